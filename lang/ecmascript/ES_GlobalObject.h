@@ -1,0 +1,70 @@
+// lang/ecmascript/ES_GlobalObject.h
+// The global object of a script environment: owner of every object in it, holder of the standard objects, and the teardown that frees cycles.
+#ifndef TIREL_ES_GLOBALOBJECT_H
+#define TIREL_ES_GLOBALOBJECT_H
+
+#include "lang/ecmascript/ES_NativeObject.h"
+
+// Kinds of standard prototype, as ES_GetStandardObject numbers them.
+enum ES_StandardKind : int {
+    ES_STANDARD_OBJECT = 0,
+    ES_STANDARD_FUNCTION = 1,
+    ES_STANDARD_NUMBER = 2,
+    ES_STANDARD_STRING = 3,
+    ES_STANDARD_BOOLEAN = 4,
+    ES_STANDARD_ARRAY = 5,
+    ES_STANDARD_DATE = 6,
+    ES_STANDARD_ERROR = 7,
+    ES_STANDARD_KIND_COUNT = 8
+};
+
+// Native error objects the engine throws as values.
+enum ES_NativeErrorKind : int {
+    ES_CONVERSION_ERROR = 0,
+    ES_EVAL_ERROR,
+    ES_RANGE_ERROR,
+    ES_REFERENCE_ERROR,
+    ES_SYNTAX_ERROR,
+    ES_TYPE_ERROR,
+    ES_URI_ERROR,
+    ES_NATIVE_ERROR_COUNT
+};
+
+// Every object of the environment is made with the global object as owner
+// and so sits on its object list. Deleting the global object clears its own
+// properties, then finalises every owned object (cutting reference cycles)
+// and releases them; objects still held from outside survive, unlinked.
+class ES_GlobalObject : public ES_NativeObject
+{
+public:
+    // An empty global object without prototype, class "Object".
+    ES_GlobalObject();
+    ~ES_GlobalObject() override;
+
+    // Releases the standard objects and every own property (the first step
+    // of the teardown).
+    virtual void ReleaseStandardObjects();
+
+    // The standard prototype of a kind; Object.prototype for unknown kinds.
+    // Null while the standard objects are not installed.
+    ES_Object *GetStandardObject(int kind) const;
+    // Records a standard prototype (no reference is held: it lives through
+    // the properties that name it and the object list). Object.prototype
+    // also becomes the global object's prototype.
+    void SetStandardObject(int kind, ES_Object *object);
+
+    // A native error object (one reference held). Null when not installed.
+    ES_Object *GetNativeError(int kind) const;
+    void SetNativeError(int kind, ES_Object *object);
+
+private:
+    void ReleaseOwnedObjects();
+
+    ES_Object *standard_objects[ES_STANDARD_KIND_COUNT] = {};
+    ES_Object *native_errors[ES_NATIVE_ERROR_COUNT] = {};
+};
+
+// The standard prototype of a kind of a global object (no reference added).
+ES_Object *ES_GetStandardObject(ES_Object *global, int kind);
+
+#endif
