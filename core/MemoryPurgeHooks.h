@@ -1,0 +1,28 @@
+// core/MemoryPurgeHooks.h
+// What the memory manager asks of the image cache, the documents and the URL registry when it purges.
+#pragma once
+
+// A document that is not shown and may be asked to give its memory back.
+class PurgeableDocument {
+public:
+    virtual ~PurgeableDocument();
+    // Nonzero when the document freed its memory, 0 when it declined (it is still in use).
+    virtual int FreeMemory() = 0;
+};
+
+// An image whose decoded data may be released.
+class ReleasableImage {
+public:
+    virtual ~ReleasableImage();
+    virtual void ReleaseData() = 0;
+};
+
+// The purging calls into the image cache and the URL registry, installed once they exist.
+class MemoryPurgeHooks {
+public:
+    virtual ~MemoryPurgeHooks();
+    // Drops the decoded images that nobody uses.
+    virtual void PurgeImageCache() = 0;
+    // Lets the URL registry free what no one holds.
+    virtual void FreeUnusedRegistryResources() = 0;
+};
