@@ -1,0 +1,24 @@
+// lang/ecmascript/AST_AddExpression.h
+// Addition and string concatenation, "+" and "+=".
+#ifndef TIREL_AST_ADDEXPRESSION_H
+#define TIREL_AST_ADDEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_AddExpression : public AST_BinaryExpression
+{
+public:
+    // assign: true for "+=" (left is then the target).
+    AST_AddExpression(AST_Expression *left, AST_Expression *right, bool assign)
+        : AST_BinaryExpression(left, right), assign(assign)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    bool assign;
+};
+
+#endif

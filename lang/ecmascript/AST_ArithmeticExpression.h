@@ -1,0 +1,18 @@
+// lang/ecmascript/AST_ArithmeticExpression.h
+// The operators "-", "*", "/" and "%".
+#ifndef TIREL_AST_ARITHMETICEXPRESSION_H
+#define TIREL_AST_ARITHMETICEXPRESSION_H
+
+#include "lang/ecmascript/AST_NumericExpression.h"
+
+class AST_ArithmeticExpression : public AST_NumericExpression
+{
+public:
+    // op: ES_OP_SUBTRACT, ES_OP_MULTIPLY, ES_OP_DIVIDE or ES_OP_REMAINDER.
+    AST_ArithmeticExpression(AST_Expression *left, AST_Expression *right, int op)
+        : AST_NumericExpression(left, right, op)
+    {
+    }
+};
+
+#endif

@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_AssignExpression.h
+// Simple assignment "=".
+#ifndef TIREL_AST_ASSIGNEXPRESSION_H
+#define TIREL_AST_ASSIGNEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_AssignExpression : public AST_BinaryExpression
+{
+public:
+    AST_AssignExpression(AST_Expression *target, AST_Expression *value) : AST_BinaryExpression(target, value) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

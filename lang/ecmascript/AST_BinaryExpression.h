@@ -1,0 +1,57 @@
+// lang/ecmascript/AST_BinaryExpression.h
+// The base of the operators with two operands, and the operator codes they share.
+#ifndef TIREL_AST_BINARYEXPRESSION_H
+#define TIREL_AST_BINARYEXPRESSION_H
+
+#include "lang/ecmascript/AST_Expression.h"
+
+// One numbering for the arithmetic, shift, bitwise and compound assignment
+// operators ("+" and "+=" are AST_AddExpression).
+enum ES_BinaryOperator : int {
+    ES_OP_BIT_AND = 0,       // &
+    ES_OP_BIT_XOR = 1,       // ^
+    ES_OP_BIT_OR = 2,        // |
+    ES_OP_SUBTRACT = 3,      // -
+    ES_OP_MULTIPLY = 4,      // *
+    ES_OP_DIVIDE = 5,        // /
+    ES_OP_REMAINDER = 6,     // %
+    ES_OP_SHIFT_LEFT = 7,    // <<
+    ES_OP_SHIFT_RIGHT = 8,   // >>
+    ES_OP_SHIFT_RIGHT_UNSIGNED = 9 // >>>
+};
+
+enum ES_Relation : int {
+    ES_REL_LESS = 0,          // <
+    ES_REL_GREATER = 1,       // >
+    ES_REL_LESS_EQUAL = 2,    // <=
+    ES_REL_GREATER_EQUAL = 3, // >=
+    ES_REL_INSTANCEOF = 4,
+    ES_REL_IN = 5
+};
+
+enum ES_Equality : int {
+    ES_EQ_EQUAL = 0,         // ==
+    ES_EQ_NOT_EQUAL = 1,     // !=
+    ES_EQ_STRICT_EQUAL = 2,  // ===
+    ES_EQ_STRICT_NOT_EQUAL = 3 // !==
+};
+
+class AST_BinaryExpression : public AST_Expression
+{
+public:
+    // Both operands owned.
+    AST_BinaryExpression(AST_Expression *left, AST_Expression *right) : left(left), right(right) {}
+    ~AST_BinaryExpression() override;
+
+protected:
+    // Appends left, the operator text, right.
+    void PrintOperator(ES_StringBuffer &buffer, const char *operator_text);
+
+    AST_Expression *left;
+    AST_Expression *right;
+};
+
+// Applies an operator of the shared numbering to two numbers.
+double ES_ApplyBinaryOperator(int op, double left, double right);
+
+#endif

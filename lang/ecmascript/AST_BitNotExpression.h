@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_BitNotExpression.h
+// The bitwise complement operator "~".
+#ifndef TIREL_AST_BITNOTEXPRESSION_H
+#define TIREL_AST_BITNOTEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_BitNotExpression : public AST_UnaryExpression
+{
+public:
+    explicit AST_BitNotExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

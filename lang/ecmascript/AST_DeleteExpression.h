@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_DeleteExpression.h
+// The delete operator.
+#ifndef TIREL_AST_DELETEEXPRESSION_H
+#define TIREL_AST_DELETEEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_DeleteExpression : public AST_UnaryExpression
+{
+public:
+    explicit AST_DeleteExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

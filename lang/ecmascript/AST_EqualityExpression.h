@@ -1,0 +1,24 @@
+// lang/ecmascript/AST_EqualityExpression.h
+// The equality operators "==", "!=", "===" and "!==".
+#ifndef TIREL_AST_EQUALITYEXPRESSION_H
+#define TIREL_AST_EQUALITYEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_EqualityExpression : public AST_BinaryExpression
+{
+public:
+    // code: an ES_Equality code.
+    AST_EqualityExpression(AST_Expression *left, AST_Expression *right, int code)
+        : AST_BinaryExpression(left, right), code(code)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    int code;
+};
+
+#endif

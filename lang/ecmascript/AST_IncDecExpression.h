@@ -1,0 +1,25 @@
+// lang/ecmascript/AST_IncDecExpression.h
+// The increment and decrement operators, prefix and postfix.
+#ifndef TIREL_AST_INCDECEXPRESSION_H
+#define TIREL_AST_INCDECEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_IncDecExpression : public AST_UnaryExpression
+{
+public:
+    // increment: "++" (else "--"); prefix: written before the operand.
+    AST_IncDecExpression(AST_Expression *operand, bool increment, bool prefix)
+        : AST_UnaryExpression(operand), increment(increment), prefix(prefix)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    bool increment;
+    bool prefix;
+};
+
+#endif

@@ -1,0 +1,22 @@
+// lang/ecmascript/AST_Literal.h
+// A literal value: undefined, null, a boolean, a number, a string, or an object the parser made.
+#ifndef TIREL_AST_LITERAL_H
+#define TIREL_AST_LITERAL_H
+
+#include "lang/ecmascript/AST_Expression.h"
+#include "lang/ecmascript/JS_Value.h"
+
+class AST_Literal : public AST_Expression
+{
+public:
+    // The node holds a copy of the value (with its references).
+    explicit AST_Literal(const JS_Value &value) : value(value) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    JS_Value value;
+};
+
+#endif

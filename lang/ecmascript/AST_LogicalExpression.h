@@ -1,0 +1,24 @@
+// lang/ecmascript/AST_LogicalExpression.h
+// The logical operators "&&" and "||", which yield one of their operands.
+#ifndef TIREL_AST_LOGICALEXPRESSION_H
+#define TIREL_AST_LOGICALEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_LogicalExpression : public AST_BinaryExpression
+{
+public:
+    // and_flag: true for "&&", false for "||".
+    AST_LogicalExpression(AST_Expression *left, AST_Expression *right, bool and_flag)
+        : AST_BinaryExpression(left, right), and_flag(and_flag)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    bool and_flag;
+};
+
+#endif

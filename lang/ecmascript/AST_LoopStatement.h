@@ -1,0 +1,25 @@
+// lang/ecmascript/AST_LoopStatement.h
+// What loops and the switch share: the label test and the rules for a finished body's completion.
+#ifndef TIREL_AST_LOOPSTATEMENT_H
+#define TIREL_AST_LOOPSTATEMENT_H
+
+#include "lang/ecmascript/AST_Statement.h"
+
+class AST_LoopStatement : public AST_Statement
+{
+public:
+    // True when the context's pending label (if any) names this statement
+    // through its label chain; a matching label is consumed.
+    bool TakesPendingLabel(ES_Context *context) const;
+
+protected:
+    enum BodyOutcome { NEXT_ITERATION, COMPLETE };
+    // Applies the body completion rules to a finished body. COMPLETE leaves
+    // the statement's completion status in *status; NEXT_ITERATION means go
+    // on. `values_below` is the number of values the statement keeps under
+    // its held completion value (the for-in key list).
+    BodyOutcome FinishBody(ES_Context *context, JS_State &state, int *status, uint32_t values_below,
+                           bool break_without_value) const;
+};
+
+#endif

@@ -1,0 +1,23 @@
+// lang/ecmascript/AST_NumericExpression.h
+// The numeric binary operators: both operands converted to numbers, then one operator of the shared numbering.
+#ifndef TIREL_AST_NUMERICEXPRESSION_H
+#define TIREL_AST_NUMERICEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_NumericExpression : public AST_BinaryExpression
+{
+public:
+    AST_NumericExpression(AST_Expression *left, AST_Expression *right, int op)
+        : AST_BinaryExpression(left, right), op(op)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+protected:
+    int op;
+};
+
+#endif

@@ -1,0 +1,30 @@
+// lang/ecmascript/AST_ObjectLiteral.h
+// An object literal: a new object with the listed properties put on it in source order.
+#ifndef TIREL_AST_OBJECTLITERAL_H
+#define TIREL_AST_OBJECTLITERAL_H
+
+#include "lang/ecmascript/AST_Expression.h"
+#include "lang/ecmascript/ES_Stack.h"
+
+class AST_ObjectLiteral : public AST_Expression
+{
+public:
+    AST_ObjectLiteral() = default;
+    ~AST_ObjectLiteral() override;
+
+    // Appends a property: a copy of the name's text and the value expression
+    // (owned; deleted when no memory is available, which gives 0).
+    int AddProperty(const char *name, AST_Expression *value);
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    struct Property {
+        char *name = nullptr;
+        AST_Expression *value = nullptr;
+    };
+    Stack<Property> properties;
+};
+
+#endif

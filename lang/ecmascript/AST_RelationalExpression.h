@@ -1,0 +1,24 @@
+// lang/ecmascript/AST_RelationalExpression.h
+// The relational operators "<", ">", "<=", ">=", instanceof and in.
+#ifndef TIREL_AST_RELATIONALEXPRESSION_H
+#define TIREL_AST_RELATIONALEXPRESSION_H
+
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+class AST_RelationalExpression : public AST_BinaryExpression
+{
+public:
+    // relation: an ES_Relation code.
+    AST_RelationalExpression(AST_Expression *left, AST_Expression *right, int relation)
+        : AST_BinaryExpression(left, right), relation(relation)
+    {
+    }
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    int relation;
+};
+
+#endif

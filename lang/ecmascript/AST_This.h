@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_This.h
+// The this keyword.
+#ifndef TIREL_AST_THIS_H
+#define TIREL_AST_THIS_H
+
+#include "lang/ecmascript/AST_Expression.h"
+
+class AST_This : public AST_Expression
+{
+public:
+    AST_This() = default;
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_TypeofExpression.h
+// The typeof operator.
+#ifndef TIREL_AST_TYPEOFEXPRESSION_H
+#define TIREL_AST_TYPEOFEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_TypeofExpression : public AST_UnaryExpression
+{
+public:
+    explicit AST_TypeofExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

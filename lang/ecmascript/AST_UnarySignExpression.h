@@ -1,0 +1,21 @@
+// lang/ecmascript/AST_UnarySignExpression.h
+// Unary plus and minus.
+#ifndef TIREL_AST_UNARYSIGNEXPRESSION_H
+#define TIREL_AST_UNARYSIGNEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_UnarySignExpression : public AST_UnaryExpression
+{
+public:
+    // plus: true for unary "+", false for unary "-".
+    AST_UnarySignExpression(AST_Expression *operand, bool plus) : AST_UnaryExpression(operand), plus(plus) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+
+private:
+    bool plus;
+};
+
+#endif

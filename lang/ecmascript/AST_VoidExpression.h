@@ -1,0 +1,17 @@
+// lang/ecmascript/AST_VoidExpression.h
+// The void operator.
+#ifndef TIREL_AST_VOIDEXPRESSION_H
+#define TIREL_AST_VOIDEXPRESSION_H
+
+#include "lang/ecmascript/AST_UnaryExpression.h"
+
+class AST_VoidExpression : public AST_UnaryExpression
+{
+public:
+    explicit AST_VoidExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
+
+    int Evaluate(ES_Context *context, JS_State &state) override;
+    void Print(ES_StringBuffer &buffer) override;
+};
+
+#endif

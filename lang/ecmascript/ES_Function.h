@@ -1,0 +1,26 @@
+// lang/ecmascript/ES_Function.h
+// The base of every function object: its name, instanceof through "prototype", and the native source form.
+#ifndef TIREL_ES_FUNCTION_H
+#define TIREL_ES_FUNCTION_H
+
+#include "lang/ecmascript/ES_NativeObject.h"
+
+class ES_Function : public ES_NativeObject
+{
+public:
+    // Holds a reference to the name (may be null). Class "Function".
+    ES_Function(ES_Object *owner, ES_Object *prototype, JS_Identifier *name);
+    ~ES_Function() override;
+
+    JS_Identifier *GetName() const { return name; }
+
+    int HasInstance(const JS_Value &value) override;
+    int IsFunction() override { return 1; }
+    // "function ", the name, "() [native code]".
+    void AppendSourceText(ES_StringBuffer &buffer) override;
+
+protected:
+    JS_Identifier *name;
+};
+
+#endif
