@@ -2,7 +2,7 @@
 // Ownership of script values and the conversions between primitive types.
 #include "lang/ecmascript/JS_Value.h"
 
-#include "lang/ecmascript/ES_NumberTextPlaceholder.h"
+#include "lang/ecmascript/ES_NumberText.h"
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
@@ -480,8 +480,8 @@ int AppendNumberText(ES_StringBuffer &buffer, double number)
 {
     if (std::isnan(number))
         return buffer.Append("NaN");
-    char text[32];
-    return buffer.Append(ES_PlaceholderNumberToText(text, number));
+    char text[kNumberTextSize];
+    return buffer.Append(NumberToText(text, number));
 }
 
 void ToString(JS_Value &value)
