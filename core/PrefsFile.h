@@ -73,6 +73,8 @@ public:
     bool Commit();
 
     bool HasChanges() const { return !m_changed.IsEmpty(); }
+    // Forgets the uncommitted changes, so that nothing reaches the user file.
+    void DropChanges() { m_changed.Clear(); }
 
 private:
     static void SetPath(std::optional<std::string>& member, const char* path);
