@@ -4,6 +4,7 @@
 
 #include "core/PrefsFile.h"
 #include "core/PrefsServices.h"
+#include "core/TextUtilities.h"
 #include "core/UiColors.h"
 
 #include <QCoreApplication>
@@ -44,41 +45,6 @@ bool IsDirectory(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Makes every missing folder of the path (mode 0700); on failure removes the
-// folders it made. True when the whole path exists afterwards.
-bool MakeDirectoryPath(const std::string& path)
-{
-    if (path.empty())
-        return false;
-    std::string prefix = (path[0] == '/' || path[0] == '\\') ? "/" : "";
-    std::vector<std::string> made;
-    size_t start = 0;
-    bool ok = true;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start) {
-            if (!prefix.empty() && prefix.back() != '/')
-                prefix += '/';
-            prefix.append(path, start, end - start);
-            if (::access(prefix.c_str(), F_OK) != 0) {
-                if (::mkdir(prefix.c_str(), 0700) != 0) {
-                    ok = false;
-                    break;
-                }
-                made.push_back(prefix);
-            }
-        }
-        start = end + 1;
-    }
-    if (!ok) {
-        for (auto it = made.rbegin(); it != made.rend(); ++it)
-            ::rmdir(it->c_str());
-    }
-    return ok;
 }
 
 // Case-insensitive match where '*' stands for any run of characters, over the
@@ -216,9 +182,9 @@ void Prefs::ReadUserDirectory()
 {
     std::string home = HomeConfigDirectory();
     std::string directory = ReadTrimmed(UserPrefs, "Tirel Directory", home.c_str()).value_or("");
-    if (directory.empty() || !MakeDirectoryPath(directory))
+    if (directory.empty() || !MakeDirectoryPath(directory.c_str()))
         directory = home;
-    if (MakeDirectoryPath(directory))
+    if (MakeDirectoryPath(directory.c_str()))
         m_configDirectory = directory;
     else
         m_configDirectory.reset();
@@ -233,7 +199,7 @@ int Prefs::SetUserDirectory(const char* path)
     if (!written)
         return 0;
     std::string directory = Trim(path);
-    if (MakeDirectoryPath(directory))
+    if (MakeDirectoryPath(directory.c_str()))
         m_configDirectory = directory;
     else
         m_configDirectory.reset();
@@ -246,7 +212,7 @@ int Prefs::SetUserDirectory(const char* path)
 void Prefs::ReadCacheDirectory()
 {
     std::string directory = ReadTrimmed(UserPrefs, "Cache Directory4", "").value_or("");
-    if (directory.empty() || !MakeDirectoryPath(directory))
+    if (directory.empty() || !MakeDirectoryPath(directory.c_str()))
         directory = JoinPath(m_configDirectory, "cache4");
     m_cacheDirectory = directory;
     if (m_services)
@@ -479,14 +445,12 @@ std::optional<std::string> Prefs::NormalizeNoProxyList(const char* list)
     if (!list || !*list)
         return std::nullopt;
     std::string joined;
-    std::string_view text(list);
-    for (size_t start = 0; start <= text.size();) {
-        size_t end = text.find_first_of(" \n\t,;", start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        if (auto entry = NormalizeProxyServer(std::string(text.substr(start, end - start)).c_str()))
+    std::string work(list);
+    int position = 0;
+    bool end = false;
+    while (char* token = NextToken(work.data(), " \n\t,;", position, end)) {
+        if (auto entry = NormalizeProxyServer(token))
             joined += *entry + ",";
-        start = end + 1;
     }
     if (!joined.empty())
         joined.pop_back();
@@ -539,14 +503,8 @@ const char* Prefs::NextNoProxyEntry(bool restart)
         for (char& c : m_noProxyWork)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    if (m_noProxyCursor >= m_noProxyWork.size())
-        return nullptr;
-    size_t end = m_noProxyWork.find_first_of(" ;,\r\n\t", m_noProxyCursor);
-    if (end == std::string::npos)
-        end = m_noProxyWork.size();
-    m_noProxyToken = m_noProxyWork.substr(m_noProxyCursor, end - m_noProxyCursor);
-    m_noProxyCursor = end + 1;
-    return m_noProxyToken.c_str();
+    bool end = false;
+    return NextToken(m_noProxyWork.data(), " ;,\r\n\t", m_noProxyCursor, end);
 }
 
 int Prefs::UseProxyForHost(const char* host, unsigned port)

@@ -137,6 +137,5 @@ private:
     int m_noProxyCheck = 1;
     int m_proxyLocalNames = 0;
     std::string m_noProxyWork;
-    size_t m_noProxyCursor = 0;
-    std::string m_noProxyToken;
+    int m_noProxyCursor = 0;
 };
