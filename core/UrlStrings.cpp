@@ -2,6 +2,7 @@
 // Hashing and comparison of address texts with their %XX escapes decoded.
 #include "core/UrlStrings.h"
 
+#include <cctype>
 #include <initializer_list>
 
 namespace {
@@ -56,7 +57,11 @@ uint32_t UrlHash(const char* text, uint32_t n)
     return magnitude % n;
 }
 
-int CompareUrlStrings(const char* a, const char* b)
+namespace {
+
+// strcmp-like walk over both texts, decoded; with foldCase each decoded character
+// goes through the C library's lower-case table first.
+int CompareDecoded(const char* a, const char* b, bool foldCase)
 {
     if (!a)
         a = "";
@@ -69,8 +74,14 @@ int CompareUrlStrings(const char* a, const char* b)
             if (side[0] == '%' && side[2] == '\0')
                 return 1;
         }
-        int8_t ca = static_cast<int8_t>(DecodeNext(a));
-        int8_t cb = static_cast<int8_t>(DecodeNext(b));
+        char da = DecodeNext(a);
+        char db = DecodeNext(b);
+        if (foldCase) {
+            da = static_cast<char>(std::tolower(static_cast<unsigned char>(da)));
+            db = static_cast<char>(std::tolower(static_cast<unsigned char>(db)));
+        }
+        int8_t ca = static_cast<int8_t>(da);
+        int8_t cb = static_cast<int8_t>(db);
         if (ca != cb)
             return ca > cb ? 1 : -1;
     }
@@ -79,4 +90,33 @@ int CompareUrlStrings(const char* a, const char* b)
     if (*b)
         return -1;
     return 0;
+}
+
+}  // namespace
+
+int CompareUrlStrings(const char* a, const char* b)
+{
+    return CompareDecoded(a, b, false);
+}
+
+int CompareUrlStringsNoCase(const char* a, const char* b)
+{
+    return CompareDecoded(a, b, true);
+}
+
+int UrlStringStartsWith(const char* prefix, const char* text)
+{
+    if (!prefix || !text)
+        return 0;
+    while (*prefix) {
+        // A prefix that ends in a cut-short escape counts as matched up to there.
+        if (prefix[0] == '%' && (prefix[1] == '\0' || prefix[2] == '\0'))
+            return 1;
+        // The text ending, or ending in a cut-short escape, does not match.
+        if (!*text || (text[0] == '%' && (text[1] == '\0' || text[2] == '\0')))
+            return 0;
+        if (DecodeNext(prefix) != DecodeNext(text))
+            return 0;
+    }
+    return 1;
 }

@@ -1,0 +1,29 @@
+// core/PluginRef.h
+// A reference to a plug-in library (its file, its name and a third text), as a viewer lists it.
+#pragma once
+
+#include "core/ListElement.h"
+
+class PluginRef : public ListElement {
+public:
+    PluginRef() = default;
+    // The texts are copied trimmed; null stays null.
+    PluginRef(const char* file, const char* name, const char* third);
+    PluginRef(const PluginRef& other);
+    PluginRef& operator=(const PluginRef&) = delete;
+    ~PluginRef() override;
+
+    // Replaces the three texts with trimmed copies.
+    void Set(const char* file, const char* name, const char* third);
+
+    const char* GetFirstText() const { return file_; }  // the file
+    const char* GetSecondText() const { return name_; } // the name
+    const char* GetThirdText() const { return third_; }
+    // The next candidate of the list holding this reference.
+    PluginRef* GetNext() const { return static_cast<PluginRef*>(NextElement()); }
+
+private:
+    char* file_ = nullptr;
+    char* name_ = nullptr;
+    char* third_ = nullptr;
+};
