@@ -2,17 +2,20 @@
 // One block of pool memory handed out by a bump pointer, with a free list kept inside it.
 #pragma once
 
+#include "core/ListElement.h"
+
 #include <cstddef>
 #include <cstdint>
 
-class MemoryChunk {
+// Listed in its pool, newest last.
+class MemoryChunk : public ListElement {
 public:
     static constexpr uint32_t kChunkSize = 65471;
     // Every aligned block starts at a multiple of this.
     static constexpr uint32_t kAlignment = alignof(std::max_align_t);
 
     MemoryChunk();
-    ~MemoryChunk();
+    ~MemoryChunk() override;
     MemoryChunk(const MemoryChunk&) = delete;
     MemoryChunk& operator=(const MemoryChunk&) = delete;
 
@@ -33,6 +36,8 @@ public:
     uint32_t used() const { return used_; }
     uint32_t freeListBytes() const { return freeListBytes_; }
     uint32_t available() const { return capacity_ - used_ - freeListBytes_; }
+    MemoryChunk* Prev() const { return static_cast<MemoryChunk*>(PrevElement()); }
+    MemoryChunk* Next() const { return static_cast<MemoryChunk*>(NextElement()); }
 
 private:
     static constexpr uint32_t kEntrySize = 8;

@@ -3,8 +3,10 @@
 #include "core/MemoryManager.h"
 
 #include "core/CoreSettings.h"
+#include "core/ListElement.h"
 #include "core/MemoryPool.h"
 #include "core/MemoryPurgeHooks.h"
+#include "core/StringRoutines.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,6 +17,7 @@ MemoryManager* g_instance = nullptr;
 
 constexpr int kInitialWorkItems = 40;
 constexpr int kInitialCssMatchEntries = 50;
+constexpr int kInitialLayoutRecords = 100;
 // The registry is trimmed after more than this many fruitless purges, at most this often (s).
 constexpr int kPurgesBeforeRegistryTrim = 20;
 constexpr time_t kRegistryTrimInterval = 20;
@@ -34,6 +37,7 @@ uint64_t Minus(uint64_t value, uint64_t n)
 PurgeableDocument::~PurgeableDocument() = default;
 ReleasableImage::~ReleasableImage() = default;
 MemoryPurgeHooks::~MemoryPurgeHooks() = default;
+LayoutRecordFactory::~LayoutRecordFactory() = default;
 
 MemoryManager::MemoryManager(uint64_t imageLimit, uint64_t documentLimit)
     : imageLimit_(imageLimit)
@@ -58,6 +62,8 @@ MemoryManager::~MemoryManager()
         delete item;
     for (CssMatchEntry* entry : cssMatchEntries_)
         delete entry;
+    layoutElements_.Clear();
+    layoutProperties_.Clear();
 }
 
 void MemoryManager::SetClock(time_t (*clock)())
@@ -232,15 +238,10 @@ char* MemoryManager::StrDup(const char* text)
 {
     if (!text)
         return nullptr;
+    if (!currentPool_)
+        return ::StrDup(text); // an empty text gives none on the heap
     const size_t length = std::strlen(text);
-    char* copy;
-    if (currentPool_) {
-        copy = static_cast<char*>(currentPool_->AllocateUnaligned(length + 1));
-    } else {
-        if (length == 0)
-            return nullptr;
-        copy = new char[length + 1];
-    }
+    char* copy = static_cast<char*>(currentPool_->AllocateUnaligned(length + 1));
     if (copy)
         std::memcpy(copy, text, length + 1);
     return copy;
@@ -280,10 +281,8 @@ void MemoryManager::SetCountedString(char** member, const char* text)
     }
     if (!text)
         return;
-    const size_t length = std::strlen(text);
-    *member = new char[length + 1];
-    std::memcpy(*member, text, length + 1);
-    countedStringBytes_ += length + 1;
+    *member = StrDupAlways(text);
+    countedStringBytes_ += std::strlen(text) + 1;
 }
 
 char* MemoryManager::ScratchBuffer(int index)
@@ -315,6 +314,56 @@ CssMatchEntry* MemoryManager::NewCssMatchEntry()
     CssMatchEntry* entry = cssMatchEntries_.back();
     cssMatchEntries_.pop_back();
     return entry;
+}
+
+void MemoryManager::SetLayoutRecordFactory(LayoutRecordFactory* factory)
+{
+    // Records of another factory's kind must not be handed out.
+    layoutElements_.Clear();
+    layoutProperties_.Clear();
+    layoutFactory_ = factory;
+    if (!factory)
+        return;
+    for (int i = 0; i < kInitialLayoutRecords; ++i) {
+        if (ListElement* element = factory->CreateLayoutElement())
+            element->AppendTo(&layoutElements_);
+        if (ListElement* properties = factory->CreateLayoutProperties())
+            properties->AppendTo(&layoutProperties_);
+    }
+}
+
+ListElement* MemoryManager::NewLayoutElement()
+{
+    if (ListElement* recycled = layoutElements_.First()) {
+        recycled->Unlink();
+        return recycled;
+    }
+    return layoutFactory_ ? layoutFactory_->CreateLayoutElement() : nullptr;
+}
+
+void MemoryManager::ReleaseLayoutElement(ListElement* record)
+{
+    if (!record || !layoutFactory_)
+        return;
+    layoutFactory_->ResetLayoutElement(record);
+    record->AppendTo(&layoutElements_);
+}
+
+ListElement* MemoryManager::NewLayoutProperties()
+{
+    if (ListElement* recycled = layoutProperties_.First()) {
+        recycled->Unlink();
+        return recycled;
+    }
+    return layoutFactory_ ? layoutFactory_->CreateLayoutProperties() : nullptr;
+}
+
+void MemoryManager::ReleaseLayoutProperties(ListElement* record)
+{
+    if (!record || !layoutFactory_)
+        return;
+    layoutFactory_->ResetLayoutProperties(record);
+    record->AppendTo(&layoutProperties_);
 }
 
 void MemoryManager::ReleaseCssMatchEntry(CssMatchEntry* entry)

@@ -2,12 +2,16 @@
 // Counts pool memory by kind, purges images and inactive documents above the limits, and lends pools.
 #pragma once
 
+#include "core/LinkedList.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <list>
 #include <vector>
 
+class LayoutRecordFactory;
+class ListElement;
 class MemoryPool;
 class MemoryPurgeHooks;
 class PurgeableDocument;
@@ -96,6 +100,16 @@ public:
     CssMatchEntry* NewCssMatchEntry();
     void ReleaseCssMatchEntry(CssMatchEntry* entry);
 
+    // Recycled layout records, made by the layout engine's factory. Installing the factory
+    // makes the first 100 of each kind; without one nothing is made (null).
+    void SetLayoutRecordFactory(LayoutRecordFactory* factory);
+    ListElement* NewLayoutElement();
+    void ReleaseLayoutElement(ListElement* record);
+    ListElement* NewLayoutProperties();
+    void ReleaseLayoutProperties(ListElement* record);
+    int recycledLayoutElements() const { return layoutElements_.Count(); }
+    int recycledLayoutProperties() const { return layoutProperties_.Count(); }
+
     // The purging calls into the image cache and the URL registry (not owned; null: none yet).
     void SetPurgeHooks(MemoryPurgeHooks* hooks) { hooks_ = hooks; }
     // The clock used for the registry trim (time(nullptr) by default); the last trim counts
@@ -114,6 +128,9 @@ private:
     char scratch_[kScratchBufferCount][kScratchBufferSize];
     std::vector<PainterWorkItem*> workItems_;
     std::vector<CssMatchEntry*> cssMatchEntries_;
+    LinkedList layoutProperties_;
+    LinkedList layoutElements_;
+    LayoutRecordFactory* layoutFactory_ = nullptr;
     int purgeCount_ = 0;
     time_t lastRegistryTrim_;
     MemoryPool* currentPool_ = nullptr;

@@ -17,9 +17,14 @@ MemoryPool::~MemoryPool()
     Clear();
 }
 
+MemoryChunk* MemoryPool::Newest() const
+{
+    return static_cast<MemoryChunk*>(chunks_.Last());
+}
+
 void MemoryPool::CloseNewest()
 {
-    MemoryChunk& newest = *chunks_.back();
+    MemoryChunk& newest = *Newest();
     if (newest.IsOpen()) {
         newest.Close();
         AccountUsage(newest.capacity());
@@ -29,20 +34,20 @@ void MemoryPool::CloseNewest()
 template <typename AllocateInChunk>
 void* MemoryPool::AllocateWith(size_t n, AllocateInChunk allocate)
 {
-    if (!chunks_.empty()) {
-        if (void* p = allocate(*chunks_.back()))
+    if (MemoryChunk* newest = Newest()) {
+        if (void* p = allocate(*newest))
             return p;
     }
     // No chunk can serve it: keep the open chunk for the requests that fit.
     if (n > MemoryChunk::kChunkSize)
         return nullptr;
-    if (!chunks_.empty())
+    if (Newest())
         CloseNewest();
-    std::unique_ptr<MemoryChunk> chunk(new (std::nothrow) MemoryChunk);
+    MemoryChunk* chunk = new (std::nothrow) MemoryChunk;
     if (!chunk)
         return nullptr;
-    chunks_.push_back(std::move(chunk));
-    return allocate(*chunks_.back());
+    chunk->AppendTo(&chunks_);
+    return allocate(*chunk);
 }
 
 void* MemoryPool::Allocate(size_t n)
@@ -57,26 +62,26 @@ void* MemoryPool::AllocateUnaligned(size_t n)
 
 void MemoryPool::Free(void* pointer, size_t size)
 {
-    for (auto it = chunks_.rbegin(); it != chunks_.rend(); ++it) {
-        if ((*it)->Free(pointer, size))
+    for (MemoryChunk* chunk = Newest(); chunk; chunk = chunk->Prev()) {
+        if (chunk->Free(pointer, size))
             return;
     }
 }
 
 void MemoryPool::Close()
 {
-    if (!chunks_.empty())
+    if (Newest())
         CloseNewest();
 }
 
 void MemoryPool::Clear()
 {
     int64_t closedBytes = 0;
-    for (const auto& chunk : chunks_) {
+    for (MemoryChunk* chunk = static_cast<MemoryChunk*>(chunks_.First()); chunk; chunk = chunk->Next()) {
         if (!chunk->IsOpen())
             closedBytes += chunk->capacity();
     }
-    chunks_.clear();
+    chunks_.Clear();
     if (closedBytes)
         AccountUsage(-closedBytes);
 }

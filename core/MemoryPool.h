@@ -2,10 +2,10 @@
 // An arena of memory chunks freed as a whole, charged to one kind of the memory manager's usage.
 #pragma once
 
+#include "core/LinkedList.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 class MemoryChunk;
 
@@ -32,14 +32,16 @@ public:
     void AccountUsage(int64_t bytes);
 
     Kind kind() const { return kind_; }
-    int chunkCount() const { return static_cast<int>(chunks_.size()); }
+    int chunkCount() const { return chunks_.Count(); }
 
 private:
     template <typename AllocateInChunk>
     void* AllocateWith(size_t n, AllocateInChunk allocate);
     void CloseNewest();
 
-    std::vector<std::unique_ptr<MemoryChunk>> chunks_; // oldest first
+    MemoryChunk* Newest() const;
+
+    LinkedList chunks_; // of MemoryChunk, oldest first
     Kind kind_;
 };
 

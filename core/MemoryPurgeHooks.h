@@ -1,5 +1,5 @@
 // core/MemoryPurgeHooks.h
-// What the memory manager asks of the image cache, the documents and the URL registry when it purges.
+// What the memory manager asks of the image cache, documents, URL registry and layout records.
 #pragma once
 
 // A document that is not shown and may be asked to give its memory back.
@@ -25,4 +25,17 @@ public:
     virtual void PurgeImageCache() = 0;
     // Lets the URL registry free what no one holds.
     virtual void FreeUnusedRegistryResources() = 0;
+};
+
+class ListElement;
+
+// Makes and resets the layout engine's per-element records and property records, which the
+// memory manager recycles. Records are deleted through their virtual destructors.
+class LayoutRecordFactory {
+public:
+    virtual ~LayoutRecordFactory();
+    virtual ListElement* CreateLayoutElement() = 0;
+    virtual void ResetLayoutElement(ListElement* record) = 0;
+    virtual ListElement* CreateLayoutProperties() = 0;
+    virtual void ResetLayoutProperties(ListElement* record) = 0;
 };

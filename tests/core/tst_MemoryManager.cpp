@@ -1,6 +1,7 @@
 // tests/core/tst_MemoryManager.cpp
 // The memory manager: limits and purges, inactive documents, pooled copies and recycling.
 #include "core/CoreSettings.h"
+#include "core/ListElement.h"
 #include "core/MemoryManager.h"
 #include "core/MemoryPool.h"
 #include "core/MemoryPurgeHooks.h"
@@ -252,6 +253,69 @@ TEST_F(MemoryManagerTest, UsageNeverDropsBelowZero)
     manager.SubImageMemory(1);
     manager.SubDocumentMemory(1);
     EXPECT_EQ(manager.otherUsage() + manager.imageUsage() + manager.documentUsage(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Layout records as the layout engine would make them: each knows whether it was reset.
+struct FakeRecord : ListElement {
+    explicit FakeRecord(int* alive) : alive_(alive) { ++*alive_; }
+    ~FakeRecord() override { --*alive_; }
+    int* alive_;
+    bool dirty = false;
+    bool properties = false;
+};
+
+struct FakeFactory : LayoutRecordFactory {
+    int alive = 0;
+    int resets = 0;
+    ListElement* CreateLayoutElement() override { return new FakeRecord(&alive); }
+    void ResetLayoutElement(ListElement* r) override { static_cast<FakeRecord*>(r)->dirty = false; ++resets; }
+    ListElement* CreateLayoutProperties() override
+    {
+        auto* r = new FakeRecord(&alive);
+        r->properties = true;
+        return r;
+    }
+    void ResetLayoutProperties(ListElement* r) override { static_cast<FakeRecord*>(r)->dirty = false; ++resets; }
+};
+
+TEST(MemoryManagerLayout, RecordsAreResetAndRecycled)
+{
+    FakeFactory factory;
+    {
+        MemoryManager manager(0, 0);
+        EXPECT_EQ(manager.NewLayoutElement(), nullptr); // no factory yet
+        manager.SetLayoutRecordFactory(&factory);
+        EXPECT_EQ(factory.alive, 200);
+        EXPECT_EQ(manager.recycledLayoutElements(), 100);
+
+        std::vector<FakeRecord*> taken;
+        for (int i = 0; i < 101; ++i) // one more than was made
+            taken.push_back(static_cast<FakeRecord*>(manager.NewLayoutElement()));
+        EXPECT_EQ(manager.recycledLayoutElements(), 0);
+        EXPECT_EQ(factory.alive, 201);
+        for (FakeRecord* r : taken) {
+            EXPECT_FALSE(r->properties);
+            EXPECT_FALSE(r->InList());
+            r->dirty = true;
+            manager.ReleaseLayoutElement(r);
+        }
+        EXPECT_EQ(manager.recycledLayoutElements(), 101); // kept until the manager goes
+        auto* again = static_cast<FakeRecord*>(manager.NewLayoutElement());
+        EXPECT_FALSE(again->dirty);
+        manager.ReleaseLayoutElement(again);
+
+        auto* props = static_cast<FakeRecord*>(manager.NewLayoutProperties());
+        EXPECT_TRUE(props->properties);
+        props->dirty = true;
+        manager.ReleaseLayoutProperties(props);
+        EXPECT_EQ(factory.resets, 103);
+        EXPECT_EQ(manager.recycledLayoutProperties(), 100);
+    }
+    EXPECT_EQ(factory.alive, 0); // the manager deleted every record
 }
 
 } // namespace
