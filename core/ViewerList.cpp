@@ -276,7 +276,7 @@ const char* ViewerList::GetViewer(const ViewerQuery& url, int* action) const
         if (!typeStands) {
             std::string name = url.name;
             if (const char* extension = UrlFileExtension(name.data())) {
-                const std::string ext(extension, std::strcspn(extension, "?"));
+                const std::string ext(extension, std::strcspn(extension, "?#"));
                 if (const Viewer* byExtension = FindById(GetIdByExtension(ext.c_str()))) {
                     result = byExtension->action();
                     handler = byExtension->Handler();

@@ -175,7 +175,7 @@ TEST_F(ViewerListTest, ViewerDecision)
         {"text/plain response typed by extension", ContentUnknown, "text/plain", kPdf, true, false,
          ActionApplication, "pdfview"},
         {"code gives the type", ContentPng, nullptr, "http://h/x", true, false, ActionShow, nullptr},
-        {"unknown type, extension", ContentUnknown, "application/x-unknown", kPdf, true, false,
+        {"unknown type, extension", ContentUnknown, "application/x-unknown", "http://h/a.PDF#p2", true, false,
          ActionApplication, "pdfview"},
         {"unknown type without data is shown", ContentUnknown, "application/x-unknown", "http://h/x", false,
          false, ActionShow, nullptr},
