@@ -80,6 +80,34 @@ TEST_F(PrefsToolTest, AnswersProxyDecisions)
               "proxy secure.example.com:8443\n");
 }
 
+TEST_F(PrefsToolTest, DumpOfEmptyFilesMatchesGoldenFile)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"http_proxy", "https_proxy", "ftp_proxy", "gopher_proxy", "wais_proxy"})
+        environment.remove(name);
+    process.setProcessEnvironment(environment);
+    process.start(Tool, {"--home", home.path(), "--global", home.filePath("no-global"), "--fixed",
+                         home.filePath("no-fixed"), "--dump"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0);
+    QByteArray dump = process.readAllStandardOutput();
+    dump.replace(QFile::encodeName(home.path()), "$HOME");
+
+    const QString golden = DataDir + "defaults.dump";
+    // TIREL_UPDATE_GOLDEN=1 rewrites the expected file; review the diff like code.
+    if (qEnvironmentVariableIntValue("TIREL_UPDATE_GOLDEN") == 1) {
+        QFile out(golden);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(dump);
+    }
+    QFile expected(golden);
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.toStdString(), expected.readAll().toStdString());
+    // Reading empty files writes nothing.
+    EXPECT_EQ(UserFile(), "<missing>");
+}
+
 TEST_F(PrefsToolTest, RejectsMalformedArguments)
 {
     Run({"--set", "NoBar=1"}, 2);

@@ -83,8 +83,9 @@ int main(int argc, char** argv)
         "Builds the preference store from the user file in DIR/.tirel, the global and the fixed file,\n"
         "applies --set changes (printing \"refused Section|Key\" for keys the fixed file holds),\n"
         "prints \"Section|Key=value\" for each --get (\"Section|Key\" alone when no file sets it),\n"
-        "prints \"direct\" or \"proxy HOST:PORT\" for each --proxy-for URL, and with --commit\n"
-        "writes the user file. Without --commit nothing is written.");
+        "prints \"direct\" or \"proxy HOST:PORT\" for each --proxy-for URL, with --dump every\n"
+        "cached value as \"Section|Key=value\", and with --commit writes the user file.\n"
+        "Without --commit nothing is written.");
     parser.addHelpOption();
     QCommandLineOption homeOption("home", "Home folder (default $HOME).", "DIR");
     QCommandLineOption globalOption("global", "Global file (default /etc/tirelrc).", "FILE", "/etc/tirelrc");
@@ -94,7 +95,9 @@ int main(int argc, char** argv)
     QCommandLineOption commitOption("commit", "Write the user file.");
     QCommandLineOption getOption("get", "Print a key: 'Section|Key'.", "KEY");
     QCommandLineOption proxyOption("proxy-for", "Print the proxy decision for an address.", "URL");
-    parser.addOptions({homeOption, globalOption, fixedOption, setOption, commitOption, getOption, proxyOption});
+    QCommandLineOption dumpOption("dump", "Print every cached value after reading, in reading order.");
+    parser.addOptions(
+        {homeOption, globalOption, fixedOption, setOption, commitOption, getOption, proxyOption, dumpOption});
     parser.process(app);
 
     if (parser.isSet(homeOption)) {
@@ -156,6 +159,11 @@ int main(int argc, char** argv)
         if (size_t at = server.rfind('@'); at != std::string::npos)
             server.erase(0, at + 1);
         std::printf("proxy %s\n", server.c_str());
+    }
+
+    if (parser.isSet(dumpOption)) {
+        for (const std::string& line : prefs.Dump())
+            std::printf("%s\n", line.c_str());
     }
 
     if (parser.isSet(commitOption)) {
