@@ -1,5 +1,5 @@
 // lang/ecmascript/AST_ArrayLiteral.h
-// An array literal, built as a construction of the Array constructor with the element values.
+// An array literal: a new array with the element values put at their indices.
 #ifndef TIREL_AST_ARRAYLITERAL_H
 #define TIREL_AST_ARRAYLITERAL_H
 
@@ -18,7 +18,6 @@ public:
 
     int Evaluate(ES_Context *context, JS_State &state) override;
     void Print(ES_StringBuffer &buffer) override;
-    bool TakesAbruptCompletion(const JS_State &state) const override;
 
 private:
     int PushFrom(ES_Context *context, JS_State &state, uint32_t element);

@@ -5,6 +5,8 @@
 
 #include "lang/ecmascript/AST_Statement.h"
 
+#include <cstdint>
+
 class AST_LoopStatement : public AST_Statement
 {
 public:

@@ -26,6 +26,8 @@ void ES_GlobalObject::ReleaseStandardObjects()
     }
     for (ES_Object *&object : standard_objects)
         object = nullptr;
+    for (ES_Object *&object : standard_constructors)
+        object = nullptr;
     prototype = nullptr;
 }
 
@@ -62,6 +64,17 @@ void ES_GlobalObject::SetStandardObject(int kind, ES_Object *object)
     standard_objects[kind] = object;
     if (kind == ES_STANDARD_OBJECT)
         prototype = object;
+}
+
+ES_Object *ES_GlobalObject::GetStandardConstructor(int kind) const
+{
+    return kind >= 0 && kind < ES_STANDARD_KIND_COUNT ? standard_constructors[kind] : nullptr;
+}
+
+void ES_GlobalObject::SetStandardConstructor(int kind, ES_Object *object)
+{
+    if (kind >= 0 && kind < ES_STANDARD_KIND_COUNT)
+        standard_constructors[kind] = object;
 }
 
 ES_Object *ES_GlobalObject::GetNativeError(int kind) const

@@ -53,6 +53,11 @@ public:
     // also becomes the global object's prototype.
     void SetStandardObject(int kind, ES_Object *object);
 
+    // The constructor object of a kind (Object and Array are used by object
+    // and array literals); no reference is held. Null when not installed.
+    ES_Object *GetStandardConstructor(int kind) const;
+    void SetStandardConstructor(int kind, ES_Object *object);
+
     // A native error object (one reference held). Null when not installed.
     ES_Object *GetNativeError(int kind) const;
     void SetNativeError(int kind, ES_Object *object);
@@ -61,6 +66,7 @@ private:
     void ReleaseOwnedObjects();
 
     ES_Object *standard_objects[ES_STANDARD_KIND_COUNT] = {};
+    ES_Object *standard_constructors[ES_STANDARD_KIND_COUNT] = {};
     ES_Object *native_errors[ES_NATIVE_ERROR_COUNT] = {};
 };
 

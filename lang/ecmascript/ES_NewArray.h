@@ -186,10 +186,12 @@ public:
     int Push() { return this->Append() ? 1 : 0; }
     int Push(const T &value)
     {
+        // The value may live in this very stack: copy it before growing.
+        T copy(value);
         T *entry = this->Append();
         if (!entry)
             return 0;
-        *entry = value;
+        *entry = static_cast<T &&>(copy);
         return 1;
     }
     // Removes and releases the top entry.

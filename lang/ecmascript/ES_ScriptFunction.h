@@ -39,6 +39,10 @@ private:
     uint32_t length = 0;
 };
 
+// Appends "function ", the name (when there is one), "(", the parameter
+// names separated by ", ", ") " and the body's text.
+void ES_PrintFunctionSource(ES_StringBuffer &buffer, JS_Identifier *name, ES_FunctionCode *code);
+
 // Argument conversion by signature letters ("n" number, "s" string, "b"
 // boolean, anything else as is) into the first values of the own state: 0
 // when all are converted, -8 or -9 when converting an object argument threw

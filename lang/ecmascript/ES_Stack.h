@@ -114,9 +114,11 @@ public:
     }
     int Push(const T &value)
     {
+        // The value may live in this very stack: copy it before growing.
+        T copy(value);
         if (!Push())
             return 0;
-        elements[count - 1] = value;
+        elements[count - 1] = std::move(copy);
         return 1;
     }
     // Resets the old top to blank (from the spare above it). 0 when empty.

@@ -69,11 +69,14 @@ public:
         kind = conversion_kind;
         operand.index = value_index;
     }
-    // Kinds 6 and 7.
+    // Kinds 6 and 7. The state holds a reference to the function while it
+    // runs, so that a function that deletes the last property naming it is
+    // not freed under its own call.
     void SetFunction(ES_StateKind call_kind, ES_Object *function)
     {
         kind = call_kind;
         operand.function = function;
+        holder.SetObject(function);
     }
 
     AST_Statement *GetStatement() const { return operand.statement; }
@@ -87,6 +90,7 @@ public:
     uint32_t kind = ES_KIND_STATEMENT;
 
 private:
+    JS_Value holder;
     union {
         AST_Statement *statement;
         AST_Expression *expression;

@@ -1,0 +1,51 @@
+// lang/ecmascript/AST_BinaryExpression.cpp
+// What the binary operators share: ownership of the operands, printing, and the numeric operator table.
+#include "lang/ecmascript/AST_BinaryExpression.h"
+
+#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_Value.h"
+
+#include <cmath>
+
+AST_BinaryExpression::~AST_BinaryExpression()
+{
+    delete left;
+    delete right;
+}
+
+void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *operator_text)
+{
+    left->Print(buffer);
+    buffer.Append(operator_text);
+    right->Print(buffer);
+}
+
+double ES_ApplyBinaryOperator(int op, double l, double r)
+{
+    int32_t li = JS_Value::Number(l).Int32();
+    uint32_t shift = JS_Value::Number(r).Uint32() & 31;
+    switch (op) {
+    case ES_OP_BIT_AND:
+        return double(li & JS_Value::Number(r).Int32());
+    case ES_OP_BIT_XOR:
+        return double(li ^ JS_Value::Number(r).Int32());
+    case ES_OP_BIT_OR:
+        return double(li | JS_Value::Number(r).Int32());
+    case ES_OP_SUBTRACT:
+        return l - r;
+    case ES_OP_MULTIPLY:
+        return l * r;
+    case ES_OP_DIVIDE:
+        return l / r;
+    case ES_OP_REMAINDER:
+        return std::fmod(l, r);
+    case ES_OP_SHIFT_LEFT:
+        return double(int32_t(uint32_t(li) << shift));
+    case ES_OP_SHIFT_RIGHT:
+        return double(li >> shift);
+    case ES_OP_SHIFT_RIGHT_UNSIGNED:
+        return double(JS_Value::Number(l).Uint32() >> shift);
+    default:
+        return std::nan("");
+    }
+}

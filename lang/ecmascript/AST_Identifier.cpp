@@ -1,0 +1,68 @@
+// lang/ecmascript/AST_Identifier.cpp
+// Names, this and literals: the expressions that finish in one step.
+#include "lang/ecmascript/AST_Identifier.h"
+
+#include "lang/ecmascript/AST_Literal.h"
+#include "lang/ecmascript/AST_This.h"
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_Identifier.h"
+
+AST_Identifier::AST_Identifier(JS_Identifier *name) : name(name)
+{
+    if (name)
+        name->AddRef();
+}
+
+AST_Identifier::~AST_Identifier()
+{
+    if (name)
+        name->Release();
+}
+
+int AST_Identifier::Evaluate(ES_Context *context, JS_State &state)
+{
+    JS_Value reference;
+    Stack<ES_Object *> &chain = context->CurrentScopeChain();
+    for (uint32_t i = chain.Size(); i > 0; --i) {
+        if (chain[i - 1]->HasProperty(name, nullptr)) {
+            reference.SetReference(chain[i - 1], name);
+            break;
+        }
+    }
+    if (!reference.IsReference())
+        reference.SetUnresolvedReference(name);
+    if (!state.values.Push(reference))
+        return 0; // no memory: try again
+    return ES_NORMAL_VALUE;
+}
+
+void AST_Identifier::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append(name ? name->Text() : "");
+}
+
+int AST_This::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (!state.values.Push(JS_Value::Object(context->ThisObject())))
+        return 0;
+    return ES_NORMAL_VALUE;
+}
+
+void AST_This::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("this");
+}
+
+int AST_Literal::Evaluate(ES_Context *, JS_State &state)
+{
+    if (!state.values.Push(value))
+        return 0;
+    return ES_NORMAL_VALUE;
+}
+
+void AST_Literal::Print(ES_StringBuffer &buffer)
+{
+    value.Print(buffer);
+}

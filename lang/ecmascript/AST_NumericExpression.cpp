@@ -1,0 +1,49 @@
+// lang/ecmascript/AST_NumericExpression.cpp
+// The numeric binary operators: both operands to primitives with hint Number, then to numbers.
+#include "lang/ecmascript/AST_NumericExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_NumericExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    NewStack<JS_Value> &v = state.values;
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1:
+        if (!GetValue(v[0], context))
+            return ES_ERROR;
+        context->PushExpression(right);
+        return 2;
+    case 2:
+        if (!GetValue(v[1], context))
+            return ES_ERROR;
+        if (v[0].IsObject()) {
+            context->PushConversion(ES_KIND_TO_NUMBER_HINT, 0);
+            return 3;
+        }
+        v.Push(v[0]);
+        [[fallthrough]];
+    case 3:
+        if (v[1].IsObject()) {
+            context->PushConversion(ES_KIND_TO_NUMBER_HINT, 1);
+            return 4;
+        }
+        v.Push(v[1]);
+        [[fallthrough]];
+    default:
+        ToNumber(v[2]);
+        ToNumber(v[3]);
+        v[3].SetNumber(ES_ApplyBinaryOperator(op, v[2].GetNumber(), v[3].GetNumber()));
+        return ES_NORMAL_VALUE;
+    }
+}
+
+void AST_NumericExpression::Print(ES_StringBuffer &buffer)
+{
+    static const char *const texts[] = {" & ", " ^ ", " | ", " - ", " * ", " / ", " % ", " << ", " >> ", " >>> "};
+    PrintOperator(buffer, op >= 0 && op <= 9 ? texts[op] : " ? ");
+}

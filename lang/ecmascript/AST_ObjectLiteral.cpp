@@ -1,0 +1,171 @@
+// lang/ecmascript/AST_ObjectLiteral.cpp
+// Object and array literals: a new object, then each value put on it in source order.
+#include "lang/ecmascript/AST_ObjectLiteral.h"
+
+#include "lang/ecmascript/AST_ArrayLiteral.h"
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/ES_Memory.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+// Starts making the new object: a construction by the standard constructor
+// of the kind when there is one (phase 1 then receives the object), else a
+// plain object of the kind's prototype made at once. Returns the phase.
+int StartObject(ES_Context *context, JS_State &state, int kind, const char *class_name)
+{
+    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
+    if (ES_Object *constructor = global->GetStandardConstructor(kind)) {
+        context->PushFunction(ES_KIND_CONSTRUCT, constructor);
+        return 1;
+    }
+    auto *object = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(kind), class_name);
+    if (!object || !state.values.Push(JS_Value::Object(object))) {
+        delete object;
+        ES_ReportError(context, "out of memory");
+        return ES_ERROR;
+    }
+    state.child_status = ES_RETURN; // as if the constructor had returned it
+    return -100;
+}
+}
+
+AST_ObjectLiteral::~AST_ObjectLiteral()
+{
+    for (uint32_t i = 0; i < properties.Size(); ++i) {
+        ES_Free(properties[i].name);
+        delete properties[i].value;
+    }
+}
+
+int AST_ObjectLiteral::AddProperty(const char *name, AST_Expression *value)
+{
+    std::size_t n = name ? std::strlen(name) : 0;
+    Property property;
+    property.name = static_cast<char *>(ES_Malloc(n + 1));
+    property.value = value;
+    if (!property.name || !value || !properties.Push(property)) {
+        ES_Free(property.name);
+        delete value;
+        return 0;
+    }
+    std::memcpy(property.name, name ? name : "", n + 1);
+    return 1;
+}
+
+int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
+{
+    int phase = state.phase;
+    if (phase == 0) {
+        int r = StartObject(context, state, ES_STANDARD_OBJECT, "Object");
+        if (r != -100)
+            return r;
+        phase = 1;
+    }
+    NewStack<JS_Value> &v = state.values;
+    if (phase == 1 && (v.Size() == 0 || !v[0].IsObject())) {
+        ES_ReportError(context, "constructor did not return object");
+        return ES_ERROR;
+    }
+    if (phase >= 2) {
+        if (!GetValue(v[1], context))
+            return ES_ERROR;
+        ES_Object::PutByText(v[0].GetObject(), context, properties[phase - 2].name, v[1], nullptr, false, false,
+                             false);
+        v.Pop();
+    }
+    if (uint32_t(phase) > properties.Size())
+        return ES_NORMAL_VALUE;
+    context->PushExpression(properties[phase - 1].value);
+    return phase + 1;
+}
+
+void AST_ObjectLiteral::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("{");
+    for (uint32_t i = 0; i < properties.Size(); ++i) {
+        if (i)
+            buffer.Append(", ");
+        buffer.Append(properties[i].name);
+        buffer.Append(" : ");
+        properties[i].value->Print(buffer);
+    }
+    buffer.Append("}");
+}
+
+AST_ArrayLiteral::~AST_ArrayLiteral()
+{
+    for (uint32_t i = 0; i < elements.Size(); ++i)
+        delete elements[i];
+}
+
+int AST_ArrayLiteral::AddElement(AST_Expression *element)
+{
+    if (!elements.Push(element)) {
+        delete element;
+        return 0;
+    }
+    return 1;
+}
+
+// Pushes the first present element from the given one on (phase = its
+// index + 2); elided elements are left as holes. When none is left the
+// array gets its length and is the result.
+int AST_ArrayLiteral::PushFrom(ES_Context *context, JS_State &state, uint32_t element)
+{
+    for (; element < elements.Size(); ++element) {
+        if (elements[element]) {
+            context->PushExpression(elements[element]);
+            return int(element) + 2;
+        }
+    }
+    ES_Object::PutByText(state.values[0].GetObject(), context, "length", JS_Value::Number(elements.Size()), nullptr,
+                         true, false, true);
+    return ES_NORMAL_VALUE;
+}
+
+int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
+{
+    int phase = state.phase;
+    if (phase == 0) {
+        int r = StartObject(context, state, ES_STANDARD_ARRAY, "Array");
+        if (r != -100)
+            return r;
+        phase = 1;
+    }
+    NewStack<JS_Value> &v = state.values;
+    if (phase == 1) {
+        if (state.child_status != ES_RETURN && state.child_status != ES_NORMAL_VALUE) {
+            ES_ReportError(context, "constructor did not return value");
+            return ES_ERROR;
+        }
+        if (v.Size() == 0 || !v[0].IsObject()) {
+            ES_ReportError(context, "constructor did not return object");
+            return ES_ERROR;
+        }
+        return PushFrom(context, state, 0);
+    }
+    // Element phase - 2 has been evaluated.
+    uint32_t index = uint32_t(phase - 2);
+    if (!GetValue(v[1], context))
+        return ES_ERROR;
+    v[0].GetObject()->PutIndex(index, v[1], nullptr, false, false, false);
+    v.Pop();
+    return PushFrom(context, state, index + 1);
+}
+
+void AST_ArrayLiteral::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("[");
+    for (uint32_t i = 0; i < elements.Size(); ++i) {
+        if (i)
+            buffer.Append(", ");
+        if (elements[i])
+            elements[i]->Print(buffer);
+    }
+    buffer.Append("]");
+}

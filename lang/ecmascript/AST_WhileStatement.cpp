@@ -1,0 +1,73 @@
+// lang/ecmascript/AST_WhileStatement.cpp
+// Running while and do-while loops.
+#include "lang/ecmascript/AST_WhileStatement.h"
+
+#include "lang/ecmascript/AST_Expression.h"
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+AST_WhileStatement::AST_WhileStatement(AST_Expression *condition, AST_Statement *body, bool test_first)
+    : condition(condition), body(body), test_first(test_first)
+{
+}
+
+AST_WhileStatement::~AST_WhileStatement()
+{
+    delete condition;
+    delete body;
+}
+
+int AST_WhileStatement::Execute(ES_Context *context, JS_State &state)
+{
+    switch (state.phase) {
+    case 0:
+        if (test_first || !body) {
+            context->PushExpression(condition);
+            return 1;
+        }
+        context->PushStatement(body);
+        return 2;
+    case 1: {
+        if (state.child_status != ES_NORMAL_VALUE)
+            return state.child_status;
+        if (!GetValue(state.values.Top(), context))
+            return ES_ERROR;
+        bool go_on = ToBoolean(state.values.Top());
+        state.values.Pop();
+        if (!go_on)
+            return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;
+        if (body) {
+            context->PushStatement(body);
+            return 2;
+        }
+        context->PushExpression(condition);
+        return 1;
+    }
+    default: {
+        int status;
+        if (FinishBody(context, state, &status, 0, false) == COMPLETE)
+            return status;
+        context->PushExpression(condition);
+        return 1;
+    }
+    }
+}
+
+void AST_WhileStatement::PrintStatement(ES_StringBuffer &buffer)
+{
+    if (test_first) {
+        buffer.Append("while (");
+        condition->Print(buffer);
+        buffer.Append(")");
+        if (body)
+            body->PrintStatement(buffer);
+    } else {
+        buffer.Append("do ");
+        if (body)
+            body->PrintStatement(buffer);
+        buffer.Append("while (");
+        condition->Print(buffer);
+        buffer.Append(");");
+    }
+}
