@@ -10,12 +10,15 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Value.h"
 
+#include <functional>
 #include <string>
 
 // The outcome of a run: the result's text ("undefined" when there is none),
 // or "uncaught " and the thrown primitive's text (or "object"); then the
 // reported error messages, each in brackets.
-inline std::string RunProgram(AST_Statement *program, int32_t budget, int *slices_out = nullptr)
+// `setup` may add host objects to the fresh global object before the run.
+inline std::string RunProgram(AST_Statement *program, int32_t budget, int *slices_out = nullptr,
+                              const std::function<void(ES_GlobalObject *)> &setup = {}, int32_t version = 4)
 {
     ErrorRecorder::Messages().clear();
     ES_SetErrorCallback(&ErrorRecorder::Callback);
@@ -27,7 +30,9 @@ inline std::string RunProgram(AST_Statement *program, int32_t budget, int *slice
     for (int kind = ES_STANDARD_FUNCTION; kind < ES_STANDARD_KIND_COUNT; ++kind)
         global->SetStandardObject(kind, new ES_NativeObject(global, object_prototype, classes[kind]));
     global->SetNativeError(ES_TYPE_ERROR, new ES_NativeObject(global, object_prototype, "Error"));
-    auto *context = new ES_Context(global, 4, nullptr);
+    if (setup)
+        setup(global);
+    auto *context = new ES_Context(global, version, nullptr);
     context->PushStatement(program);
     int result = 0, slices = 0;
     do {

@@ -152,6 +152,15 @@ inline E Un(const std::string &op, E e)
     return nullptr;
 }
 
+// "" + e1 + e2 + ...: the texts of the values joined.
+inline E Cat(std::initializer_list<E> values)
+{
+    E joined = Str("");
+    for (E e : values)
+        joined = Bin("+", joined, e);
+    return joined;
+}
+
 inline E Assign(const char *name, E value)
 {
     return new AST_AssignExpression(Id(name), value);

@@ -53,14 +53,6 @@ E AppendS(E value)
     return Bin("+=", Id("s"), value);
 }
 
-// "" + e1 + e2 + ...: the texts of the values joined.
-E Cat(std::initializer_list<E> values)
-{
-    E joined = Str("");
-    for (E e : values)
-        joined = Bin("+", joined, e);
-    return joined;
-}
 
 const ScriptCase kStatementCases[] = {
     {"LabelledContinueAndBreakThroughNestedLoops",
