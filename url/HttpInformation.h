@@ -1,0 +1,34 @@
+// url/HttpInformation.h
+// The request and response attributes of an HTTP load that the URL record exposes.
+#pragma once
+
+#include "url/Url.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// Kept by the load state of an http or https address. The HTTP loader fills the response
+// fields; documents and forms set the request fields through the record.
+struct HttpInformation {
+    // Request.
+    int method = 0; // method index (low 3 bits)
+    std::optional<std::string> body;
+    bool bodyToSend = false;
+    bool bodyHasHeaders = false;
+    std::optional<std::string> requestContentType;
+    uint32_t rangeStart = 0;
+    // The identity and version code of the user agent that the request was made with.
+    int userAgentId = 0;
+    int userAgentVersion = 0;
+
+    // Response.
+    int status = 0;
+    std::optional<std::string> statusText;
+    std::optional<std::string> contentType;
+    std::optional<std::string> lastModified;
+    std::optional<std::string> refreshUrl;
+    int refreshSeconds = -1;
+    std::optional<std::string> suggestedFileName; // from "Content-Disposition"
+    Url movedTo;
+};

@@ -1,0 +1,59 @@
+// url/UrlAnchor.cpp
+// One fragment of an address: its name, the Urls holding it and when it was last visited.
+#include "url/UrlAnchor.h"
+
+#include "core/StringRoutines.h"
+#include "url/UrlRegistry.h"
+
+UrlAnchor* UrlAnchor::s_empty = nullptr;
+
+namespace {
+
+long LinkExpirySeconds()
+{
+    const UrlRegistry* registry = UrlRegistry::Current();
+    return registry ? registry->LinkExpirySeconds() : (10L * 24 + 10) * 3600;
+}
+
+} // namespace
+
+UrlAnchor::UrlAnchor(const char* name)
+    : m_name(StrDupAlways(name))
+{
+}
+
+UrlAnchor::~UrlAnchor()
+{
+    delete[] m_name;
+}
+
+UrlAnchor* UrlAnchor::Empty()
+{
+    if (!s_empty)
+        s_empty = new UrlAnchor();
+    return s_empty;
+}
+
+void UrlAnchor::FreeEmpty()
+{
+    if (s_empty && s_empty->m_refCount <= 0) {
+        delete s_empty;
+        s_empty = nullptr;
+    }
+}
+
+void UrlAnchor::SetVisited(bool visited)
+{
+    m_visited = visited ? std::time(nullptr) : 0;
+}
+
+bool UrlAnchor::IsVisited()
+{
+    if (!m_visited)
+        return false;
+    if (std::time(nullptr) - m_visited > LinkExpirySeconds()) {
+        m_visited = 0;
+        return false;
+    }
+    return true;
+}

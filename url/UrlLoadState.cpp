@@ -1,0 +1,315 @@
+// url/UrlLoadState.cpp
+// What a URL record knows about loading its data: stores, HTTP and mail blocks, type and flags.
+#include "url/UrlLoadState.h"
+
+#include "core/ContentType.h"
+#include "core/Dates.h"
+#include "core/ParameterList.h"
+#include "core/TextUtilities.h"
+#include "core/Viewer.h"
+#include "core/ViewerList.h"
+#include "url/CacheStore.h"
+#include "url/HttpInformation.h"
+#include "url/MailInformation.h"
+#include "url/UrlRecord.h"
+#include "url/UrlRegistry.h"
+#include "url/UrlScheme.h"
+
+#include <QByteArrayAlgorithms>
+#include <cctype>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+std::string Trimmed(std::string text)
+{
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos)
+        return {};
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    return text.substr(start, end - start + 1);
+}
+
+char* NewText(const std::string& text)
+{
+    char* copy = new char[text.size() + 1];
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+} // namespace
+
+UrlLoadState::UrlLoadState(UrlRecord* record)
+    : m_record(record)
+{
+    m_record->SetContentType(kContentTypeUnknown);
+    m_record->SetLoadStatus(URL_NOT_LOADED);
+    m_record->m_loadState = this;
+    if (UrlRegistry* registry = UrlRegistry::Current())
+        registry->MoveToLoadedTable(m_record);
+}
+
+UrlLoadState::~UrlLoadState()
+{
+    Unlink(); // out of the disk cache's list
+    if (m_record->m_loadState == this)
+        m_record->m_loadState = nullptr;
+    if (!m_record->m_dying) {
+        if (UrlRegistry* registry = UrlRegistry::Current())
+            registry->MoveToUrlTable(m_record);
+        m_record->SetLoadStatus(URL_NOT_LOADED);
+    }
+}
+
+void UrlLoadState::HandleMessage(int msg, uintptr_t par1, uintptr_t par2)
+{
+    (void)msg;
+    (void)par1;
+    (void)par2;
+}
+
+bool UrlLoadState::GetReloadFlag() const
+{
+    return m_record->GetReloadFlag();
+}
+
+void UrlLoadState::SetReloadFlag(bool on)
+{
+    m_record->SetReloadFlag(on);
+}
+
+int UrlLoadState::GetLoadStatus() const
+{
+    return m_record->GetLoadStatus(false);
+}
+
+void UrlLoadState::SetLoadStatus(int status)
+{
+    m_record->SetLoadStatus(status);
+}
+
+int UrlLoadState::GetContentType() const
+{
+    return m_record->m_typeStatus & 0x1F;
+}
+
+void UrlLoadState::SetContentType(int type)
+{
+    m_record->m_typeStatus = static_cast<uint8_t>((m_record->m_typeStatus & 0xE0) | (type & 0x1F));
+}
+
+void UrlLoadState::SetErrorText(const char* text)
+{
+    m_errorText = text ? std::make_unique<std::string>(text) : nullptr;
+}
+
+void UrlLoadState::SetCharset(const char* text)
+{
+    m_charset = text ? std::make_unique<std::string>(text) : nullptr;
+}
+
+void UrlLoadState::SetSecurityState(int level, const char* text)
+{
+    m_flagsA = static_cast<uint8_t>((m_flagsA & 0xF0) | (level & 0x0F));
+    m_securityText = text ? std::make_unique<std::string>(text) : nullptr;
+}
+
+const char* UrlLoadState::GetMimeType() const
+{
+    if (m_mimeType)
+        return m_mimeType->c_str();
+    if (m_http && m_http->contentType)
+        return m_http->contentType->c_str();
+    return nullptr;
+}
+
+void UrlLoadState::SetMimeTypeText(const char* text)
+{
+    m_mimeType = text ? std::make_unique<std::string>(text) : nullptr;
+}
+
+void UrlLoadState::SetMimeType(const char* value)
+{
+    m_charset.reset();
+    if (!value) {
+        m_mimeType.reset();
+        SetContentType(kContentTypeUnknown);
+        return;
+    }
+    ParameterList parameters;
+    parameters.Parse(value, 2 | ParameterList::DropQuotes);
+    const Parameter* first = parameters.FirstParameter();
+    m_mimeType = std::make_unique<std::string>(Trimmed(first && first->name ? first->name : ""));
+    const std::string address = m_record->Name(URL_NAME_FULL);
+    SetContentType(ContentTypeFromMime(m_mimeType->c_str(), nullptr, address.c_str()));
+    if (qstrnicmp(m_mimeType->c_str(), "text/", 5) != 0)
+        return;
+    if (const Parameter* charset = parameters.Find("charset", nullptr, 0))
+        m_charset = std::make_unique<std::string>(Trimmed(charset->value ? charset->value : ""));
+}
+
+int UrlLoadState::ContentTypeFromMime(const char* mime, const char* fileName, const char* address)
+{
+    UrlRegistry* registry = UrlRegistry::Current();
+    const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
+    if (!viewers)
+        return kContentTypeUnknown;
+    const bool generic = !mime || qstricmp(mime, "text/plain") == 0 ||
+                         qstricmp(mime, "application/octet-stream") == 0;
+    if (generic && !registry->TrustServerTypes()) {
+        // The address's extension says more than a generic type.
+        std::string extension;
+        if (fileName && *fileName) {
+            const char* dot = std::strrchr(fileName, '.');
+            extension = dot ? dot + 1 : fileName;
+        } else if (address) {
+            std::string copy = address;
+            if (const char* ext = UrlFileExtension(copy.data()))
+                extension = ext;
+        }
+        const Viewer* viewer = extension.empty() ? nullptr
+                                                 : viewers->FindById(viewers->GetIdByExtension(extension.c_str()));
+        if (!viewer || !viewer->type())
+            return kContentTypeUnknown;
+        mime = viewer->type();
+    }
+    if (const Viewer* viewer = viewers->FindByTypeText(mime))
+        return viewer->contentType();
+    return std::strcmp(mime, "*/*") == 0 ? kContentTypeUnknown : ContentNoViewer;
+}
+
+void UrlLoadState::SetCurrentStore(std::unique_ptr<CacheStore> store)
+{
+    m_previousStore = std::move(m_currentStore);
+    m_currentStore = std::move(store);
+    if (m_currentStore && KeepsStreamOpen())
+        m_currentStore->KeepStreamOpen();
+}
+
+int UrlLoadState::GetStoreKind() const
+{
+    return m_currentStore ? m_currentStore->GetKind() : 0;
+}
+
+bool UrlLoadState::UseDiskCache() const
+{
+    return m_currentStore && m_currentStore->UseDiskCache();
+}
+
+uint32_t UrlLoadState::DataPresent() const
+{
+    return m_currentStore ? m_currentStore->GetSize() : 0;
+}
+
+bool UrlLoadState::HasStoredData() const
+{
+    return m_currentStore && m_currentStore->HasData();
+}
+
+bool UrlLoadState::HasFinishedStore() const
+{
+    return m_currentStore && m_currentStore->IsFinished();
+}
+
+const char* UrlLoadState::GetFileName() const
+{
+    return HasFinishedStore() ? m_currentStore->GetFileName() : nullptr;
+}
+
+void UrlLoadState::KeepStreamOpen()
+{
+    m_flagsC |= 0x08;
+    if (m_currentStore)
+        m_currentStore->KeepStreamOpen();
+}
+
+HttpInformation* UrlLoadState::GetHttpInfo()
+{
+    if (!m_http)
+        m_http = std::make_unique<HttpInformation>();
+    return m_http.get();
+}
+
+MailInformation* UrlLoadState::GetMailInfo()
+{
+    if (m_record->GetType() != URL_MAILTO)
+        return nullptr;
+    if (!m_mail)
+        m_mail = std::make_unique<MailInformation>();
+    return m_mail.get();
+}
+
+int UrlLoadState::GetHttpStatus() const
+{
+    return m_http ? m_http->status : 0;
+}
+
+bool UrlLoadState::UserAgentUnchanged() const
+{
+    if (!m_http)
+        return true;
+    const UrlRegistry* registry = UrlRegistry::Current();
+    const int id = registry ? registry->SpoofUserAgentId() : 2;
+    const int version = registry ? registry->SpoofVersionCode() : 1;
+    return m_http->userAgentId == id && m_http->userAgentVersion == version;
+}
+
+char* UrlLoadState::GetSuggestedFileName() const
+{
+    if (!m_http || !m_http->suggestedFileName || m_http->suggestedFileName->empty())
+        return nullptr;
+    return NewText(*m_http->suggestedFileName);
+}
+
+char* UrlLoadState::GetFileExtension() const
+{
+    if (m_http && m_http->suggestedFileName) {
+        const std::string& name = *m_http->suggestedFileName;
+        const size_t dot = name.rfind('.');
+        if (dot != std::string::npos && dot + 1 < name.size())
+            return NewText(name.substr(dot + 1));
+    }
+    const char* mime = GetMimeType();
+    UrlRegistry* registry = UrlRegistry::Current();
+    const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
+    const Viewer* viewer = mime && viewers ? viewers->FindByTypeText(mime) : nullptr;
+    const char* list = viewer ? viewer->extensions() : nullptr;
+    if (!list)
+        return nullptr;
+    // The first run of characters that are neither blank nor punctuation, at most three.
+    const auto separator = [](char c) {
+        return std::isspace(static_cast<unsigned char>(c)) || std::ispunct(static_cast<unsigned char>(c));
+    };
+    const char* p = list;
+    while (*p && separator(*p))
+        ++p;
+    const char* start = p;
+    while (*p && !separator(*p) && p - start < 3)
+        ++p;
+    if (p == start)
+        return nullptr;
+    return NewText(std::string(start, p));
+}
+
+time_t UrlLoadState::GetLastModified() const
+{
+    const int type = m_record->GetType();
+    if (type == URL_HTTP || type == URL_HTTPS) {
+        if (m_http && m_http->lastModified)
+            return ParseDateToTime(m_http->lastModified->c_str());
+        return 0;
+    }
+    if (type == URL_FILE && m_currentStore) {
+        const char* path = m_currentStore->GetFilePathName();
+        struct stat info;
+        if (path && ::stat(path, &info) == 0)
+            return info.st_mtime;
+    }
+    return 0;
+}
+
+bool UrlLoadState::CanBeFreed() const
+{
+    return m_record->GetLoadStatus(false) != URL_LOADING && GetStoreKind() != 2;
+}

@@ -1,0 +1,124 @@
+// url/UrlLoadState.h
+// What a URL record knows about loading its data: stores, HTTP and mail blocks, type and flags.
+#pragma once
+
+#include "core/ListElement.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+
+class CacheStore;
+class UrlRecord;
+struct HttpInformation;
+struct MailInformation;
+
+// Owned by its record and made on first use (UrlRecord::EnsureLoadState). While it exists
+// the record is filed in the registry's loaded table. The loading itself (receivers, load
+// handlers, making stores) builds on these fields.
+class UrlLoadState : public ListElement {
+public:
+    explicit UrlLoadState(UrlRecord* record);
+    ~UrlLoadState() override;
+
+    UrlRecord* GetRecord() const { return m_record; }
+
+    // Messages for the load reach the state through its record.
+    virtual void HandleMessage(int msg, uintptr_t par1, uintptr_t par2);
+
+    // Flag accessors of the record and of the state.
+    bool GetReloadFlag() const;
+    void SetReloadFlag(bool on);
+    int GetLoadStatus() const;
+    void SetLoadStatus(int status);
+    int GetContentType() const;
+    void SetContentType(int type);
+    const char* GetErrorText() const { return m_errorText ? m_errorText->c_str() : nullptr; }
+    void SetErrorText(const char* text);
+    bool GetInline() const { return m_flagsA & 0x10; }
+    void SetInline(bool on) { SetBit(m_flagsA, 0x10, on); }
+    bool GetHeadersAnnounced() const { return m_flagsA & 0x80; }
+    bool GetContinueIntoCurrentStore() const { return m_flagsB & 0x10; }
+    void SetContinueIntoCurrentStore(bool on) { SetBit(m_flagsB, 0x10, on); }
+    bool GetKeepCurrentStore() const { return m_flagsB & 0x20; }
+    void SetKeepCurrentStore(bool on) { SetBit(m_flagsB, 0x20, on); }
+    bool GetMustRevalidate() const { return m_flagsC & 0x02; }
+    void SetMustRevalidate(bool on) { SetBit(m_flagsC, 0x02, on); }
+    bool GetNoStore() const { return m_flagsC & 0x04; }
+    void SetNoStore(bool on) { SetBit(m_flagsC, 0x04, on); }
+    bool GetRefuseCookies() const { return m_flagsC & 0x10; }
+    void SetRefuseCookies(bool on) { SetBit(m_flagsC, 0x10, on); }
+    bool GetCrossSite() const { return m_flagsC & 0x20; }
+    void SetCrossSite(bool on) { SetBit(m_flagsC, 0x20, on); }
+    uint32_t GetExpectedLength() const { return m_expectedLength; }
+    void SetExpectedLength(uint32_t length) { m_expectedLength = length; }
+    time_t GetLoadTime() const { return m_loadTime; }
+    void SetLoadTime(time_t time) { m_loadTime = time; }
+
+    const char* GetCharset() const { return m_charset ? m_charset->c_str() : nullptr; }
+    void SetCharset(const char* text);
+    int GetSecurityLevel() const { return m_flagsA & 0x0F; }
+    const char* GetSecurityText() const { return m_securityText ? m_securityText->c_str() : nullptr; }
+    void SetSecurityState(int level, const char* text);
+
+    // The MIME type text, else the HTTP content type, else null.
+    const char* GetMimeType() const;
+    // From a "Content-Type" value: the type and, for text types, its charset; the record's
+    // content type follows.
+    void SetMimeType(const char* value);
+    void SetMimeTypeText(const char* text);
+    // The content type of a MIME type through the viewer list. A missing or generic type
+    // ("text/plain", "application/octet-stream") is guessed from the extension of the file
+    // name, else of the address, unless the server's types are trusted. 31 when unknown,
+    // 30 for a type without a viewer.
+    static int ContentTypeFromMime(const char* mime, const char* fileName, const char* address);
+
+    CacheStore* GetCurrentStore() const { return m_currentStore.get(); }
+    // Takes a store as the current one (the old one becomes the previous store).
+    void SetCurrentStore(std::unique_ptr<CacheStore> store);
+    int GetStoreKind() const;
+    bool UseDiskCache() const;
+    uint32_t DataPresent() const;
+    bool HasStoredData() const;
+    bool HasFinishedStore() const;
+    const char* GetFileName() const;
+    bool KeepsStreamOpen() const { return m_flagsC & 0x08; }
+    void KeepStreamOpen();
+
+    // The blocks, made on first use; the mail block only for mailto records (else null).
+    HttpInformation* GetHttpInfo();
+    HttpInformation* FindHttpInfo() const { return m_http.get(); }
+    MailInformation* GetMailInfo();
+    MailInformation* FindMailInfo() const { return m_mail.get(); }
+    int GetHttpStatus() const;
+    bool UserAgentUnchanged() const;
+    // The file name offered by "Content-Disposition" (a new text), or null.
+    char* GetSuggestedFileName() const;
+    // The extension of the suggested file name, else the first extension of the MIME type's
+    // viewer (at most three characters); a new text or null.
+    char* GetFileExtension() const;
+    // Seconds since the epoch of the last change of the data, 0 when unknown.
+    time_t GetLastModified() const;
+    // Whether the state may go when nobody uses the data: not while loading, and not
+    // while its current store is of kind 2 (kept for the disk cache's order).
+    bool CanBeFreed() const;
+
+private:
+    static void SetBit(uint8_t& byte, uint8_t bit, bool on) { byte = on ? (byte | bit) : (byte & ~bit); }
+
+    UrlRecord* m_record;
+    uint8_t m_flagsA = 10; // bits 0-3 security level (10: none), 4 inline, 7 headers announced
+    uint8_t m_flagsB = 0;
+    uint8_t m_flagsC = 0;
+    time_t m_loadTime = 0;
+    uint32_t m_expectedLength = 0;
+    std::unique_ptr<std::string> m_mimeType;
+    std::unique_ptr<std::string> m_charset;
+    std::unique_ptr<std::string> m_securityText;
+    std::unique_ptr<std::string> m_errorText;
+    std::unique_ptr<CacheStore> m_previousStore;
+    std::unique_ptr<CacheStore> m_currentStore;
+    std::unique_ptr<HttpInformation> m_http;
+    std::unique_ptr<MailInformation> m_mail;
+};

@@ -1,0 +1,341 @@
+// url/UrlRegistry.cpp
+// The one registry of addresses: records filed by name, server entries, resolution and policies.
+#include "url/UrlRegistry.h"
+
+#include "core/Prefs.h"
+#include "core/TextUtilities.h"
+#include "url/ServerEntry.h"
+#include "url/UrlAnchor.h"
+#include "url/UrlNames.h"
+#include "url/UrlRecord.h"
+#include "url/UrlScheme.h"
+#include "url/UrlServices.h"
+
+#include <QByteArrayAlgorithms>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+UrlRegistry* g_registry = nullptr;
+
+constexpr size_t kInitialScratch = 8448;
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool DirectoryIsEmpty(const std::string& path)
+{
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir)
+        return false;
+    bool empty = true;
+    while (dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
+}
+
+} // namespace
+
+UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
+    : m_prefs(prefs), m_viewers(viewers), m_urlTable(8192), m_loadedTable(1024)
+{
+    if (!g_registry)
+        g_registry = this;
+    EnsureScratch(kInitialScratch - 1);
+    ChooseCacheDirectory();
+}
+
+UrlRegistry::~UrlRegistry()
+{
+    // The tables go first (their records release their load states), then the shared empty
+    // parts, and the server entries last, with the base.
+    while (ListElement* e = m_loadedTable.First()) {
+        auto* record = static_cast<UrlRecord*>(e);
+        m_loadedTable.Remove(record);
+        if (record->DropRef() <= 0)
+            delete record;
+    }
+    while (ListElement* e = m_urlTable.First()) {
+        auto* record = static_cast<UrlRecord*>(e);
+        m_urlTable.Remove(record);
+        if (record->DropRef() <= 0)
+            delete record;
+    }
+    UrlRecord::FreeEmpty();
+    UrlAnchor::FreeEmpty();
+    if (!m_privateCacheDirectory.empty())
+        ::rmdir(m_privateCacheDirectory.c_str()); // only when the cache left it empty
+    if (g_registry == this)
+        g_registry = nullptr;
+}
+
+UrlRegistry* UrlRegistry::Current()
+{
+    return g_registry;
+}
+
+long UrlRegistry::LinkExpirySeconds() const
+{
+    return m_prefs ? m_prefs->GetLinkExpirySeconds() : (10L * 24 + 10) * 3600;
+}
+
+bool UrlRegistry::UseAbsoluteFtpPath() const
+{
+    return m_prefs && m_prefs->GetUseAbsoluteFTPPath();
+}
+
+bool UrlRegistry::TrustServerTypes() const
+{
+    return m_prefs && m_prefs->GetTrustServerTypes();
+}
+
+int UrlRegistry::SpoofUserAgentId() const
+{
+    return m_prefs ? m_prefs->GetSpoofUserAgentID() : 2;
+}
+
+int UrlRegistry::SpoofVersionCode() const
+{
+    return m_prefs ? m_prefs->GetSpoofVersionCode() : 1;
+}
+
+void UrlRegistry::ChooseCacheDirectory()
+{
+    const char* configured = m_prefs ? m_prefs->GetCacheDirectory() : nullptr;
+    if (configured && *configured && SetCacheDirectory(configured, true) != 2)
+        return;
+    if (!configured || !*configured)
+        return;
+    // The configured directory cannot be used: fall back to a private directory of our
+    // own, never to a shared and guessable name.
+    char pattern[] = "/tmp/tlrXXXXXX";
+    if (::mkdtemp(pattern)) {
+        m_privateCacheDirectory = pattern;
+        m_cacheDirectory = m_privateCacheDirectory + "/";
+    }
+}
+
+int UrlRegistry::SetCacheDirectory(const char* path, bool acceptNonEmpty)
+{
+    if (!path || !*path || std::strlen(path) > 4091)
+        return 2;
+    std::string directory = path;
+    if (directory.back() != '/')
+        directory += '/';
+    if (!m_cacheDirectory.empty() && qstricmp(directory.c_str(), m_cacheDirectory.c_str()) == 0)
+        return 0;
+    if (IsDirectory(directory)) {
+        if (!acceptNonEmpty && !DirectoryIsEmpty(directory))
+            return 3;
+        m_cacheDirectory = directory;
+        return 0;
+    }
+    if (!MakeDirectoryPath(directory.c_str()) || !IsDirectory(directory))
+        return 2;
+    m_cacheDirectory = directory;
+    return 1;
+}
+
+void UrlRegistry::TouchCacheOrder(UrlRecord* record)
+{
+    // The disk cache keeps its order of use on the records' load states; without a disk
+    // cache there is nothing to reorder.
+    (void)record;
+}
+
+// Record tables.
+
+UrlRecord* UrlRegistry::FindOrCreateRecord(UrlTable& table, const char* text, bool create)
+{
+    if (!text)
+        return nullptr;
+    if (UrlRecord* found = table.FindRecord(text))
+        return found;
+    if (!create)
+        return nullptr;
+    auto* record = new (std::nothrow) UrlRecord(text);
+    if (!record)
+        return nullptr;
+    // Texts that print alike (an empty password, say) share the record of their name.
+    if (UrlRecord* same = table.FindRecord(record->GetKey())) {
+        delete record;
+        return same;
+    }
+    table.Insert(record);
+    return record;
+}
+
+void UrlRegistry::MoveToLoadedTable(UrlRecord* record)
+{
+    // Only a record that a table holds a reference for moves; one made outside the tables
+    // stays outside them.
+    if (!record || !m_urlTable.Files(record))
+        return;
+    m_urlTable.Remove(record);
+    m_loadedTable.Insert(record);
+}
+
+void UrlRegistry::MoveToUrlTable(UrlRecord* record)
+{
+    if (!record || !m_loadedTable.Files(record))
+        return;
+    m_loadedTable.Remove(record);
+    if (!record->IsUnique())
+        m_urlTable.Insert(record);
+    else
+        record->m_droppedTableRef = true;
+}
+
+void UrlRegistry::RemoveRecord(UrlRecord* record)
+{
+    if (m_urlTable.Files(record))
+        m_urlTable.Remove(record);
+    else if (m_loadedTable.Files(record))
+        m_loadedTable.Remove(record);
+}
+
+// Making Urls.
+
+Url UrlRegistry::GetUrl(const char* text)
+{
+    if (!text)
+        return Url();
+    const char* hash = std::strchr(text, '#');
+    if (!hash)
+        return MakeUrl(nullptr, text, nullptr, false);
+    const std::string name(text, hash);
+    const std::string fragment(hash + 1);
+    return MakeUrl(nullptr, name.c_str(), fragment.c_str(), false);
+}
+
+Url UrlRegistry::GetResolvedUrl(const Url* base, const char* text, bool unique)
+{
+    if (!text)
+        return Url();
+    const char* hash = std::strchr(text, '#');
+    if (!hash || qstrnicmp(text, "javascript:", 11) == 0)
+        return MakeUrl(base, text, nullptr, unique);
+    const std::string name(text, hash);
+    const std::string fragment(hash + 1);
+    return MakeUrl(base, name.c_str(), fragment.c_str(), unique);
+}
+
+Url UrlRegistry::MakeUrl(const Url* base, const char* text, const char* fragment, bool unique)
+{
+    const UrlRecord* baseRecord = base && !base->IsEmpty() ? base->GetRep() : nullptr;
+    const char* resolved = ResolveName(baseRecord, text, nullptr);
+    if (!resolved)
+        return Url();
+    const std::string name = resolved;
+    UrlRecord* record = nullptr;
+    if (unique) {
+        record = new (std::nothrow) UrlRecord(name.c_str());
+        if (!record)
+            return Url();
+        record->SetFlag(URL_FLAG_UNIQUE, true);
+        m_urlTable.Insert(record);
+    } else {
+        record = m_loadedTable.FindRecord(name.c_str());
+        if (!record)
+            record = FindOrCreateRecord(m_urlTable, name.c_str(), true);
+        if (!record)
+            return Url();
+    }
+    return Url(record, fragment);
+}
+
+bool UrlRegistry::EnsureScratch(size_t size)
+{
+    if (m_scratchSize >= size && m_scratchSize)
+        return true;
+    const size_t grown = (size | 255) + 1;
+    try {
+        for (std::vector<char>& buffer : m_scratch)
+            buffer.resize(grown);
+    } catch (const std::bad_alloc&) {
+        for (std::vector<char>& buffer : m_scratch)
+            std::vector<char>().swap(buffer);
+        m_scratchSize = 0;
+        return false;
+    }
+    m_scratchSize = grown;
+    return true;
+}
+
+const char* UrlRegistry::ResolveName(const UrlRecord* base, const char* text, int* typeOut)
+{
+    std::string baseName;
+    int baseType = URL_NONE;
+    if (base && !UrlRecord::IsEmptyRecord(base)) {
+        baseName = base->Name(URL_NAME_FULL);
+        baseType = base->GetType();
+    }
+    const std::string result = ResolveUrlName(baseName.c_str(), baseType, text, typeOut,
+                                              !UseAbsoluteFtpPath());
+    if (!EnsureScratch(result.size() + 1))
+        return nullptr;
+    std::memcpy(m_scratch[0].data(), result.c_str(), result.size() + 1);
+    return m_scratch[0].data();
+}
+
+int UrlRegistry::GetSchemeOfText(char* text)
+{
+    return UrlSchemeOfText(text);
+}
+
+int UrlRegistry::CompleteAddress(const char* text, char* destination, int size, char* scratch)
+{
+    return CompleteUrlAddress(text, destination, size, scratch);
+}
+
+// Policies.
+
+bool UrlRegistry::UseProxy(int type) const
+{
+    if (!m_prefs)
+        return false;
+    switch (type) {
+    case URL_HTTP:
+        return m_prefs->GetHTTPProxy() != nullptr;
+    case URL_FTP:
+        return m_prefs->GetFTPProxy() != nullptr;
+    case URL_GOPHER:
+        return m_prefs->GetGopherProxy() != nullptr;
+    case URL_WAIS:
+        return m_prefs->GetWAISProxy() != nullptr;
+    case URL_HTTPS:
+        return m_prefs->GetHTTPSProxy() != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool UrlRegistry::ConnectionLimitReached(const ServerEntry* server) const
+{
+    const int perServer = m_prefs ? m_prefs->GetMaxConnectionsServer() : 8;
+    const int total = m_prefs ? m_prefs->GetMaxConnectionsTotal() : 20;
+    if (server && server->GetConnectionCount() > perServer)
+        return true;
+    if (!m_connectionCounts)
+        return false;
+    return m_connectionCounts->OpenConnections() > total ||
+           m_connectionCounts->WaitingConnections() > 0;
+}
+
+int UrlRegistry::StatusCodeMessage(int status)
+{
+    return HttpStatusMessage(status);
+}
