@@ -287,22 +287,26 @@ void MessageHandler::ShowQueuedMessageBox(quintptr serial)
     // Showing a box runs a nested event loop, in which other boxes of this handler
     // may be shown and finished requests deleted; so nothing is kept across a box,
     // and the list is walked afresh afterwards.
+    // The request just shown stays until the next box message, like every finished one.
+    MessageBoxRequest* shownNow = nullptr;
     ListElement* next = nullptr;
     for (ListElement* e = m_boxRequests.First(); e; e = next) {
         next = e->NextElement();
         auto* request = static_cast<MessageBoxRequest*>(e);
+        if (request == shownNow)
+            continue;
         if (request->IsFinished() && !request->IsShowing()) {
             request->Unlink();
             delete request;
             continue;
         }
-        if (request->Serial() == serial && !request->IsShowing()) {
+        if (!shownNow && request->Serial() == serial && !request->IsShowing()) {
             QPointer<MessageHandler> alive(this);
             ShowMessageBoxRequest(request);
             if (!alive)
                 return;
+            shownNow = request;
             next = m_boxRequests.First();
-            serial = 0;  // shown; the rest of the walk only purges
         }
     }
 }

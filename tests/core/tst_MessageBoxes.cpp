@@ -289,8 +289,9 @@ TEST_F(QueueTest, RequestsAreShownInOrderAndAnswered)
     for (const Message& m : window.offered)
         EXPECT_NE(m.msg, MSG_SHOW_MESSAGE_BOX);
 
-    // Finished requests are deleted by the next box message of the handler.
-    EXPECT_EQ(handler.QueuedBoxCount(), 4);
+    // Each box message deleted the requests finished before it; the last one stays
+    // until the next box message of the handler.
+    EXPECT_EQ(handler.QueuedBoxCount(), 1);
     handler.ShowQueuedMessageBox(0);
     EXPECT_EQ(handler.QueuedBoxCount(), 0);
 }
