@@ -45,8 +45,13 @@ void HashedList::Insert(ListElement* element)
     const char* key = element->GetKey();
     if (!key)
         return;
+    // Filing an element again moves it to the end of its bucket; it counts once.
+    bool filedHere = Holds(element);
+    if (filedHere && m_iterCurrent == element)
+        m_iterCurrent = element->PrevElement();
     element->AppendTo(&m_buckets[UrlHash(key, m_bucketCount)]);
-    ++m_count;
+    if (!filedHere)
+        ++m_count;
 }
 
 ListElement* HashedList::Find(const char* key) const

@@ -108,8 +108,12 @@ void MessageHandler::DispatchMessage(uint16_t msg, quintptr par1, quintptr par2)
     default:
         break;
     }
-    if (m_owner && m_owner->HandleMessage(msg, par1, par2))
-        return;
+    if (m_owner) {
+        // The window may close itself, and this handler with it, while it handles the message.
+        QPointer<MessageHandler> alive(this);
+        if (m_owner->HandleMessage(msg, par1, par2) || !alive)
+            return;
+    }
     DispatchToCallbacks(msg, par1, par2);
 }
 
@@ -130,6 +134,8 @@ void MessageHandler::OpenInNewWindow(quintptr par2)
 
 void MessageHandler::DispatchToCallbacks(uint16_t msg, quintptr par1, quintptr par2)
 {
+    // A callback may destroy this handler (closing its window); the walk then stops.
+    QPointer<MessageHandler> alive(this);
     ++m_dispatchDepth;
     // Walk newest to oldest, noting each predecessor first, so that the walk survives
     // the deletion of the current entry. Only the outermost dispatch deletes.
@@ -155,8 +161,11 @@ void MessageHandler::DispatchToCallbacks(uint16_t msg, quintptr par1, quintptr p
                 }
                 continue;
             }
-            if (registration->msg == msg && (registration->id == 0 || registration->id == par1))
+            if (registration->msg == msg && (registration->id == 0 || registration->id == par1)) {
                 entry->target->HandleCallback(msg, par1, par2);
+                if (!alive)
+                    return;
+            }
         }
     }
     --m_dispatchDepth;

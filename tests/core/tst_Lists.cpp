@@ -363,6 +363,20 @@ TEST(HashedList, DuplicatesAndNullKeys)
     foreign.Unlink();
 }
 
+TEST(HashedList, FilingAnElementAgainCountsItOnce)
+{
+    HashedList table(1);
+    Item a("a"), b("b");
+    table.Insert(&a);
+    table.Insert(&b);
+    table.Insert(&a);  // moves to the end of its bucket
+    EXPECT_EQ(table.Count(), 2u);
+    EXPECT_EQ(Forward(table.Bucket(0)), "ba");
+    table.Remove(&a);
+    table.Remove(&b);
+    EXPECT_EQ(table.Count(), 0u);
+}
+
 TEST(HashedList, IterationVisitsBucketsInOrderAndSurvivesRemoval)
 {
     HashedList table(5);

@@ -198,6 +198,40 @@ TEST(MessageHandler, DestroyedTargetIsNeverCalled)
     EXPECT_EQ(survivor.received.size(), 2u);
 }
 
+TEST(MessageHandler, HandlerDestroyedByACallbackStopsTheWalk)
+{
+    auto handler = std::make_unique<MessageHandler>();
+    Recorder older, closer;
+    handler->SetCallback(&older, kTestMsg, 0);
+    handler->SetCallback(&closer, kTestMsg, 0);
+    closer.onCallback = [&](uint16_t, quintptr, quintptr) { handler.reset(); };
+    handler->DispatchMessage(kTestMsg, 0, 0);
+    EXPECT_EQ(handler, nullptr);
+    EXPECT_EQ(closer.received.size(), 1u);
+    EXPECT_TRUE(older.received.empty());
+}
+
+TEST(MessageHandler, WindowClosedWhileHandlingIsNotFollowedByTheRegistry)
+{
+    // A window that goes away (with its handler) while it declines a message.
+    struct ClosingWindow : FakeWindow {
+        std::function<void()> close;
+        int HandleMessage(uint16_t, quintptr, quintptr) override
+        {
+            close();
+            return 0;
+        }
+    };
+    auto window = std::make_unique<ClosingWindow>();
+    Recorder target;
+    window->handler.SetCallback(&target, kTestMsg, 0);
+    window->close = [&] { window.reset(); };
+    MessageHandler* handler = &window->handler;
+    handler->DispatchMessage(kTestMsg, 0, 0);
+    EXPECT_EQ(window, nullptr);
+    EXPECT_TRUE(target.received.empty());
+}
+
 TEST(MessageHandler, OwnerWindowComesBeforeTheRegistry)
 {
     FakeWindow window;
