@@ -1,8 +1,191 @@
 // lang/ecmascript/ES_GlobalObject.cpp
-// The global object's standard-object slots and the two-pass teardown of its object list.
+// Building the standard library into a global object, its standard-object slots, and the two-pass teardown of its object list.
 #include "lang/ecmascript/ES_GlobalObject.h"
 
-ES_GlobalObject::ES_GlobalObject() : ES_NativeObject(nullptr, nullptr, "Object")
+#include "lang/ecmascript/ES_BooleanConstructor.h"
+#include "lang/ecmascript/ES_BooleanObject.h"
+#include "lang/ecmascript/ES_BuiltinSpec.h"
+#include "lang/ecmascript/ES_ErrorConstructor.h"
+#include "lang/ecmascript/ES_FunctionPrototype.h"
+#include "lang/ecmascript/ES_GlobalFunctions.h"
+#include "lang/ecmascript/ES_NativeErrorObject.h"
+#include "lang/ecmascript/ES_NumberConstructor.h"
+#include "lang/ecmascript/ES_NumberObject.h"
+#include "lang/ecmascript/ES_ObjectConstructor.h"
+#include "lang/ecmascript/ES_StringObject.h"
+#include "lang/ecmascript/JS_Identifier.h"
+
+#include <new>
+
+namespace {
+constexpr bool kDontEnum = true;
+
+// Puts a value on an object during set-up (the host is never asked).
+void SetUpPut(ES_NativeObject *object, const char *name, const JS_Value &value, bool dont_enum, bool read_only,
+              bool dont_delete)
+{
+    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    if (identifier)
+        object->ES_NativeObject::Put(nullptr, identifier, value, nullptr, dont_enum, read_only, dont_delete);
+}
+
+void SetUpPutObject(ES_NativeObject *object, const char *name, ES_Object *target, bool dont_enum, bool read_only,
+                    bool dont_delete)
+{
+    if (!object || !target)
+        return;
+    JS_Value value;
+    value.SetObject(target);
+    SetUpPut(object, name, value, dont_enum, read_only, dont_delete);
+}
+
+// A constructor's own "prototype" and "length" (DontEnum, ReadOnly, DontDelete).
+template <typename Constructor>
+Constructor *MakeConstructor(ES_GlobalObject *global, const char *name, ES_Object *prototype_object, int length)
+{
+    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    if (!identifier)
+        return nullptr;
+    identifier->AddRef();
+    auto *constructor =
+        new (std::nothrow) Constructor(global, global->GetStandardObject(ES_STANDARD_FUNCTION), identifier);
+    identifier->Release();
+    if (!constructor)
+        return nullptr;
+    SetUpPutObject(constructor, "prototype", prototype_object, true, true, true);
+    SetUpPut(constructor, "length", JS_Value::Number(length), true, true, true);
+    return constructor;
+}
+
+const char *const kNativeErrorNames[ES_NATIVE_ERROR_COUNT] = {
+    "ConversionError", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"};
+}
+
+void ES_GlobalObject::InitStandardObjects()
+{
+    handle = nullptr;
+    auto *object_prototype = new (std::nothrow) ES_NativeObject(this, nullptr, "Object");
+    SetStandardObject(ES_STANDARD_OBJECT, object_prototype);
+    JS_Identifier *function_name = JS_Identifier::Intern("Function");
+    ES_FunctionPrototype *function_prototype =
+        function_name ? new (std::nothrow) ES_FunctionPrototype(this, object_prototype, function_name) : nullptr;
+    SetStandardObject(ES_STANDARD_FUNCTION, function_prototype);
+    if (object_prototype)
+        InstallBuiltinTable(object_prototype, ES_ObjectConstructor::kPrototypeMethods,
+                            ES_ObjectConstructor::kPrototypeMethodCount, this);
+    if (function_prototype)
+        InstallBuiltinTable(function_prototype, ES_FunctionPrototype::kMethods, ES_FunctionPrototype::kMethodCount,
+                            this);
+    InstallPrototypes();
+    InstallConstructors();
+    InstallGlobalProperties();
+    InstallNativeErrors();
+    AddRef();
+}
+
+void ES_GlobalObject::InstallPrototypes()
+{
+    ES_Object *object_prototype = GetStandardObject(ES_STANDARD_OBJECT);
+    auto *number_prototype = new (std::nothrow) ES_NumberObject(this, object_prototype);
+    SetStandardObject(ES_STANDARD_NUMBER, number_prototype);
+    if (number_prototype)
+        InstallBuiltinTable(number_prototype, ES_NumberConstructor::kPrototypeMethods,
+                            ES_NumberConstructor::kPrototypeMethodCount, this);
+    SetStandardObject(ES_STANDARD_BOOLEAN, new (std::nothrow) ES_BooleanObject(this, object_prototype));
+    // Array, String, Date and RegExp get their own prototype classes and
+    // methods with their built-ins; until then the prototypes are plain
+    // objects of the right class (String's a String wrapper).
+    SetStandardObject(ES_STANDARD_ARRAY, new (std::nothrow) ES_NativeObject(this, object_prototype, "Array"));
+    SetStandardObject(ES_STANDARD_STRING, new (std::nothrow) ES_StringObject(this, object_prototype));
+    SetStandardObject(ES_STANDARD_DATE, new (std::nothrow) ES_NativeObject(this, object_prototype, "Date"));
+    SetRegExpPrototype(new (std::nothrow) ES_NativeObject(this, object_prototype, "RegExp"));
+    auto *error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
+    SetStandardObject(ES_STANDARD_ERROR, error_prototype);
+    if (error_prototype) {
+        JS_Value text;
+        text.SetStringText("Error");
+        SetUpPut(error_prototype, "name", text, kDontEnum, false, false);
+        text.SetStringText("");
+        SetUpPut(error_prototype, "message", text, kDontEnum, false, false);
+        InstallBuiltinTable(error_prototype, ES_ErrorConstructor::kPrototypeMethods,
+                            ES_ErrorConstructor::kPrototypeMethodCount, this);
+    }
+}
+
+void ES_GlobalObject::InstallConstructors()
+{
+    SetStandardConstructor(ES_STANDARD_OBJECT, MakeConstructor<ES_ObjectConstructor>(
+                                                   this, "Object", GetStandardObject(ES_STANDARD_OBJECT), 1));
+    SetStandardConstructor(ES_STANDARD_NUMBER, MakeConstructor<ES_NumberConstructor>(
+                                                   this, "Number", GetStandardObject(ES_STANDARD_NUMBER), 1));
+    SetStandardConstructor(ES_STANDARD_BOOLEAN, MakeConstructor<ES_BooleanConstructor>(
+                                                    this, "Boolean", GetStandardObject(ES_STANDARD_BOOLEAN), 1));
+    SetStandardConstructor(ES_STANDARD_ERROR, MakeConstructor<ES_ErrorConstructor>(
+                                                  this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));
+
+    // Each prototype's "constructor" names its constructor.
+    for (int kind = 0; kind < ES_STANDARD_KIND_COUNT; ++kind)
+        SetUpPutObject(static_cast<ES_NativeObject *>(GetStandardObject(kind)), "constructor",
+                       GetStandardConstructor(kind), kDontEnum, false, false);
+    SetUpPutObject(static_cast<ES_NativeObject *>(GetRegExpPrototype()), "constructor", GetRegExpConstructor(),
+                   kDontEnum, false, false);
+
+    // Boolean.prototype's two methods, made one by one.
+    if (auto *boolean_prototype = static_cast<ES_NativeObject *>(GetStandardObject(ES_STANDARD_BOOLEAN))) {
+        SetUpPutObject(boolean_prototype, "toString",
+                       ES_MakeBuiltin(this, "toString", ES_BooleanConstructor::PrototypeMethod, 0,
+                                      ES_BooleanConstructor::TO_STRING),
+                       kDontEnum, false, false);
+        SetUpPutObject(boolean_prototype, "valueOf",
+                       ES_MakeBuiltin(this, "valueOf", ES_BooleanConstructor::PrototypeMethod, 0,
+                                      ES_BooleanConstructor::VALUE_OF),
+                       kDontEnum, false, false);
+    }
+    // String.fromCharCode goes on the String constructor once there is one.
+    if (auto *string_constructor = static_cast<ES_NativeObject *>(GetStandardConstructor(ES_STANDARD_STRING)))
+        SetUpPutObject(string_constructor, "fromCharCode",
+                       ES_MakeBuiltin(this, "fromCharCode", ES_StringFromCharCode, 1, -1), kDontEnum, false, false);
+}
+
+void ES_GlobalObject::InstallGlobalProperties()
+{
+    SetUpPut(this, "NaN", JS_Value::Number(ES_NaN), kDontEnum, false, true);
+    SetUpPut(this, "Infinity", JS_Value::Number(ES_Infinity), kDontEnum, false, true);
+    SetUpPut(this, "undefined", JS_Value(), kDontEnum, false, true);
+    InstallBuiltinTable(this, kGlobalFunctions, kGlobalFunctionCount, this);
+    // Math and RegExp have no standard kind.
+    constexpr int kMath = -1, kRegExp = -2;
+    static const struct {
+        const char *name;
+        int kind;
+    } kNames[] = {{"Object", ES_STANDARD_OBJECT}, {"Function", ES_STANDARD_FUNCTION}, {"String", ES_STANDARD_STRING},
+                  {"Boolean", ES_STANDARD_BOOLEAN}, {"Array", ES_STANDARD_ARRAY},     {"Number", ES_STANDARD_NUMBER},
+                  {"Math", kMath},                  {"Date", ES_STANDARD_DATE},       {"RegExp", kRegExp},
+                  {"Error", ES_STANDARD_ERROR}};
+    for (const auto &entry : kNames) {
+        ES_Object *value = entry.kind == kMath     ? GetMath()
+                           : entry.kind == kRegExp ? GetRegExpConstructor()
+                                                   : GetStandardConstructor(entry.kind);
+        SetUpPutObject(this, entry.name, value, kDontEnum, false, false);
+    }
+}
+
+void ES_GlobalObject::InstallNativeErrors()
+{
+    ES_Object *error_prototype = GetStandardObject(ES_STANDARD_ERROR);
+    for (int kind = 0; kind < ES_NATIVE_ERROR_COUNT; ++kind) {
+        JS_Identifier *name = JS_Identifier::Intern(kNativeErrorNames[kind]);
+        if (!name)
+            continue;
+        name->AddRef();
+        auto *prototype_object = new (std::nothrow) ES_NativeObject(this, error_prototype, "Error");
+        auto *error = prototype_object ? new (std::nothrow) ES_NativeErrorObject(this, prototype_object, name) : nullptr;
+        name->Release();
+        SetNativeError(kind, error);
+    }
+}
+
+ES_GlobalObject::ES_GlobalObject() : ES_HostObject(nullptr, nullptr, "Object", nullptr)
 {
 }
 
@@ -28,6 +211,9 @@ void ES_GlobalObject::ReleaseStandardObjects()
         object = nullptr;
     for (ES_Object *&object : standard_constructors)
         object = nullptr;
+    regexp_constructor = nullptr;
+    regexp_prototype = nullptr;
+    math = nullptr;
     prototype = nullptr;
 }
 

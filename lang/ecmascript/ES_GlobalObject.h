@@ -3,7 +3,7 @@
 #ifndef TIREL_ES_GLOBALOBJECT_H
 #define TIREL_ES_GLOBALOBJECT_H
 
-#include "lang/ecmascript/ES_NativeObject.h"
+#include "lang/ecmascript/ES_HostObject.h"
 
 // Kinds of standard prototype, as ES_GetStandardObject numbers them.
 enum ES_StandardKind : int {
@@ -30,16 +30,25 @@ enum ES_NativeErrorKind : int {
     ES_NATIVE_ERROR_COUNT
 };
 
+// The global object is a host object: once the host gave it the window's
+// handle, names it does not hold are asked of the host.
+//
 // Every object of the environment is made with the global object as owner
 // and so sits on its object list. Deleting the global object clears its own
 // properties, then finalises every owned object (cutting reference cycles)
 // and releases them; objects still held from outside survive, unlinked.
-class ES_GlobalObject : public ES_NativeObject
+class ES_GlobalObject : public ES_HostObject
 {
 public:
-    // An empty global object without prototype, class "Object".
+    // An empty global object without prototype, class "Object", no host
+    // handle. InitStandardObjects then builds the standard library.
     ES_GlobalObject();
     ~ES_GlobalObject() override;
+
+    // Builds the standard prototypes, constructors, global properties and
+    // functions and the native error objects, and takes the first reference
+    // to the global object.
+    void InitStandardObjects();
 
     // Releases the standard objects and every own property (the first step
     // of the teardown).
@@ -62,12 +71,28 @@ public:
     ES_Object *GetNativeError(int kind) const;
     void SetNativeError(int kind, ES_Object *object);
 
+    // RegExp's prototype and constructor, which have no standard kind, and
+    // the Math object (no reference held).
+    ES_Object *GetRegExpPrototype() const { return regexp_prototype; }
+    void SetRegExpPrototype(ES_Object *object) { regexp_prototype = object; }
+    ES_Object *GetRegExpConstructor() const { return regexp_constructor; }
+    void SetRegExpConstructor(ES_Object *object) { regexp_constructor = object; }
+    ES_Object *GetMath() const { return math; }
+    void SetMath(ES_Object *object) { math = object; }
+
 private:
     void ReleaseOwnedObjects();
+    void InstallPrototypes();
+    void InstallConstructors();
+    void InstallGlobalProperties();
+    void InstallNativeErrors();
 
     ES_Object *standard_objects[ES_STANDARD_KIND_COUNT] = {};
     ES_Object *standard_constructors[ES_STANDARD_KIND_COUNT] = {};
     ES_Object *native_errors[ES_NATIVE_ERROR_COUNT] = {};
+    ES_Object *regexp_prototype = nullptr;
+    ES_Object *regexp_constructor = nullptr;
+    ES_Object *math = nullptr;
 };
 
 // The standard prototype of a kind of a global object (no reference added).

@@ -1,0 +1,239 @@
+// lang/ecmascript/ES_EngineAPI.cpp
+// The engine API: global objects, value exchange with the host, properties, host objects, contexts and function calls.
+#include "lang/ecmascript/ES_EngineAPI.h"
+
+#include "lang/ecmascript/ES_CallResultStatement.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/ES_HostFunction.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_Identifier.h"
+#include "lang/ecmascript/JS_State.h"
+#include "lang/ecmascript/JS_Value.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+// The string most recently handed to the host by ES_GetProperty or
+// ES_GetResult, held so that its text outlives the value it came from.
+ES_StringBuffer *g_handed_out = nullptr;
+
+void HandOut(ES_HostValue *result, const JS_Value &value)
+{
+    ES_StringBuffer *previous = g_handed_out;
+    g_handed_out = nullptr;
+    if (value.IsString() && value.GetString()) {
+        g_handed_out = value.GetString();
+        g_handed_out->AddRef();
+    }
+    ES_ValueToHostValue(*result, value);
+    if (previous)
+        previous->Release();
+}
+}
+
+void ES_SetHostCallbacks(const HostInterfaceTable *table, ES_ErrorCallback callback)
+{
+    ES_HostObject::SetTable(table);
+    ES_SetErrorCallback(callback);
+}
+
+ES_Object *ES_CreateGlobalObject()
+{
+    auto *global = new (std::nothrow) ES_GlobalObject();
+    if (!global)
+        return nullptr;
+    global->InitStandardObjects();
+    return global;
+}
+
+void ES_SetGlobalHostObject(ES_Object *global, void *handle)
+{
+    if (!global)
+        return;
+    global->AddRef();
+    static_cast<ES_GlobalObject *>(global)->SetHostHandle(handle);
+}
+
+void ES_DeleteGlobalObject(ES_Object *global)
+{
+    delete global;
+}
+
+const char *ES_GetClassName(ES_Object *object)
+{
+    return object ? object->GetClassName() : "";
+}
+
+void ES_HostValueToValue(const ES_HostValue &host_value, JS_Value &value)
+{
+    switch (host_value.tag) {
+    case ES_HostValue::HV_UNDEFINED:
+        value.SetUndefined();
+        break;
+    case ES_HostValue::HV_NULL:
+        value.SetNull();
+        break;
+    case ES_HostValue::HV_BOOLEAN:
+        value.SetBoolean(host_value.value.boolean != 0);
+        break;
+    case ES_HostValue::HV_NUMBER:
+        value.SetNumber(host_value.value.number);
+        break;
+    case ES_HostValue::HV_STRING:
+        value.SetStringText(host_value.value.string ? host_value.value.string : "");
+        break;
+    case ES_HostValue::HV_OBJECT:
+        value.SetObject(host_value.value.object);
+        break;
+    default:
+        break;
+    }
+}
+
+void ES_ValueToHostValue(ES_HostValue &host_value, const JS_Value &value)
+{
+    switch (value.GetType()) {
+    case JS_Value::IS_UNDEFINED:
+        host_value = ES_HostValue::Undefined();
+        break;
+    case JS_Value::IS_NULL:
+        host_value = ES_HostValue::Null();
+        break;
+    case JS_Value::IS_BOOLEAN:
+        host_value = ES_HostValue::Boolean(value.GetBoolean());
+        break;
+    case JS_Value::IS_NUMBER:
+        host_value = ES_HostValue::Number(value.GetNumber());
+        break;
+    case JS_Value::IS_STRING:
+        host_value = ES_HostValue::String(value.GetStringText());
+        break;
+    case JS_Value::IS_OBJECT:
+        host_value = ES_HostValue::Object(value.GetObject());
+        break;
+    default:
+        break;
+    }
+}
+
+void ES_GetProperty(ES_Object *object, const char *name, ES_HostValue *result)
+{
+    JS_Value value;
+    JS_Identifier *identifier = object && name ? JS_Identifier::Intern(name) : nullptr;
+    if (identifier)
+        object->Get(identifier, value, nullptr);
+    HandOut(result, value);
+}
+
+void ES_PutProperty(ES_Object *object, const char *name, const ES_HostValue *value)
+{
+    if (!object || !name || !value)
+        return;
+    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    if (!identifier)
+        return;
+    JS_Value script_value;
+    ES_HostValueToValue(*value, script_value);
+    if (object->IsHostObject())
+        static_cast<ES_HostObject *>(object)->ES_NativeObject::Put(nullptr, identifier, script_value, nullptr, false,
+                                                                   false, false);
+    else
+        object->Put(nullptr, identifier, script_value, nullptr, false, false, false);
+}
+
+int ES_DeleteProperty(ES_Object *object, const char *name)
+{
+    JS_Identifier *identifier = object && name ? FindIdentifier(name) : nullptr;
+    if (!identifier)
+        return 0;
+    return object->Delete(identifier);
+}
+
+ES_Object *ES_CreateHostObject(ES_Object *global, ES_Object *prototype, void *handle, const char *class_name)
+{
+    auto *object = new (std::nothrow) ES_HostObject(global, prototype, class_name, handle);
+    if (object)
+        object->AddRef();
+    return object;
+}
+
+ES_Object *ES_CreateHostFunction(ES_Object *global, ES_Object *prototype, void *handle, const char *name,
+                                 const char *class_name, const char *signature)
+{
+    auto *function = new (std::nothrow) ES_HostFunction(global, prototype, handle, name, class_name, signature);
+    if (function)
+        function->AddRef();
+    return function;
+}
+
+void ES_ReleaseObject(ES_Object *object)
+{
+    if (!object)
+        return;
+    if (object->IsHostObject())
+        static_cast<ES_HostObject *>(object)->SetHostHandle(nullptr);
+    object->Release();
+}
+
+void *ES_GetHostHandle(ES_Object *object)
+{
+    if (!object || !object->IsHostObject())
+        return nullptr;
+    return static_cast<ES_HostObject *>(object)->GetHostHandle();
+}
+
+ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t language_version, void *host_data)
+{
+    if (!global)
+        return nullptr;
+    auto *context = new (std::nothrow) ES_Context(global, language_version, host_data);
+    if (!context)
+        return nullptr;
+    if (!context->IsValid() || (this_object && !context->PushThisObject(this_object))) {
+        delete context;
+        return nullptr;
+    }
+    return context;
+}
+
+void ES_DeleteContext(ES_Context *context)
+{
+    delete context;
+}
+
+void ES_ClearStates(ES_Context *context)
+{
+    while (context->states.Size() > 0)
+        context->states.Pop();
+}
+
+int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES_HostValue *argv, bool)
+{
+    if (!context || !function)
+        return 0;
+    ES_ClearStates(context);
+    // The bottom statement receives the arguments and, when the call is
+    // over, makes its completion the run's result.
+    JS_State *bottom = context->PushStatement(ES_CallResultStatement::Instance());
+    if (!bottom)
+        return 0;
+    for (int i = 0; i < argc && argv; ++i) {
+        JS_Value argument;
+        ES_HostValueToValue(argv[i], argument);
+        context->states.Top().values.Push(argument);
+    }
+    if (!context->PushFunction(ES_KIND_CALL, function)) {
+        ES_ClearStates(context);
+        return 0;
+    }
+    return 1;
+}
+
+void ES_GetResult(ES_Context *context, ES_HostValue *result)
+{
+    JS_Value value;
+    if (context && context->states.Size() > 0 && context->states.Top().values.Size() > 0)
+        value = context->states.Top().values.Top();
+    HandOut(result, value);
+}
