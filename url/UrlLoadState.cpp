@@ -62,7 +62,7 @@ UrlLoadState::~UrlLoadState()
     }
 }
 
-void UrlLoadState::HandleMessage(int msg, uintptr_t par1, uintptr_t par2)
+void UrlLoadState::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
 {
     (void)msg;
     (void)par1;

@@ -4,6 +4,8 @@
 
 #include "core/ListElement.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -25,7 +27,7 @@ public:
     UrlRecord* GetRecord() const { return m_record; }
 
     // Messages for the load reach the state through its record.
-    virtual void HandleMessage(int msg, uintptr_t par1, uintptr_t par2);
+    virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
 
     // Flag accessors of the record and of the state.
     bool GetReloadFlag() const;

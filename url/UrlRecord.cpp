@@ -59,7 +59,7 @@ void UrlRecord::FreeEmpty()
     }
 }
 
-void UrlRecord::HandleCallback(int msg, uintptr_t par1, uintptr_t par2)
+void UrlRecord::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
 {
     if (m_loadState)
         m_loadState->HandleMessage(msg, par1, par2);

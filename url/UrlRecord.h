@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ListElement.h"
+#include "core/MessageTarget.h"
 #include "url/UrlParts.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ enum UrlRecordFlag : int {
 
 // Filed in one of the registry's two tables under its printable name (mode 0, without
 // fragment). Its count holds one reference per Url naming it plus one for the table.
-class UrlRecord : public ListElement {
+class UrlRecord : public MessageTarget, public ListElement {
 public:
     // Count 1; the parts parsed from the name (resolved first against no base when asked).
     explicit UrlRecord(const char* name, bool resolve = false);
@@ -54,8 +55,9 @@ public:
 
     const char* GetKey() const override { return m_key.c_str(); }
 
-    // Passes a message to the load state; nothing without one.
-    void HandleCallback(int msg, uintptr_t par1, uintptr_t par2);
+    // Passes a message to the load state; nothing without one. A record registers for the
+    // messages of its loads with itself as the target.
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
 
     int RefCount() const { return m_refCount; }
     void AddRef() { ++m_refCount; }

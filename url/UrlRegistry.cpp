@@ -55,7 +55,7 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
     if (!g_registry)
         g_registry = this;
     EnsureScratch(kInitialScratch - 1);
-    ChooseCacheDirectory();
+    ChooseCacheDirectory(m_prefs ? m_prefs->GetCacheDirectory() : nullptr);
 }
 
 UrlRegistry::~UrlRegistry()
@@ -112,15 +112,16 @@ int UrlRegistry::SpoofVersionCode() const
     return m_prefs ? m_prefs->GetSpoofVersionCode() : 1;
 }
 
-void UrlRegistry::ChooseCacheDirectory()
+void UrlRegistry::ChooseCacheDirectory(const char* configured)
 {
-    const char* configured = m_prefs ? m_prefs->GetCacheDirectory() : nullptr;
     if (configured && *configured && SetCacheDirectory(configured, true) != 2)
         return;
     if (!configured || !*configured)
         return;
     // The configured directory cannot be used: fall back to a private directory of our
     // own, never to a shared and guessable name.
+    if (!m_privateCacheDirectory.empty())
+        return;
     char pattern[] = "/tmp/tlrXXXXXX";
     if (::mkdtemp(pattern)) {
         m_privateCacheDirectory = pattern;

@@ -77,11 +77,13 @@ public:
     // 0 taken, 1 created, 2 a bad path or one that cannot be made, 3 an existing directory
     // that is not empty while acceptNonEmpty is clear.
     int SetCacheDirectory(const char* path, bool acceptNonEmpty);
+    // Uses the configured directory; when it is set but cannot be used, a private
+    // directory made with mkdtemp (removed at exit when the cache left it empty).
+    void ChooseCacheDirectory(const char* configured);
     // Keeps the disk cache's order of use up to date for a record that was used.
     void TouchCacheOrder(UrlRecord* record);
 
 private:
-    void ChooseCacheDirectory();
 
     Prefs* m_prefs;
     ViewerList* m_viewers;

@@ -1,0 +1,159 @@
+// tests/net/tst_UrlRegistry.cpp
+// The registry's policies and settings: preferences, the cache directory, proxies and limits.
+#include "NetFixture.h"
+
+#include "url/ServerEntry.h"
+#include "url/UrlRecord.h"
+#include "url/UrlRegistry.h"
+#include "url/UrlScheme.h"
+#include "url/UrlServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+class UrlRegistryTest : public tirel::test::NetFixture {};
+
+TEST_F(UrlRegistryTest, IsTheProgramsRegistryWhileItLives)
+{
+    EXPECT_EQ(UrlRegistry::Current(), registry.get());
+    registry.reset();
+    EXPECT_EQ(UrlRegistry::Current(), nullptr);
+}
+
+TEST_F(UrlRegistryTest, ScratchBuffersGrowInSteps)
+{
+    EXPECT_EQ(registry->ScratchSize(), 8448u);
+    EXPECT_TRUE(registry->EnsureScratch(100));
+    EXPECT_EQ(registry->ScratchSize(), 8448u);
+    EXPECT_TRUE(registry->EnsureScratch(9000));
+    EXPECT_EQ(registry->ScratchSize(), 9216u);
+    // A long text resolves whole.
+    const std::string path(20000, 'a');
+    const Url url = registry->GetUrl(("http://h/" + path).c_str());
+    EXPECT_EQ(std::string(url.Name(URL_NAME_FULL)), "http://h/" + path);
+}
+
+TEST_F(UrlRegistryTest, ResolvedUrlsKeepTheFragmentApart)
+{
+    const Url base = registry->GetUrl("http://h/dir/index.html");
+    const Url page = registry->GetResolvedUrl(&base, "../x.html#part", false);
+    EXPECT_STREQ(page.Name(URL_NAME_FULL), "http://h/x.html");
+    EXPECT_STREQ(page.GetAnchorName(), "part");
+    const Url script = registry->GetResolvedUrl(&base, "JavaScript:go('#x')", false);
+    EXPECT_STREQ(script.Name(URL_NAME_FULL), "javascript:go('#x')");
+    EXPECT_EQ(script.GetAnchorName(), nullptr);
+    const Url none = registry->GetResolvedUrl(nullptr, "rel.html", false);
+    EXPECT_EQ(none.GetRep()->GetType(), URL_UNKNOWN);
+    EXPECT_STREQ(none.Name(URL_NAME_FULL), "rel.html");
+}
+
+TEST_F(UrlRegistryTest, FtpPathsClimbUnlessAbsolutePathsAreSet)
+{
+    EXPECT_STREQ(registry->GetUrl("ftp://h/../../pub").Name(URL_NAME_FULL), "ftp://h/../../pub");
+    prefs->SetUseAbsoluteFTPPath(1);
+    EXPECT_STREQ(registry->GetUrl("ftp://h/x/../../pub").Name(URL_NAME_FULL), "ftp://h/pub");
+}
+
+TEST_F(UrlRegistryTest, ProxiesFollowThePreferences)
+{
+    for (int type : {URL_HTTP, URL_HTTPS, URL_FTP, URL_GOPHER, URL_WAIS, URL_FILE, URL_NEWS})
+        EXPECT_FALSE(registry->UseProxy(type)) << type;
+    ASSERT_TRUE(prefs->SetProxyServer(Prefs::ProxyHttp, "proxy.lan:3128"));
+    ASSERT_TRUE(prefs->SetProxyServer(Prefs::ProxyFtp, "proxy.lan:3128"));
+    prefs->SetProxyUseFlags(1, 0, 0, 0, 0);
+    EXPECT_TRUE(registry->UseProxy(URL_HTTP));
+    EXPECT_FALSE(registry->UseProxy(URL_FTP)); // set but switched off
+    EXPECT_FALSE(registry->UseProxy(URL_HTTPS));
+    EXPECT_FALSE(registry->UseProxy(URL_FILE));
+}
+
+class FakeCounts : public UrlConnectionCounts {
+public:
+    int OpenConnections() override { return open; }
+    int WaitingConnections() override { return waiting; }
+    int open = 0;
+    int waiting = 0;
+};
+
+TEST_F(UrlRegistryTest, ConnectionLimits)
+{
+    prefs->SetMaxConnectionsServer(2);
+    prefs->SetMaxConnectionsTotal(5);
+    FakeCounts counts;
+    registry->SetConnectionCounts(&counts);
+    ServerEntry* server = registry->FindServer("h", true);
+    struct Case {
+        int perServer;
+        int open;
+        int waiting;
+        bool reached;
+    };
+    constexpr Case cases[] = {
+        {0, 0, 0, false}, {2, 0, 0, false}, {3, 0, 0, true}, // equal to the limit is not yet over it
+        {0, 5, 0, false}, {0, 6, 0, true},  {0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        while (server->GetConnectionCount() > 0)
+            server->DecConnectionCount();
+        for (int i = 0; i < c.perServer; ++i)
+            server->IncConnectionCount();
+        counts.open = c.open;
+        counts.waiting = c.waiting;
+        EXPECT_EQ(registry->ConnectionLimitReached(server), c.reached)
+            << c.perServer << " " << c.open << " " << c.waiting;
+    }
+    counts.waiting = 0;
+    EXPECT_FALSE(registry->ConnectionLimitReached(nullptr));
+    registry->SetConnectionCounts(nullptr);
+}
+
+TEST_F(UrlRegistryTest, CacheDirectoryIsTakenOrMade)
+{
+    const std::string base = HomePath() + "/c";
+    struct Case {
+        std::string path;
+        bool acceptNonEmpty;
+        int result;
+    };
+    const Case cases[] = {
+        {base + "/a/b", true, 1},         // made
+        {base + "/A/B/", true, 0},        // the same ignoring case: unchanged
+        {base + "/a", false, 3},          // exists and holds b
+        {base + "/a", true, 0},
+        {"", true, 2},
+        {std::string(5000, 'x'), true, 2},
+        {"/proc/no/such/dir", true, 2},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registry->SetCacheDirectory(c.path.c_str(), c.acceptNonEmpty), c.result) << c.path;
+    EXPECT_EQ(registry->SetCacheDirectory(nullptr, true), 2);
+    EXPECT_EQ(std::string(registry->GetCacheDirectory()), base + "/a/");
+    EXPECT_TRUE(QDir(QString::fromStdString(base + "/a/b")).exists());
+}
+
+TEST_F(UrlRegistryTest, UnusableCacheDirectoryFallsBackToAPrivateOne)
+{
+    // The preferences' own cache directory was taken at start.
+    EXPECT_EQ(std::string(registry->GetCacheDirectory()), std::string(prefs->GetCacheDirectory()) + "/");
+    registry->ChooseCacheDirectory("/proc/no/such/dir");
+    const std::string chosen = registry->GetCacheDirectory();
+    ASSERT_EQ(chosen.rfind("/tmp/tlr", 0), 0u) << chosen;
+    EXPECT_NE(chosen, "/tmp/");
+    EXPECT_EQ(chosen.back(), '/');
+    struct stat info;
+    ASSERT_EQ(::stat(chosen.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(info.st_uid, ::getuid());
+    registry.reset(); // an empty private directory goes with the registry
+    EXPECT_NE(::stat(chosen.c_str(), &info), 0);
+}
+
+} // namespace
