@@ -2,6 +2,8 @@
 // What the binary operators share: ownership of the operands, printing, and the numeric operator table.
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Value.h"
 
@@ -18,6 +20,42 @@ void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *op
     left->Print(buffer);
     buffer.Append(operator_text);
     right->Print(buffer);
+}
+
+int AST_BinaryExpression::EvaluateTargetOperands(ES_Context *context, JS_State &state, uint32_t hint)
+{
+    NewStack<JS_Value> &v = state.values;
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1: {
+        JS_Value value;
+        if (!GetValue(v[0], context, value))
+            return ES_ERROR;
+        v.Push(value);
+        context->PushExpression(right);
+        return 2;
+    }
+    case 2:
+        if (!GetValue(v[2], context))
+            return ES_ERROR;
+        if (v[1].IsObject()) {
+            context->PushConversion(ES_StateKind(hint), 1);
+            return 3;
+        }
+        v.Push(v[1]);
+        [[fallthrough]];
+    case 3:
+        if (v[2].IsObject()) {
+            context->PushConversion(ES_StateKind(hint), 2);
+            return 4;
+        }
+        v.Push(v[2]);
+        [[fallthrough]];
+    default:
+        return 0;
+    }
 }
 
 double ES_ApplyBinaryOperator(int op, double l, double r)

@@ -5,6 +5,8 @@
 
 #include "lang/ecmascript/AST_Expression.h"
 
+#include <cstdint>
+
 // One numbering for the arithmetic, shift, bitwise and compound assignment
 // operators ("+" and "+=" are AST_AddExpression).
 enum ES_BinaryOperator : int {
@@ -46,6 +48,12 @@ public:
 protected:
     // Appends left, the operator text, right.
     void PrintOperator(ES_StringBuffer &buffer, const char *operator_text);
+    // The steps shared by "+" and the compound assignments: evaluate the
+    // left (its reference stays in value 0, its value goes to value 1), the
+    // right (value 2), and the primitives of both with the given conversion
+    // kind (values 3 and 4). Returns a phase or a status, or 0 when values 3
+    // and 4 are ready.
+    int EvaluateTargetOperands(ES_Context *context, JS_State &state, uint32_t hint);
 
     AST_Expression *left;
     AST_Expression *right;

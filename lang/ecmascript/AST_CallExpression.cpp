@@ -1,8 +1,7 @@
 // lang/ecmascript/AST_CallExpression.cpp
-// Calls and new expressions: arguments in order, the this-object, then a Call or Construct step.
+// A function call, and with the construct flag a new expression: arguments evaluated in order, then a Call or Construct step.
 #include "lang/ecmascript/AST_CallExpression.h"
 
-#include "lang/ecmascript/AST_NewExpression.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_Object.h"
@@ -127,12 +126,4 @@ void AST_CallExpression::Print(ES_StringBuffer &buffer)
 {
     callee->Print(buffer);
     PrintArguments(buffer);
-}
-
-void AST_NewExpression::Print(ES_StringBuffer &buffer)
-{
-    buffer.Append("new ");
-    callee->Print(buffer);
-    if (has_argument_list)
-        PrintArguments(buffer);
 }

@@ -1,9 +1,7 @@
 // lang/ecmascript/AST_Identifier.cpp
-// Names, this and literals: the expressions that finish in one step.
+// A name: evaluates to a reference on the innermost scope object that has it.
 #include "lang/ecmascript/AST_Identifier.h"
 
-#include "lang/ecmascript/AST_Literal.h"
-#include "lang/ecmascript/AST_This.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
@@ -41,28 +39,4 @@ int AST_Identifier::Evaluate(ES_Context *context, JS_State &state)
 void AST_Identifier::Print(ES_StringBuffer &buffer)
 {
     buffer.Append(name ? name->Text() : "");
-}
-
-int AST_This::Evaluate(ES_Context *context, JS_State &state)
-{
-    if (!state.values.Push(JS_Value::Object(context->ThisObject())))
-        return 0;
-    return ES_NORMAL_VALUE;
-}
-
-void AST_This::Print(ES_StringBuffer &buffer)
-{
-    buffer.Append("this");
-}
-
-int AST_Literal::Evaluate(ES_Context *, JS_State &state)
-{
-    if (!state.values.Push(value))
-        return 0;
-    return ES_NORMAL_VALUE;
-}
-
-void AST_Literal::Print(ES_StringBuffer &buffer)
-{
-    value.Print(buffer);
 }

@@ -1,8 +1,7 @@
 // lang/ecmascript/AST_ObjectLiteral.cpp
-// Object and array literals: a new object, then each value put on it in source order.
+// An object literal: a new object with the listed properties put on it in source order.
 #include "lang/ecmascript/AST_ObjectLiteral.h"
 
-#include "lang/ecmascript/AST_ArrayLiteral.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
@@ -12,11 +11,7 @@
 #include <cstring>
 #include <new>
 
-namespace {
-// Starts making the new object: a construction by the standard constructor
-// of the kind when there is one (phase 1 then receives the object), else a
-// plain object of the kind's prototype made at once. Returns the phase.
-int StartObject(ES_Context *context, JS_State &state, int kind, const char *class_name)
+int AST_StartLiteralObject(ES_Context *context, JS_State &state, int kind, const char *class_name)
 {
     auto *global = static_cast<ES_GlobalObject *>(context->global_object);
     if (ES_Object *constructor = global->GetStandardConstructor(kind)) {
@@ -30,8 +25,7 @@ int StartObject(ES_Context *context, JS_State &state, int kind, const char *clas
         return ES_ERROR;
     }
     state.child_status = ES_RETURN; // as if the constructor had returned it
-    return -100;
-}
+    return 0;
 }
 
 AST_ObjectLiteral::~AST_ObjectLiteral()
@@ -61,8 +55,8 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
 {
     int phase = state.phase;
     if (phase == 0) {
-        int r = StartObject(context, state, ES_STANDARD_OBJECT, "Object");
-        if (r != -100)
+        int r = AST_StartLiteralObject(context, state, ES_STANDARD_OBJECT, "Object");
+        if (r != 0)
             return r;
         phase = 1;
     }
@@ -95,77 +89,4 @@ void AST_ObjectLiteral::Print(ES_StringBuffer &buffer)
         properties[i].value->Print(buffer);
     }
     buffer.Append("}");
-}
-
-AST_ArrayLiteral::~AST_ArrayLiteral()
-{
-    for (uint32_t i = 0; i < elements.Size(); ++i)
-        delete elements[i];
-}
-
-int AST_ArrayLiteral::AddElement(AST_Expression *element)
-{
-    if (!elements.Push(element)) {
-        delete element;
-        return 0;
-    }
-    return 1;
-}
-
-// Pushes the first present element from the given one on (phase = its
-// index + 2); elided elements are left as holes. When none is left the
-// array gets its length and is the result.
-int AST_ArrayLiteral::PushFrom(ES_Context *context, JS_State &state, uint32_t element)
-{
-    for (; element < elements.Size(); ++element) {
-        if (elements[element]) {
-            context->PushExpression(elements[element]);
-            return int(element) + 2;
-        }
-    }
-    ES_Object::PutByText(state.values[0].GetObject(), context, "length", JS_Value::Number(elements.Size()), nullptr,
-                         true, false, true);
-    return ES_NORMAL_VALUE;
-}
-
-int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
-{
-    int phase = state.phase;
-    if (phase == 0) {
-        int r = StartObject(context, state, ES_STANDARD_ARRAY, "Array");
-        if (r != -100)
-            return r;
-        phase = 1;
-    }
-    NewStack<JS_Value> &v = state.values;
-    if (phase == 1) {
-        if (state.child_status != ES_RETURN && state.child_status != ES_NORMAL_VALUE) {
-            ES_ReportError(context, "constructor did not return value");
-            return ES_ERROR;
-        }
-        if (v.Size() == 0 || !v[0].IsObject()) {
-            ES_ReportError(context, "constructor did not return object");
-            return ES_ERROR;
-        }
-        return PushFrom(context, state, 0);
-    }
-    // Element phase - 2 has been evaluated.
-    uint32_t index = uint32_t(phase - 2);
-    if (!GetValue(v[1], context))
-        return ES_ERROR;
-    v[0].GetObject()->PutIndex(index, v[1], nullptr, false, false, false);
-    v.Pop();
-    return PushFrom(context, state, index + 1);
-}
-
-void AST_ArrayLiteral::Print(ES_StringBuffer &buffer)
-{
-    buffer.Append("[");
-    for (uint32_t i = 0; i < elements.Size(); ++i) {
-        if (i)
-            buffer.Append(", ");
-        if (elements[i])
-            elements[i]->Print(buffer);
-    }
-    buffer.Append("]");
 }

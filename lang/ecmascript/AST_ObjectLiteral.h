@@ -27,4 +27,10 @@ private:
     Stack<Property> properties;
 };
 
+// Starts making the object of an object or array literal: a construction by
+// the global object's standard constructor of the kind when there is one
+// (returns phase 1, which then receives the object), else a plain object of
+// the kind's prototype pushed at once (returns 0). A status on failure.
+int AST_StartLiteralObject(ES_Context *context, JS_State &state, int kind, const char *class_name);
+
 #endif

@@ -1,8 +1,7 @@
 // lang/ecmascript/ES_Function.cpp
-// The function base class and native functions: instanceof through "prototype", the native source text, calling an entry point.
+// The base of every function object: its name, instanceof through "prototype", and the native source form.
 #include "lang/ecmascript/ES_Function.h"
 
-#include "lang/ecmascript/ES_NativeFunction.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
@@ -40,18 +39,4 @@ void ES_Function::AppendSourceText(ES_StringBuffer &buffer)
     if (name)
         buffer.Append(name->Text());
     buffer.Append("() [native code]");
-}
-
-ES_NativeFunction::ES_NativeFunction(ES_Object *owner, ES_Object *prototype_object, ES_NativeEntry native_entry,
-                                     JS_Identifier *function_name, int32_t length, int32_t function_selector)
-    : ES_Function(owner, prototype_object, function_name), entry(native_entry), selector(function_selector)
-{
-    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, true);
-}
-
-ES_NativeFunction::~ES_NativeFunction() = default;
-
-int ES_NativeFunction::Call(ES_Context *context, JS_State &caller, JS_State &state)
-{
-    return entry(context, caller, state, selector);
 }

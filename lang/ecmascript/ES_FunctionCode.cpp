@@ -1,5 +1,5 @@
 // lang/ecmascript/ES_FunctionCode.cpp
-// The compiled function record and the declared-function record built on it.
+// One compiled function, shared by every function object made from it: body, parameters, variables and nested declarations.
 #include "lang/ecmascript/ES_FunctionCode.h"
 
 #include "lang/ecmascript/AST_Block.h"
@@ -64,16 +64,4 @@ void ES_FunctionCode::Release()
         return;
     if (--ref_count == 0)
         delete this;
-}
-
-ES_FunctionDeclaration::ES_FunctionDeclaration(JS_Identifier *declared_name) : name(declared_name)
-{
-    if (name)
-        name->AddRef();
-}
-
-ES_FunctionDeclaration::~ES_FunctionDeclaration()
-{
-    if (name)
-        name->Release();
 }

@@ -184,6 +184,22 @@ void ES_ScriptFunction::AppendSourceText(ES_StringBuffer &buffer)
     ES_PrintFunctionSource(buffer, name, code);
 }
 
+void ES_PrintFunctionSource(ES_StringBuffer &buffer, JS_Identifier *name, ES_FunctionCode *code)
+{
+    buffer.Append("function ");
+    if (name)
+        buffer.Append(name->Text());
+    buffer.Append("(");
+    for (uint32_t i = 0; code && i < code->ParameterCount(); ++i) {
+        if (i)
+            buffer.Append(", ");
+        buffer.Append(code->Parameter(i)->Text());
+    }
+    buffer.Append(") ");
+    if (code && code->Body())
+        code->Body()->PrintStatement(buffer);
+}
+
 int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, const char *signature,
                      uint32_t letter_limit)
 {

@@ -274,12 +274,6 @@ INSTANTIATE_TEST_SUITE_P(Statements, Scripts, ::testing::ValuesIn(kStatementCase
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Expressions as a whole program: the outcome is the expression's value.
-struct ExpressionCase {
-    const char *name;
-    std::function<S()> build;
-    const char *expected;
-};
-
 const ScriptCase kOperatorCases[] = {
     {"StringTimesString", [] { return Bin("*", Str("3"), Str("4")); }, "12"},
     {"StringPlusNumber", [] { return Bin("+", Str("3"), Num(4)); }, "34"},

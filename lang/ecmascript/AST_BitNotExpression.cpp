@@ -1,0 +1,26 @@
+// lang/ecmascript/AST_BitNotExpression.cpp
+// The bitwise complement operator "~".
+#include "lang/ecmascript/AST_BitNotExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_BitNotExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (state.phase == 0)
+        return PushOperand(context);
+    if (int r = ReadNumericOperand(context, state))
+        return r;
+    JS_Value &value = state.values.Top();
+    ToNumber(value);
+    value.SetNumber(double(~value.Int32()));
+    return ES_NORMAL_VALUE;
+}
+
+void AST_BitNotExpression::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("~");
+    operand->Print(buffer);
+}

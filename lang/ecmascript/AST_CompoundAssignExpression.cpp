@@ -1,0 +1,26 @@
+// lang/ecmascript/AST_CompoundAssignExpression.cpp
+// The compound assignments "&=" ... ">>>=" (all but "+=").
+#include "lang/ecmascript/AST_CompoundAssignExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_CompoundAssignExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (int r = EvaluateTargetOperands(context, state, ES_KIND_TO_NUMBER_HINT))
+        return r;
+    NewStack<JS_Value> &v = state.values;
+    ToNumber(v[3]);
+    ToNumber(v[4]);
+    v[4].SetNumber(ES_ApplyBinaryOperator(op, v[3].GetNumber(), v[4].GetNumber()));
+    if (PutValue(v[0], context, v[4]) == 3)
+        return ES_ERROR;
+    return ES_NORMAL_VALUE;
+}
+
+void AST_CompoundAssignExpression::Print(ES_StringBuffer &buffer)
+{
+    static const char *const texts[] = {" &= ", " ^= ", " |= ", " -= ", " *= ", " /= ", " %= ", " <<= ", " >>= ", " >>>= "};
+    PrintOperator(buffer, op >= 0 && op <= 9 ? texts[op] : " ?= ");
+}

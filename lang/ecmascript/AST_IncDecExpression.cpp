@@ -1,0 +1,41 @@
+// lang/ecmascript/AST_IncDecExpression.cpp
+// The increment and decrement operators, prefix and postfix.
+#include "lang/ecmascript/AST_IncDecExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_IncDecExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (state.phase == 0)
+        return PushOperand(context);
+    if (state.phase == 1) {
+        JS_Value old;
+        if (!GetValue(state.values[0], context, old))
+            return ES_ERROR;
+        state.values.Push(old);
+        if (old.IsObject()) {
+            context->PushConversion(ES_KIND_TO_NUMBER_HINT, 1);
+            return 2;
+        }
+    }
+    ToNumber(state.values.Top());
+    JS_Value updated = JS_Value::Number(state.values.Top().GetNumber() + (increment ? 1.0 : -1.0));
+    if (PutValue(state.values[0], context, updated) == 3)
+        return ES_ERROR;
+    if (prefix)
+        state.values.Push(updated);
+    return ES_NORMAL_VALUE;
+}
+
+void AST_IncDecExpression::Print(ES_StringBuffer &buffer)
+{
+    const char *text = increment ? "++" : "--";
+    if (prefix)
+        buffer.Append(text);
+    operand->Print(buffer);
+    if (!prefix)
+        buffer.Append(text);
+}

@@ -1,0 +1,31 @@
+// lang/ecmascript/AST_LogicalExpression.cpp
+// The logical operators "&&" and "||", which yield one of their operands.
+#include "lang/ecmascript/AST_LogicalExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_LogicalExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1:
+        if (!GetValue(state.values[0], context))
+            return ES_ERROR;
+        if (ToBoolean(state.values[0]) == and_flag) {
+            context->PushExpression(right);
+            return 2;
+        }
+        return ES_NORMAL_VALUE; // the left value itself
+    default:
+        return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
+    }
+}
+
+void AST_LogicalExpression::Print(ES_StringBuffer &buffer)
+{
+    PrintOperator(buffer, and_flag ? " && " : " || ");
+}

@@ -1,0 +1,24 @@
+// lang/ecmascript/AST_NotExpression.cpp
+// The logical not operator "!".
+#include "lang/ecmascript/AST_NotExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_NotExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (state.phase == 0)
+        return PushOperand(context);
+    if (!GetValue(state.values[0], context))
+        return ES_ERROR;
+    state.values[0].SetBoolean(!ToBoolean(state.values[0]));
+    return ES_NORMAL_VALUE;
+}
+
+void AST_NotExpression::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("!");
+    operand->Print(buffer);
+}

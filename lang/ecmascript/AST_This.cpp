@@ -1,0 +1,20 @@
+// lang/ecmascript/AST_This.cpp
+// The this keyword.
+#include "lang/ecmascript/AST_This.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_Identifier.h"
+
+int AST_This::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (!state.values.Push(JS_Value::Object(context->ThisObject())))
+        return 0;
+    return ES_NORMAL_VALUE;
+}
+
+void AST_This::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("this");
+}

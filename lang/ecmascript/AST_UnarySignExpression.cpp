@@ -1,0 +1,27 @@
+// lang/ecmascript/AST_UnarySignExpression.cpp
+// Unary plus and minus.
+#include "lang/ecmascript/AST_UnarySignExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_UnarySignExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (state.phase == 0)
+        return PushOperand(context);
+    if (int r = ReadNumericOperand(context, state))
+        return r;
+    JS_Value &value = state.values.Top();
+    ToNumber(value);
+    if (!plus)
+        value.SetNumber(-value.GetNumber());
+    return ES_NORMAL_VALUE;
+}
+
+void AST_UnarySignExpression::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append(plus ? "+" : "-");
+    operand->Print(buffer);
+}

@@ -1,0 +1,34 @@
+// lang/ecmascript/AST_VarDeclarationList.cpp
+// Two declarations of a var statement, nested to the left for longer lists.
+#include "lang/ecmascript/AST_VarDeclarationList.h"
+
+#include "lang/ecmascript/AST_Block.h"
+#include "lang/ecmascript/AST_Identifier.h"
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_FunctionCode.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/ES_ScriptFunction.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_Identifier.h"
+
+#include <new>
+
+int AST_VarDeclarationList::Evaluate(ES_Context *context, JS_State &state)
+{
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1:
+        context->PushExpression(right);
+        return 2;
+    default:
+        return ES_NORMAL_VALUE;
+    }
+}
+
+void AST_VarDeclarationList::Print(ES_StringBuffer &buffer)
+{
+    PrintOperator(buffer, ", ");
+}

@@ -1,0 +1,23 @@
+// lang/ecmascript/AST_VoidExpression.cpp
+// The void operator.
+#include "lang/ecmascript/AST_VoidExpression.h"
+
+#include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
+
+int AST_VoidExpression::Evaluate(ES_Context *context, JS_State &state)
+{
+    if (state.phase == 0)
+        return PushOperand(context);
+    state.values.Top().SetUndefined();
+    return ES_NORMAL_VALUE;
+}
+
+void AST_VoidExpression::Print(ES_StringBuffer &buffer)
+{
+    buffer.Append("void(");
+    operand->Print(buffer);
+    buffer.Append(")");
+}
