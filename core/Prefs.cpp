@@ -5,6 +5,7 @@
 #include "core/FontAttributesInterface.h"
 #include "core/PrefsFile.h"
 #include "core/PrefsServices.h"
+#include "core/StringRoutines.h"
 #include "core/TextUtilities.h"
 #include "core/UiColors.h"
 
@@ -46,33 +47,6 @@ bool IsDirectory(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Case-insensitive match where '*' stands for any run of characters, over the
-// whole subject.
-bool WildcardMatch(std::string_view subject, std::string_view pattern)
-{
-    size_t s = 0, p = 0, starP = std::string_view::npos, starS = 0;
-    auto same = [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    };
-    while (s < subject.size()) {
-        if (p < pattern.size() && pattern[p] == '*') {
-            starP = p++;
-            starS = s;
-        } else if (p < pattern.size() && same(pattern[p], subject[s])) {
-            ++p;
-            ++s;
-        } else if (starP != std::string_view::npos) {
-            p = starP + 1;
-            s = ++starS;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
-    return p == pattern.size();
 }
 
 std::string JoinPath(const char* directory, const char* name)
@@ -902,8 +876,8 @@ int Prefs::UseProxyForHost(const char* host, unsigned port)
     for (; entry; entry = NextNoProxyEntry(false)) {
         std::string_view text(entry);
         size_t colon = text.find(':');
-        std::string_view pattern = text.substr(0, colon);
-        if (!WildcardMatch(host, pattern))
+        std::string pattern(text.substr(0, colon));
+        if (!WildcardMatch(host, pattern.c_str(), true))
             continue;
         if (colon == std::string_view::npos || colon + 1 == text.size())
             return 0;
@@ -918,7 +892,7 @@ int Prefs::UseProxyForHost(const char* host, unsigned port)
                 continue;
             size_t dash = item.find('-');
             if (dash == std::string::npos) {
-                if (WildcardMatch(portText, item))
+                if (WildcardMatch(portText.c_str(), item.c_str(), true))
                     return 0;
                 continue;
             }

@@ -2,6 +2,7 @@
 // Preference operations beyond single keys: identities, cache sizes, records, file types and menus.
 #include "core/Prefs.h"
 #include "core/PrefsFile.h"
+#include "core/PrefsCoreSettings.h"
 #include "core/PrefsServices.h"
 
 #include "tests/core/PrefsFixture.h"
@@ -187,6 +188,35 @@ TEST_F(PrefsGroupTest, FileTypesAndProviderMenu)
     EXPECT_STREQ(p.GetISPMenuItemName(3), "Missing ISP menu item name");
     EXPECT_EQ(p.GetISPMenuItemName(4), nullptr);
     EXPECT_EQ(p.GetISPMenuItemName(-1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrefsGroupTest, CoreSettingsAnswerFromCachedValues)
+{
+    WriteHomeFile("tirel.ini", "[Cache]\nCache Figs=0\n[User Prefs]\nAutomatic RAM Cache=1\nUA= Agent/%s \n"
+                               "[User Agent]\nSpoof UserAgent ID=3\n[Sounds]\nEnabled=0\n");
+    Prefs& p = Start();
+    PrefsCoreSettings settings(p);
+    CoreSettings::Install(&settings);
+    const CoreSettings& current = CoreSettings::Current();
+    EXPECT_TRUE(current.cacheDocs());
+    EXPECT_FALSE(current.cacheFigs());
+    EXPECT_TRUE(current.automaticRamCache());
+    EXPECT_FALSE(current.soundsEnabled());
+    EXPECT_FALSE(current.trustServerTypes());
+    EXPECT_EQ(current.userAgentIdentity(), 3);
+    EXPECT_EQ(current.userAgentVersion(), "5.0");
+    EXPECT_EQ(current.userAgentTemplate(), "Agent/%s");
+    EXPECT_EQ(current.userAgentLanguage(), "");
+    EXPECT_EQ(current.languageCode(), "en");
+    EXPECT_EQ(current.pluginPath(), "/usr/lib/tirel/plugins");
+    // A setter shows at once.
+    EXPECT_EQ(p.SetTrustServerTypes(1), 1);
+    EXPECT_TRUE(current.trustServerTypes());
+    CoreSettings::Install(nullptr);
 }
 
 } // namespace
