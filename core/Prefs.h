@@ -264,7 +264,14 @@ public:
     const char* GetISPMenuItemName(int index) const;
     const char* GetISPMenuItemURL(int index) const;
 
-    // Getters and setters of single keys.
+    // Frames are always on in a running browser, whatever the files say;
+    // the program calls this after reading. No key is written.
+    void ForceFramesOn() { Slot(PrefKey::Frames).number = 1; }
+
+    // Getters and setters of single keys. GetAllowPreAuthentication only
+    // permits sending credentials ahead of a challenge inside a protection
+    // space already answered (same scheme, host, port and path prefix); the
+    // HTTP code applies that rule.
     int GetSpoofUserAgentID() const { return Number(PrefKey::SpoofUserAgentID); }
     int GetSpoofVersionCode() const { return Number(PrefKey::SpoofVersionCode); }
     int GetMaxDirectHistoryLines() const { return Number(PrefKey::MaxDirectHistoryLines); }

@@ -152,6 +152,16 @@ TEST_F(PrefsGroupTest, GuardedSettersIgnoreUnusableInput)
     EXPECT_FALSE(p.Store().HasChanges());
 }
 
+TEST_F(PrefsGroupTest, FramesStayOnWhateverTheFileSays)
+{
+    WriteHomeFile("tirel.ini", "[Extensions]\nFrames=0\n");
+    Prefs& p = Start();
+    EXPECT_EQ(p.GetFrames(), 0);
+    p.ForceFramesOn();
+    EXPECT_EQ(p.GetFrames(), 1);
+    EXPECT_FALSE(p.Store().HasChanges());
+}
+
 TEST_F(PrefsGroupTest, CommitRightAfterStartWritesOnlyConfigurationDirectory)
 {
     Prefs& p = Start();
