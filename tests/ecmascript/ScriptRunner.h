@@ -17,19 +17,27 @@
 // or "uncaught " and the thrown primitive's text (or "object"); then the
 // reported error messages, each in brackets.
 // `setup` may add host objects to the fresh global object before the run.
+// Without `standard` the global object has plain objects for prototypes and
+// no constructors, so that the nodes are tested alone; with it, the
+// standard library.
 inline std::string RunProgram(AST_Statement *program, int32_t budget, int *slices_out = nullptr,
-                              const std::function<void(ES_GlobalObject *)> &setup = {}, int32_t version = 4)
+                              const std::function<void(ES_GlobalObject *)> &setup = {}, int32_t version = 4,
+                              bool standard = false)
 {
     ErrorRecorder::Messages().clear();
     ES_SetErrorCallback(&ErrorRecorder::Callback);
     auto *global = new ES_GlobalObject();
-    global->AddRef();
-    auto *object_prototype = new ES_NativeObject(global, nullptr, "Object");
-    global->SetStandardObject(ES_STANDARD_OBJECT, object_prototype);
-    const char *classes[] = {"Object", "Function", "Number", "String", "Boolean", "Array", "Date", "Error"};
-    for (int kind = ES_STANDARD_FUNCTION; kind < ES_STANDARD_KIND_COUNT; ++kind)
-        global->SetStandardObject(kind, new ES_NativeObject(global, object_prototype, classes[kind]));
-    global->SetNativeError(ES_TYPE_ERROR, new ES_NativeObject(global, object_prototype, "Error"));
+    if (standard) {
+        global->InitStandardObjects();
+    } else {
+        global->AddRef();
+        auto *object_prototype = new ES_NativeObject(global, nullptr, "Object");
+        global->SetStandardObject(ES_STANDARD_OBJECT, object_prototype);
+        const char *classes[] = {"Object", "Function", "Number", "String", "Boolean", "Array", "Date", "Error"};
+        for (int kind = ES_STANDARD_FUNCTION; kind < ES_STANDARD_KIND_COUNT; ++kind)
+            global->SetStandardObject(kind, new ES_NativeObject(global, object_prototype, classes[kind]));
+        global->SetNativeError(ES_TYPE_ERROR, new ES_NativeObject(global, object_prototype, "Error"));
+    }
     if (setup)
         setup(global);
     auto *context = new ES_Context(global, version, nullptr);

@@ -1,5 +1,6 @@
 // tests/ecmascript/tst_Identifiers.cpp
 // Interning of names in the identifier table: same text, same identifier; newest wins; destruction removes.
+#include "lang/ecmascript/ES_Memory.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,15 @@ TEST(Identifier, CountedLengthTextsAndEmptyName)
     EXPECT_EQ(FindIdentifier(""), empty);
     delete id;
     delete empty;
+}
+
+TEST(Identifier, CreationWithoutMemoryGivesNull)
+{
+    ES_SetAllocationFailureAfter(0);
+    JS_Identifier *id = JS_Identifier::Intern("made_without_memory");
+    ES_SetAllocationFailureAfter(-1);
+    EXPECT_EQ(id, nullptr);
+    EXPECT_EQ(FindIdentifier("made_without_memory"), nullptr);
 }
 
 } // namespace

@@ -131,6 +131,32 @@ TEST_F(Objects, NamedPropertiesEnumerateInOrderOfCreation)
     EXPECT_EQ(o->PropertyAt(3).GetName(), nullptr); // past the end: an empty entry
 }
 
+TEST_F(Objects, AFailedPutLeavesTheObjectUnchanged)
+{
+    ES_NativeObject *o = NewObject();
+    JS_Value holder = JS_Value::Object(o);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(ES_Object::PutByText(o, context, ("p" + std::to_string(i)).c_str(), JS_Value::Number(i), nullptr,
+                                       false, false, false), 0);
+    JS_Identifier *extra = Name("p16");
+    o->PutIndex(0, JS_Value::Number(0), nullptr, false, false, false);
+    for (uint32_t i = 1; i < 32; ++i)
+        o->PutIndex(i, JS_Value::Number(i), nullptr, false, false, false);
+    ES_SetAllocationFailureAfter(0);
+    EXPECT_EQ(o->Put(context, extra, JS_Value::Number(16), nullptr, false, false, false), 1);
+    EXPECT_EQ(o->PutIndex(99, JS_Value::Number(99), nullptr, false, false, false), 1);
+    // Existing entries are still written: that needs no memory.
+    EXPECT_EQ(o->Put(context, Name("p3"), JS_Value::Number(33), nullptr, false, false, false), 0);
+    ES_SetAllocationFailureAfter(-1);
+    EXPECT_EQ(o->CountProperties(), 16u);
+    EXPECT_EQ(o->CountIndexProperties(), 32u);
+    JS_Value v;
+    o->Get(Name("p3"), v, nullptr);
+    EXPECT_EQ(v.GetNumber(), 33);
+    EXPECT_EQ(o->Put(context, extra, JS_Value::Number(16), nullptr, false, false, false), 0);
+    EXPECT_EQ(o->CountProperties(), 17u);
+}
+
 TEST_F(Objects, PropertyNamesHoldTheirIdentifiers)
 {
     ES_NativeObject *o = NewObject();

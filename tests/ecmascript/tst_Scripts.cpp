@@ -426,6 +426,38 @@ const ScriptCase kMemberAndCallCases[] = {
 INSTANTIATE_TEST_SUITE_P(MembersAndCalls, Scripts, ::testing::ValuesIn(kMemberAndCallCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The nodes with the standard library in place: literals are made by the
+// standard constructors, and objects convert through Object.prototype.
+class WithStandardObjects : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(WithStandardObjects, GiveTheSameOutcomeAtEveryBudget)
+{
+    std::unique_ptr<AST_Statement> program(GetParam().build());
+    for (int32_t budget : {10000, 0, 1, 3}) {
+        EXPECT_EQ(RunProgram(program.get(), budget, nullptr, {}, 4, true), GetParam().expected) << "budget " << budget;
+    }
+}
+
+const ScriptCase kStandardCases[] = {
+    {"ObjectLiteralThroughTheObjectConstructor",
+     [] {
+         return Block({Assign("o", ObjectLit({{"a", Num(1)}, {"b", Str("x")}})),
+                       Cat({Dot(Id("o"), "a"), Dot(Id("o"), "b"), Bin("instanceof", Id("o"), Id("Object")),
+                            Bin("===", Dot(Id("o"), "constructor"), Id("Object"))})});
+     },
+     "1xtruetrue"},
+    {"AnObjectResultIsTurnedIntoText", [] { return Block({ObjectLit({})}); }, "[object Object]"},
+    {"AThrownTypeErrorCanBeCaught",
+     [] {
+         return Block({Assign("o", ObjectLit({{"toString", Num(1)}, {"valueOf", Num(2)}})),
+                       Try(Block({Bin("+", Id("o"), Num(1))}), {{"e", Block({Bin("+", Str("caught "), Dot(Id("e"), "name"))})}})});
+     },
+     "caught TypeError [object has no primitive value]"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Standard, WithStandardObjects, ::testing::ValuesIn(kStandardCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST(ScriptSlices, AnEndlessLoopRunsOnFromSliceToSlice)
 {
     std::unique_ptr<AST_Statement> program(Block({While(Bool(true), nullptr)}));
