@@ -121,6 +121,20 @@ TEST(ScriptFunction, ArgumentsLinksFollowTheLanguageVersion)
     EXPECT_EQ(RunProgram(program.get(), 0, nullptr, {}, 4), "true,undefined,undefined");
 }
 
+TEST(ScriptFunction, ConstructingWithAFunctionWithoutCodeGivesTheNewObject)
+{
+    auto install = [](ES_GlobalObject *global) {
+        auto *empty = new ES_ScriptFunction(global, global->GetStandardObject(ES_STANDARD_FUNCTION), I("empty"));
+        ES_Object::PutByText(global, nullptr, "empty", JS_Value::Object(empty), nullptr, false, false, false);
+    };
+    std::unique_ptr<AST_Statement> program(Block({
+        Assign("o", New(Id("empty"), {Num(1)})),
+        Cat({Un("typeof", Id("o")), Un("typeof", Call(Id("empty"))), Bin("===", This(), Id("this_before"))}),
+    }));
+    std::unique_ptr<AST_Statement> with_this(Block({Assign("this_before", This()), program.release()}));
+    EXPECT_EQ(RunProgram(with_this.get(), 0, nullptr, install), "objectundefinedtrue");
+}
+
 TEST(ScriptFunction, LengthPrototypeAndConstructor)
 {
     std::unique_ptr<AST_Statement> program(Block({

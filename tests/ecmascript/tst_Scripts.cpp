@@ -127,6 +127,10 @@ const ScriptCase kStatementCases[] = {
     {"SwitchWithoutClausesDoesNotEvaluateItsDiscriminant",
      [] { return Block({Switch(Call(Id("neverDefined")), {}), Str("fine")}); },
      "fine"},
+    {"SwitchClausesGiveNoValue", [] { return Block({Switch(Num(1), {{Num(1), Num(5)}})}); }, "undefined"},
+    {"SwitchBreakCarriesTheClausesValue",
+     [] { return Block({Switch(Num(1), {{Num(1), Block({Num(5), Break()})}})}); },
+     "5"},
     {"SwitchMatchesStrictly",
      [] {
          return CollectInto({Switch(Str("1"), {{Num(1), AppendS(Str("number"))}, {Str("1"), AppendS(Str("string"))}})});
@@ -447,6 +451,7 @@ const ScriptCase kStandardCases[] = {
      },
      "1xtruetrue"},
     {"AnObjectResultIsTurnedIntoText", [] { return Block({ObjectLit({})}); }, "[object Object]"},
+    {"AnArrayConvertsWithoutHint", [] { return Bin("+", ArrayLit({}), Num(1)); }, "[object Array]1"},
     {"AThrownTypeErrorCanBeCaught",
      [] {
          return Block({Assign("o", ObjectLit({{"toString", Num(1)}, {"valueOf", Num(2)}})),
