@@ -144,6 +144,11 @@ const char* Url::GetMimeType() const
     return m_rep->GetMimeType();
 }
 
+MessageHandler* Url::GetLoadHandlerCount() const
+{
+    return m_rep->GetLoadHandlerCount();
+}
+
 uint32_t Url::DataPresent() const
 {
     return m_rep->DataPresent(false);

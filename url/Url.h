@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class MessageHandler;
 class UrlAnchor;
 class UrlRecord;
 
@@ -42,6 +43,7 @@ public:
     char* GetSuggestedFileName(bool follow) const;
     const char* GetFilePathName(bool follow) const;
     const char* GetMimeType() const;
+    MessageHandler* GetLoadHandlerCount() const;
     uint32_t DataPresent() const;
     uint32_t GetContentLength() const;
 

@@ -53,6 +53,7 @@ UrlLoadState::UrlLoadState(UrlRecord* record)
 UrlLoadState::~UrlLoadState()
 {
     Unlink(); // out of the disk cache's list
+    m_receivers.Clear();
     if (m_record->m_loadState == this)
         m_record->m_loadState = nullptr;
     if (!m_record->m_dying) {
@@ -222,6 +223,13 @@ void UrlLoadState::KeepStreamOpen()
     m_flagsC |= 0x08;
     if (m_currentStore)
         m_currentStore->KeepStreamOpen();
+}
+
+void UrlLoadState::WriteDocumentDataFinished()
+{
+    m_record->SetLoadStatus(URL_LOADED);
+    if (m_currentStore)
+        m_currentStore->SetFinished();
 }
 
 HttpInformation* UrlLoadState::GetHttpInfo()

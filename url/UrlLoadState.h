@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ListElement.h"
+#include "core/MessageHandlerList.h"
 
 #include <QtGlobal>
 
@@ -12,19 +13,25 @@
 #include <string>
 
 class CacheStore;
+class MessageHandler;
 class UrlRecord;
 struct HttpInformation;
 struct MailInformation;
 
-// Owned by its record and made on first use (UrlRecord::EnsureLoadState). While it exists
-// the record is filed in the registry's loaded table. The loading itself (receivers, load
-// handlers, making stores) builds on these fields.
+// Owned by its record and made on first use (UrlRecord::EnsureLoadState); deleted only
+// through UrlRecord::DeleteLoadState or with the record. While it exists the record is
+// filed in the registry's loaded table. The loading itself (load handlers, making stores)
+// builds on these fields.
 class UrlLoadState : public ListElement {
 public:
     explicit UrlLoadState(UrlRecord* record);
     ~UrlLoadState() override;
 
     UrlRecord* GetRecord() const { return m_record; }
+
+    // The handlers told about the load, with their inline, second and quiet words.
+    MessageHandlerList& GetReceivers() { return m_receivers; }
+    bool HasMessageHandler(const MessageHandler* handler) const { return m_receivers.HasHandler(handler); }
 
     // Messages for the load reach the state through its record.
     virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
@@ -87,6 +94,8 @@ public:
     const char* GetFileName() const;
     bool KeepsStreamOpen() const { return m_flagsC & 0x08; }
     void KeepStreamOpen();
+    // Generated data is complete: the record counts as loaded and the store as finished.
+    void WriteDocumentDataFinished();
 
     // The blocks, made on first use; the mail block only for mailto records (else null).
     HttpInformation* GetHttpInfo();
@@ -110,6 +119,7 @@ private:
     static void SetBit(uint8_t& byte, uint8_t bit, bool on) { byte = on ? (byte | bit) : (byte & ~bit); }
 
     UrlRecord* m_record;
+    MessageHandlerList m_receivers;
     uint8_t m_flagsA = 10; // bits 0-3 security level (10: none), 4 inline, 7 headers announced
     uint8_t m_flagsB = 0;
     uint8_t m_flagsC = 0;

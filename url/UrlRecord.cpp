@@ -223,6 +223,22 @@ void UrlRecord::KeepStreamOpen()
         m_loadState->KeepStreamOpen();
 }
 
+void UrlRecord::WriteDocumentDataFinished()
+{
+    if (m_loadState)
+        m_loadState->WriteDocumentDataFinished();
+}
+
+MessageHandler* UrlRecord::GetLoadHandlerCount() const
+{
+    return m_loadState ? m_loadState->GetReceivers().FirstHandler() : nullptr;
+}
+
+bool UrlRecord::HasMessageHandler(const MessageHandler* handler) const
+{
+    return m_loadState && m_loadState->HasMessageHandler(handler);
+}
+
 // Redirects.
 
 UrlRecord* UrlRecord::FollowMovedTo(bool follow)

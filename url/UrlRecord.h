@@ -14,6 +14,7 @@
 #include <vector>
 
 class CacheStore;
+class MessageHandler;
 class UrlAnchor;
 class UrlLoadState;
 class Url;
@@ -92,6 +93,11 @@ public:
     const char* GetFileName();
     const char* GetFilePathName(bool follow);
     void KeepStreamOpen();
+    void WriteDocumentDataFinished();
+    // The handler of the load's first receiver (null without load state or receivers), and
+    // whether a handler is among the receivers.
+    MessageHandler* GetLoadHandlerCount() const;
+    bool HasMessageHandler(const MessageHandler* handler) const;
 
     // Redirects: the last record of the chain of moved-to addresses (this one without
     // follow, or when nothing moved).

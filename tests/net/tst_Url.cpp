@@ -3,6 +3,8 @@
 // visits, the registry's two tables and the life of records with and without load state.
 #include "NetFixture.h"
 
+#include "core/MessageHandler.h"
+#include "url/CacheStore.h"
 #include "url/HttpInformation.h"
 #include "url/Url.h"
 #include "url/UrlAnchor.h"
@@ -424,6 +426,74 @@ TEST_F(UrlTest, HttpAttributesSetThroughTheRecord)
     const Url ftp = registry->GetUrl("ftp://h/f");
     ftp.GetRep()->SetRangeStart(5); // only for http and https
     EXPECT_EQ(ftp.GetRep()->GetLoadState(), nullptr);
+}
+
+// A store of the stored-data layer, reduced to what the record asks of it.
+class TestStore : public CacheStore {
+public:
+    TestStore(int kind, bool diskCache, uint32_t size) : kind(kind), disk(diskCache), size(size) {}
+    int GetKind() const override { return kind; }
+    bool UseDiskCache() const override { return disk; }
+    uint32_t GetSize() const override { return size; }
+    bool IsFinished() const override { return finished; }
+    void SetFinished() override { finished = true; }
+    const char* GetFileName() const override { return "tlr00001.tmp"; }
+    int kind;
+    bool disk;
+    uint32_t size;
+    bool finished = false;
+};
+
+TEST_F(UrlTest, StoreAttributesAndWhenTheStateMayGo)
+{
+    struct Case {
+        int kind;
+        bool diskCache;
+        bool stateKeptByDecUsed;
+        bool stateKeptByFreeUnused;
+    };
+    constexpr Case cases[] = {
+        {1, false, false, false},
+        {3, true, true, false},  // may stay in the disk cache
+        {2, false, false, true}, // kind 2 keeps its place in the cache order
+    };
+    for (const Case& c : cases) {
+        for (bool viaDecUsed : {true, false}) {
+            const Url url = registry->GetUrl("http://h/stored");
+            UrlRecord* r = url.GetRep();
+            ASSERT_TRUE(r->EnsureLoadState());
+            r->GetLoadState()->SetCurrentStore(std::make_unique<TestStore>(c.kind, c.diskCache, 42));
+            EXPECT_EQ(r->GetStoreKind(), c.kind);
+            EXPECT_EQ(r->UseDiskCache(), c.diskCache);
+            EXPECT_EQ(r->DataPresent(false), 42u);
+            EXPECT_EQ(url.DataPresent(), 42u);
+            EXPECT_FALSE(r->HasFinishedStore(false));
+            EXPECT_EQ(r->GetFileName(), nullptr); // not before the store is finished
+            r->WriteDocumentDataFinished();
+            EXPECT_TRUE(r->HasFinishedStore(false));
+            EXPECT_EQ(r->GetLoadStatus(false), URL_LOADED);
+            EXPECT_STREQ(r->GetFileName(), "tlr00001.tmp");
+            const bool deleted = viaDecUsed ? r->DecUsed(1, false) : r->FreeUnusedResources();
+            EXPECT_FALSE(deleted);
+            const bool kept = viaDecUsed ? c.stateKeptByDecUsed : c.stateKeptByFreeUnused;
+            EXPECT_EQ(r->GetLoadState() != nullptr, kept) << c.kind << (viaDecUsed ? " DecUsed" : " FreeUnused");
+            r->DeleteLoadState();
+        }
+    }
+}
+
+TEST_F(UrlTest, ReceiversOfTheLoad)
+{
+    MessageHandler window;
+    MessageHandler other;
+    const Url url = registry->GetUrl("http://h/page");
+    EXPECT_EQ(url.GetLoadHandlerCount(), nullptr);
+    EXPECT_FALSE(url.GetRep()->HasMessageHandler(&window));
+    ASSERT_TRUE(url.GetRep()->EnsureLoadState());
+    url.GetRep()->GetLoadState()->GetReceivers().Add(&window, 0, 0, 0, false, false);
+    EXPECT_EQ(url.GetLoadHandlerCount(), &window);
+    EXPECT_TRUE(url.GetRep()->HasMessageHandler(&window));
+    EXPECT_FALSE(url.GetRep()->HasMessageHandler(&other));
 }
 
 } // namespace
