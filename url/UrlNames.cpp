@@ -397,20 +397,48 @@ int CompleteUrlAddress(const char* text, char* destination, int size, char* scra
     return 1;
 }
 
+namespace {
+
+struct StatusRow {
+    int status;
+    int id;
+    const char* text;
+};
+
+// 400 and 500 double as the messages of every other client and server error.
+constexpr StatusRow kStatusRows[] = {
+    {204, 33044, "The server answered without a document (204 No Content)."},
+    {205, 33049, "The server asks to clear the form (205 Reset Content)."},
+    {400, 32832, "The address cannot be loaded."},
+    {401, 32901, "The server refused access without valid credentials (401 Unauthorized)."},
+    {403, 33040, "Access to this document is forbidden (403 Forbidden)."},
+    {404, 33041, "The document was not found on the server (404 Not Found)."},
+    {405, 33424, "The server does not allow this request for the document (405 Method Not Allowed)."},
+    {406, 33425, "The server cannot send the document in an accepted form (406 Not Acceptable)."},
+    {407, 32902, "The proxy server refused access without valid credentials (407 Proxy Authentication Required)."},
+    {408, 33426, "The server stopped waiting for the request (408 Request Timeout)."},
+    {409, 33427, "The request conflicts with the state of the document (409 Conflict)."},
+    {410, 33428, "The document is no longer available (410 Gone)."},
+    {411, 33429, "The server requires the length of the request (411 Length Required)."},
+    {412, 33430, "A condition of the request was not met (412 Precondition Failed)."},
+    {413, 33431, "The request is too large for the server (413 Request Entity Too Large)."},
+    {414, 33432, "The address is too long for the server (414 Request-URI Too Long)."},
+    {415, 33433, "The server does not accept the type of the data sent (415 Unsupported Media Type)."},
+    {416, 33434, "The requested part of the document does not exist (416 Requested Range Not Satisfiable)."},
+    {417, 33435, "The server cannot meet what the request expects (417 Expectation Failed)."},
+    {500, 33042, "The server met an error and could not complete the request."},
+    {501, 33043, "The server does not support this request (501 Not Implemented)."},
+    {502, 33436, "The gateway received an invalid answer (502 Bad Gateway)."},
+    {503, 33437, "The service is not available at the moment (503 Service Unavailable)."},
+    {504, 33438, "The gateway received no answer in time (504 Gateway Timeout)."},
+    {505, 33439, "The server does not support this HTTP version (505 HTTP Version Not Supported)."},
+};
+
+} // namespace
+
 int HttpStatusMessage(int status)
 {
-    struct Row {
-        int status;
-        int id;
-    };
-    static constexpr Row kRows[] = {
-        {204, 33044}, {205, 33049}, {400, 32832}, {401, 32901}, {403, 33040}, {404, 33041},
-        {405, 33424}, {406, 33425}, {407, 32902}, {408, 33426}, {409, 33427}, {410, 33428},
-        {411, 33429}, {412, 33430}, {413, 33431}, {414, 33432}, {415, 33433}, {416, 33434},
-        {417, 33435}, {500, 33042}, {501, 33043}, {502, 33436}, {503, 33437}, {504, 33438},
-        {505, 33439},
-    };
-    for (const Row& row : kRows)
+    for (const StatusRow& row : kStatusRows)
         if (row.status == status)
             return row.id;
     if (status >= 400 && status <= 499)
@@ -418,4 +446,12 @@ int HttpStatusMessage(int status)
     if (status >= 500)
         return 33042;
     return 0;
+}
+
+const char* HttpStatusMessageText(int id)
+{
+    for (const StatusRow& row : kStatusRows)
+        if (row.id == id)
+            return row.text;
+    return nullptr;
 }

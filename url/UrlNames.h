@@ -27,3 +27,6 @@ int CompleteUrlAddress(const char* text, char* destination, int size, char* scra
 
 // The message text id of an HTTP status; 0 when the status has none.
 int HttpStatusMessage(int status);
+// The English text of a status message id (to be translated in the "message" context);
+// null for an id that is not a status message.
+const char* HttpStatusMessageText(int id);

@@ -273,8 +273,16 @@ TEST(HttpStatus, MessageIds)
         {402, 32832}, {499, 32832}, {418, 32832}, {599, 33042}, {600, 33042}, {506, 33042},
         {302, 0}, {200, 0}, {399, 0}, {0, 0}, {-1, 0},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(HttpStatusMessage(c[0]), c[1]) << c[0];
+        // Every id has its text.
+        if (c[1]) {
+            EXPECT_NE(HttpStatusMessageText(c[1]), nullptr) << c[1];
+        }
+    }
+    EXPECT_EQ(HttpStatusMessageText(0), nullptr);
+    EXPECT_EQ(HttpStatusMessageText(20005), nullptr);
+    EXPECT_NE(std::string(HttpStatusMessageText(33041)).find("404"), std::string::npos);
 }
 
 } // namespace
