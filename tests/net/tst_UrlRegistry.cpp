@@ -157,3 +157,39 @@ TEST_F(UrlRegistryTest, UnusableCacheDirectoryFallsBackToAPrivateOne)
 }
 
 } // namespace
+
+namespace {
+
+// Odd and broken texts go through every step without harm; a few results are pinned.
+TEST_F(UrlRegistryTest, OddTextsAreHandledWithoutHarm)
+{
+    const char* texts[] = {
+        "%", "%4", "%%%", "http://@", "http://:", "http://:@:/", "http://[::1]:80/x",
+        "http://h:99999999999999999999/", "://", "a:", ":", "mailto://", "mailto:", "file:",
+        "file://", "http:///", "http://h/%zz%4", "http://h/\x01\xff", "?", "#", "##", "/",
+        "//", "///", "../../..", "./.", "javascript:", "news:", "http://u:p@", "http://%40@h/",
+        "ftp://h/..", "ftp://h/../..", "http://h/a/b/c/../../../../..", "tirel:",
+        "http://h?a/../b", "http://h#a/../b",
+    };
+    const Url bases[] = {
+        Url(), registry->GetUrl("http://h/dir/index.html?q"), registry->GetUrl("ftp://h/"),
+        registry->GetUrl("mailto:x@y"), registry->GetUrl("news:comp.lang"), registry->GetUrl("x"),
+    };
+    for (const char* text : texts) {
+        const Url url = registry->GetUrl(text);
+        for (int mode = 0; mode < 5; ++mode)
+            EXPECT_NE(url.GetNameWithAnchor(mode), nullptr) << text;
+        delete[] url.GetRep()->GetSuggestedFileName(false);
+        delete[] url.GetRep()->GetFileExtension(false);
+        for (const Url& base : bases) {
+            const Url resolved = registry->GetResolvedUrl(&base, text, false);
+            EXPECT_NE(resolved.Name(URL_NAME_FULL), nullptr) << text;
+        }
+        char completed[512];
+        registry->CompleteAddress(text, completed, sizeof completed, nullptr);
+    }
+    EXPECT_STREQ(registry->GetUrl("http://h/a/b/c/../../../../..").Name(URL_NAME_FULL), "http://h/");
+    EXPECT_STREQ(registry->GetUrl("http://h?a/../b").Name(URL_NAME_FULL), "http://h/?a/../b");
+}
+
+} // namespace
