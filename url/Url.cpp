@@ -58,15 +58,20 @@ Url& Url::operator=(const Url& other)
     m_rel = other.m_rel;
     if (oldRel->DropRef() <= 0 && !UrlAnchor::IsEmpty(oldRel) && !oldRel->IsVisited())
         oldRep->RemoveAnchor(oldRel);
-    if (oldRep->DropRef() == 0 && !UrlRecord::IsEmptyRecord(oldRep))
-        delete oldRep;
+    // As when a Url ends: a record that only its table still holds, with nothing worth
+    // keeping, goes now rather than lingering in the table.
+    DropRecord(oldRep);
     return *this;
 }
 
 Url::~Url()
 {
-    UrlRecord* record = m_rep;
     ReleaseAnchor();
+    DropRecord(m_rep);
+}
+
+void Url::DropRecord(UrlRecord* record)
+{
     if (UrlRecord::IsEmptyRecord(record)) {
         record->DropRef();
         return;

@@ -51,6 +51,7 @@ public:
 
 private:
     void ReleaseAnchor();
+    static void DropRecord(UrlRecord* record);
 
     UrlRecord* m_rep;
     UrlAnchor* m_rel;

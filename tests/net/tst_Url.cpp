@@ -175,10 +175,13 @@ TEST_F(UrlTest, AssignmentCountsBothSides)
     b = a;
     EXPECT_EQ(ra->RefCount(), 3);
     EXPECT_EQ(x->RefCount(), 2);
-    EXPECT_EQ(Filed(), 2u); // the record of b keeps its table reference
+    EXPECT_EQ(Filed(), 1u); // b's old record had nothing worth keeping
     a = Url();
     EXPECT_EQ(ra->RefCount(), 2);
     EXPECT_TRUE(a.IsEmpty());
+    // Assigning away the last Url of a plain record ends it like destroying the Url.
+    b = Url();
+    EXPECT_EQ(Filed(), 0u);
 }
 
 TEST_F(UrlTest, LoadStateMovesTheRecordBetweenTables)
