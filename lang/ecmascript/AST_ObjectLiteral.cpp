@@ -51,6 +51,27 @@ int AST_ObjectLiteral::AddProperty(const char *name, AST_Expression *value)
     return 1;
 }
 
+namespace {
+
+// "0", or digits without a leading zero, below 2^32 - 1.
+bool PlainIndex(const char *text, uint32_t *index)
+{
+    if (!text[0] || (text[0] == '0' && text[1]))
+        return false;
+    uint64_t value = 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        value = value * 10 + uint64_t(*p - '0');
+        if (value >= 4294967295u)
+            return false;
+    }
+    *index = uint32_t(value);
+    return true;
+}
+
+} // namespace
+
 int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
 {
     int phase = state.phase;
@@ -68,8 +89,14 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
     if (phase >= 2) {
         if (!GetValue(v[1], context))
             return ES_ERROR;
-        ES_Object::PutByText(v[0].GetObject(), context, properties[phase - 2].name, v[1], nullptr, false, false,
-                             false);
+        // A name that is an array index in its plain form ("1", not "01")
+        // is an indexed property, so {1: x}[1] finds it.
+        const char *name = properties[phase - 2].name;
+        uint32_t index = 0;
+        if (PlainIndex(name, &index))
+            v[0].GetObject()->PutIndex(index, v[1], nullptr, false, false, false);
+        else
+            ES_Object::PutByText(v[0].GetObject(), context, name, v[1], nullptr, false, false, false);
         v.Pop();
     }
     if (uint32_t(phase) > properties.Size())

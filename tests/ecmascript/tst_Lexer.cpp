@@ -6,140 +6,19 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/ES_Token.h"
 #include "lang/ecmascript/ES_TokenFilter.h"
+#include "tests/ecmascript/DataCases.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One case of a data file: the script text, how the division flag is chosen,
-// whether the filter is between, and the expected token dump.
-struct LexerCase {
-    std::string file;
-    int line = 0;
-    std::string input;
-    std::string mode = "lexer";         // lexer, filter or function-body
-    std::string division = "previous";  // previous, always or never
-    std::string expected;
-};
-
-// \r \n \t \0 \\ and \xHH in a #data-escaped block.
-std::string Unescape(const std::string &text)
+std::vector<DataCase> AllCases()
 {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
-        const char c = text[++i];
-        if (c == 'r')
-            out += '\r';
-        else if (c == 'n')
-            out += '\n';
-        else if (c == 't')
-            out += '\t';
-        else if (c == '0')
-            out += '\0';
-        else if (c == 'x' && i + 2 < text.size()) {
-            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else
-            out += c;
-    }
-    return out;
-}
-
-std::vector<LexerCase> ReadCases(const std::string &path)
-{
-    std::vector<LexerCase> cases;
-    std::ifstream in(path);
-    std::string line;
-    std::string block;
-    std::vector<std::string> lines;
-    int number = 0;
-    auto flush = [&]() {
-        if (block == "expected" || block == "mode" || block == "division")
-            while (!lines.empty() && lines.back().empty())
-                lines.pop_back(); // the blank line between cases
-        if (block.empty() || cases.empty()) {
-            lines.clear();
-            return;
-        }
-        std::string joined;
-        for (size_t i = 0; i < lines.size(); ++i)
-            joined += (i ? "\n" : "") + lines[i];
-        LexerCase &c = cases.back();
-        if (block == "data")
-            c.input = joined;
-        else if (block == "data-escaped")
-            c.input = Unescape(joined);
-        else if (block == "mode")
-            c.mode = joined;
-        else if (block == "division")
-            c.division = joined;
-        else if (block == "expected")
-            c.expected = joined;
-        lines.clear();
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.size() > 1 && line[0] == '#' && line.find(' ') == std::string::npos) {
-            flush();
-            block = line.substr(1);
-            if (block == "data" || block == "data-escaped") {
-                cases.push_back({});
-                cases.back().file = std::filesystem::path(path).filename().string();
-                cases.back().line = number;
-            }
-            continue;
-        }
-        if (line.rfind("# ", 0) == 0)
-            continue; // a comment line of the data file
-        lines.push_back(line);
-    }
-    flush();
-    return cases;
-}
-
-std::vector<LexerCase> AllCases()
-{
-    std::vector<LexerCase> all;
-    std::vector<std::string> files;
-    for (const auto &entry : std::filesystem::directory_iterator(TIREL_TEST_DATA "/lexer"))
-        if (entry.path().extension() == ".dat")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    for (const std::string &file : files) {
-        std::vector<LexerCase> cases = ReadCases(file);
-        all.insert(all.end(), cases.begin(), cases.end());
-    }
-    return all;
-}
-
-std::string Printable(const char *bytes, size_t length)
-{
-    std::string out;
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char c = bytes[i];
-        if (c < 0x20 || c >= 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return ReadDataFolder(TIREL_TEST_DATA "/lexer");
 }
 
 // After these the next '/' divides, in the "previous" division mode.
@@ -159,12 +38,12 @@ std::string Describe(int token, const ES_TokenValue &value)
 {
     std::string line = ES_TokenName(token);
     if (token == JS_IDENTIFIER || token == JS_REGULAR_EXPRESSION) {
-        line += " " + Printable(value.text, value.length);
+        line += " " + PrintableBytes(value.text, value.length);
     } else if (token == JS_NUMERIC_LITERAL) {
         char text[kNumberTextSize];
         line += std::string(" ") + NumberToText(text, value.number);
     } else if (token == JS_STRING) {
-        line += " \"" + Printable(value.string->RawText() ? value.string->RawText() : "", value.string->Length()) + "\"";
+        line += " \"" + PrintableBytes(value.string->RawText() ? value.string->RawText() : "", value.string->Length()) + "\"";
         EXPECT_EQ(value.string->RefCount(), 0u);
         delete value.string;
     }
@@ -172,13 +51,15 @@ std::string Describe(int token, const ES_TokenValue &value)
 }
 
 // Runs one case over the given pieces and returns the dump, one token a line.
-std::string Tokenize(const LexerCase &c, const std::vector<ES_TextPiece> &pieces)
+std::string Tokenize(const DataCase &c, const std::vector<ES_TextPiece> &pieces)
 {
-    ES_TokenFilter filter(c.mode == "function-body");
+    const std::string mode = c.Block("mode", "lexer");
+    const std::string division_mode = c.Block("division", "previous");
+    ES_TokenFilter filter(mode == "function-body");
     filter.Lexer().SetInputPieces(pieces.data(), static_cast<uint32_t>(pieces.size()));
-    const bool filtered = c.mode != "lexer";
+    const bool filtered = mode != "lexer";
     std::string dump;
-    bool division = c.division == "always";
+    bool division = division_mode == "always";
     for (int guard = 0; guard < 100000; ++guard) {
         ES_TokenValue value;
         int token;
@@ -194,7 +75,7 @@ std::string Tokenize(const LexerCase &c, const std::vector<ES_TextPiece> &pieces
         dump += (dump.empty() ? "" : "\n") + line;
         if (token == JS_END_OF_INPUT)
             break;
-        if (c.division == "previous")
+        if (division_mode == "previous")
             division = EndsOperand(token);
         // The parser's part of the filter: restricted keywords make the next
         // line terminator a ';'.
@@ -205,38 +86,27 @@ std::string Tokenize(const LexerCase &c, const std::vector<ES_TextPiece> &pieces
     return dump;
 }
 
-class LexerData : public ::testing::TestWithParam<LexerCase> {};
+class LexerData : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(LexerData, WholeText)
 {
-    const LexerCase &c = GetParam();
-    EXPECT_EQ(Tokenize(c, {{c.input.data(), static_cast<uint32_t>(c.input.size())}}), c.expected)
+    const DataCase &c = GetParam();
+    EXPECT_EQ(Tokenize(c, {{c.input.data(), static_cast<uint32_t>(c.input.size())}}), c.Block("expected"))
         << c.file << ":" << c.line;
 }
 
 TEST_P(LexerData, PiecesOfRandomSizes)
 {
-    const LexerCase &c = GetParam();
+    const DataCase &c = GetParam();
     for (unsigned seed = 1; seed <= 8; ++seed) {
-        std::mt19937 random(seed * 7919 + c.line);
-        std::uniform_int_distribution<size_t> size(0, seed == 1 ? 1 : 6); // seed 1: mostly one byte, some empty
-        std::vector<ES_TextPiece> pieces;
-        for (size_t at = 0; at < c.input.size();) {
-            const size_t n = std::min(size(random), c.input.size() - at);
-            pieces.push_back({c.input.data() + at, static_cast<uint32_t>(n)});
-            at += n;
-        }
-        pieces.push_back({c.input.data() + c.input.size(), 0});
-        ASSERT_EQ(Tokenize(c, pieces), c.expected) << c.file << ":" << c.line << " seed " << seed;
+        // Seed 1: pieces of at most one byte, many of them empty.
+        const std::vector<ES_TextPiece> pieces = RandomPieces(c.input, seed * 7919 + c.line, seed == 1 ? 1 : 6);
+        ASSERT_EQ(Tokenize(c, pieces), c.Block("expected")) << c.file << ":" << c.line << " seed " << seed;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LexerData, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<LexerCase> &info) {
-                             std::string name = info.param.file.substr(0, info.param.file.find('.')) + "_line" +
-                                                std::to_string(info.param.line);
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<DataCase> &info) { return DataCaseName(info.param); });
 
 TEST(LexerData, FilesAreFound)
 {
