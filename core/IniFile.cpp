@@ -3,19 +3,17 @@
 #include "core/IniFile.h"
 
 #include "core/IniSectionList.h"
+#include "core/ReplacingFile.h"
 
 #include <QtGlobal>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -64,23 +62,6 @@ bool NeedsQuotes(const std::string& value)
 {
     auto special = [](char c) { return IsWhite(c) || c == '"'; };
     return special(value.front()) || special(value.back());
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
-    return true;
 }
 
 } // namespace
@@ -152,30 +133,11 @@ bool IniFile::Write(const char* path, const IniSectionList& list)
         }
     }
 
-    std::string target(path);
-    std::string temporary = target + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        qWarning("Cannot write %s: %s", path, std::strerror(errno));
-        return false;
-    }
     // A file that exists keeps its permissions; a new one is private to the user.
-    struct stat old;
-    if (::stat(path, &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(temporary.c_str(), path) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        qWarning("Cannot write %s: %s", path, std::strerror(savedErrno));
-    }
-    return ok;
+    ReplacingFile file(path);
+    if (!file.Open("w", true))
+        return false;
+    // A short write leaves the stream's error set, and Commit then keeps the old file.
+    std::fwrite(text.data(), 1, text.size(), file.Stream());
+    return file.Commit();
 }

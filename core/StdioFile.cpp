@@ -2,9 +2,13 @@
 // A line-oriented text file over a C stream, with numbers stored one per line.
 #include "core/StdioFile.h"
 
+#include "core/ReplacingFile.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+StdioFile::StdioFile() = default;
 
 StdioFile::~StdioFile()
 {
@@ -23,16 +27,31 @@ int StdioFile::Open(const char* path, int mode, int, int binary)
     Close();
     if (!path)
         return 1;
+    if (mode == Write) {
+        // The file (the global history among others) is private, and a failed
+        // write must never leave it half written.
+        auto writer = std::make_unique<ReplacingFile>(path);
+        if (!writer->Open(ModeText(mode, binary).c_str(), false))
+            return 1;
+        m_file = writer->Stream();
+        m_writer = std::move(writer);
+        return 0;
+    }
     m_file = std::fopen(path, ModeText(mode, binary).c_str());
     return m_file ? 0 : 1;
 }
 
-void StdioFile::Close()
+bool StdioFile::Close()
 {
-    if (m_file) {
+    bool ok = true;
+    if (m_writer) {
+        ok = m_writer->Commit();
+        m_writer.reset();
+    } else if (m_file) {
         std::fclose(m_file);
-        m_file = nullptr;
     }
+    m_file = nullptr;
+    return ok;
 }
 
 int StdioFile::ReadRawLine(char* buffer, int size)

@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
+
+class ReplacingFile;
 
 class StdioFile
 {
@@ -11,15 +14,18 @@ public:
     enum Status { Ok = 0, EndOfFile = 3, ReadError = 7 };
     enum Mode { Read = 0, Write = 1 };
 
-    StdioFile() = default;
+    StdioFile();
     StdioFile(const StdioFile&) = delete;
     StdioFile& operator=(const StdioFile&) = delete;
     ~StdioFile();
 
     // Opens for reading (mode 0) or writing (mode 1), in binary form when
-    // binary is 1; 0 on success, 1 on failure.
+    // binary is 1; 0 on success, 1 on failure. Writing goes to a private
+    // temporary file beside the target, which replaces the target at Close.
     int Open(const char* path, int mode, int unused = 0, int binary = 0);
-    void Close();
+    // After writing: true when every line reached the disk and the target was
+    // replaced; on false the old target is kept (and a warning given).
+    bool Close();
     bool IsOpen() const { return m_file != nullptr; }
     // The fopen mode text Open uses.
     static std::string ModeText(int mode, int binary);
@@ -40,6 +46,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    std::unique_ptr<ReplacingFile> m_writer; // while writing; m_file is its stream
 };
 
 // Copies at most 4093 characters of a path into a buffer of 4094 bytes or more.

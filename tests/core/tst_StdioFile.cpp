@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +82,52 @@ TEST_F(StdioFileTest, ModesAndFailures)
     EXPECT_EQ(file.WriteString("nothing"), 0);
     char line[8];
     EXPECT_EQ(file.ReadRawLine(line, sizeof line), StdioFile::EndOfFile);
+}
+
+std::string FirstLine(const std::string& path)
+{
+    StdioFile file;
+    char line[64] = "";
+    if (file.Open(path.c_str(), StdioFile::Read) != 0 || file.ReadLine(line, sizeof line, true) != StdioFile::Ok)
+        return "(unreadable)";
+    return line;
+}
+
+TEST_F(StdioFileTest, WritingReplacesTheFileOnlyAtCloseAndKeepsItPrivate)
+{
+    const std::string path = Path("global.dat");
+    {
+        StdioFile file;
+        ASSERT_EQ(file.Open(path.c_str(), StdioFile::Write), 0);
+        file.WriteString("old");
+        ASSERT_TRUE(file.Close());
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+
+    StdioFile file;
+    ASSERT_EQ(file.Open(path.c_str(), StdioFile::Write), 0);
+    file.WriteString("new");
+    // Until the file is closed the old one is whole.
+    EXPECT_EQ(FirstLine(path), "old");
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(FirstLine(path), "new");
+    struct stat info;
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"global.dat"});
+}
+
+TEST_F(StdioFileTest, FailedReplaceKeepsTheTargetAndLeavesNoTemporary)
+{
+    // A folder in the file's place cannot be replaced by a rename.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("taken/inside"));
+    StdioFile file;
+    ASSERT_EQ(file.Open(Path("taken").c_str(), StdioFile::Write), 0);
+    file.WriteString("lost");
+    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(QFileInfo(dir.filePath("taken/inside")).isDir());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST(PathBufferTest, CopiesAtMost4093Characters)
