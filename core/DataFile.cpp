@@ -2,8 +2,11 @@
 // Big-endian integers and counted strings on stdio streams, for the browser's binary data files.
 #include "core/DataFile.h"
 
+#include "core/ReplacingFile.h"
+
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -20,6 +23,48 @@ uint32_t ReadBigEndian(FILE* stream, int width)
         value = value << 8 | static_cast<uint32_t>(c);
     }
     return value;
+}
+
+// A stream for mode "w" whose bytes go to a private temporary file that replaces the
+// target only when the stream is closed without error (fclose then returns 0).
+ssize_t ReplacingRead(void* cookie, char* buffer, size_t size)
+{
+    std::FILE* inner = static_cast<ReplacingFile*>(cookie)->Stream();
+    const size_t got = std::fread(buffer, 1, size, inner);
+    return got == 0 && std::ferror(inner) ? -1 : static_cast<ssize_t>(got);
+}
+
+ssize_t ReplacingWrite(void* cookie, const char* buffer, size_t size)
+{
+    std::FILE* inner = static_cast<ReplacingFile*>(cookie)->Stream();
+    return std::fwrite(buffer, 1, size, inner) == size ? static_cast<ssize_t>(size) : -1;
+}
+
+int ReplacingSeek(void* cookie, off64_t* position, int whence)
+{
+    std::FILE* inner = static_cast<ReplacingFile*>(cookie)->Stream();
+    if (fseeko(inner, *position, whence) != 0)
+        return -1;
+    *position = ftello(inner);
+    return 0;
+}
+
+int ReplacingClose(void* cookie)
+{
+    std::unique_ptr<ReplacingFile> file(static_cast<ReplacingFile*>(cookie));
+    return file->Commit() ? 0 : -1;
+}
+
+FILE* OpenReplacing(const std::string& path, const char* mode)
+{
+    auto file = std::make_unique<ReplacingFile>(path);
+    if (!file->Open(std::strchr(mode, '+') ? "w+" : "w", false))
+        return nullptr;
+    const cookie_io_functions_t functions = {ReplacingRead, ReplacingWrite, ReplacingSeek, ReplacingClose};
+    FILE* stream = ::fopencookie(file.get(), mode, functions);
+    if (stream)
+        file.release();
+    return stream;
 }
 
 bool ModeWrites(const char* mode)
@@ -44,10 +89,11 @@ FILE* OpenDataFile(const char* directory, const char* name, const char* mode)
     if (!ModeWrites(mode))
         return std::fopen(path.c_str(), mode);
 
-    // The data files hold cookies and window lists: a new one is private to the user.
-    int flags = O_CREAT | O_CLOEXEC;
+    // The data files hold cookies and window lists: a new one is private to the user,
+    // and a rewritten one replaces the old only once it is whole.
     if (mode[0] == 'w')
-        flags |= O_TRUNC;
+        return OpenReplacing(path, mode);
+    int flags = O_CREAT | O_CLOEXEC;
     if (mode[0] == 'a')
         flags |= O_APPEND;
     flags |= std::strchr(mode, '+') ? O_RDWR : (mode[0] == 'r' ? O_RDWR : O_WRONLY);

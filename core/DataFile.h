@@ -10,7 +10,9 @@ inline constexpr int kMaxCountedString = 65535;
 
 // Opens directory "/" name with fopen's mode; no '/' is added when the directory ends in one.
 // Null when the directory is null or empty, or when the joined path would need more than
-// 1023 bytes. Files opened for writing are created readable by their owner only.
+// 1023 bytes. Files opened for writing are created readable by their owner only. In a "w"
+// mode the bytes go to a temporary file beside the target, which replaces it at fclose;
+// fclose returns 0 only when it did, and on failure the old file is kept.
 FILE* OpenDataFile(const char* directory, const char* name, const char* mode);
 
 void WriteByte(uint8_t value, FILE* stream);

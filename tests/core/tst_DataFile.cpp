@@ -2,6 +2,8 @@
 // Big-endian primitives and counted strings round-trip, and survive short or oversized input.
 #include "core/DataFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
 #include <string>
@@ -166,6 +168,57 @@ TEST(DataFile, OpenDataFileJoinsDirectoryAndName)
     // The joined path may not need more than 1023 bytes.
     const std::string tooLong(1024 - 2 - path.size(), 'n');
     EXPECT_EQ(OpenDataFile(path.c_str(), tooLong.c_str(), "wb"), nullptr);
+}
+
+TEST(DataFile, RewrittenFileReplacesTheOldOnlyWhenClosedWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString();
+    FILE* f = OpenDataFile(path.c_str(), "cookies.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    WriteUInt16BE(1, f);
+    ASSERT_EQ(std::fclose(f), 0);
+
+    f = OpenDataFile(path.c_str(), "cookies.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    WriteUInt16BE(2, f);
+    std::fflush(f);
+    // While the new file is written the old one stays whole.
+    FILE* old = OpenDataFile(path.c_str(), "cookies.dat", "rb");
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(ReadUInt16BE(old), 1);
+    std::fclose(old);
+    ASSERT_EQ(std::fclose(f), 0);
+    f = OpenDataFile(path.c_str(), "cookies.dat", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(ReadUInt16BE(f), 2);
+    std::fclose(f);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cookies.dat"});
+
+    // "w+" reads back what it wrote before it is closed.
+    f = OpenDataFile(path.c_str(), "cookies.dat", "w+b");
+    ASSERT_NE(f, nullptr);
+    WriteCountedString("abc", f);
+    std::rewind(f);
+    char text[8];
+    EXPECT_EQ(ReadCountedString(text, sizeof text, f), 3);
+    EXPECT_STREQ(text, "abc");
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+TEST(DataFile, FailedReplaceIsReportedByFcloseAndKeepsWhatWasThere)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A folder in the file's place cannot be replaced by a rename.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("windows.dat/inside"));
+    FILE* f = OpenDataFile(dir.path().toStdString().c_str(), "windows.dat", "wb");
+    ASSERT_NE(f, nullptr);
+    WriteUInt32BE(42, f);
+    EXPECT_NE(std::fclose(f), 0);
+    EXPECT_TRUE(QFileInfo(dir.filePath("windows.dat/inside")).isDir());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 } // namespace
