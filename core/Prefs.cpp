@@ -12,6 +12,7 @@
 #include <QByteArrayAlgorithms>
 #include <QCoreApplication>
 #include <QDir>
+#include <QString>
 
 #include <algorithm>
 #include <cctype>

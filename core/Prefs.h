@@ -4,14 +4,13 @@
 
 #include "core/PrefsKeyTable.h"
 
-#include <QString>
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CssStyleSheet;
+class QString;
 class FontAttributesInterface;
 class PrefsFile;
 class PrefsServices;

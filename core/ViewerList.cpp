@@ -11,6 +11,7 @@
 
 #include <QByteArrayAlgorithms>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
