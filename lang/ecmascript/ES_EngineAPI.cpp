@@ -2,7 +2,14 @@
 // The engine API: global objects, value exchange with the host, properties, host objects, contexts and function calls.
 #include "lang/ecmascript/ES_EngineAPI.h"
 
+#include "lang/ecmascript/AST_Block.h"
 #include "lang/ecmascript/ES_CallResultStatement.h"
+#include "lang/ecmascript/ES_FunctionCode.h"
+#include "lang/ecmascript/ES_FunctionConstructor.h"
+#include "lang/ecmascript/ES_FunctionDeclaration.h"
+#include "lang/ecmascript/ES_ParseState.h"
+#include "lang/ecmascript/ES_Program.h"
+#include "lang/ecmascript/ES_ScriptFunction.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_HostFunction.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
@@ -202,17 +209,109 @@ void ES_DeleteContext(ES_Context *context)
     delete context;
 }
 
-void ES_ClearStates(ES_Context *context)
+namespace {
+// A context is meant for one run; one that is used again starts afresh.
+void ClearStates(ES_Context *context)
 {
     while (context->states.Size() > 0)
         context->states.Pop();
+}
+}
+
+ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uint32_t count, uint32_t *error_line,
+                              uint32_t *error_column)
+{
+    auto *code = new (std::nothrow) ES_FunctionCode();
+    if (!code)
+        return nullptr;
+    AST_Block *body = nullptr;
+    {
+        ES_ParseState parser(global, code, pieces, count);
+        body = parser.Parse();
+        if (!body) {
+            if (error_line)
+                *error_line = parser.ErrorLine();
+            if (error_column)
+                *error_column = parser.ErrorColumn();
+        }
+    }
+    ES_Program *program = body ? new (std::nothrow) ES_Program(code) : nullptr;
+    if (!program) {
+        delete body;
+        delete code;
+        return nullptr;
+    }
+    code->SetBody(body);
+    return program;
+}
+
+void ES_DeleteProgram(ES_Program *program)
+{
+    delete program;
+}
+
+ES_Object *ES_CompileFunction(ES_Object *global, ES_Object *extra_scope, const char *body, uint32_t length,
+                              int32_t language_version, int parameter_count, const char *const *parameters)
+{
+    if (!global)
+        return nullptr;
+    Stack<JS_Identifier *> names;
+    bool complete = true;
+    for (int i = 0; i < parameter_count && parameters; ++i) {
+        JS_Identifier *name = JS_Identifier::Intern(parameters[i] ? parameters[i] : "");
+        if (!name || !names.Push(name)) {
+            complete = false;
+            break;
+        }
+        name->AddRef();
+    }
+    auto *g = static_cast<ES_GlobalObject *>(global);
+    ES_Object *function =
+        complete ? CompileFunctionText(g->GetStandardConstructor(ES_STANDARD_FUNCTION), g, &names, body, length,
+                                       language_version, extra_scope)
+                 : nullptr;
+    while (names.Size() > 0) {
+        names.Top()->Release();
+        names.Pop();
+    }
+    if (function)
+        function->AddRef();
+    return function;
+}
+
+int ES_StartProgram(ES_Object *global, ES_Context *context, ES_Program *program)
+{
+    if (!global || !context || !program)
+        return 0;
+    ClearStates(context);
+    auto *g = static_cast<ES_GlobalObject *>(global);
+    ES_FunctionCode &code = program->Code();
+    for (uint32_t i = 0; i < code.DeclarationCount(); ++i) {
+        ES_FunctionDeclaration *declaration = code.Declaration(i);
+        auto *function = new (std::nothrow) ES_ScriptFunction(
+            g, g->GetStandardObject(ES_STANDARD_OBJECT), g->GetStandardObject(ES_STANDARD_FUNCTION),
+            context->CurrentScopeChain(), declaration, declaration->GetName());
+        if (!function)
+            return 0;
+        g->ES_NativeObject::Put(context, declaration->GetName(), JS_Value::Object(function), nullptr, false, false,
+                                false);
+    }
+    for (uint32_t i = 0; i < code.VariableCount(); ++i) {
+        JS_Identifier *name = code.Variable(i);
+        if (!g->FindProperty(name))
+            g->ES_NativeObject::Put(context, name, JS_UndefinedValue(), nullptr, false, false, false);
+    }
+    AST_Block *body = program->Body();
+    if (!body || !context->PushStatement(body))
+        return 0;
+    return 1;
 }
 
 int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES_HostValue *argv, bool)
 {
     if (!context || !function)
         return 0;
-    ES_ClearStates(context);
+    ClearStates(context);
     // The bottom statement receives the arguments and, when the call is
     // over, makes its completion the run's result.
     JS_State *bottom = context->PushStatement(ES_CallResultStatement::Instance());
@@ -224,7 +323,7 @@ int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES
         context->states.Top().values.Push(argument);
     }
     if (!context->PushFunction(ES_KIND_CALL, function)) {
-        ES_ClearStates(context);
+        ClearStates(context);
         return 0;
     }
     return 1;

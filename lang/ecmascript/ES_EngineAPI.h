@@ -5,10 +5,12 @@
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_HostValue.h"
+#include "lang/ecmascript/ES_Lexer.h"
 
 #include <cstdint>
 
 class ES_Object;
+class ES_Program;
 class JS_Value;
 struct HostInterfaceTable;
 
@@ -57,10 +59,30 @@ void ES_ReleaseObject(ES_Object *object);
 // The handle of a host object, null for any other object.
 void *ES_GetHostHandle(ES_Object *object);
 
+// Compiles program text given as pieces read as one text. Null when the
+// text does not parse; the line and column (from 1) where it failed are
+// then stored through error_line and error_column when given. Nothing is
+// reported to the error callback.
+ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uint32_t count, uint32_t *error_line,
+                              uint32_t *error_column);
+void ES_DeleteProgram(ES_Program *program);
+// Compiles a function body with named parameters into a function whose
+// scope is the global object and, when given, the extra scope object on top
+// of it. The function comes with one reference, the caller's: give it back
+// with ES_ReleaseObject. Null when the text does not parse.
+ES_Object *ES_CompileFunction(ES_Object *global, ES_Object *extra_scope, const char *body, uint32_t length,
+                              int32_t language_version, int parameter_count, const char *const *parameters);
+
 // A context for one run; a given this-object gets a reference and is the
 // run's this. Null without memory.
 ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t language_version, void *host_data);
 void ES_DeleteContext(ES_Context *context);
+
+// Declares the program's functions and variables on the global object
+// (existing properties keep their values) and starts its body; run it with
+// ES_RunSlice. Any states of an earlier run are dropped first. 0 when a
+// function object could not be made (the program is not started).
+int ES_StartProgram(ES_Object *global, ES_Context *context, ES_Program *program);
 
 // Prepares a call of a function with host values as arguments; run it with
 // ES_RunSlice. Any states of an earlier run are dropped first. 0 when the

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Eval.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
 #include <cmath>
@@ -189,6 +190,7 @@ int ES_StringFromCharCode(ES_Context *context, JS_State &caller, JS_State &state
 }
 
 const ES_BuiltinSpec kGlobalFunctions[] = {
+    {"eval", ES_Eval, 1, 0, ES_BUILTIN_DONT_ENUM},
     {"parseInt", ParseInt, 2, 0, ES_BUILTIN_DONT_ENUM},
     {"parseFloat", ParseFloat, 1, 0, ES_BUILTIN_DONT_ENUM},
     {"escape", Escape, 1, 0, ES_BUILTIN_DONT_ENUM},

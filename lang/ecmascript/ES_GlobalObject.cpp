@@ -6,6 +6,7 @@
 #include "lang/ecmascript/ES_BooleanObject.h"
 #include "lang/ecmascript/ES_BuiltinSpec.h"
 #include "lang/ecmascript/ES_ErrorConstructor.h"
+#include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_FunctionPrototype.h"
 #include "lang/ecmascript/ES_GlobalFunctions.h"
 #include "lang/ecmascript/ES_NativeErrorObject.h"
@@ -116,6 +117,8 @@ void ES_GlobalObject::InstallConstructors()
 {
     SetStandardConstructor(ES_STANDARD_OBJECT, MakeConstructor<ES_ObjectConstructor>(
                                                    this, "Object", GetStandardObject(ES_STANDARD_OBJECT), 1));
+    SetStandardConstructor(ES_STANDARD_FUNCTION, MakeConstructor<ES_FunctionConstructor>(
+                                                     this, "Function", GetStandardObject(ES_STANDARD_FUNCTION), 1));
     SetStandardConstructor(ES_STANDARD_NUMBER, MakeConstructor<ES_NumberConstructor>(
                                                    this, "Number", GetStandardObject(ES_STANDARD_NUMBER), 1));
     SetStandardConstructor(ES_STANDARD_BOOLEAN, MakeConstructor<ES_BooleanConstructor>(

@@ -34,6 +34,21 @@ public:
             *result = found->second;
         return 1;
     }
+    int GetIndex(uint32_t index, ES_HostValue *result, ES_Object *) override
+    {
+        log.push_back("get [" + std::to_string(index) + "]");
+        auto found = indices.find(index);
+        if (found == indices.end())
+            return 0;
+        if (result)
+            *result = found->second;
+        return 1;
+    }
+    int PutIndex(uint32_t index, const ES_HostValue *value, ES_Object *) override
+    {
+        log.push_back("put [" + std::to_string(index) + "] " + Describe(*value));
+        return index_put_code;
+    }
     int PutName(const char *name, const ES_HostValue *value, ES_Object *, void *host_data) override
     {
         log.push_back(std::string("put ") + name + " " + Describe(*value));
@@ -99,6 +114,8 @@ public:
 
     std::map<std::string, ES_HostValue> names;
     std::map<std::string, int> put_codes;
+    std::map<uint32_t, ES_HostValue> indices;
+    int index_put_code = 1;
     std::set<std::string> converted_once;
     std::function<int(ES_HostValue *, int, ES_HostValue *)> call;
     std::vector<std::string> log;

@@ -3,10 +3,12 @@
 #include "BuiltinFixture.h"
 
 #include "lang/ecmascript/ES_BuiltinSpec.h"
+#include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_GlobalFunctions.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -307,8 +309,7 @@ TEST_F(BuiltinTest, ObjectWithoutPrimitiveValueThrowsTypeError)
     bare->Release();
 }
 
-// Function.prototype is reached through the standard objects: the
-// Function constructor compiles text and comes with the compiler.
+// Function.prototype's methods, reached through the standard objects.
 class FunctionPrototypeTest : public BuiltinTest
 {
 protected:
@@ -391,5 +392,43 @@ TEST(ParseTextTest, ReadersOnOddTexts)
     EXPECT_TRUE(std::isnan(ES_ParseFloatText(".e1")));
     EXPECT_EQ(ES_ParseFloatText("0x"), 0);
 }
+
+} // namespace
+
+namespace {
+
+struct ParameterCase {
+    const char *piece;
+    const char *names; // joined with "|"; null when the piece is refused
+};
+
+class ParameterListTest : public ::testing::TestWithParam<ParameterCase>
+{
+};
+
+TEST_P(ParameterListTest, ScansNamesOrRefuses)
+{
+    const ParameterCase &c = GetParam();
+    Stack<JS_Identifier *> names;
+    int ok = ES_FunctionConstructor::ScanParameters(c.piece, uint32_t(std::strlen(c.piece)), names);
+    std::string joined;
+    for (uint32_t i = 0; i < names.Size(); ++i) {
+        joined += std::string(i ? "|" : "") + names[i]->Text();
+        names[i]->Release();
+    }
+    if (c.names) {
+        EXPECT_TRUE(ok) << c.piece;
+        EXPECT_EQ(joined, c.names) << c.piece;
+    } else {
+        EXPECT_FALSE(ok) << c.piece;
+    }
+}
+
+const ParameterCase kParameterCases[] = {
+    {"a", "a"},          {"a, b", "a|b"},   {" a ,\tb ", "a|b"}, {"a b", "ab"},   {"$_x9", "$_x9"},
+    {"a, ", "a|"},       {"a,", nullptr},   {"", nullptr},       {",a", nullptr}, {"a,,b", nullptr},
+    {"1a", nullptr},     {"a,1b", nullptr}, {"a-b", nullptr},    {"a;", nullptr}, {"\xe9", nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Pieces, ParameterListTest, ::testing::ValuesIn(kParameterCases));
 
 } // namespace

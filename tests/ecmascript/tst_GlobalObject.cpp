@@ -55,7 +55,7 @@ TEST_P(StandardPrototypeTest, HasClassPrototypeAndConstructorLink)
 }
 
 const PrototypeCase kPrototypes[] = {
-    {ES_STANDARD_OBJECT, "Object", "Object"},     {ES_STANDARD_FUNCTION, "Function", nullptr},
+    {ES_STANDARD_OBJECT, "Object", "Object"},     {ES_STANDARD_FUNCTION, "Function", "Function"},
     {ES_STANDARD_NUMBER, "Number", "Number"},     {ES_STANDARD_BOOLEAN, "Boolean", "Boolean"},
     {ES_STANDARD_ERROR, "Error", "Error"},        {ES_STANDARD_STRING, "String", nullptr},
     {ES_STANDARD_ARRAY, "Array", nullptr},        {ES_STANDARD_DATE, "Date", nullptr},

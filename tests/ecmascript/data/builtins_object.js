@@ -1,0 +1,21 @@
+// Object constructor and Object.prototype methods.
+var o = new Object();
+print(typeof o, o.toString(), o.toLocaleString());
+print(o.valueOf() === o, Object(o) === o, new Object(o) === o);
+print(Object(5).toString(), Object("s").toString(), Object(true).toString());
+print(Object(null).toString(), Object().toString(), Object(undefined).toString());
+print(typeof Object(5), Object(5) + 1);
+o.x = 1;
+print(o.hasProperty("x"), o.hasProperty("toString"), o.hasProperty("nothing at all"));
+print(o.propertyIsEnumerable("x"), o.propertyIsEnumerable("toString"));
+print(Object.prototype.propertyIsEnumerable("toString"));
+print(Object.prototype.isPrototypeOf(o), o.isPrototypeOf(o), Number.prototype.isPrototypeOf(o));
+print(Object.prototype.isPrototypeOf(5));
+var a = {};
+a[0] = 10;
+a[1] = 20;
+print(a.propertyIsEnumerable(1), a.propertyIsEnumerable(1.5), a.propertyIsEnumerable(5));
+print(Object.prototype.constructor === Object, Number.prototype.constructor.prototype === Number.prototype);
+print(Object.length, Number.length, Boolean.length, Error.length, Function.length);
+print(Object, Object.prototype.toString);
+print(Object.prototype.toString.length, Object.prototype.hasProperty.length, o.propertyIsEnumerable.length);
