@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,35 @@ TEST(Lexer, LongTokensGrowTheTextBuffer)
     ASSERT_EQ(lexer.Scan(false, value), JS_REGULAR_EXPRESSION);
     EXPECT_EQ(value.length, name.size() + 2);
     EXPECT_EQ(lexer.Scan(false, value), JS_END_OF_INPUT);
+}
+
+} // namespace
+
+namespace {
+
+// Random bytes, biased toward the ones that start or end literals and
+// comments: the tokens are the same whole and in pieces, in both filter
+// modes, and scanning always ends.
+TEST(LexerRandomBytes, WholeAndInPiecesGiveTheSameTokens)
+{
+    const char alphabet[] = "/*\\\"'\r\n \t[]x1.eE+-<!>=0xX$_";
+    std::mt19937 random(42);
+    std::uniform_int_distribution<int> any(0, 255);
+    std::uniform_int_distribution<size_t> biased(0, sizeof alphabet - 2);
+    std::uniform_int_distribution<int> length(0, 60);
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += random() % 4 ? alphabet[biased(random)] : static_cast<char>(any(random));
+        for (const char *mode : {"lexer", "filter"}) {
+            DataCase c;
+            c.input = text;
+            c.blocks["mode"] = mode;
+            const std::string whole = Tokenize(c, {{text.data(), static_cast<uint32_t>(text.size())}});
+            ASSERT_EQ(Tokenize(c, RandomPieces(text, i, 2)), whole) << PrintableBytes(text.data(), text.size());
+            ASSERT_NE(whole.rfind("END"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,40 @@ TEST(Parser, RegularExpressionLiteralsNeedTheirMaker)
     ES_TextPiece piece = {text, sizeof text - 1};
     ES_ParseState state(nullptr, &bottom, &piece, 1);
     EXPECT_EQ(state.Parse(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Random texts from script fragments: whatever the parser makes of them, it
+// makes the same of them whole and in pieces, and it never crashes or leaks.
+TEST(ParserRandomText, WholeAndInPiecesGiveTheSameResult)
+{
+    const char *fragments[] = {
+        "(", ")", "{", "}", "[", "]", ";", ",", ":", "?", "=", "+", "-", "++", "--", "/", "*", "%",
+        "<", ">>>=", "!", "~", "&&", "||", ".", " ", "\n", "\r\n", "a", "b1", "$", "_x", "0", "12.5e3",
+        "0x1F", "'s'", "\"t\\n\"", "'open", "/re/g", "/*c*/", "/*\n*/", "//c\n", "<!--", "-->",
+        "function", "return", "var", "if", "else", "for", "in", "while", "do", "break", "continue",
+        "switch", "case", "default", "try", "catch", "finally", "throw", "new", "delete", "typeof",
+        "void", "this", "null", "true", "with", "class", "\\", "@", "\xe9",
+    };
+    const size_t count = sizeof fragments / sizeof fragments[0];
+    std::mt19937 random(9);
+    std::uniform_int_distribution<size_t> pick(0, count - 1);
+    std::uniform_int_distribution<int> length(1, 40);
+    int parsed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        for (int n = length(random); n > 0; --n)
+            text += fragments[pick(random)];
+        DataCase c;
+        c.input = text;
+        const std::string whole = ParseCase(c, {{text.data(), static_cast<uint32_t>(text.size())}});
+        ASSERT_EQ(ParseCase(c, RandomPieces(text, i, 3)), whole) << text;
+        parsed += whole.rfind("syntax error", 0) != 0;
+    }
+    EXPECT_GT(parsed, 30); // some of them are programs
 }
 
 } // namespace
