@@ -63,6 +63,11 @@ TEST_P(ScriptFileTest, PrintsTheExpectedOutput)
 {
     std::string base = std::string(TIREL_TEST_DATA) + "/" + GetParam();
     std::string actual = RunTool(base + ".js");
+    // Messages name the script by its path: write the data folder as "DATA"
+    // so the expected text holds in every checkout.
+    const std::string folder = TIREL_TEST_DATA;
+    for (std::size_t at = actual.find(folder); at != std::string::npos; at = actual.find(folder, at))
+        actual.replace(at, folder.size(), "DATA");
     if (const char *update = std::getenv("TIREL_UPDATE_EXPECTED"); update && *update == '1') {
         std::ofstream(base + ".txt", std::ios::binary) << actual;
         return;
