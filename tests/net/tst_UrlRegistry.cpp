@@ -54,6 +54,60 @@ TEST_F(UrlRegistryTest, ResolvedUrlsKeepTheFragmentApart)
     EXPECT_STREQ(none.Name(URL_NAME_FULL), "rel.html");
 }
 
+// The examples of RFC 3986 (section 5.4) against its base, through the registry so that
+// fragments are split off as they are for every link.
+struct ReferenceCase {
+    const char* reference;
+    const char* expected;
+};
+
+class ReferenceExamples : public tirel::test::NetFixture,
+                          public testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(ReferenceExamples, ResolveAgainstTheExampleBase)
+{
+    const Url base = registry->GetUrl("http://a/b/c/d;p?q");
+    const Url url = registry->GetResolvedUrl(&base, GetParam().reference, false);
+    EXPECT_STREQ(url.GetNameWithAnchor(URL_NAME_FULL), GetParam().expected)
+        << "reference " << GetParam().reference;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Normal, ReferenceExamples,
+    testing::Values(
+        ReferenceCase{"g:h", "g:h"}, ReferenceCase{"g", "http://a/b/c/g"},
+        ReferenceCase{"./g", "http://a/b/c/g"}, ReferenceCase{"g/", "http://a/b/c/g/"},
+        ReferenceCase{"/g", "http://a/g"},
+        ReferenceCase{"//g", "http://g/"}, // a server address without a path gets "/"
+        ReferenceCase{"?y", "http://a/b/c/d;p?y"}, ReferenceCase{"g?y", "http://a/b/c/g?y"},
+        ReferenceCase{"#s", "http://a/b/c/d;p?q#s"}, ReferenceCase{"g#s", "http://a/b/c/g#s"},
+        ReferenceCase{"g?y#s", "http://a/b/c/g?y#s"}, ReferenceCase{";x", "http://a/b/c/;x"},
+        ReferenceCase{"g;x", "http://a/b/c/g;x"}, ReferenceCase{"g;x?y#s", "http://a/b/c/g;x?y#s"},
+        ReferenceCase{"", "http://a/b/c/d;p?q"}, ReferenceCase{".", "http://a/b/c/"},
+        ReferenceCase{"./", "http://a/b/c/"}, ReferenceCase{"..", "http://a/b/"},
+        ReferenceCase{"../", "http://a/b/"}, ReferenceCase{"../g", "http://a/b/g"},
+        ReferenceCase{"../..", "http://a/"}, ReferenceCase{"../../", "http://a/"},
+        ReferenceCase{"../../g", "http://a/g"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Abnormal, ReferenceExamples,
+    testing::Values(
+        ReferenceCase{"../../../g", "http://a/g"}, ReferenceCase{"../../../../g", "http://a/g"},
+        // The first segment of an absolute path is never taken as a dot segment.
+        ReferenceCase{"/./g", "http://a/./g"}, ReferenceCase{"/../g", "http://a/../g"},
+        ReferenceCase{"g.", "http://a/b/c/g."}, ReferenceCase{".g", "http://a/b/c/.g"},
+        ReferenceCase{"g..", "http://a/b/c/g.."}, ReferenceCase{"..g", "http://a/b/c/..g"},
+        ReferenceCase{"./../g", "http://a/b/g"},
+        ReferenceCase{"./g/.", "http://a/b/c/g"}, // a final "." goes with its slash
+        ReferenceCase{"g/./h", "http://a/b/c/g/h"}, ReferenceCase{"g/../h", "http://a/b/c/h"},
+        ReferenceCase{"g;x=1/./y", "http://a/b/c/g;x=1/y"},
+        ReferenceCase{"g;x=1/../y", "http://a/b/c/y"},
+        ReferenceCase{"g?y/./x", "http://a/b/c/g?y/./x"},
+        ReferenceCase{"g?y/../x", "http://a/b/c/g?y/../x"},
+        ReferenceCase{"g#s/./x", "http://a/b/c/g#s/./x"},
+        ReferenceCase{"g#s/../x", "http://a/b/c/g#s/../x"},
+        ReferenceCase{"http:g", "http://a/b/c/g"})); // the base's scheme without slashes
+
 TEST_F(UrlRegistryTest, FtpPathsClimbUnlessAbsolutePathsAreSet)
 {
     EXPECT_STREQ(registry->GetUrl("ftp://h/../../pub").Name(URL_NAME_FULL), "ftp://h/../../pub");
