@@ -300,7 +300,9 @@ std::string ResolveUrlName(const char* baseName, int baseType, const char* text,
     const int textType = UrlSchemeOfText(s.data());
     const std::string base = baseName ? baseName : "";
     if (textType != URL_NONE) {
-        LowerCaseHost(s);
+        // Script text may begin with "//" too; it has no host and keeps its case.
+        if (textType != URL_JAVASCRIPT)
+            LowerCaseHost(s);
         result = s;
         type = textType;
     } else if (base.empty() || baseType == URL_INTERNAL || baseType == URL_JAVASCRIPT) {

@@ -206,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{nullptr, URL_NONE, "ftp://h/a/../b", "ftp://h/b", URL_FTP},
         ResolveCase{nullptr, URL_NONE, "mailto:Someone@Example.com", "mailto:Someone@Example.com", URL_MAILTO},
         ResolveCase{nullptr, URL_NONE, "javascript:go('http://A/../B')", "javascript:go('http://A/../B')", URL_JAVASCRIPT},
+        // Script text after "//" is not a host: its case is kept.
+        ResolveCase{nullptr, URL_NONE, "javascript://%0Aalert('Hi')", "javascript://%0Aalert('Hi')", URL_JAVASCRIPT},
+        ResolveCase{kDir, URL_HTTP, "JavaScript://X;Y", "javascript://X;Y", URL_JAVASCRIPT},
         ResolveCase{nullptr, URL_NONE, "news:a b", "news:a b", URL_NEWS},
         ResolveCase{"http://h/x", URL_HTTP, "Foo:Bar", "foo:Bar", URL_UNKNOWN}));
 
