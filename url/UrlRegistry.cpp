@@ -170,8 +170,12 @@ UrlRecord* UrlRegistry::FindOrCreateRecord(UrlTable& table, const char* text, bo
     auto* record = new (std::nothrow) UrlRecord(text);
     if (!record)
         return nullptr;
-    // Texts that print alike (an empty password, say) share the record of their name.
-    if (UrlRecord* same = table.FindRecord(record->GetKey())) {
+    // Texts that print alike (an empty password, say) share the record of their name,
+    // also while that record is loading and so filed in the loaded table.
+    UrlRecord* same = table.FindRecord(record->GetKey());
+    if (!same && &table == &m_urlTable)
+        same = m_loadedTable.FindRecord(record->GetKey());
+    if (same) {
         delete record;
         return same;
     }

@@ -77,6 +77,25 @@ TEST_F(UrlTest, EqualAddressesShareOneRecord)
     EXPECT_EQ(d.GetRep(), e.GetRep());
 }
 
+TEST_F(UrlTest, TextsThatPrintAlikeFindTheLoadingRecord)
+{
+    // Each pair names one address written two ways; the first has a load state (it is in
+    // the loaded table) when the second is asked for.
+    const char* pairs[][2] = {
+        {"file:///etc/x", "file:/etc/x"},
+        {"http://u@h/", "http://u:@h/"},
+        {"http://h/p", "http://h:/p"},
+    };
+    for (const auto& pair : pairs) {
+        const Url loading = registry->GetUrl(pair[0]);
+        ASSERT_TRUE(loading.GetRep()->EnsureLoadState()) << pair[0];
+        const Url other = registry->GetUrl(pair[1]);
+        EXPECT_EQ(other.GetRep(), loading.GetRep()) << pair[1];
+        EXPECT_EQ(Filed(), 0u) << pair[1];
+        loading.GetRep()->DeleteLoadState();
+    }
+}
+
 TEST_F(UrlTest, RecordWithNothingWorthKeepingGoesWithItsLastUrl)
 {
     {
