@@ -184,7 +184,9 @@ const char* UrlParts::GetName(int mode, const char* anchor) const
                 name += user ? user : "";
                 if (mode != URL_NAME_NO_PASSWORD && password) {
                     name += ':';
-                    name += (mode == URL_NAME_MASKED || mode == URL_NAME_DECODED) ? "*****" : password;
+                    // Only the name requests are made with shows the password; every
+                    // other mode, a mode out of range included, masks it.
+                    name += mode == URL_NAME_FULL ? password : "*****";
                 }
                 name += '@';
             }

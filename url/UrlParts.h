@@ -6,7 +6,7 @@
 
 class ServerEntry;
 
-// Printed forms of an address (UrlParts::GetName).
+// Printed forms of an address (UrlParts::GetName); any other value prints as URL_NAME_MASKED.
 enum UrlNameMode : int {
     URL_NAME_FULL = 0,        // user, password and all: the name requests are made with
     URL_NAME_MASKED = 1,      // the password shown as "*****"

@@ -125,6 +125,15 @@ TEST_F(UrlPartsTest, PrintsEveryMode)
     }
 }
 
+TEST_F(UrlPartsTest, OnlyTheFullNameCarriesThePassword)
+{
+    UrlParts parts;
+    parts.Parse("http://u:secret@h/");
+    for (int mode : {-1, 5, 9, 1000})
+        EXPECT_STREQ(parts.GetName(mode, nullptr), "http://u:*****@h/") << "mode " << mode;
+    EXPECT_STREQ(parts.GetName(URL_NAME_FULL, nullptr), "http://u:secret@h/");
+}
+
 TEST_F(UrlPartsTest, AnchorIsAppendedOnEveryCallButNeverCached)
 {
     UrlParts parts;
