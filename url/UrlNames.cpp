@@ -391,7 +391,8 @@ int CompleteUrlAddress(const char* text, char* destination, int size, char* scra
         put("http://%s", t);
     } else if (StartsWithNoCase(v, "javascript:")) {
         put("%s", t);
-    } else if (std::isdigit(static_cast<unsigned char>(v[v.find(':') + 1]))) {
+    } else if (std::isdigit(static_cast<unsigned char>(t[v.find(':') + 1]))) {
+        // t, not v: a text that ends in its colon is read at its terminating NUL.
         put("http://%s", t);
     } else {
         put("%s", t);

@@ -245,6 +245,8 @@ TEST(UrlComplete, TypedAddresses)
         {"mailto:a@b.c", "mailto:a@b.c"},
         {"http://h/a\\b", "http://h/a/b"},
         {"news:comp", "news:comp"},
+        {"abc:", "abc:"}, // nothing after the colon
+        {"h:8", "http://h:8"},
     };
     for (const Case& c : cases) {
         char out[256];
