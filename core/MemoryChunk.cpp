@@ -33,6 +33,15 @@ void MemoryChunk::WriteEntry(uint32_t at, uint32_t size, uint32_t offset)
     std::memcpy(buffer_ + at + 4, &offset, 4);
 }
 
+void* MemoryChunk::TakeNext(size_t n)
+{
+    if (n > available())
+        return nullptr;
+    void* result = buffer_ + used_;
+    used_ += static_cast<uint32_t>(n);
+    return result;
+}
+
 void* MemoryChunk::AllocateAligned(size_t n)
 {
     if (closed_ || !buffer_)
@@ -40,11 +49,7 @@ void* MemoryChunk::AllocateAligned(size_t n)
     const uint32_t aligned = (used_ + kAlignment - 1) / kAlignment * kAlignment;
     // The rounding is kept even when the allocation then fails.
     used_ = aligned <= capacity_ - freeListBytes_ ? aligned : capacity_ - freeListBytes_;
-    if (n > available())
-        return nullptr;
-    void* result = buffer_ + used_;
-    used_ += static_cast<uint32_t>(n);
-    return result;
+    return TakeNext(n);
 }
 
 void* MemoryChunk::Allocate(size_t n)
@@ -55,11 +60,7 @@ void* MemoryChunk::Allocate(size_t n)
         if (void* reused = FindFreedBlock(n))
             return reused;
     }
-    if (n > available())
-        return nullptr;
-    void* result = buffer_ + used_;
-    used_ += static_cast<uint32_t>(n);
-    return result;
+    return TakeNext(n);
 }
 
 void* MemoryChunk::FindFreedBlock(size_t n)

@@ -42,6 +42,9 @@ public:
 private:
     static constexpr uint32_t kEntrySize = 8;
 
+    // The next n bytes after the used part, or null when they do not fit.
+    void* TakeNext(size_t n);
+
     void ReadEntry(uint32_t at, uint32_t& size, uint32_t& offset) const;
     void WriteEntry(uint32_t at, uint32_t size, uint32_t offset);
 

@@ -27,6 +27,15 @@ time_t SystemClock()
     return std::time(nullptr);
 }
 
+// The first recycled record of the list, unlinked; null when there is none.
+ListElement* TakeFirst(LinkedList& list)
+{
+    ListElement* first = list.First();
+    if (first)
+        first->Unlink();
+    return first;
+}
+
 uint64_t Minus(uint64_t value, uint64_t n)
 {
     return n > value ? 0 : value - n;
@@ -334,10 +343,8 @@ void MemoryManager::SetLayoutRecordFactory(LayoutRecordFactory* factory)
 
 ListElement* MemoryManager::NewLayoutElement()
 {
-    if (ListElement* recycled = layoutElements_.First()) {
-        recycled->Unlink();
+    if (ListElement* recycled = TakeFirst(layoutElements_))
         return recycled;
-    }
     return layoutFactory_ ? layoutFactory_->CreateLayoutElement() : nullptr;
 }
 
@@ -351,10 +358,8 @@ void MemoryManager::ReleaseLayoutElement(ListElement* record)
 
 ListElement* MemoryManager::NewLayoutProperties()
 {
-    if (ListElement* recycled = layoutProperties_.First()) {
-        recycled->Unlink();
+    if (ListElement* recycled = TakeFirst(layoutProperties_))
         return recycled;
-    }
     return layoutFactory_ ? layoutFactory_->CreateLayoutProperties() : nullptr;
 }
 
