@@ -69,13 +69,6 @@ void LowerProxyHost(std::string& server)
         server[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(server[i])));
 }
 
-// The proxy address as stored in a file: credentials are kept out of it.
-std::string WithoutCredentials(const std::string& server)
-{
-    size_t at = server.rfind('@');
-    return at == std::string::npos ? server : server.substr(at + 1);
-}
-
 struct ProxyKeys
 {
     const char* server;
@@ -259,8 +252,10 @@ std::vector<std::string> Prefs::Dump() const
         std::string line = std::string(row.section) + "|" + row.key;
         if (!row.IsText())
             line += "=" + std::to_string(Number(row.id));
-        else if (const char* text = Text(row.id))
-            line += std::string("=") + text;
+        else if (const char* text = Text(row.id)) {
+            // A proxy's user name and password (from a *_proxy variable) are never shown.
+            line += "=" + (row.rule == PrefRule::ProxyServer ? ProxyServerWithoutCredentials(text) : std::string(text));
+        }
         lines.push_back(std::move(line));
     }
     return lines;
@@ -721,6 +716,12 @@ QString Prefs::GetButtonImagePath(const char* section, const char* key)
 
 // --- Proxies ---
 
+std::string Prefs::ProxyServerWithoutCredentials(const std::string& server)
+{
+    size_t at = server.rfind('@');
+    return at == std::string::npos ? server : server.substr(at + 1);
+}
+
 std::optional<std::string> Prefs::NormalizeProxyServer(const char* text)
 {
     std::string result;
@@ -785,7 +786,7 @@ int Prefs::SetProxyServer(ProxyScheme scheme, const char* text)
     if (server)
         LowerProxyHost(*server);
     // User names and passwords stay in memory; the file gets the host alone.
-    std::string stored = server ? WithoutCredentials(*server) : std::string();
+    std::string stored = server ? ProxyServerWithoutCredentials(*server) : std::string();
     int written = m_store->WriteString(ProxySection, proxyKeys[scheme].server, stored.c_str());
     if (written)
         CacheText(Offset(PrefKey::HTTPServer, scheme), server ? server->c_str() : nullptr);

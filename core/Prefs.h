@@ -92,6 +92,9 @@ public:
 
     // Proxies.
     static std::optional<std::string> NormalizeProxyServer(const char* text);
+    // The proxy address without the user name and password in front of its host,
+    // for anything stored or shown.
+    static std::string ProxyServerWithoutCredentials(const std::string& server);
     // The entries of a no-proxy list, each normalised, joined with ','.
     static std::optional<std::string> NormalizeNoProxyList(const char* list);
     int SetProxyServer(ProxyScheme scheme, const char* text);

@@ -142,6 +142,20 @@ TEST_F(ProxyTest, SetterNormalisesAndKeepsCredentialsOutOfFile)
     EXPECT_EQ(text.find("Ann"), std::string::npos);
 }
 
+TEST_F(ProxyTest, DumpNeverShowsCredentials)
+{
+    SetEnvironment("http_proxy", "http://Ann:S3cret@Proxy.Example:3128/");
+    Prefs& p = Start();
+    ASSERT_STREQ(p.GetHTTPProxy(), "Ann:S3cret@proxy.example:3128");
+    bool listed = false;
+    for (const std::string& line : p.Dump()) {
+        EXPECT_EQ(line.find("S3cret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("Ann"), std::string::npos) << line;
+        listed = listed || line == "Proxy|HTTP server=proxy.example:3128";
+    }
+    EXPECT_TRUE(listed);
+}
+
 TEST_F(ProxyTest, RefusedSetterKeepsCachedServer)
 {
     WriteHomeFile("tirel.fixed", "[Proxy]\nHTTP Server=fixed.example:1\nUse HTTP=1\n");

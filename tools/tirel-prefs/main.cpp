@@ -155,10 +155,7 @@ int main(int argc, char** argv)
             continue;
         }
         // The user name and password in front of the host are not shown.
-        std::string server(proxy);
-        if (size_t at = server.rfind('@'); at != std::string::npos)
-            server.erase(0, at + 1);
-        std::printf("proxy %s\n", server.c_str());
+        std::printf("proxy %s\n", Prefs::ProxyServerWithoutCredentials(proxy).c_str());
     }
 
     if (parser.isSet(dumpOption)) {
