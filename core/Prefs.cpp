@@ -250,11 +250,13 @@ std::vector<std::string> Prefs::Dump() const
         if (!row.section || row.rule == PrefRule::NotRead)
             continue;
         std::string line = std::string(row.section) + "|" + row.key;
-        if (!row.IsText())
-            line += "=" + std::to_string(Number(row.id));
-        else if (const char* text = Text(row.id)) {
+        if (!row.IsText()) {
+            line += '=';
+            line += std::to_string(Number(row.id));
+        } else if (const char* text = Text(row.id)) {
+            line += '=';
             // A proxy's user name and password (from a *_proxy variable) are never shown.
-            line += "=" + (row.rule == PrefRule::ProxyServer ? ProxyServerWithoutCredentials(text) : std::string(text));
+            line += row.rule == PrefRule::ProxyServer ? ProxyServerWithoutCredentials(text) : std::string(text);
         }
         lines.push_back(std::move(line));
     }

@@ -382,7 +382,7 @@ TEST(HashedList, IterationVisitsBucketsInOrderAndSurvivesRemoval)
     HashedList table(5);
     std::vector<Item*> items;
     for (int i = 0; i < 20; ++i) {
-        items.push_back(new Item("k" + std::to_string(i)));
+        items.push_back(new Item(std::string("k") + std::to_string(i)));
         table.Insert(items.back());
     }
     std::vector<std::string> expected;

@@ -15,8 +15,10 @@ std::vector<std::string> Items(const ParameterList& list)
     std::vector<std::string> items;
     for (Parameter* p = list.FirstParameter(); p; p = p->Next()) {
         std::string item = p->name ? p->name : "<null>";
-        if (p->hasValue)
-            item += "=" + std::string(p->value ? p->value : "<null>");
+        if (p->hasValue) {
+            item += '=';
+            item += p->value ? p->value : "<null>";
+        }
         items.push_back(item);
     }
     return items;
