@@ -117,7 +117,9 @@ int PrefsFile::ReadStringBuf(const char* section, const char* key, char* buffer,
 
 int PrefsFile::Write(const char* section, const char* key, std::string_view value)
 {
-    if (!section || !key || !IniFile::IsStorable(value))
+    // A section or key the file cannot hold would make every later commit fail.
+    if (!section || !key || !IniFile::IsStorable(section) || !IniFile::IsStorable(key)
+        || !IniFile::IsStorable(value))
         return 0;
     LoadFixed();
     if (m_fixed.GetValue(section, key))

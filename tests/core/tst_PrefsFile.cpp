@@ -148,8 +148,14 @@ TEST_F(PrefsFileTest, RefusesValuesThatWouldBreakTheFile)
     EXPECT_EQ(store->WriteString("Net", "Agent", "a\rb"), 0);
     EXPECT_EQ(store->Write("Net", "Agent", std::string_view("a\0b", 3)), 0);
     EXPECT_EQ(store->WriteString(nullptr, "Agent", "x"), 0);
+    EXPECT_EQ(store->WriteString("Net", "Agent\n[Other]\nKey", "x"), 0);
+    EXPECT_EQ(store->WriteInt("Net]\n[Other", "Agent", 1), 0);
     EXPECT_FALSE(store->HasChanges());
     EXPECT_STREQ(store->Read("Net", "Agent"), "global agent");
+    // Nothing refused stays behind to block the next commit.
+    ASSERT_EQ(store->WriteString("Net", "Agent", "mine"), 1);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_NE(ReadText(userPath).find("Agent=mine\n"), std::string::npos);
 }
 
 TEST_F(PrefsFileTest, CommitWithoutRealChangeLeavesFileUntouched)
