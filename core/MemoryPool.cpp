@@ -91,7 +91,8 @@ void MemoryPool::AccountUsage(int64_t bytes)
     MemoryManager* manager = MemoryManager::Instance();
     if (!manager || kind_ == NotAccounted)
         return;
-    const uint32_t amount = static_cast<uint32_t>(bytes > 0 ? bytes : -bytes);
+    // The counters are 64-bit: a cut here would miscount pools above 4 GiB for good.
+    const uint64_t amount = bytes > 0 ? static_cast<uint64_t>(bytes) : 0 - static_cast<uint64_t>(bytes);
     const bool add = bytes > 0;
     switch (kind_) {
     case ImageMemory:

@@ -188,4 +188,24 @@ TEST(MemoryPool, ClosedChunksAreChargedOnceAndGivenBackOnClear)
     EXPECT_EQ(manager.imageUsage() + manager.documentUsage() + manager.otherUsage(), 0u);
 }
 
+TEST(MemoryPool, ChargesBeyondFourGibibytesAreKeptWhole)
+{
+    const AccountingCase cases[] = {
+        {MemoryPool::ImageMemory, &MemoryManager::imageUsage},
+        {MemoryPool::DocumentMemory, &MemoryManager::documentUsage},
+        {MemoryPool::OtherMemory, &MemoryManager::otherUsage},
+    };
+    constexpr int64_t kLarge = (int64_t(1) << 32) + 1000;
+    for (const AccountingCase& c : cases) {
+        MemoryManager manager(uint64_t(1) << 40, uint64_t(1) << 40);
+        MemoryPool pool(c.kind);
+        pool.AccountUsage(kLarge);
+        EXPECT_EQ((manager.*c.usage)(), uint64_t(kLarge));
+        pool.AccountUsage(-1000);
+        EXPECT_EQ((manager.*c.usage)(), uint64_t(1) << 32);
+        pool.AccountUsage(-(int64_t(1) << 32));
+        EXPECT_EQ((manager.*c.usage)(), 0u);
+    }
+}
+
 } // namespace
