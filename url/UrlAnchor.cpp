@@ -7,16 +7,6 @@
 
 UrlAnchor* UrlAnchor::s_empty = nullptr;
 
-namespace {
-
-long LinkExpirySeconds()
-{
-    const UrlRegistry* registry = UrlRegistry::Current();
-    return registry ? registry->LinkExpirySeconds() : (10L * 24 + 10) * 3600;
-}
-
-} // namespace
-
 UrlAnchor::UrlAnchor(const char* name)
     : m_name(StrDupAlways(name))
 {
@@ -49,11 +39,5 @@ void UrlAnchor::SetVisited(bool visited)
 
 bool UrlAnchor::IsVisited()
 {
-    if (!m_visited)
-        return false;
-    if (std::time(nullptr) - m_visited > LinkExpirySeconds()) {
-        m_visited = 0;
-        return false;
-    }
-    return true;
+    return UrlRegistry::VisitStillCounts(m_visited);
 }

@@ -325,13 +325,5 @@ void UrlRecord::SetVisitedTime(bool flag)
 
 bool UrlRecord::IsVisited()
 {
-    if (!m_visited)
-        return false;
-    const UrlRegistry* registry = UrlRegistry::Current();
-    const long expiry = registry ? registry->LinkExpirySeconds() : (10L * 24 + 10) * 3600;
-    if (std::time(nullptr) - m_visited > expiry) {
-        m_visited = 0;
-        return false;
-    }
-    return true;
+    return UrlRegistry::VisitStillCounts(m_visited);
 }

@@ -24,6 +24,7 @@ namespace {
 UrlRegistry* g_registry = nullptr;
 
 constexpr size_t kInitialScratch = 8448;
+constexpr long kDefaultLinkExpiry = (10L * 24 + 10) * 3600; // ten days and ten hours
 
 bool IsDirectory(const std::string& path)
 {
@@ -89,7 +90,19 @@ UrlRegistry* UrlRegistry::Current()
 
 long UrlRegistry::LinkExpirySeconds() const
 {
-    return m_prefs ? m_prefs->GetLinkExpirySeconds() : (10L * 24 + 10) * 3600;
+    return m_prefs ? m_prefs->GetLinkExpirySeconds() : kDefaultLinkExpiry;
+}
+
+bool UrlRegistry::VisitStillCounts(time_t& visited)
+{
+    if (!visited)
+        return false;
+    const long expiry = g_registry ? g_registry->LinkExpirySeconds() : kDefaultLinkExpiry;
+    if (std::time(nullptr) - visited > expiry) {
+        visited = 0;
+        return false;
+    }
+    return true;
 }
 
 bool UrlRegistry::UseAbsoluteFtpPath() const

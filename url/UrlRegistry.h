@@ -6,6 +6,7 @@
 #include "url/Url.h"
 #include "url/UrlTable.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // Preference values, or their defaults without preferences.
     long LinkExpirySeconds() const;
+    // Whether a visited time counts: set and not older than the link expiry of the
+    // program's registry (its default without one). An expired time is cleared.
+    static bool VisitStillCounts(time_t& visited);
     bool UseAbsoluteFtpPath() const;
     bool TrustServerTypes() const;
     int SpoofUserAgentId() const;
