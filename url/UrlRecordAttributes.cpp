@@ -273,88 +273,37 @@ const char* UrlRecord::GetStatusText()
 
 namespace {
 
-MailInformation* EnsureMail(UrlRecord* record)
+using MailText = std::optional<std::string> MailInformation::*;
+
+// Stores a text of the mail block, made on first use (mailto records only).
+void SetMailText(UrlRecord* record, MailText field, const char* text)
 {
     if (record->GetType() != URL_MAILTO || !record->EnsureLoadState())
-        return nullptr;
-    return record->GetLoadState()->GetMailInfo();
+        return;
+    if (MailInformation* mail = record->GetLoadState()->GetMailInfo())
+        Store(mail->*field, text);
 }
 
-const MailInformation* FindMail(const UrlRecord* record)
+// A text of the mail block, or null without one.
+const char* GetMailText(const UrlRecord* record, MailText field)
 {
-    return record->GetLoadState() ? record->GetLoadState()->FindMailInfo() : nullptr;
+    const MailInformation* mail =
+        record->GetLoadState() ? record->GetLoadState()->FindMailInfo() : nullptr;
+    return mail ? Text(mail->*field) : nullptr;
 }
 
 } // namespace
 
-void UrlRecord::SetMailTo(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->to, text);
-}
+void UrlRecord::SetMailTo(const char* text) { SetMailText(this, &MailInformation::to, text); }
+void UrlRecord::SetMailFrom(const char* text) { SetMailText(this, &MailInformation::from, text); }
+void UrlRecord::SetMailSubject(const char* text) { SetMailText(this, &MailInformation::subject, text); }
+void UrlRecord::SetMailBody(const char* text) { SetMailText(this, &MailInformation::body, text); }
+void UrlRecord::SetMailCc(const char* text) { SetMailText(this, &MailInformation::cc, text); }
+void UrlRecord::SetMailBcc(const char* text) { SetMailText(this, &MailInformation::bcc, text); }
+void UrlRecord::SetMailExtra(const char* text) { SetMailText(this, &MailInformation::extra, text); }
 
-void UrlRecord::SetMailFrom(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->from, text);
-}
-
-void UrlRecord::SetMailSubject(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->subject, text);
-}
-
-void UrlRecord::SetMailBody(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->body, text);
-}
-
-void UrlRecord::SetMailCc(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->cc, text);
-}
-
-void UrlRecord::SetMailBcc(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->bcc, text);
-}
-
-void UrlRecord::SetMailExtra(const char* text)
-{
-    if (MailInformation* mail = EnsureMail(this))
-        Store(mail->extra, text);
-}
-
-const char* UrlRecord::GetMailTo()
-{
-    const MailInformation* mail = FindMail(this);
-    return mail ? Text(mail->to) : nullptr;
-}
-
-const char* UrlRecord::GetMailFrom()
-{
-    const MailInformation* mail = FindMail(this);
-    return mail ? Text(mail->from) : nullptr;
-}
-
-const char* UrlRecord::GetMailSubject()
-{
-    const MailInformation* mail = FindMail(this);
-    return mail ? Text(mail->subject) : nullptr;
-}
-
-const char* UrlRecord::GetMailBody()
-{
-    const MailInformation* mail = FindMail(this);
-    return mail ? Text(mail->body) : nullptr;
-}
-
-const char* UrlRecord::GetMailCc()
-{
-    const MailInformation* mail = FindMail(this);
-    return mail ? Text(mail->cc) : nullptr;
-}
+const char* UrlRecord::GetMailTo() { return GetMailText(this, &MailInformation::to); }
+const char* UrlRecord::GetMailFrom() { return GetMailText(this, &MailInformation::from); }
+const char* UrlRecord::GetMailSubject() { return GetMailText(this, &MailInformation::subject); }
+const char* UrlRecord::GetMailBody() { return GetMailText(this, &MailInformation::body); }
+const char* UrlRecord::GetMailCc() { return GetMailText(this, &MailInformation::cc); }
