@@ -130,16 +130,19 @@ bool UrlRecord::DeleteLoadState()
         return false;
     UrlLoadState* state = m_loadState;
     m_loadState = nullptr;
-    m_stateGoing = true;
+    // The state may hold the last Url of this very record (a redirect to itself): a
+    // reference of our own keeps the record alive until the state is gone.
+    AddRef();
     delete state;
-    m_stateGoing = false;
+    int count = DropRef();
     if (m_droppedTableRef) {
         // A unique record is not filed again: the table's reference goes with its state.
         m_droppedTableRef = false;
-        if (DropRef() <= 0) {
-            delete this;
-            return true;
-        }
+        count = DropRef();
+    }
+    if (count <= 0) {
+        delete this;
+        return true;
     }
     return false;
 }

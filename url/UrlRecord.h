@@ -199,7 +199,6 @@ private:
     UrlLoadState* m_loadState = nullptr;
     std::unique_ptr<std::map<std::string, UrlAnchor*>> m_anchors;
     bool m_dying = false;           // in the destructor: the tables are left alone
-    bool m_stateGoing = false;      // the load state is being deleted
     bool m_droppedTableRef = false; // the loaded table let go of a unique record
 
     static UrlRecord* s_empty;

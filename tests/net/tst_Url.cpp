@@ -401,6 +401,31 @@ TEST_F(UrlTest, AccessorsFollowTheMovedToChain)
     third.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = Url();
 }
 
+TEST_F(UrlTest, StateThatHoldsTheLastUrlOfItsOwnRecordGoesSafely)
+{
+    // A redirect to the same address: the record's own load state holds the last Url that
+    // names it, besides its table.
+    for (bool unique : {false, true}) {
+        UrlRecord* record = nullptr;
+        {
+            const Url base = registry->GetUrl("http://h/");
+            const Url self = registry->GetResolvedUrl(&base, "self", unique);
+            record = self.GetRep();
+            ASSERT_TRUE(record->EnsureLoadState());
+            record->GetLoadState()->GetHttpInfo()->movedTo = self;
+        }
+        ASSERT_EQ(record->RefCount(), 2) << unique;
+        // A unique record loses its table's reference with the state and so ends.
+        EXPECT_EQ(record->DeleteLoadState(), unique);
+        if (!unique) {
+            EXPECT_EQ(record->GetLoadState(), nullptr);
+            EXPECT_EQ(record->RefCount(), 1); // only its table
+            EXPECT_TRUE(record->IsFiled());
+        }
+        EXPECT_EQ(Loaded(), 0u);
+    }
+}
+
 TEST_F(UrlTest, RecordVisitsExpire)
 {
     const Url url = registry->GetUrl("http://h/v");
