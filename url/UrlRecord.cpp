@@ -250,7 +250,7 @@ UrlRecord* UrlRecord::FollowMovedTo(bool follow)
     if (!follow)
         return record;
     // A chain longer than a redirect chain may be, or one that loops, stops where it is.
-    for (int step = 0; step < 20; ++step) {
+    for (int step = 0; step < kMaxMovedSteps; ++step) {
         const Url* moved = record->GetMovedToUrl(false);
         UrlRecord* next = moved ? moved->GetRep() : nullptr;
         if (!next || IsEmptyRecord(next) || next == record || next == this)

@@ -201,5 +201,9 @@ private:
     bool m_dying = false;           // in the destructor: the tables are left alone
     bool m_droppedTableRef = false; // the loaded table let go of a unique record
 
+    // The longest chain of moved-to records that is followed; a longer one, or a loop,
+    // stops there.
+    static constexpr int kMaxMovedSteps = 20;
+
     static UrlRecord* s_empty;
 };

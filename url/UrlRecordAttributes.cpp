@@ -225,14 +225,20 @@ void UrlRecord::SetRequestContentType(const char* text)
 
 void UrlRecord::SetRangeStart(uint32_t value)
 {
-    if (GetType() != URL_HTTP && GetType() != URL_HTTPS)
-        return;
-    if (HttpInformation* info = EnsureHttpInfo()) {
+    // The records the load moved to get the same value; a redirect loop ends the walk.
+    UrlRecord* record = this;
+    for (int step = 0; step < kMaxMovedSteps; ++step) {
+        if (record->GetType() != URL_HTTP && record->GetType() != URL_HTTPS)
+            return;
+        HttpInformation* info = record->EnsureHttpInfo();
+        if (!info)
+            return;
         info->rangeStart = value;
-        const Url* moved = GetMovedToUrl(false);
-        UrlRecord* target = moved ? moved->GetRep() : nullptr;
-        if (target && target != this && !IsEmptyRecord(target))
-            target->SetRangeStart(value);
+        const Url* moved = record->GetMovedToUrl(false);
+        UrlRecord* next = moved ? moved->GetRep() : nullptr;
+        if (!next || IsEmptyRecord(next) || next == record || next == this)
+            return;
+        record = next;
     }
 }
 

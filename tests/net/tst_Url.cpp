@@ -475,6 +475,29 @@ TEST_F(UrlTest, HttpAttributesSetThroughTheRecord)
     EXPECT_EQ(ftp.GetRep()->GetLoadState(), nullptr);
 }
 
+TEST_F(UrlTest, RangeStartFollowsTheMovedToChainAndEndsAtALoop)
+{
+    const Url a = registry->GetUrl("http://h/a");
+    const Url b = registry->GetUrl("https://h/b");
+    const Url c = registry->GetUrl("http://h/c");
+    for (const Url* url : {&a, &b})
+        ASSERT_TRUE(url->GetRep()->EnsureLoadState());
+    a.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = b;
+    b.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = c;
+    a.GetRep()->SetRangeStart(100);
+    for (const Url* url : {&a, &b, &c})
+        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 100u)
+            << url->Name(URL_NAME_FULL);
+    // A redirect loop: every record of it gets the value once, and the call ends.
+    ASSERT_TRUE(c.GetRep()->EnsureLoadState());
+    c.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = a;
+    b.GetRep()->SetRangeStart(7);
+    for (const Url* url : {&a, &b, &c})
+        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 7u)
+            << url->Name(URL_NAME_FULL);
+    c.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = Url();
+}
+
 // A store of the stored-data layer, reduced to what the record asks of it.
 class TestStore : public CacheStore {
 public:
