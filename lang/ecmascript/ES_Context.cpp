@@ -4,7 +4,10 @@
 
 #include "lang/ecmascript/AST_Expression.h"
 #include "lang/ecmascript/ES_Conversion.h"
-#include "lang/ecmascript/ES_Object.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/ES_NativeObject.h"
+
+#include <new>
 
 namespace {
 ES_ErrorCallback g_error_callback = nullptr;
@@ -56,8 +59,7 @@ ES_Context::~ES_Context()
         }
     }
     // The states go with the stack, releasing their values.
-    while (states.Size() > 0)
-        states.Pop();
+    ClearStates();
 }
 
 JS_State *ES_Context::PushState()
@@ -94,9 +96,27 @@ JS_State *ES_Context::PushConversion(ES_StateKind kind, uint32_t value_index)
 JS_State *ES_Context::PushFunction(ES_StateKind kind, ES_Object *function)
 {
     JS_State *state = PushState();
-    if (state)
+    if (state) {
         state->SetFunction(kind, function);
+        ++call_depth;
+    }
     return state;
+}
+
+void ES_Context::PopState()
+{
+    if (states.Size() == 0)
+        return;
+    uint32_t kind = states.Top().kind;
+    if ((kind == ES_KIND_CALL || kind == ES_KIND_CONSTRUCT) && call_depth > 0)
+        --call_depth;
+    states.Pop();
+}
+
+void ES_Context::ClearStates()
+{
+    while (states.Size() > 0)
+        PopState();
 }
 
 int ES_Context::PushScopeChain()
@@ -149,6 +169,24 @@ void ES_Context::DeleteNewestEvalBody()
 }
 
 namespace {
+// Throws a new RangeError-named Error object for a call past the depth
+// limit; the call has set up nothing yet, so it simply ends in the throw.
+int TooMuchRecursion(ES_Context *context, JS_State &state)
+{
+    const char *message = "too much recursion";
+    ES_ReportError(context, message);
+    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
+    auto *error = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ERROR), "Error");
+    if (!error)
+        return ES_ERROR;
+    JS_Value thrown = JS_Value::Object(error);
+    ES_Object::PutByText(error, context, "name", JS_Value::String("RangeError"), nullptr, true, false, false);
+    ES_Object::PutByText(error, context, "message", JS_Value::String(message), nullptr, true, false, false);
+    if (!state.values.Push(thrown))
+        return ES_ERROR;
+    return ES_THROW;
+}
+
 // Dispatches the top state by its kind.
 int Dispatch(ES_Context *context, uint32_t n)
 {
@@ -187,6 +225,8 @@ int Dispatch(ES_Context *context, uint32_t n)
             ES_ReportError(context, "call without a caller");
             return ES_ERROR;
         }
+        if (state.phase == 0 && context->call_depth > kMaxCallDepth)
+            return TooMuchRecursion(context, state);
         JS_State &parent = context->states[n - 2];
         ES_Object *function = state.GetFunction();
         if (state.kind == ES_KIND_CALL)
@@ -223,7 +263,7 @@ int ES_RunContext(ES_Context *context, int32_t budget)
                 else
                     parent.values.Push(JS_Value());
             }
-            context->states.Pop();
+            context->PopState();
             context->states[n - 2].child_status = int16_t(result);
         }
         if (--context->step_budget < 0)

@@ -42,6 +42,10 @@ public:
     JS_State *PushExpression(AST_Expression *expression);
     JS_State *PushConversion(ES_StateKind kind, uint32_t value_index);
     JS_State *PushFunction(ES_StateKind kind, ES_Object *function);
+    // Pops the top state, keeping the count of calls in progress.
+    void PopState();
+    // Pops every state.
+    void ClearStates();
 
     // The innermost scope chain (outermost object at index 0).
     Stack<ES_Object *> &CurrentScopeChain() { return scope_chains.Top(); }
@@ -68,6 +72,9 @@ public:
     Stack<ES_Object *> this_objects;
     Stack<AST_Statement *> eval_bodies;
     JS_Identifier *pending_label = nullptr;
+    // Call and construct states on the stack (eval and conversion method
+    // calls included): a call that would pass kMaxCallDepth throws instead.
+    uint32_t call_depth = 0;
     int32_t step_budget = 0;
     int32_t language_version;
     void *host_data;
@@ -75,6 +82,11 @@ public:
 private:
     bool valid = true;
 };
+
+// Nested calls a script may make. Every call keeps its states, activation
+// and arguments objects until it returns, so endless recursion would
+// otherwise grow the memory without end; pages need far fewer frames.
+inline constexpr uint32_t kMaxCallDepth = 10000;
 
 // Runs steps until the budget is spent: 0 when work is left; otherwise the
 // completion status of the bottom state, which stays with its values.

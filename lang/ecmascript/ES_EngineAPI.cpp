@@ -209,15 +209,6 @@ void ES_DeleteContext(ES_Context *context)
     delete context;
 }
 
-namespace {
-// A context is meant for one run; one that is used again starts afresh.
-void ClearStates(ES_Context *context)
-{
-    while (context->states.Size() > 0)
-        context->states.Pop();
-}
-}
-
 ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uint32_t count, uint32_t *error_line,
                               uint32_t *error_column)
 {
@@ -283,7 +274,7 @@ int ES_StartProgram(ES_Object *global, ES_Context *context, ES_Program *program)
 {
     if (!global || !context || !program)
         return 0;
-    ClearStates(context);
+    context->ClearStates(); // a context used again starts afresh
     auto *g = static_cast<ES_GlobalObject *>(global);
     ES_FunctionCode &code = program->Code();
     for (uint32_t i = 0; i < code.DeclarationCount(); ++i) {
@@ -311,7 +302,7 @@ int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES
 {
     if (!context || !function)
         return 0;
-    ClearStates(context);
+    context->ClearStates(); // a context used again starts afresh
     // The bottom statement receives the arguments and, when the call is
     // over, makes its completion the run's result.
     JS_State *bottom = context->PushStatement(ES_CallResultStatement::Instance());
@@ -323,7 +314,7 @@ int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES
         context->states.Top().values.Push(argument);
     }
     if (!context->PushFunction(ES_KIND_CALL, function)) {
-        ClearStates(context);
+        context->ClearStates();
         return 0;
     }
     return 1;

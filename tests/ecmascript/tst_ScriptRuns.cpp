@@ -112,6 +112,47 @@ TEST_F(ScriptRunTest, UncaughtThrowAndErrorEndWithThree)
     EXPECT_EQ(Global("caught"), "'yes'");
 }
 
+// Recursion past the call-depth limit throws an error a script can catch;
+// the calls it unwound leave the depth as it was, so a deep but bounded
+// recursion runs afterwards in the same program.
+struct RecursionCase {
+    const char *name;
+    const char *script;
+    const char *expected;
+};
+
+constexpr RecursionCase kRecursionCases[] = {
+    {"call", "function f() { return f(); } try { f(); } catch (e) { var r = e.name + ': ' + e.message; }",
+     "'RangeError: too much recursion'"},
+    {"construct", "function C() { new C(); } try { new C(); } catch (e) { var r = e.toString(); }",
+     "'RangeError: too much recursion'"},
+    {"eval", "var code = 'eval(code)'; try { eval(code); } catch (e) { var r = e instanceof Error; }", "true"},
+    {"conversion", "var o = { valueOf: function () { return +o; } }; try { +o; } catch (e) { var r = e.message; }",
+     "'too much recursion'"},
+    {"call method", "function f() { return f.call(null); } try { f(); } catch (e) { var r = e.message; }",
+     "'too much recursion'"},
+    {"caught by the innermost caller",
+     "var depth = 0; function f() { depth++; try { f(); } catch (e) { return 0; } }"
+     "f(); var r = depth;",
+     "10000"},
+    {"bounded afterwards",
+     "function f() { return f(); } try { f(); } catch (e) {}"
+     "function count(n) { return n == 0 ? 0 : 1 + count(n - 1); } var r = count(5000);",
+     "5000"},
+};
+
+TEST_F(ScriptRunTest, RecursionPastTheLimitThrowsACatchableError)
+{
+    for (const RecursionCase &c : kRecursionCases) {
+        SCOPED_TRACE(c.name);
+        int r = 0;
+        EXPECT_EQ(RunProgram(c.script, "r", &r), c.expected);
+        EXPECT_NE(r, 3) << "the run ended in an error";
+        ASSERT_FALSE(ErrorRecorder::Messages().empty());
+        EXPECT_EQ(ErrorRecorder::Messages().back(), "too much recursion");
+    }
+}
+
 // Enumeration of host objects and the global object lists their own
 // enumerable properties, the script's variables among them.
 TEST_F(ScriptRunTest, ForInOverHostObjectsListsTheirOwnProperties)
