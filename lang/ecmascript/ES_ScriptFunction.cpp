@@ -11,6 +11,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
+#include <cstdint>
 #include <new>
 
 ES_ScriptFunction::ES_ScriptFunction(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *function_name)
@@ -222,40 +223,42 @@ int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, 
     auto needs_primitive = [](char l, const JS_Value &value) { return (l == 'n' || l == 's') && value.IsObject(); };
     auto hint = [](char l) { return l == 'n' ? ES_KIND_TO_NUMBER_HINT : ES_KIND_TO_STRING_HINT; };
 
-    uint32_t phase = uint32_t(state.phase);
-    if (phase > 0 && (state.child_status == ES_THROW || state.child_status == ES_ERROR))
-        return state.child_status;
-    uint32_t next;
-    if (phase == 0) {
-        state.values.Push(JS_Value()); // the place of argument 0
-        next = 1;
-    } else if (phase == n) {
-        // Argument 0's primitive is the newest value.
-        state.values[0] = state.values.Top();
+    // Left to right, as the language evaluates: argument i becomes value i.
+    // An object to be made primitive is copied to its slot and converted by
+    // a child step; phase i + 1 takes its primitive back into slot i.
+    uint32_t next = 0;
+    if (state.phase > 0) {
+        if (state.child_status == ES_THROW || state.child_status == ES_ERROR)
+            return state.child_status;
+        uint32_t i = uint32_t(state.phase) - 1;
+        if (state.values.Size() != i + 2) {
+            ES_ReportError(context, "internal error: argument conversion lost its place");
+            return ES_ERROR;
+        }
+        state.values[i] = state.values.Top();
         state.values.Pop();
-        convert(state.values[0], letter(0));
-        return 0;
-    } else {
-        convert(state.values.Top(), letter(phase));
-        next = phase + 1;
+        convert(state.values[i], letter(i));
+        next = i + 1;
     }
     for (uint32_t i = next; i < n; ++i) {
         char l = letter(i);
         const JS_Value &argument = arguments.values[i];
-        if (needs_primitive(l, argument)) {
-            state.values[0] = argument;
-            context->PushConversion(hint(l), 0);
-            return int(i);
+        if (!state.values.Push(argument)) {
+            ES_ReportError(context, "out of memory");
+            return ES_ERROR;
         }
-        state.values.Push(argument);
+        if (needs_primitive(l, argument)) {
+            if (i + 1 > uint32_t(INT16_MAX)) {
+                ES_ReportError(context, "too many arguments to convert");
+                return ES_ERROR;
+            }
+            if (!context->PushConversion(hint(l), i)) {
+                ES_ReportError(context, "out of memory");
+                return ES_ERROR;
+            }
+            return int(i + 1);
+        }
         convert(state.values.Top(), l);
     }
-    char l = letter(0);
-    state.values[0] = arguments.values[0];
-    if (needs_primitive(l, state.values[0])) {
-        context->PushConversion(hint(l), 0);
-        return int(n);
-    }
-    convert(state.values[0], l);
     return 0;
 }
