@@ -61,13 +61,19 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
 
 UrlRegistry::~UrlRegistry()
 {
-    // The tables go first (their records release their load states), then the shared empty
-    // parts, and the server entries last, with the base.
+    // The tables go first, then the shared empty parts, and the server entries last, with
+    // the base. The load states go before the tables release their records: a state can
+    // hold a Url of another loaded record (a redirect), and two records redirecting to each
+    // other would otherwise keep each other alive. Without its state a record is filed in
+    // the URL table (or, made as unique, may end at once).
     while (ListElement* e = m_loadedTable.First()) {
         auto* record = static_cast<UrlRecord*>(e);
-        m_loadedTable.Remove(record);
-        if (record->DropRef() <= 0)
-            delete record;
+        if (!record->DeleteLoadState() && m_loadedTable.Files(record)) {
+            // Not moved out by losing its state: release it here.
+            m_loadedTable.Remove(record);
+            if (record->DropRef() <= 0)
+                delete record;
+        }
     }
     while (ListElement* e = m_urlTable.First()) {
         auto* record = static_cast<UrlRecord*>(e);

@@ -552,6 +552,35 @@ TEST_F(UrlTest, StoreAttributesAndWhenTheStateMayGo)
     }
 }
 
+// A store that tells when it is deleted.
+class WatchedStore : public TestStore {
+public:
+    explicit WatchedStore(bool* gone) : TestStore(1, false, 1), gone(gone) {}
+    ~WatchedStore() override { *gone = true; }
+    bool* gone;
+};
+
+TEST_F(UrlTest, RegistryEndsRecordsThatRedirectToEachOther)
+{
+    // Each record's load state holds a Url of the other: neither count can reach 0 by
+    // itself, and the registry still ends both, with their stores, when it goes.
+    bool firstGone = false;
+    bool secondGone = false;
+    {
+        const Url first = registry->GetUrl("http://h/one");
+        const Url second = registry->GetUrl("http://h/two");
+        ASSERT_TRUE(first.GetRep()->EnsureLoadState());
+        ASSERT_TRUE(second.GetRep()->EnsureLoadState());
+        first.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = second;
+        second.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = first;
+        first.GetRep()->GetLoadState()->SetCurrentStore(std::make_unique<WatchedStore>(&firstGone));
+        second.GetRep()->GetLoadState()->SetCurrentStore(std::make_unique<WatchedStore>(&secondGone));
+    }
+    registry.reset();
+    EXPECT_TRUE(firstGone);
+    EXPECT_TRUE(secondGone);
+}
+
 TEST_F(UrlTest, ReceiversOfTheLoad)
 {
     MessageHandler window;
