@@ -301,13 +301,16 @@ bool UrlRegistry::EnsureScratch(size_t size)
 
 const char* UrlRegistry::ResolveName(const UrlRecord* base, const char* text, int* typeOut)
 {
+    // The text is copied first: it may be a printed name, and printing the base's name
+    // reuses the buffer it lies in.
+    const std::string copy = text ? text : "";
     std::string baseName;
     int baseType = URL_NONE;
     if (base && !UrlRecord::IsEmptyRecord(base)) {
         baseName = base->Name(URL_NAME_FULL);
         baseType = base->GetType();
     }
-    const std::string result = ResolveUrlName(baseName.c_str(), baseType, text, typeOut,
+    const std::string result = ResolveUrlName(baseName.c_str(), baseType, copy.c_str(), typeOut,
                                               !UseAbsoluteFtpPath());
     if (!EnsureScratch(result.size() + 1))
         return nullptr;

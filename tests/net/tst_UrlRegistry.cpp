@@ -54,6 +54,18 @@ TEST_F(UrlRegistryTest, ResolvedUrlsKeepTheFragmentApart)
     EXPECT_STREQ(none.Name(URL_NAME_FULL), "rel.html");
 }
 
+TEST_F(UrlRegistryTest, ResolvesAPrintedNameAgainstABase)
+{
+    // The text lies in the shared name buffer, which printing the base's name reuses.
+    const Url base = registry->GetUrl("http://h/dir/index.html");
+    const Url other = registry->GetUrl("http://other.example.org/a/long/path/y.html?q=1");
+    const Url resolved = registry->GetResolvedUrl(&base, other.Name(URL_NAME_FULL), false);
+    EXPECT_EQ(resolved.GetRep(), other.GetRep());
+    const Url relative = registry->GetUrl("x.html"); // prints as its text
+    const Url page = registry->GetResolvedUrl(&base, relative.Name(URL_NAME_FULL), false);
+    EXPECT_STREQ(page.Name(URL_NAME_FULL), "http://h/dir/x.html");
+}
+
 // The examples of RFC 3986 (section 5.4) against its base, through the registry so that
 // fragments are split off as they are for every link.
 struct ReferenceCase {
