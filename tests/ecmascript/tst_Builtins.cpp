@@ -350,6 +350,8 @@ TEST_F(FunctionPrototypeTest, CallAndApplyChooseThisAndArguments)
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), O(array)}), "101");
     EXPECT_EQ(host->log.back(), "call 1 undefined 3");
     EXPECT_EQ(host->last_this, thing);
+    EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {kNull, O(array)}), "101");
+    EXPECT_EQ(host->last_this, global);
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing)}), "-1");
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), kUndefined}), "-1");
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), N(5)}), "error: argArray is not array");

@@ -35,7 +35,7 @@ var target = new Object();
 target.tag = "T";
 print(f.call(target, 1, 2), f.apply(target, makeArgs()), f.apply(target));
 tag = "G";
-print(f.call(), f.call(null, 3), f.apply(undefined, makeArgs()));
+print(f.call(), f.call(null, 3), f.apply(undefined, makeArgs()), f.apply(null, makeArgs()));
 function makeArgs() {
     var list = new Object();
     list[0] = "x";
