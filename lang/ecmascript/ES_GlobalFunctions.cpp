@@ -13,11 +13,6 @@
 #include <cstring>
 
 namespace {
-bool IsBlank(char c)
-{
-    return c == '\t' || c == ' ' || c == '\f' || c == '\v' || c == '\r' || c == '\n';
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -121,14 +116,8 @@ int NumberTest(ES_Context *context, JS_State &caller, JS_State &state, int selec
 
 double ES_ParseIntText(const char *text, int radix)
 {
-    const char *p = text ? text : "";
-    while (IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-    }
+    int sign = 0;
+    const char *p = SkipBlanksAndSign(text, &sign);
     if (radix == 0) {
         if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
             radix = 16;
@@ -143,22 +132,16 @@ double ES_ParseIntText(const char *text, int radix)
     double value = ParseDigits(p, radix, &end);
     if (end == p)
         return ES_NaN;
-    return negative ? -value : value;
+    return sign < 0 ? -value : value;
 }
 
 double ES_ParseFloatText(const char *text)
 {
-    const char *p = text ? text : "";
-    while (IsBlank(*p))
-        ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-        // A second sign is no number.
-        if (!*p || *p == '-' || *p == '+')
-            return ES_NaN;
-    }
+    int sign = 0;
+    const char *p = SkipBlanksAndSign(text, &sign);
+    // A sign alone or a second sign is no number.
+    if (sign && (!*p || *p == '-' || *p == '+'))
+        return ES_NaN;
     double value;
     if (std::strncmp(p, "Infinity", 8) == 0) {
         value = ES_Infinity;
@@ -170,7 +153,7 @@ double ES_ParseFloatText(const char *text)
         if (end == p)
             return ES_NaN;
     }
-    return negative ? -value : value;
+    return sign < 0 ? -value : value;
 }
 
 int ES_StringFromCharCode(ES_Context *context, JS_State &caller, JS_State &state, int)

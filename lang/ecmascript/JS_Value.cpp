@@ -445,18 +445,22 @@ double ParseDigits(const char *text, int radix, const char **end)
     return double(value);
 }
 
-double StringToNumber(const char *text, bool allow_trailing)
+const char *SkipBlanksAndSign(const char *text, int *sign)
 {
     const char *p = text ? text : "";
     while (IsBlank(*p))
         ++p;
-    bool negative = false;
-    if (*p == '-' || *p == '+') {
-        negative = *p == '-';
-        ++p;
-        if (!*p)
-            return ES_NaN;
-    }
+    *sign = *p == '-' ? -1 : *p == '+' ? 1 : 0;
+    return *sign ? p + 1 : p;
+}
+
+double StringToNumber(const char *text, bool allow_trailing)
+{
+    int sign = 0;
+    const char *p = SkipBlanksAndSign(text, &sign);
+    if (sign && !*p)
+        return ES_NaN; // a sign alone
+    bool negative = sign < 0;
     double value = 0;
     if (std::strncmp(p, "Infinity", 8) == 0) {
         value = ES_Infinity;

@@ -129,6 +129,10 @@ JS_Value ToNumberCopy(const JS_Value &value);
 // hexadecimal after "0x", or a decimal literal. With allow_trailing clear
 // anything else left after the number gives NaN.
 double StringToNumber(const char *text, bool allow_trailing);
+// Skips the blanks (tab, space, form feed, vertical tab and line ends) that
+// may open a number text, then one sign: *sign becomes -1 for "-", 1 for
+// "+", 0 without one. Returns the position after them.
+const char *SkipBlanksAndSign(const char *text, int *sign);
 // Reads digits of the radix (2..36) from text; no digits give 0. When end is
 // given it receives the position after the last digit.
 double ParseDigits(const char *text, int radix, const char **end = nullptr);
