@@ -66,14 +66,8 @@ int AST_ForStatement::Execute(ES_Context *context, JS_State &state)
         state.values.Pop();
         return TestCondition(context);
     case 3: {
-        if (state.child_status != ES_NORMAL_VALUE)
-            return state.child_status;
-        if (!GetValue(state.values.Top(), context))
-            return ES_ERROR;
-        bool go_on = ToBoolean(state.values.Top());
-        state.values.Pop();
-        if (!go_on)
-            return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;
+        if (int status = TakeCondition(context, state))
+            return status;
         if (body) {
             context->PushStatement(body);
             return 5;

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/AST_LabelledStatement.h"
 #include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_Conversion.h"
 
 bool AST_LoopStatement::TakesPendingLabel(ES_Context *context) const
 {
@@ -48,4 +49,17 @@ auto AST_LoopStatement::FinishBody(ES_Context *context, JS_State &state, int *st
         *status = s;
         return COMPLETE;
     }
+}
+
+int AST_LoopStatement::TakeCondition(ES_Context *context, JS_State &state)
+{
+    if (state.child_status != ES_NORMAL_VALUE)
+        return state.child_status;
+    if (!GetValue(state.values.Top(), context))
+        return ES_ERROR;
+    bool go_on = ToBoolean(state.values.Top());
+    state.values.Pop();
+    if (!go_on)
+        return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;
+    return 0;
 }

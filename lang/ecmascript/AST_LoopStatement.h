@@ -22,6 +22,10 @@ protected:
     // its held completion value (the for-in key list).
     BodyOutcome FinishBody(ES_Context *context, JS_State &state, int *status, uint32_t values_below,
                            bool break_without_value) const;
+    // Takes the loop condition's value off the state: 0 to run the body,
+    // otherwise the status to end the loop with (the condition's abrupt
+    // completion, an error, or the normal end with the value held so far).
+    static int TakeCondition(ES_Context *context, JS_State &state);
 };
 
 #endif

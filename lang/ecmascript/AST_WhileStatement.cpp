@@ -4,7 +4,6 @@
 
 #include "lang/ecmascript/AST_Expression.h"
 #include "lang/ecmascript/ES_Context.h"
-#include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
 AST_WhileStatement::AST_WhileStatement(AST_Expression *condition, AST_Statement *body, bool test_first)
@@ -29,14 +28,8 @@ int AST_WhileStatement::Execute(ES_Context *context, JS_State &state)
         context->PushStatement(body);
         return 2;
     case 1: {
-        if (state.child_status != ES_NORMAL_VALUE)
-            return state.child_status;
-        if (!GetValue(state.values.Top(), context))
-            return ES_ERROR;
-        bool go_on = ToBoolean(state.values.Top());
-        state.values.Pop();
-        if (!go_on)
-            return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;
+        if (int status = TakeCondition(context, state))
+            return status;
         if (body) {
             context->PushStatement(body);
             return 2;
