@@ -22,6 +22,23 @@ void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *op
     right->Print(buffer);
 }
 
+int AST_BinaryExpression::EvaluateOperands(ES_Context *context, JS_State &state)
+{
+    NewStack<JS_Value> &v = state.values;
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1:
+        if (!GetValue(v[0], context))
+            return ES_ERROR;
+        context->PushExpression(right);
+        return 2;
+    default:
+        return GetValue(v[1], context) ? 0 : ES_ERROR;
+    }
+}
+
 int AST_BinaryExpression::EvaluateTargetOperands(ES_Context *context, JS_State &state, uint32_t hint)
 {
     NewStack<JS_Value> &v = state.values;

@@ -48,6 +48,11 @@ public:
 protected:
     // Appends left, the operator text, right.
     void PrintOperator(ES_StringBuffer &buffer, const char *operator_text);
+    // The first steps of the operators that need the values of both
+    // operands: the left (phase 0), then the right (phase 1). Returns the
+    // phase to return while an operand is evaluated, ES_ERROR, or 0 (called
+    // again at phase 2) when values 0 and 1 are the operands' values.
+    int EvaluateOperands(ES_Context *context, JS_State &state);
     // The steps shared by "+" and the compound assignments: evaluate the
     // left (its reference stays in value 0, its value goes to value 1), the
     // right (value 2), and the primitives of both with the given conversion

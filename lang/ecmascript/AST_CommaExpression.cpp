@@ -2,24 +2,15 @@
 // The comma operator.
 #include "lang/ecmascript/AST_CommaExpression.h"
 
-#include "lang/ecmascript/ES_Context.h"
-#include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/JS_State.h"
 
 int AST_CommaExpression::Evaluate(ES_Context *context, JS_State &state)
 {
-    switch (state.phase) {
-    case 0:
-        context->PushExpression(left);
-        return 1;
-    case 1:
-        if (!GetValue(state.values[0], context))
-            return ES_ERROR;
-        context->PushExpression(right);
-        return 2;
-    default:
-        return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
-    }
+    // Both values are kept; the right one, on top, is the result.
+    if (int r = EvaluateOperands(context, state))
+        return r;
+    return ES_NORMAL_VALUE;
 }
 
 void AST_CommaExpression::Print(ES_StringBuffer &buffer)

@@ -11,16 +11,10 @@ int AST_NumericExpression::Evaluate(ES_Context *context, JS_State &state)
     NewStack<JS_Value> &v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
-        return 1;
     case 1:
-        if (!GetValue(v[0], context))
-            return ES_ERROR;
-        context->PushExpression(right);
-        return 2;
     case 2:
-        if (!GetValue(v[1], context))
-            return ES_ERROR;
+        if (int r = EvaluateOperands(context, state))
+            return r;
         if (v[0].IsObject()) {
             context->PushConversion(ES_KIND_TO_NUMBER_HINT, 0);
             return 3;
