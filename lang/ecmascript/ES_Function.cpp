@@ -20,10 +20,20 @@ ES_Function::~ES_Function()
 
 int ES_Function::HasInstance(const JS_Value &value)
 {
+    return ES_PrototypeChainHasInstance(this, value);
+}
+
+void ES_Function::AppendSourceText(ES_StringBuffer &buffer)
+{
+    ES_AppendNativeSource(buffer, name);
+}
+
+int ES_PrototypeChainHasInstance(ES_Object *function, const JS_Value &value)
+{
     if (!value.IsObject())
         return 1;
     JS_Value prototype_value;
-    ES_Object::GetByText(this, "prototype", prototype_value, nullptr);
+    ES_Object::GetByText(function, "prototype", prototype_value, nullptr);
     if (!prototype_value.IsObject())
         return 2;
     ES_Object *wanted = prototype_value.GetObject();
@@ -33,7 +43,7 @@ int ES_Function::HasInstance(const JS_Value &value)
     return 1;
 }
 
-void ES_Function::AppendSourceText(ES_StringBuffer &buffer)
+void ES_AppendNativeSource(ES_StringBuffer &buffer, JS_Identifier *name)
 {
     buffer.Append("function ");
     if (name)

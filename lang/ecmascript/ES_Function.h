@@ -23,4 +23,11 @@ protected:
     JS_Identifier *name;
 };
 
+// instanceof through the "prototype" of a function object (script, native
+// or host): 0 when it is on the value's prototype chain, 1 when it is not or
+// the value is no object, 2 when "prototype" is no object.
+int ES_PrototypeChainHasInstance(ES_Object *function, const JS_Value &value);
+// "function ", the name (when there is one), "() [native code]".
+void ES_AppendNativeSource(ES_StringBuffer &buffer, JS_Identifier *name);
+
 #endif

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/ES_Function.h"
 #include "lang/ecmascript/ES_ScriptFunction.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
@@ -86,22 +87,10 @@ int ES_HostFunction::Construct(ES_Context *context, JS_State &parent, JS_State &
 
 int ES_HostFunction::HasInstance(const JS_Value &value)
 {
-    if (!value.IsObject())
-        return 1;
-    JS_Value prototype_value;
-    ES_Object::GetByText(this, "prototype", prototype_value, nullptr);
-    if (!prototype_value.IsObject())
-        return 2;
-    for (ES_Object *p = value.GetObject()->GetPrototype(); p; p = p->GetPrototype())
-        if (p == prototype_value.GetObject())
-            return 0;
-    return 1;
+    return ES_PrototypeChainHasInstance(this, value);
 }
 
 void ES_HostFunction::AppendSourceText(ES_StringBuffer &buffer)
 {
-    buffer.Append("function ");
-    if (name)
-        buffer.Append(name->Text());
-    buffer.Append("() [native code]");
+    ES_AppendNativeSource(buffer, name);
 }
