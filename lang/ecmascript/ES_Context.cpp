@@ -39,27 +39,13 @@ ES_Context::ES_Context(ES_Object *global, int32_t version, void *data)
 
 ES_Context::~ES_Context()
 {
+    // The states go with the stack, releasing their values.
+    ClearStates();
     while (this_objects.Size() > 0) {
         ES_Object *object = this_objects.Top();
         this_objects.Pop();
         object->Release();
     }
-    while (eval_bodies.Size() > 0)
-        DeleteNewestEvalBody();
-    // Chains pushed by calls hold one reference per entry; on the program's
-    // own chain only the global object at its bottom is not counted.
-    while (scope_chains.Size() > 1)
-        PopScopeChain();
-    if (scope_chains.Size() == 1) {
-        Stack<ES_Object *> &chain = scope_chains.Top();
-        while (chain.Size() > 1) {
-            ES_Object *object = chain.Top();
-            chain.Pop();
-            object->Release();
-        }
-    }
-    // The states go with the stack, releasing their values.
-    ClearStates();
 }
 
 JS_State *ES_Context::PushState()
@@ -117,6 +103,23 @@ void ES_Context::ClearStates()
 {
     while (states.Size() > 0)
         PopState();
+    // Chains pushed by calls hold one reference per entry; on the program's
+    // own chain only the global object at its bottom is not counted.
+    while (scope_chains.Size() > 1)
+        PopScopeChain();
+    if (scope_chains.Size() == 1) {
+        Stack<ES_Object *> &chain = scope_chains.Top();
+        while (chain.Size() > 1) {
+            ES_Object *object = chain.Top();
+            chain.Pop();
+            object->Release();
+        }
+    }
+    while (this_objects.Size() > kept_this_objects)
+        PopThisObject();
+    while (eval_bodies.Size() > 0)
+        DeleteNewestEvalBody();
+    pending_label = nullptr;
 }
 
 int ES_Context::PushScopeChain()

@@ -44,8 +44,13 @@ public:
     JS_State *PushFunction(ES_StateKind kind, ES_Object *function);
     // Pops the top state, keeping the count of calls in progress.
     void PopState();
-    // Pops every state.
+    // Drops the run in progress: every state, and what its calls and with
+    // statements left on the scope chains and this-objects (the entries the
+    // context began with stay), its eval code and a pending label.
     void ClearStates();
+    // Makes the current this-objects the ones a dropped run leaves in place
+    // (the host's this-object of the run, pushed after construction).
+    void KeepThisObjects() { kept_this_objects = this_objects.Size(); }
 
     // The innermost scope chain (outermost object at index 0).
     Stack<ES_Object *> &CurrentScopeChain() { return scope_chains.Top(); }
@@ -81,6 +86,7 @@ public:
 
 private:
     bool valid = true;
+    uint32_t kept_this_objects = 1;
 };
 
 // Nested calls a script may make. Every call keeps its states, activation

@@ -201,6 +201,7 @@ ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t 
         delete context;
         return nullptr;
     }
+    context->KeepThisObjects();
     return context;
 }
 

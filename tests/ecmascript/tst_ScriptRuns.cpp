@@ -112,6 +112,44 @@ TEST_F(ScriptRunTest, UncaughtThrowAndErrorEndWithThree)
     EXPECT_EQ(Global("caught"), "'yes'");
 }
 
+// A context started again while a run was inside calls drops those calls
+// whole: the new run sees the global scope and this, not the dropped
+// function's activation and this-object.
+TEST_F(ScriptRunTest, StartingAgainMidCallDropsTheCallsScopeAndThis)
+{
+    ES_Program *first = Compile("function Inner() { var local = 'inner'; while (true) local; } new Inner();");
+    ES_Program *second = Compile("var local; var seen = typeof local + ' ' + (this.Inner === Inner);"
+                                 "function probe() { return typeof local + ' ' + (this.Inner === Inner); }");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ES_Context *context = ES_CreateContext(global, nullptr, 4, &host_data);
+    ASSERT_EQ(ES_StartProgram(global, context, first), 1);
+    EXPECT_EQ(ES_RunSlice(context, 200, false), 0);
+    ASSERT_EQ(ES_StartProgram(global, context, second), 1);
+    int r = 0;
+    while (r == 0)
+        r = ES_RunSlice(context, 10000, false);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(Global("seen"), "'undefined true'");
+    // The same holds when the host calls a function on a context left mid-call.
+    ASSERT_EQ(ES_StartProgram(global, context, first), 1);
+    EXPECT_EQ(ES_RunSlice(context, 200, false), 0);
+    ES_HostValue probe;
+    ES_GetProperty(global, "probe", &probe);
+    ASSERT_EQ(probe.tag, ES_HostValue::HV_OBJECT);
+    ASSERT_EQ(ES_CallFunction(context, probe.value.object, 0, nullptr, false), 1);
+    r = 0;
+    while (r == 0)
+        r = ES_RunSlice(context, 10000, false);
+    EXPECT_EQ(r, 2);
+    ES_HostValue result;
+    ES_GetResult(context, &result);
+    EXPECT_EQ(TestHostObject::Describe(result), "'undefined true'");
+    ES_DeleteContext(context);
+    ES_DeleteProgram(first);
+    ES_DeleteProgram(second);
+}
+
 // Recursion past the call-depth limit throws an error a script can catch;
 // the calls it unwound leave the depth as it was, so a deep but bounded
 // recursion runs afterwards in the same program.
