@@ -34,7 +34,15 @@ int AST_AddExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_AddExpression::Print(ES_StringBuffer &buffer)
+void AST_AddExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    PrintOperator(buffer, assign ? " += " : " + ");
+    if (assign)
+        PrintAssignment(buffer, " += ", place);
+    else
+        PrintOperator(buffer, " + ", place);
+}
+
+int AST_AddExpression::PrintLevel() const
+{
+    return assign ? ES_PRINT_ASSIGN : ES_PRINT_ADDITIVE;
 }

@@ -73,14 +73,18 @@ int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
     return PushFrom(context, state, index + 1);
 }
 
-void AST_ArrayLiteral::Print(ES_StringBuffer &buffer)
+void AST_ArrayLiteral::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    (void)place;
     buffer.Append("[");
     for (uint32_t i = 0; i < elements.Size(); ++i) {
         if (i)
             buffer.Append(", ");
         if (elements[i])
-            elements[i]->Print(buffer);
+            PrintOperand(buffer, elements[i], ES_PRINT_ASSIGN, 0);
     }
+    // A hole at the end needs its own comma: "[a, ]" has one element.
+    if (elements.Size() && !elements[elements.Size() - 1])
+        buffer.Append(",");
     buffer.Append("]");
 }

@@ -17,7 +17,7 @@ public:
     int AddElement(AST_Expression *element);
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     int PushFrom(ES_Context *context, JS_State &state, uint32_t element);

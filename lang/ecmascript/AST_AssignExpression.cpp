@@ -32,7 +32,12 @@ int AST_AssignExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_AssignExpression::Print(ES_StringBuffer &buffer)
+void AST_AssignExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    PrintOperator(buffer, " = ");
+    PrintAssignment(buffer, " = ", place);
+}
+
+int AST_AssignExpression::PrintLevel() const
+{
+    return ES_PRINT_ASSIGN;
 }

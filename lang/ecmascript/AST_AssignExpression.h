@@ -11,7 +11,8 @@ public:
     AST_AssignExpression(AST_Expression *target, AST_Expression *value) : AST_BinaryExpression(target, value) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
 };
 
 #endif

@@ -15,11 +15,19 @@ AST_BinaryExpression::~AST_BinaryExpression()
     delete right;
 }
 
-void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *operator_text)
+void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *operator_text, int place)
 {
-    left->Print(buffer);
+    const int level = PrintLevel();
+    PrintOperand(buffer, left, level, place);
     buffer.Append(operator_text);
-    right->Print(buffer);
+    PrintOperand(buffer, right, level + 1, place & ES_PLACE_NO_IN);
+}
+
+void AST_BinaryExpression::PrintAssignment(ES_StringBuffer &buffer, const char *operator_text, int place)
+{
+    PrintOperand(buffer, left, ES_PRINT_NEW, place);
+    buffer.Append(operator_text);
+    PrintOperand(buffer, right, ES_PRINT_ASSIGN, place & ES_PLACE_NO_IN);
 }
 
 int AST_BinaryExpression::EvaluateOperands(ES_Context *context, JS_State &state)

@@ -46,8 +46,12 @@ public:
     ~AST_BinaryExpression() override;
 
 protected:
-    // Appends left, the operator text, right.
-    void PrintOperator(ES_StringBuffer &buffer, const char *operator_text);
+    // Appends left, the operator text, right, for an operator that groups to
+    // the left at its own PrintLevel.
+    void PrintOperator(ES_StringBuffer &buffer, const char *operator_text, int place);
+    // The same for an assignment: the target a left-hand side, the value an
+    // assignment expression (they group to the right).
+    void PrintAssignment(ES_StringBuffer &buffer, const char *operator_text, int place);
     // The first steps of the operators that need the values of both
     // operands: the left (phase 0), then the right (phase 1). Returns the
     // phase to return while an operand is evaluated, ES_ERROR, or 0 (called

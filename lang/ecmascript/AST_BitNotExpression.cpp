@@ -19,8 +19,7 @@ int AST_BitNotExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_BitNotExpression::Print(ES_StringBuffer &buffer)
+void AST_BitNotExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    buffer.Append("~");
-    operand->Print(buffer);
+    PrintPrefix(buffer, "~", place);
 }

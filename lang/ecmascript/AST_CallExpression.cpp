@@ -117,13 +117,18 @@ void AST_CallExpression::PrintArguments(ES_StringBuffer &buffer)
     for (uint32_t i = 0; i < arguments.Size(); ++i) {
         if (i)
             buffer.Append(", ");
-        arguments[i]->Print(buffer);
+        PrintOperand(buffer, arguments[i], ES_PRINT_ASSIGN, 0);
     }
     buffer.Append(")");
 }
 
-void AST_CallExpression::Print(ES_StringBuffer &buffer)
+void AST_CallExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    callee->Print(buffer);
+    PrintOperand(buffer, callee, ES_PRINT_CALL, place);
     PrintArguments(buffer);
+}
+
+int AST_CallExpression::PrintLevel() const
+{
+    return ES_PRINT_CALL;
 }

@@ -17,7 +17,8 @@ public:
     int AddArgument(AST_Expression *argument);
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
     bool TakesAbruptCompletion(const JS_State &state) const override;
 
 protected:

@@ -13,7 +13,12 @@ int AST_CommaExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_CommaExpression::Print(ES_StringBuffer &buffer)
+void AST_CommaExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    PrintOperator(buffer, ", ");
+    PrintOperator(buffer, ", ", place);
+}
+
+int AST_CommaExpression::PrintLevel() const
+{
+    return ES_PRINT_COMMA;
 }

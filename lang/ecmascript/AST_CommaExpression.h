@@ -11,7 +11,8 @@ public:
     AST_CommaExpression(AST_Expression *left, AST_Expression *right) : AST_BinaryExpression(left, right) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
 };
 
 #endif

@@ -19,8 +19,13 @@ int AST_CompoundAssignExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_CompoundAssignExpression::Print(ES_StringBuffer &buffer)
+void AST_CompoundAssignExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
     static const char *const texts[] = {" &= ", " ^= ", " |= ", " -= ", " *= ", " /= ", " %= ", " <<= ", " >>= ", " >>>= "};
-    PrintOperator(buffer, op >= 0 && op <= 9 ? texts[op] : " ?= ");
+    PrintAssignment(buffer, op >= 0 && op <= 9 ? texts[op] : " ?= ", place);
+}
+
+int AST_CompoundAssignExpression::PrintLevel() const
+{
+    return ES_PRINT_ASSIGN;
 }

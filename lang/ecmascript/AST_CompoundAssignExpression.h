@@ -15,7 +15,8 @@ public:
     }
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
 
 private:
     int op;

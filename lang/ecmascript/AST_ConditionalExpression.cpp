@@ -35,11 +35,16 @@ int AST_ConditionalExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_ConditionalExpression::Print(ES_StringBuffer &buffer)
+void AST_ConditionalExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    condition->Print(buffer);
+    PrintOperand(buffer, condition, ES_PRINT_LOGICAL_OR, place);
     buffer.Append(" ? ");
-    then_expression->Print(buffer);
+    PrintOperand(buffer, then_expression, ES_PRINT_ASSIGN, 0);
     buffer.Append(" : ");
-    else_expression->Print(buffer);
+    PrintOperand(buffer, else_expression, ES_PRINT_ASSIGN, place & ES_PLACE_NO_IN);
+}
+
+int AST_ConditionalExpression::PrintLevel() const
+{
+    return ES_PRINT_CONDITIONAL;
 }

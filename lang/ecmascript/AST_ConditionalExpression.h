@@ -14,7 +14,8 @@ public:
     ~AST_ConditionalExpression() override;
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
 
 private:
     AST_Expression *condition;

@@ -23,8 +23,7 @@ int AST_DeleteExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_DeleteExpression::Print(ES_StringBuffer &buffer)
+void AST_DeleteExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    buffer.Append("delete ");
-    operand->Print(buffer);
+    PrintPrefix(buffer, "delete ", place);
 }

@@ -101,8 +101,13 @@ int AST_EqualityExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_EqualityExpression::Print(ES_StringBuffer &buffer)
+void AST_EqualityExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
     static const char *const texts[] = {" == ", " != ", " === ", " !== "};
-    PrintOperator(buffer, code >= 0 && code <= 3 ? texts[code] : " ?= ");
+    PrintOperator(buffer, code >= 0 && code <= 3 ? texts[code] : " ?= ", place);
+}
+
+int AST_EqualityExpression::PrintLevel() const
+{
+    return ES_PRINT_EQUALITY;
 }

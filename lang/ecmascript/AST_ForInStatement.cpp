@@ -131,7 +131,10 @@ void AST_ForInStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append("for (");
     if (var_flag)
         buffer.Append("var ");
-    target->Print(buffer);
+    if (var_flag)
+        target->PrintAt(buffer, ES_PLACE_NO_IN);
+    else
+        AST_Expression::PrintOperand(buffer, target, ES_PRINT_NEW, ES_PLACE_NO_IN);
     buffer.Append(" in ");
     object->Print(buffer);
     buffer.Append(")\n");

@@ -89,7 +89,7 @@ void AST_ForStatement::PrintStatement(ES_StringBuffer &buffer)
     if (initialiser) {
         if (var_flag)
             buffer.Append("var ");
-        initialiser->Print(buffer);
+        initialiser->PrintAt(buffer, ES_PLACE_NO_IN);
     }
     buffer.Append("; ");
     if (condition)

@@ -63,7 +63,10 @@ int AST_FunctionExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_FunctionExpression::Print(ES_StringBuffer &buffer)
+void AST_FunctionExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    // At a statement's start the keyword would begin a declaration.
+    const bool wrapped = OpenParenthesis(buffer, place & ES_PLACE_STATEMENT_START);
     ES_PrintFunctionSource(buffer, name, code);
+    CloseParenthesis(buffer, wrapped);
 }

@@ -17,7 +17,7 @@ public:
     ~AST_FunctionExpression() override;
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     JS_Identifier *name;

@@ -36,7 +36,8 @@ int AST_Identifier::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_Identifier::Print(ES_StringBuffer &buffer)
+void AST_Identifier::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    (void)place;
     buffer.Append(name ? name->Text() : "");
 }

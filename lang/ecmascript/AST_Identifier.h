@@ -17,7 +17,7 @@ public:
     JS_Identifier *GetName() const { return name; }
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     JS_Identifier *name;

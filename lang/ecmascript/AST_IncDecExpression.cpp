@@ -30,12 +30,18 @@ int AST_IncDecExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_IncDecExpression::Print(ES_StringBuffer &buffer)
+void AST_IncDecExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
     const char *text = increment ? "++" : "--";
-    if (prefix)
-        buffer.Append(text);
-    operand->Print(buffer);
-    if (!prefix)
-        buffer.Append(text);
+    if (prefix) {
+        PrintPrefix(buffer, text, place);
+        return;
+    }
+    PrintOperand(buffer, operand, ES_PRINT_NEW, place);
+    buffer.Append(text);
+}
+
+int AST_IncDecExpression::PrintLevel() const
+{
+    return prefix ? ES_PRINT_UNARY : ES_PRINT_POSTFIX;
 }

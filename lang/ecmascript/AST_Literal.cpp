@@ -14,7 +14,8 @@ int AST_Literal::Evaluate(ES_Context *, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_Literal::Print(ES_StringBuffer &buffer)
+void AST_Literal::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    (void)place;
     value.Print(buffer);
 }

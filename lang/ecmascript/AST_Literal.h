@@ -13,7 +13,7 @@ public:
     explicit AST_Literal(const JS_Value &value) : value(value) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     JS_Value value;

@@ -25,7 +25,12 @@ int AST_LogicalExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_LogicalExpression::Print(ES_StringBuffer &buffer)
+void AST_LogicalExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    PrintOperator(buffer, and_flag ? " && " : " || ");
+    PrintOperator(buffer, and_flag ? " && " : " || ", place);
+}
+
+int AST_LogicalExpression::PrintLevel() const
+{
+    return and_flag ? ES_PRINT_LOGICAL_AND : ES_PRINT_LOGICAL_OR;
 }

@@ -120,10 +120,17 @@ int AST_MemberExpression::MakeReference(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_MemberExpression::Print(ES_StringBuffer &buffer)
+void AST_MemberExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    object->Print(buffer);
+    const uint32_t at = buffer.Length();
+    PrintOperand(buffer, object, ES_PRINT_CALL, place);
     if (name) {
+        // An integer's digits would take the dot as a decimal point.
+        bool digits = buffer.Length() > at;
+        for (uint32_t i = at; digits && i < buffer.Length(); ++i)
+            digits = buffer.Text()[i] >= '0' && buffer.Text()[i] <= '9';
+        if (digits)
+            buffer.Append(" ");
         buffer.Append(".");
         buffer.Append(name->Text());
     } else {
@@ -131,4 +138,11 @@ void AST_MemberExpression::Print(ES_StringBuffer &buffer)
         property->Print(buffer);
         buffer.Append("]");
     }
+}
+
+bool ES_HasCallOnObjectChain(AST_Expression *expression)
+{
+    while (auto *member = dynamic_cast<AST_MemberExpression *>(expression))
+        expression = member->object;
+    return expression->PrintLevel() == ES_PRINT_CALL;
 }

@@ -17,14 +17,19 @@ public:
     ~AST_MemberExpression() override;
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
+    friend bool ES_HasCallOnObjectChain(AST_Expression *expression);
     int MakeReference(ES_Context *context, JS_State &state);
 
     AST_Expression *object;
     JS_Identifier *name;
     AST_Expression *property;
 };
+
+// True when the expression is a call, or a member access whose chain of
+// objects leads to a call ("f().a.b").
+bool ES_HasCallOnObjectChain(AST_Expression *expression);
 
 #endif

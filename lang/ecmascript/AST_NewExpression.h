@@ -14,7 +14,8 @@ public:
     {
     }
 
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int PrintLevel() const override;
 };
 
 #endif

@@ -17,8 +17,7 @@ int AST_NotExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_NotExpression::Print(ES_StringBuffer &buffer)
+void AST_NotExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    buffer.Append("!");
-    operand->Print(buffer);
+    PrintPrefix(buffer, "!", place);
 }

@@ -105,15 +105,18 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
     return phase + 1;
 }
 
-void AST_ObjectLiteral::Print(ES_StringBuffer &buffer)
+void AST_ObjectLiteral::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    // At a statement's start the brace would open a block.
+    const bool wrapped = OpenParenthesis(buffer, place & ES_PLACE_STATEMENT_START);
     buffer.Append("{");
     for (uint32_t i = 0; i < properties.Size(); ++i) {
         if (i)
             buffer.Append(", ");
         buffer.Append(properties[i].name);
         buffer.Append(" : ");
-        properties[i].value->Print(buffer);
+        PrintOperand(buffer, properties[i].value, ES_PRINT_ASSIGN, 0);
     }
     buffer.Append("}");
+    CloseParenthesis(buffer, wrapped);
 }

@@ -17,7 +17,7 @@ public:
     int AddProperty(const char *name, AST_Expression *value);
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     struct Property {

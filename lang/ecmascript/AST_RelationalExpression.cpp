@@ -132,8 +132,16 @@ int AST_RelationalExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_RelationalExpression::Print(ES_StringBuffer &buffer)
+void AST_RelationalExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
     static const char *const texts[] = {" < ", " > ", " <= ", " >= ", " instanceof ", " in "};
-    PrintOperator(buffer, relation >= 0 && relation <= 5 ? texts[relation] : " ? ");
+    // In the first part of a for head an "in" stands in parentheses.
+    const bool wrapped = OpenParenthesis(buffer, relation == ES_REL_IN && (place & ES_PLACE_NO_IN));
+    PrintOperator(buffer, relation >= 0 && relation <= 5 ? texts[relation] : " ? ", wrapped ? 0 : place);
+    CloseParenthesis(buffer, wrapped);
+}
+
+int AST_RelationalExpression::PrintLevel() const
+{
+    return ES_PRINT_RELATIONAL;
 }

@@ -14,7 +14,8 @@ int AST_This::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_This::Print(ES_StringBuffer &buffer)
+void AST_This::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    (void)place;
     buffer.Append("this");
 }

@@ -45,8 +45,7 @@ int AST_TypeofExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_TypeofExpression::Print(ES_StringBuffer &buffer)
+void AST_TypeofExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    buffer.Append("typeof ");
-    operand->Print(buffer);
+    PrintPrefix(buffer, "typeof ", place);
 }

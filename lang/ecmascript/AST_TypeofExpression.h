@@ -11,7 +11,7 @@ public:
     explicit AST_TypeofExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 };
 
 #endif

@@ -30,3 +30,14 @@ int AST_UnaryExpression::ReadNumericOperand(ES_Context *context, JS_State &state
     }
     return 0;
 }
+
+void AST_UnaryExpression::PrintPrefix(ES_StringBuffer &buffer, const char *operator_text, int place)
+{
+    buffer.Append(operator_text);
+    PrintOperand(buffer, operand, ES_PRINT_UNARY, place & ES_PLACE_NO_IN);
+}
+
+int AST_UnaryExpression::PrintLevel() const
+{
+    return ES_PRINT_UNARY;
+}

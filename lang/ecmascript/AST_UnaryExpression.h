@@ -18,6 +18,14 @@ protected:
     // object into a primitive (phase 2). Returns the phase or status to
     // return, or 0 when the newest value is the primitive to work on.
     static int ReadNumericOperand(ES_Context *context, JS_State &state);
+    // Appends a prefix operator's text, then the operand (parenthesised
+    // when it binds more loosely than a unary expression).
+    void PrintPrefix(ES_StringBuffer &buffer, const char *operator_text, int place);
+
+public:
+    int PrintLevel() const override;
+
+protected:
 
     AST_Expression *operand;
 };

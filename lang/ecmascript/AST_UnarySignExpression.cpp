@@ -20,8 +20,7 @@ int AST_UnarySignExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_UnarySignExpression::Print(ES_StringBuffer &buffer)
+void AST_UnarySignExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    buffer.Append(plus ? "+" : "-");
-    operand->Print(buffer);
+    PrintPrefix(buffer, plus ? "+" : "-", place);
 }

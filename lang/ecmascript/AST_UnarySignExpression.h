@@ -12,7 +12,7 @@ public:
     AST_UnarySignExpression(AST_Expression *operand, bool plus) : AST_UnaryExpression(operand), plus(plus) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     bool plus;

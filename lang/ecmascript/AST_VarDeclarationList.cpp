@@ -28,7 +28,9 @@ int AST_VarDeclarationList::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_VarDeclarationList::Print(ES_StringBuffer &buffer)
+void AST_VarDeclarationList::PrintAt(ES_StringBuffer &buffer, int place)
 {
-    PrintOperator(buffer, ", ");
+    left->PrintAt(buffer, place);
+    buffer.Append(", ");
+    right->PrintAt(buffer, place);
 }

@@ -13,7 +13,7 @@ public:
     AST_VarDeclarationList(AST_Expression *first, AST_Expression *second) : AST_BinaryExpression(first, second) {}
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 };
 
 #endif

@@ -47,11 +47,11 @@ int AST_VariableDeclaration::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_VariableDeclaration::Print(ES_StringBuffer &buffer)
+void AST_VariableDeclaration::PrintAt(ES_StringBuffer &buffer, int place)
 {
     identifier->Print(buffer);
     if (initialiser) {
         buffer.Append(" = ");
-        initialiser->Print(buffer);
+        PrintOperand(buffer, initialiser, ES_PRINT_ASSIGN, place & ES_PLACE_NO_IN);
     }
 }

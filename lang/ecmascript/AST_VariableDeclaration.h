@@ -15,7 +15,7 @@ public:
     ~AST_VariableDeclaration() override;
 
     int Evaluate(ES_Context *context, JS_State &state) override;
-    void Print(ES_StringBuffer &buffer) override;
+    void PrintAt(ES_StringBuffer &buffer, int place) override;
 
 private:
     AST_Identifier *identifier;

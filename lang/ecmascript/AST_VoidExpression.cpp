@@ -15,8 +15,9 @@ int AST_VoidExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_VoidExpression::Print(ES_StringBuffer &buffer)
+void AST_VoidExpression::PrintAt(ES_StringBuffer &buffer, int place)
 {
+    (void)place;
     buffer.Append("void(");
     operand->Print(buffer);
     buffer.Append(")");

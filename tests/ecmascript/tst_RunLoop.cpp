@@ -115,7 +115,7 @@ public:
         state.values.Top().SetNumber(state.values.Top().GetNumber() + 1);
         return ES_NORMAL_VALUE;
     }
-    void Print(ES_StringBuffer &buffer) override { buffer.Append("plus_one"); }
+    void PrintAt(ES_StringBuffer &buffer, int) override { buffer.Append("plus_one"); }
     std::unique_ptr<AST_Statement> child;
     int evaluations = 0;
 };
