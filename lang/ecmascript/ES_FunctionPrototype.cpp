@@ -12,6 +12,8 @@
 namespace {
 // Phase of call and apply once the called function has completed.
 constexpr int kCalled = 1;
+// The most arguments apply passes on from its argument list.
+constexpr double kMaxApplyArguments = 65536;
 
 int FunctionToString(ES_Context *context, JS_State &, JS_State &state, int)
 {
@@ -96,6 +98,10 @@ int FunctionApply(ES_Context *context, JS_State &caller, JS_State &state, int)
         double n = length.IsNumber() ? ES_RoundHalfEven(length.GetNumber()) : 0;
         if (!(n > 0))
             n = 0;
+        // A length such as 1e9 would otherwise copy that many values before
+        // the call even starts.
+        if (n > kMaxApplyArguments)
+            return ES_Fail(context, "too many arguments");
         for (uint32_t i = 0; double(i) < n && i < UINT32_MAX; ++i) {
             JS_Value element;
             elements->GetIndex(i, element, elements);

@@ -358,6 +358,10 @@ TEST_F(FunctionPrototypeTest, CallAndApplyChooseThisAndArguments)
 
     ES_Object::PutByText(array, nullptr, "length", JS_Value::Number(-2), nullptr, false, false, false);
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), O(array)}), "-1");
+    ES_Object::PutByText(array, nullptr, "length", JS_Value::Number(1e9), nullptr, false, false, false);
+    EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), O(array)}), "error: too many arguments");
+    ES_Object::PutByText(array, nullptr, "length", JS_Value::Number(65536), nullptr, false, false, false);
+    EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), O(array)}), "101");
     ES_Object::PutByText(array, nullptr, "length", JS_Value::Number(1.5), nullptr, false, false, false);
     EXPECT_EQ(Run(FunctionMethod("apply"), O(target), {O(thing), O(array)}), "101");
     EXPECT_EQ(host->log.back(), "call 1 undefined");
