@@ -42,4 +42,6 @@ void AST_CatchClause::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(") ");
     if (block)
         block->PrintStatement(buffer);
+    else
+        buffer.Append("{\n}\n");
 }

@@ -140,4 +140,6 @@ void AST_ForInStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(")\n");
     if (body)
         body->PrintStatement(buffer);
+    else
+        buffer.Append(";\n");
 }

@@ -100,4 +100,6 @@ void AST_ForStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(")\n");
     if (body)
         body->PrintStatement(buffer);
+    else
+        buffer.Append(";\n");
 }

@@ -50,6 +50,8 @@ void AST_IfStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(")\n");
     if (then_statement)
         then_statement->PrintStatement(buffer);
+    else
+        buffer.Append(";\n"); // the empty statement, or the next one would become the branch
     if (else_statement) {
         buffer.Append("else\n");
         else_statement->PrintStatement(buffer);

@@ -50,4 +50,6 @@ void AST_LabelledStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(" : ");
     if (statement)
         statement->PrintStatement(buffer);
+    else
+        buffer.Append(";\n");
 }

@@ -17,5 +17,35 @@ int AST_Literal::Evaluate(ES_Context *, JS_State &state)
 void AST_Literal::PrintAt(ES_StringBuffer &buffer, int place)
 {
     (void)place;
-    value.Print(buffer);
+    if (value.IsString())
+        ES_AppendQuotedText(buffer, value.GetStringText(), value.GetStringLength());
+    else
+        value.Print(buffer);
+}
+
+void ES_AppendQuotedText(ES_StringBuffer &buffer, const char *bytes, uint32_t length)
+{
+    buffer.AppendChar('"');
+    for (uint32_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        const char *escape = nullptr;
+        switch (c) {
+        case '"': escape = "\\\""; break;
+        case '\\': escape = "\\\\"; break;
+        case '\n': escape = "\\n"; break;
+        case '\r': escape = "\\r"; break;
+        case '\t': escape = "\\t"; break;
+        default: break;
+        }
+        if (escape) {
+            buffer.Append(escape);
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char hex[] = "0123456789abcdef";
+            const char text[] = {'\\', 'x', hex[c >> 4], hex[c & 15], 0};
+            buffer.Append(text);
+        } else {
+            buffer.AppendChar(static_cast<char>(c));
+        }
+    }
+    buffer.AppendChar('"');
 }

@@ -19,4 +19,8 @@ private:
     JS_Value value;
 };
 
+// Appends the bytes as a double-quoted string literal that reads back as
+// the same bytes.
+void ES_AppendQuotedText(ES_StringBuffer &buffer, const char *bytes, uint32_t length);
+
 #endif

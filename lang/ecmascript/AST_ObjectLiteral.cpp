@@ -2,6 +2,8 @@
 // An object literal: a new object with the listed properties put on it in source order.
 #include "lang/ecmascript/AST_ObjectLiteral.h"
 
+#include "lang/ecmascript/AST_Literal.h"
+#include "lang/ecmascript/ES_Lexer.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
@@ -105,6 +107,29 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
     return phase + 1;
 }
 
+// A name that reads back as itself without quotes: an identifier that is no
+// keyword, or an integer's canonical digits.
+static bool ES_IsPlainPropertyName(const char *name)
+{
+    const size_t length = std::strlen(name);
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (length && digit(name[0])) {
+        if (length > 15 || (name[0] == '0' && length > 1))
+            return false;
+        for (size_t i = 0; i < length; ++i)
+            if (!digit(name[i]))
+                return false;
+        return true;
+    }
+    auto word = [&](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || digit(c); };
+    if (!length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (!word(name[i]))
+            return false;
+    return !ES_IsKeyword(name);
+}
+
 void AST_ObjectLiteral::PrintAt(ES_StringBuffer &buffer, int place)
 {
     // At a statement's start the brace would open a block.
@@ -113,7 +138,11 @@ void AST_ObjectLiteral::PrintAt(ES_StringBuffer &buffer, int place)
     for (uint32_t i = 0; i < properties.Size(); ++i) {
         if (i)
             buffer.Append(", ");
-        buffer.Append(properties[i].name);
+        const char *name = properties[i].name;
+        if (ES_IsPlainPropertyName(name))
+            buffer.Append(name);
+        else
+            ES_AppendQuotedText(buffer, name, static_cast<uint32_t>(std::strlen(name)));
         buffer.Append(" : ");
         PrintOperand(buffer, properties[i].value, ES_PRINT_ASSIGN, 0);
     }

@@ -114,10 +114,16 @@ void AST_TryStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append("try ");
     if (try_block)
         try_block->PrintStatement(buffer);
+    else
+        buffer.Append("{\n}\n");
     for (uint32_t i = 0; i < catch_clauses.Size(); ++i)
         catch_clauses[i]->PrintStatement(buffer);
-    if (finally_block) {
+    // Without catch clauses the finally block is there, empty or not.
+    if (finally_block || catch_clauses.Size() == 0) {
         buffer.Append("finally ");
-        finally_block->PrintStatement(buffer);
+        if (finally_block)
+            finally_block->PrintStatement(buffer);
+        else
+            buffer.Append("{\n}\n");
     }
 }

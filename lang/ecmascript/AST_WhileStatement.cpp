@@ -55,10 +55,14 @@ void AST_WhileStatement::PrintStatement(ES_StringBuffer &buffer)
         buffer.Append(")");
         if (body)
             body->PrintStatement(buffer);
+        else
+            buffer.Append(";\n");
     } else {
         buffer.Append("do ");
         if (body)
             body->PrintStatement(buffer);
+        else
+            buffer.Append(";\n");
         buffer.Append("while (");
         condition->Print(buffer);
         buffer.Append(");");

@@ -60,4 +60,6 @@ void AST_WithStatement::PrintStatement(ES_StringBuffer &buffer)
     buffer.Append(")");
     if (body)
         body->PrintStatement(buffer);
+    else
+        buffer.Append(";\n");
 }

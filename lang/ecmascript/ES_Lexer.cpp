@@ -62,6 +62,14 @@ double DecimalTextToDouble(const char *text)
 
 } // namespace
 
+bool ES_IsKeyword(const char *text)
+{
+    for (const Keyword &keyword : kKeywords)
+        if (std::strcmp(keyword.text, text) == 0)
+            return true;
+    return false;
+}
+
 ES_Lexer::~ES_Lexer()
 {
     ES_Free(text);

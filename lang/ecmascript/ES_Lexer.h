@@ -100,4 +100,7 @@ private:
     bool out_of_memory = false;
 };
 
+// True for the keywords and future reserved words, which are no identifiers.
+bool ES_IsKeyword(const char *text);
+
 #endif

@@ -126,6 +126,20 @@ const RoundTripCase kCases[] = {
     {"[a, , b][1]", "[a, , b][1];\n", "undefined"},
     {"[, a].length", "[, a].length;\n", "2"},
     {"[a,].length", "[a].length;\n", "1"},
+    // Empty statements and blocks, which the tree holds as nothing.
+    {"if (a) ; else b = 5; b", "if (a)\n;\nelse\nb = 5;\nb;\n", "2"},
+    {"for (x = 0; x < 3; x++) ; x", "for (x = 0; x < 3; x++)\n;\nx;\n", "3"},
+    {"for (k in o) ; k", "for (k in o)\n;\nk;\n", "p"},
+    {"while (a--) {} a", "while (a--);\na;\n", "-1"},
+    {"do ; while (a--); a", "do ;\nwhile (a--);a;\n", "-1"},
+    {"L: for (x = 0; x < 2; x++) ; x", "L : for (x = 0; x < 2; x++)\n;\nx;\n", "2"},
+    {"try { a = 5; } catch (e) {} a", "try {\na = 5;\n}\ncatch (e) {\n}\na;\n", "5"},
+    {"try {} finally { a = 6; } a", "try {\n}\nfinally {\na = 6;\n}\na;\n", "6"},
+    {"try {} finally {} a", "try {\n}\nfinally {\n}\na;\n", "1"},
+    // Strings and property names that need quotes or escapes.
+    {"('a\"b\\n' + 'c\\\\' + '\\x01').length", "(\"a\\\"b\\n\" + \"c\\\\\" + \"\\x01\").length;\n", "7"},
+    {"x = {'a b': 1, 'if': 2, 1.50: 3, 7: 4, c: 5}; x['a b'] + x['if'] + x[1.5] + x[7] + x.c",
+     "x = {\"a b\" : 1, \"if\" : 2, \"1.5\" : 3, 7 : 4, c : 5};\nx[\"a b\"] + x[\"if\"] + x[1.5] + x[7] + x.c;\n", "15"},
 };
 
 class PrintRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
