@@ -56,6 +56,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,47 @@ public:
 private:
     T *pointer;
 };
+
+// What MakeNode passes to a node's constructor: a guard gives the child it
+// holds, any other argument goes through unchanged.
+template <typename T>
+T *NodeArgument(Owned<T> &guard)
+{
+    return guard.Get();
+}
+template <typename T>
+T &&NodeArgument(T &&value)
+{
+    return std::forward<T>(value);
+}
+
+// After a node is built, its guards let go of the children it now owns.
+template <typename T>
+void LetGo(Owned<T> &guard)
+{
+    guard.Release();
+}
+template <typename T>
+void LetGo(const T &)
+{
+}
+
+// Builds `new Node(arguments...)` into `out`, each Owned guard among the
+// arguments standing for the child it holds. A node owns its children only
+// once it exists, so the guards let go of them only on success; when the
+// allocation fails, `out` is null, the guards still hold (and will delete)
+// the children, and the result is false for the caller to report with
+// Fail(): `return MakeNode<AST_ThrowStatement>(statement, owned) || Fail();`
+template <typename Node, typename Out, typename... Arguments>
+bool MakeNode(Out *&out, Arguments &&...arguments)
+{
+    Node *node = new (std::nothrow) Node(NodeArgument(arguments)...);
+    out = node;
+    if (!node)
+        return false;
+    (LetGo(arguments), ...);
+    return true;
+}
 
 bool IsLeftHandSide(const AST_Expression *e)
 {
@@ -450,11 +492,7 @@ bool ES_ParseState::ParseStatement(AST_Statement *&statement)
         Owned<AST_Expression> owned(declarations);
         if (!ConsumeSemicolon())
             return false;
-        statement = new (std::nothrow) AST_VarStatement(declarations);
-        if (!statement)
-            return Fail();
-        owned.Release();
-        return true;
+        return MakeNode<AST_VarStatement>(statement, owned) || Fail();
     }
     case ';':
         Advance(false);
@@ -576,12 +614,9 @@ bool ES_ParseState::ParseVarDeclarations(AST_Expression *&declarations, bool no_
         Owned<AST_Identifier> identifier(new (std::nothrow) AST_Identifier(name.Get()));
         if (!identifier.Get())
             return Fail();
-        AST_Expression *declaration =
-            new (std::nothrow) AST_VariableDeclaration(identifier.Get(), initialiser);
-        if (!declaration)
+        AST_Expression *declaration = nullptr;
+        if (!MakeNode<AST_VariableDeclaration>(declaration, identifier, owned_initialiser))
             return Fail();
-        identifier.Release();
-        owned_initialiser.Release();
         if (!list.Get()) {
             list.Reset(declaration);
         } else {
@@ -637,13 +672,7 @@ bool ES_ParseState::ParseIf(AST_Statement *&statement)
             return false;
     }
     Owned<AST_Statement> owned_else(else_statement);
-    statement = new (std::nothrow) AST_IfStatement(condition, then_statement, else_statement);
-    if (!statement)
-        return Fail();
-    owned_condition.Release();
-    owned_then.Release();
-    owned_else.Release();
-    return true;
+    return MakeNode<AST_IfStatement>(statement, owned_condition, owned_then, owned_else) || Fail();
 }
 
 bool ES_ParseState::ParseLoopBody(AST_Statement *&body)
@@ -670,12 +699,7 @@ bool ES_ParseState::ParseDo(AST_Statement *&statement)
     // The loop needs no ';' after its condition; one that is there is its own.
     if (token == ';')
         Advance(false);
-    statement = new (std::nothrow) AST_WhileStatement(condition, body, false);
-    if (!statement)
-        return Fail();
-    owned_body.Release();
-    owned_condition.Release();
-    return true;
+    return MakeNode<AST_WhileStatement>(statement, owned_condition, owned_body, false) || Fail();
 }
 
 bool ES_ParseState::ParseWhile(AST_Statement *&statement)
@@ -689,12 +713,7 @@ bool ES_ParseState::ParseWhile(AST_Statement *&statement)
     if (!ParseLoopBody(body))
         return false;
     Owned<AST_Statement> owned_body(body);
-    statement = new (std::nothrow) AST_WhileStatement(condition, body, true);
-    if (!statement)
-        return Fail();
-    owned_body.Release();
-    owned_condition.Release();
-    return true;
+    return MakeNode<AST_WhileStatement>(statement, owned_condition, owned_body, true) || Fail();
 }
 
 bool ES_ParseState::ParseFor(AST_Statement *&statement)
@@ -735,13 +754,8 @@ bool ES_ParseState::ParseFor(AST_Statement *&statement)
         if (!ParseLoopBody(body))
             return false;
         Owned<AST_Statement> owned_body(body);
-        statement = new (std::nothrow) AST_ForInStatement(initialiser, object, body, var_flag);
-        if (!statement)
-            return Fail();
-        owned_initialiser.Release();
-        owned_object.Release();
-        owned_body.Release();
-        return true;
+        return MakeNode<AST_ForInStatement>(statement, owned_initialiser, owned_object, owned_body, var_flag) ||
+               Fail();
     }
     if (!Expect(';', false))
         return false;
@@ -761,14 +775,9 @@ bool ES_ParseState::ParseFor(AST_Statement *&statement)
     if (!ParseLoopBody(body))
         return false;
     Owned<AST_Statement> owned_body(body);
-    statement = new (std::nothrow) AST_ForStatement(initialiser, condition, update, body, var_flag);
-    if (!statement)
-        return Fail();
-    owned_initialiser.Release();
-    owned_condition.Release();
-    owned_update.Release();
-    owned_body.Release();
-    return true;
+    return MakeNode<AST_ForStatement>(statement, owned_initialiser, owned_condition, owned_update, owned_body,
+                                      var_flag) ||
+           Fail();
 }
 
 bool ES_ParseState::ParseContinueOrBreak(AST_Statement *&statement, bool is_break)
@@ -799,10 +808,8 @@ bool ES_ParseState::ParseContinueOrBreak(AST_Statement *&statement, bool is_brea
     if (!ConsumeSemicolon())
         return false;
     if (is_break)
-        statement = new (std::nothrow) AST_BreakStatement(label.Get());
-    else
-        statement = new (std::nothrow) AST_ContinueStatement(label.Get());
-    return statement ? true : Fail();
+        return MakeNode<AST_BreakStatement>(statement, label.Get()) || Fail();
+    return MakeNode<AST_ContinueStatement>(statement, label.Get()) || Fail();
 }
 
 bool ES_ParseState::ParseReturn(AST_Statement *&statement)
@@ -817,11 +824,7 @@ bool ES_ParseState::ParseReturn(AST_Statement *&statement)
     Owned<AST_Expression> owned(expression);
     if (!ConsumeSemicolon())
         return false;
-    statement = new (std::nothrow) AST_ReturnStatement(expression);
-    if (!statement)
-        return Fail();
-    owned.Release();
-    return true;
+    return MakeNode<AST_ReturnStatement>(statement, owned) || Fail();
 }
 
 bool ES_ParseState::ParseThrow(AST_Statement *&statement)
@@ -835,11 +838,7 @@ bool ES_ParseState::ParseThrow(AST_Statement *&statement)
     Owned<AST_Expression> owned(expression);
     if (!ConsumeSemicolon())
         return false;
-    statement = new (std::nothrow) AST_ThrowStatement(expression);
-    if (!statement)
-        return Fail();
-    owned.Release();
-    return true;
+    return MakeNode<AST_ThrowStatement>(statement, owned) || Fail();
 }
 
 bool ES_ParseState::ParseWith(AST_Statement *&statement)
@@ -853,12 +852,7 @@ bool ES_ParseState::ParseWith(AST_Statement *&statement)
     if (!ParseStatement(body))
         return false;
     Owned<AST_Statement> owned_body(body);
-    statement = new (std::nothrow) AST_WithStatement(object, body);
-    if (!statement)
-        return Fail();
-    owned_object.Release();
-    owned_body.Release();
-    return true;
+    return MakeNode<AST_WithStatement>(statement, owned_object, owned_body) || Fail();
 }
 
 bool ES_ParseState::ParseSwitch(AST_Statement *&statement)
@@ -989,12 +983,8 @@ bool ES_ParseState::ParseLabelled(JS_Identifier *label, AST_Statement *&statemen
         return false;
     if (!inner)
         return true; // a labelled empty statement is no statement at all
-    statement = new (std::nothrow) AST_LabelledStatement(label, inner);
-    if (!statement) {
-        delete inner;
-        return Fail();
-    }
-    return true;
+    Owned<AST_Statement> owned_inner(inner);
+    return MakeNode<AST_LabelledStatement>(statement, label, owned_inner) || Fail();
 }
 
 // `function name(a, b) { ... }`: a declaration is added to the enclosing
@@ -1061,11 +1051,7 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
             return Fail();
         return true;
     }
-    expression = new (std::nothrow) AST_FunctionExpression(name.Get(), code);
-    if (!expression)
-        return Fail();
-    owned_code.Release();
-    return true;
+    return MakeNode<AST_FunctionExpression>(expression, name.Get(), owned_code) || Fail();
 }
 
 // ---------------------------------------------------------------- expressions
@@ -1084,12 +1070,10 @@ bool ES_ParseState::ParseExpression(AST_Expression *&expression, bool no_in, AST
         AST_Expression *right = nullptr;
         if (!ParseAssignment(right, no_in))
             return false;
-        AST_Expression *comma = new (std::nothrow) AST_CommaExpression(owned.Get(), right);
-        if (!comma) {
-            delete right;
+        Owned<AST_Expression> owned_right(right);
+        AST_Expression *comma = nullptr;
+        if (!MakeNode<AST_CommaExpression>(comma, owned, owned_right))
             return Fail();
-        }
-        owned.Release();
         owned.Reset(comma);
         last_left_hand_side = false;
     }
@@ -1121,20 +1105,17 @@ bool ES_ParseState::ParseAssignment(AST_Expression *&expression, bool no_in, AST
     AST_Expression *value_expression = nullptr;
     if (!ParseAssignment(value_expression, no_in))
         return false;
-    AST_Expression *node;
+    Owned<AST_Expression> owned_value(value_expression);
+    bool made;
     if (compound == -2)
-        node = new (std::nothrow) AST_AssignExpression(target, value_expression);
+        made = MakeNode<AST_AssignExpression>(expression, owned_target, owned_value);
     else if (compound == -1)
-        node = new (std::nothrow) AST_AddExpression(target, value_expression, true);
+        made = MakeNode<AST_AddExpression>(expression, owned_target, owned_value, true);
     else
-        node = new (std::nothrow) AST_CompoundAssignExpression(target, value_expression, compound);
-    if (!node) {
-        delete value_expression;
+        made = MakeNode<AST_CompoundAssignExpression>(expression, owned_target, owned_value, compound);
+    if (!made)
         return Fail();
-    }
-    owned_target.Release();
     last_left_hand_side = false;
-    expression = node;
     return true;
 }
 
@@ -1159,13 +1140,9 @@ bool ES_ParseState::ParseConditional(AST_Expression *&expression, bool no_in, AS
     AST_Expression *else_expression = nullptr;
     if (!ParseAssignment(else_expression, no_in))
         return false;
-    expression = new (std::nothrow) AST_ConditionalExpression(condition, then_expression, else_expression);
-    if (!expression) {
-        delete else_expression;
+    Owned<AST_Expression> owned_else(else_expression);
+    if (!MakeNode<AST_ConditionalExpression>(expression, owned_condition, owned_then, owned_else))
         return Fail();
-    }
-    owned_condition.Release();
-    owned_then.Release();
     last_left_hand_side = false;
     return true;
 }
@@ -1257,11 +1234,9 @@ bool ES_ParseState::ParsePostfix(AST_Expression *&expression, AST_Expression *fi
     }
     const bool increment = token == JS_OP_INCREMENT;
     Advance(true); // the operand ended: '/' divides
-    expression = new (std::nothrow) AST_IncDecExpression(operand, increment, false);
-    if (!expression) {
-        delete operand;
+    Owned<AST_Expression> owned_operand(operand);
+    if (!MakeNode<AST_IncDecExpression>(expression, owned_operand, increment, false))
         return Fail();
-    }
     last_left_hand_side = false;
     return true;
 }
@@ -1277,10 +1252,9 @@ bool ES_ParseState::ParseLeftHandSide(AST_Expression *&expression, AST_Expressio
         if (n >= kMaxChain)
             return Fail();
         if (token == '(') {
-            AST_CallExpression *call = new (std::nothrow) AST_CallExpression(owned.Get());
-            if (!call)
+            AST_CallExpression *call = nullptr;
+            if (!MakeNode<AST_CallExpression>(call, owned))
                 return Fail();
-            owned.Release();
             owned.Reset(call);
             if (!ParseArguments(call))
                 return false;
@@ -1315,11 +1289,10 @@ bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *fir
         if (!ParseMember(constructor, nullptr))
             return false;
         const bool has_arguments = token == '(';
-        AST_NewExpression *node = new (std::nothrow) AST_NewExpression(constructor, has_arguments);
-        if (!node) {
-            delete constructor;
+        Owned<AST_Expression> owned_constructor(constructor);
+        AST_NewExpression *node = nullptr;
+        if (!MakeNode<AST_NewExpression>(node, owned_constructor, has_arguments))
             return Fail();
-        }
         owned.Reset(node);
         if (!has_arguments) {
             // `new a` without arguments: the member accesses went to a.
@@ -1361,8 +1334,10 @@ bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched
         HeldName name(TakeIdentifier(true));
         if (!name.Get())
             return false;
-        AST_Expression *node = new (std::nothrow) AST_MemberExpression(expression, name.Get());
-        if (!node)
+        // The caller owns the object until the node exists, so `expression`
+        // changes only on success.
+        AST_Expression *node = nullptr;
+        if (!MakeNode<AST_MemberExpression>(node, expression, name.Get()))
             return Fail();
         expression = node;
         return true;
@@ -1376,10 +1351,9 @@ bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched
         Owned<AST_Expression> owned(property);
         if (!Expect(']', true))
             return false;
-        AST_Expression *node = new (std::nothrow) AST_MemberExpression(expression, property);
-        if (!node)
+        AST_Expression *node = nullptr;
+        if (!MakeNode<AST_MemberExpression>(node, expression, owned))
             return Fail();
-        owned.Release();
         expression = node;
         return true;
     }
@@ -1414,14 +1388,12 @@ bool ES_ParseState::ParsePrimary(AST_Expression *&expression)
     switch (token) {
     case JS_THIS:
         Advance(true);
-        expression = new (std::nothrow) AST_This();
-        return expression ? true : Fail();
+        return MakeNode<AST_This>(expression) || Fail();
     case JS_IDENTIFIER: {
         HeldName name(TakeIdentifier(true));
         if (!name.Get())
             return false;
-        expression = new (std::nothrow) AST_Identifier(name.Get());
-        return expression ? true : Fail();
+        return MakeNode<AST_Identifier>(expression, name.Get()) || Fail();
     }
     case JS_NULL: case JS_TRUE: case JS_FALSE: case JS_STRING: case JS_NUMERIC_LITERAL:
     case JS_REGULAR_EXPRESSION:
@@ -1472,8 +1444,7 @@ bool ES_ParseState::ParseLiteral(AST_Expression *&expression)
         break;
     }
     Advance(true);
-    expression = new (std::nothrow) AST_Literal(literal);
-    return expression ? true : Fail();
+    return MakeNode<AST_Literal>(expression, literal) || Fail();
 }
 
 bool ES_ParseState::ParseArrayLiteral(AST_Expression *&expression)
