@@ -69,8 +69,7 @@ int main(int argc, char** argv)
         terminate = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, &app);
         QObject::connect(terminate, &QSocketNotifier::activated, &window, [&window] {
             char bytes[16];
-            while (read(g_signalSockets[1], bytes, sizeof bytes) > 0) {
-            }
+            while (read(g_signalSockets[1], bytes, sizeof bytes) > 0) {}
             window.close();
         });
     }

@@ -8,7 +8,7 @@ enum ContentType : int {
     ContentXml = 1,
     ContentWml = 2,
     ContentWbmp = 3,
-    ContentTlf = 4, // the browser's own XML document kind ("application/tlf")
+    ContentTlf = 4,  // the browser's own XML document kind ("application/tlf")
     ContentText = 5,
     ContentGif = 6,
     ContentJpeg = 7,
@@ -37,7 +37,7 @@ enum ViewerAction : int {
     ActionSave = 1,
     ActionShow = 2,
     ActionApplication = 3,
-    ActionAskToo = 4, // accepted; shown as "ask the user"
+    ActionAskToo = 4,  // accepted; shown as "ask the user"
     ActionRun = 5,
     ActionPlugin = 6,
     ActionNoViewer = 99,
@@ -46,7 +46,7 @@ enum ViewerAction : int {
 // One row of the default viewer table.
 struct DefaultViewerRow {
     const char* type;
-    const char* extensions; // separated by commas, points or blanks
+    const char* extensions;  // separated by commas, points or blanks
     int action;
     int contentType;
 };

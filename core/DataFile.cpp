@@ -72,7 +72,7 @@ bool ModeWrites(const char* mode)
     return std::strchr(mode, 'w') || std::strchr(mode, 'a') || std::strchr(mode, '+');
 }
 
-} // namespace
+}  // namespace
 
 FILE* OpenDataFile(const char* directory, const char* name, const char* mode)
 {
@@ -98,7 +98,7 @@ FILE* OpenDataFile(const char* directory, const char* name, const char* mode)
         flags |= O_APPEND;
     flags |= std::strchr(mode, '+') ? O_RDWR : (mode[0] == 'r' ? O_RDWR : O_WRONLY);
     if (mode[0] == 'r')
-        flags &= ~O_CREAT; // "r+" opens an existing file only
+        flags &= ~O_CREAT;  // "r+" opens an existing file only
     const int fd = ::open(path.c_str(), flags, 0600);
     if (fd < 0)
         return nullptr;
@@ -160,8 +160,7 @@ int ReadCountedString(char* buffer, int size, FILE* stream)
         return 0;
     if (!buffer || length >= size) {
         // Too long for the caller: skip it whole so that the next field is read correctly.
-        for (int i = 0; i < length && std::fgetc(stream) != EOF; ++i) {
-        }
+        for (int i = 0; i < length && std::fgetc(stream) != EOF; ++i) {}
         return 0;
     }
     const size_t got = std::fread(buffer, 1, static_cast<size_t>(length), stream);

@@ -9,14 +9,21 @@
 namespace {
 
 const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kLongWeekdays[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                      "Thursday", "Friday", "Saturday"};
-const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongWeekdays[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-bool IsLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
 
 // Writes a two-digit (or wider) number at buffer[written]; false when it does not fit.
 bool PutNumber(int value, char* buffer, int size, int& written, int minWidthOut)
@@ -111,59 +118,59 @@ struct Scanner {
 
 struct DateFields {
     unsigned day = 0, year = 0, hour = 0, minute = 0, second = 0;
-    unsigned monthNumber = 0; // for the numeric RFC 850 variant; 0 when the name is read
+    unsigned monthNumber = 0;  // for the numeric RFC 850 variant; 0 when the name is read
     char month[4] = {0, 0, 0, 0};
 };
 
 bool ParseRfc1123(const char* text, DateFields& f)
 {
-    Scanner s{text};
-    return s.Number(f.day) && s.OneOf(" -") && s.Month3(f.month) && s.OneOf(" -") &&
-           s.Number(f.year) && s.Literal(' ') && s.Time(f.hour, f.minute, f.second);
+    Scanner s {text};
+    return s.Number(f.day) && s.OneOf(" -") && s.Month3(f.month) && s.OneOf(" -") && s.Number(f.year) &&
+        s.Literal(' ') && s.Time(f.hour, f.minute, f.second);
 }
 
 bool ParseRfc850(const char* text, DateFields& f)
 {
     {
-        Scanner s{text};
+        Scanner s {text};
         f = DateFields();
-        if (s.Number(f.day) && s.Literal('-') && s.Month3(f.month) && s.Literal('-') &&
-            s.Number(f.year) && s.Literal(' ') && s.Time(f.hour, f.minute, f.second))
+        if (s.Number(f.day) && s.Literal('-') && s.Month3(f.month) && s.Literal('-') && s.Number(f.year) &&
+            s.Literal(' ') && s.Time(f.hour, f.minute, f.second))
             return true;
     }
     {
-        Scanner s{text};
+        Scanner s {text};
         f = DateFields();
-        if (s.Number(f.day) && s.Literal('-') && s.Number(f.monthNumber) && s.Literal('-') &&
-            s.Number(f.year) && s.Literal(' ') && s.Time(f.hour, f.minute, f.second)) {
+        if (s.Number(f.day) && s.Literal('-') && s.Number(f.monthNumber) && s.Literal('-') && s.Number(f.year) &&
+            s.Literal(' ') && s.Time(f.hour, f.minute, f.second)) {
             if (f.monthNumber >= 1 && f.monthNumber <= 12)
                 std::memcpy(f.month, kMonths[f.monthNumber - 1], 4);
             // Any other number leaves no month name, so the month check fails.
             return true;
         }
     }
-    Scanner s{text};
+    Scanner s {text};
     f = DateFields();
-    return s.Number(f.day) && s.OneOf(" -") && s.MonthWord(f.month) && s.OneOf(" -") &&
-           s.Number(f.year) && s.Literal(' ') && s.Time(f.hour, f.minute, f.second);
+    return s.Number(f.day) && s.OneOf(" -") && s.MonthWord(f.month) && s.OneOf(" -") && s.Number(f.year) &&
+        s.Literal(' ') && s.Time(f.hour, f.minute, f.second);
 }
 
 bool ParseAsctime(const char* text, DateFields& f)
 {
     {
-        Scanner s{text};
+        Scanner s {text};
         f = DateFields();
         if (s.MonthWord(f.month) && s.Literal(' ') && s.Number(f.day) && s.Literal(' ') &&
             s.Time(f.hour, f.minute, f.second) && s.Literal(' ') && s.Number(f.year))
             return true;
     }
-    Scanner s{text};
+    Scanner s {text};
     f = DateFields();
-    return s.MonthWord(f.month) && s.Literal(' ') && s.Number(f.day) && s.Literals(", ") &&
-           s.Number(f.year) && s.Literals(", ") && s.Time(f.hour, f.minute, f.second);
+    return s.MonthWord(f.month) && s.Literal(' ') && s.Number(f.day) && s.Literals(", ") && s.Number(f.year) &&
+        s.Literals(", ") && s.Time(f.hour, f.minute, f.second);
 }
 
-} // namespace
+}  // namespace
 
 int FormatDate(const struct tm& fields, const char* pattern, char* buffer, int size)
 {
@@ -178,18 +185,42 @@ int FormatDate(const struct tm& fields, const char* pattern, char* buffer, int s
         }
         const char letter = p[1];
         if (letter == '\0')
-            break; // a code cut short by the end of the pattern prints nothing
+            break;  // a code cut short by the end of the pattern prints nothing
         p += 2;
         if (written + 2 >= size)
             return 0;
         int value = 0, low = 0, high = 0;
         switch (letter) {
-        case 'h': value = fields.tm_hour; low = 0; high = 23; break;
-        case 'm': value = fields.tm_min; low = 0; high = 59; break;
-        case 's': value = fields.tm_sec; low = 0; high = 59; break;
-        case 'D': value = fields.tm_mday; low = 1; high = 31; break;
-        case 'M': value = fields.tm_mon + 1; low = 1; high = 12; break;
-        case 'y': value = fields.tm_year % 100; low = 0; high = 99; break;
+        case 'h':
+            value = fields.tm_hour;
+            low = 0;
+            high = 23;
+            break;
+        case 'm':
+            value = fields.tm_min;
+            low = 0;
+            high = 59;
+            break;
+        case 's':
+            value = fields.tm_sec;
+            low = 0;
+            high = 59;
+            break;
+        case 'D':
+            value = fields.tm_mday;
+            low = 1;
+            high = 31;
+            break;
+        case 'M':
+            value = fields.tm_mon + 1;
+            low = 1;
+            high = 12;
+            break;
+        case 'y':
+            value = fields.tm_year % 100;
+            low = 0;
+            high = 99;
+            break;
         case 'Y':
             if (fields.tm_year < 0 || written + 5 >= size)
                 return 0;
@@ -207,7 +238,7 @@ int FormatDate(const struct tm& fields, const char* pattern, char* buffer, int s
             continue;
         }
         default:
-            continue; // W, N and unknown letters print nothing
+            continue;  // W, N and unknown letters print nothing
         }
         if (value < low || value > high)
             return 0;
@@ -241,8 +272,7 @@ int FormatCompactDate(time_t value, char* buffer, int size, bool fourDigitYear)
     struct tm fields;
     if (!gmtime_r(&value, &fields))
         return 0;
-    return FormatDate(fields, fourDigitYear ? kCompactDatePattern4 : kCompactDatePattern2,
-                      buffer, size);
+    return FormatDate(fields, fourDigitYear ? kCompactDatePattern4 : kCompactDatePattern2, buffer, size);
 }
 
 int CurrentYear(int* month)
@@ -341,8 +371,7 @@ time_t ParseDateToTime(const char* text)
     if (fields.tm_year < 70)
         return 1;
     if (fields.tm_year == 70 &&
-        (fields.tm_mon == 0 || fields.tm_mday < 1 ||
-         (fields.tm_hour == 0 && fields.tm_min == 0 && fields.tm_sec == 0)))
+        (fields.tm_mon == 0 || fields.tm_mday < 1 || (fields.tm_hour == 0 && fields.tm_min == 0 && fields.tm_sec == 0)))
         return 1;
     if (fields.tm_year > 136)
         fields.tm_year = 136;

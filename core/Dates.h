@@ -8,11 +8,29 @@
 inline constexpr char kDateCode = '\xA7';
 
 // "Sun, 06 Nov 1994 08:49:37 GMT" (29 characters).
-inline constexpr const char kHttpDatePattern[] =
-    "\xA7" "w, \xA7" "D \xA7" "n \xA7" "Y \xA7" "h:\xA7" "m:\xA7" "s GMT";
+inline constexpr const char kHttpDatePattern[] = "\xA7"
+                                                 "w, \xA7"
+                                                 "D \xA7"
+                                                 "n \xA7"
+                                                 "Y \xA7"
+                                                 "h:\xA7"
+                                                 "m:\xA7"
+                                                 "s GMT";
 // "19941106 084937" and "941106 084937".
-inline constexpr const char kCompactDatePattern4[] = "\xA7" "Y\xA7" "M\xA7" "D \xA7" "h\xA7" "m\xA7" "s";
-inline constexpr const char kCompactDatePattern2[] = "\xA7" "y\xA7" "M\xA7" "D \xA7" "h\xA7" "m\xA7" "s";
+inline constexpr const char kCompactDatePattern4[] = "\xA7"
+                                                     "Y\xA7"
+                                                     "M\xA7"
+                                                     "D \xA7"
+                                                     "h\xA7"
+                                                     "m\xA7"
+                                                     "s";
+inline constexpr const char kCompactDatePattern2[] = "\xA7"
+                                                     "y\xA7"
+                                                     "M\xA7"
+                                                     "D \xA7"
+                                                     "h\xA7"
+                                                     "m\xA7"
+                                                     "s";
 
 // Formats the broken-down time with the pattern into buffer (size bytes, NUL included).
 // Returns 1 on success, 0 when a field is out of range or the text does not fit.

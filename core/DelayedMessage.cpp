@@ -10,7 +10,8 @@
 #include <QTimer>
 
 DelayedMessage::DelayedMessage(MessageHandler* receiver, MessageEvent* event, int delayMs)
-    : m_event(event), m_receiver(receiver)
+    : m_event(event),
+      m_receiver(receiver)
 {
     DelayedMessageHandler::Instance()->Add(this);
     QTimer::singleShot(delayMs < 0 ? 0 : delayMs, this, &DelayedMessage::time);
@@ -44,8 +45,7 @@ void DelayedMessage::time()
         delete event;
 }
 
-void PostDelayedMessage(MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2,
-                        int delayMs)
+void PostDelayedMessage(MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2, int delayMs)
 {
     if (!handler)
         return;

@@ -37,8 +37,7 @@ private:
 
 // Posts (msg, par1, par2) to the handler after `delayMs` milliseconds (a negative
 // delay counts as 0; even 0 is never delivered synchronously).
-void PostDelayedMessage(MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2,
-                        int delayMs);
+void PostDelayedMessage(MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2, int delayMs);
 
 // Cancels every pending delayed (msg, par1, par2) for that handler. Messages that
 // were already posted are not affected. Nothing happens before any was ever posted.

@@ -61,12 +61,10 @@ void DelayedMessageHandler::Purge()
         delete message;
 }
 
-void DelayedMessageHandler::Cancel(const MessageHandler* handler, uint16_t msg, quintptr par1,
-                                   quintptr par2)
+void DelayedMessageHandler::Cancel(const MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2)
 {
     for (DelayedMessage* message : m_pending) {
-        if (!message->IsDone() && message->Receiver() == handler &&
-            message->Matches(msg, par1, par2))
+        if (!message->IsDone() && message->Receiver() == handler && message->Matches(msg, par1, par2))
             message->Cancel();
     }
 }
@@ -81,7 +79,6 @@ void DelayedMessageHandler::CancelAll(const MessageHandler* handler)
 
 int DelayedMessageHandler::PendingCount() const
 {
-    return static_cast<int>(std::count_if(m_pending.begin(), m_pending.end(), [](DelayedMessage* m) {
-        return !m->IsDone() && !m->IsCancelled();
-    }));
+    return static_cast<int>(std::count_if(m_pending.begin(), m_pending.end(),
+                                          [](DelayedMessage* m) { return !m->IsDone() && !m->IsCancelled(); }));
 }

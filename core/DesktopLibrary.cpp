@@ -14,8 +14,8 @@ DesktopLibrary& DesktopLibrary::Instance()
 }
 
 DesktopLibrary::DesktopLibrary(SharedLibraryLoader& loader, std::string installPrefix)
-    : loader_(loader)
-    , prefix_(std::move(installPrefix))
+    : loader_(loader),
+      prefix_(std::move(installPrefix))
 {
 }
 

@@ -6,8 +6,8 @@
 #include <fnmatch.h>
 
 DirectoryLister::DirectoryLister(const char* directory, const char* pattern)
-    : path_(directory ? directory : "")
-    , pattern_(pattern ? pattern : "")
+    : path_(directory ? directory : ""),
+      pattern_(pattern ? pattern : "")
 {
     if (path_.empty() || path_.back() != '/')
         path_ += '/';

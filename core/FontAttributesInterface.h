@@ -5,8 +5,7 @@
 // Weights follow Qt 6's scale, which is the CSS scale: 400 is normal and 700
 // bold. SetWeight takes the CSS weight divided by 100 (1 to 9) and sets the
 // weight index x 100; an index outside 1 to 9 changes nothing.
-class FontAttributesInterface
-{
+class FontAttributesInterface {
 public:
     virtual ~FontAttributesInterface() = default;
 

@@ -8,8 +8,7 @@
 
 #include <functional>
 
-HashedList::HashedList(uint32_t bucketCount, CompareFunction compare)
-    : m_compare(compare ? compare : CompareUrlStrings)
+HashedList::HashedList(uint32_t bucketCount, CompareFunction compare) : m_compare(compare ? compare : CompareUrlStrings)
 {
     if (bucketCount > kMaxBuckets)
         bucketCount = kMaxBuckets;
@@ -99,8 +98,7 @@ ListElement* HashedList::First()
 ListElement* HashedList::Next()
 {
     while (m_iterBucket < m_bucketCount) {
-        m_iterCurrent = m_iterCurrent ? m_iterCurrent->NextElement()
-                                      : m_buckets[m_iterBucket].First();
+        m_iterCurrent = m_iterCurrent ? m_iterCurrent->NextElement() : m_buckets[m_iterBucket].First();
         if (m_iterCurrent)
             return m_iterCurrent;
         ++m_iterBucket;

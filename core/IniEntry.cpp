@@ -4,8 +4,7 @@
 
 #include <QByteArrayAlgorithms>
 
-IniEntry::IniEntry(std::string_view key, const char* value)
-    : m_key(key)
+IniEntry::IniEntry(std::string_view key, const char* value) : m_key(key)
 {
     SetValue(value);
 }

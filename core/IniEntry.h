@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-class IniEntry
-{
+class IniEntry {
 public:
     explicit IniEntry(std::string_view key, const char* value = nullptr);
 

@@ -64,7 +64,7 @@ bool NeedsQuotes(const std::string& value)
     return special(value.front()) || special(value.back());
 }
 
-} // namespace
+}  // namespace
 
 bool IniFile::IsStorable(std::string_view text)
 {

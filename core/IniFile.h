@@ -9,8 +9,7 @@ class IniSectionList;
 // The ini text: "[Name]" headers, "Key=Value" lines (a value with surrounding
 // blanks or quotes is written between double quotes), "Key" alone for a key
 // without value, ';' comment lines. Names and keys compare without case.
-class IniFile
-{
+class IniFile {
 public:
     // Merges the file into the list; a file that cannot be opened leaves the
     // list unchanged. Lines of any length are read whole.

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-IniSection::IniSection(std::string_view name)
-    : m_name(name)
+IniSection::IniSection(std::string_view name) : m_name(name)
 {
 }
 
@@ -52,8 +51,7 @@ const char* IniSection::GetValue(const char* key) const
 
 void IniSection::DeleteEntry(IniEntry* entry)
 {
-    auto it = std::find_if(m_entries.begin(), m_entries.end(),
-                           [entry](const auto& e) { return e.get() == entry; });
+    auto it = std::find_if(m_entries.begin(), m_entries.end(), [entry](const auto& e) { return e.get() == entry; });
     if (it != m_entries.end())
         m_entries.erase(it);
 }

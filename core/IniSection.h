@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-class IniSection
-{
+class IniSection {
 public:
     explicit IniSection(std::string_view name);
 

@@ -7,8 +7,7 @@
 #include <memory>
 #include <vector>
 
-class IniSectionList
-{
+class IniSectionList {
 public:
     IniSectionList() = default;
     IniSectionList(const IniSectionList& other);

@@ -33,7 +33,7 @@ int32_t Search(const char* name, const KeywordEntry* table, int count, Compare c
     return fallback;
 }
 
-} // namespace
+}  // namespace
 
 int32_t KeywordLookup(const char* name, const KeywordEntry* table, int count)
 {
@@ -43,8 +43,7 @@ int32_t KeywordLookup(const char* name, const KeywordEntry* table, int count)
 int32_t KeywordLookupN(const char* name, int n, const KeywordEntry* table, int count)
 {
     const unsigned length = n > 0 ? static_cast<unsigned>(n) : 0;
-    return Search(name, table, count,
-                  [length](const char* a, const char* b) { return qstrnicmp(a, b, length); });
+    return Search(name, table, count, [length](const char* a, const char* b) { return qstrnicmp(a, b, length); });
 }
 
 int32_t KeywordLookupPrefix(const char* text, const KeywordEntry* table, int count)

@@ -14,14 +14,17 @@ class LinkedList;
 class ListRecord : public ListElement {
 public:
     ListRecord() = default;
-    ListRecord(quintptr item, const void* data, size_t length)
-        : m_item(item), m_data(data), m_length(length) {}
+    ListRecord(quintptr item, const void* data, size_t length) : m_item(item), m_data(data), m_length(length) {}
 
     quintptr Item() const { return m_item; }
     const void* Data() const { return m_data; }
     size_t Length() const { return m_length; }
     void SetItem(quintptr item) { m_item = item; }
-    void SetData(const void* data, size_t length) { m_data = data; m_length = length; }
+    void SetData(const void* data, size_t length)
+    {
+        m_data = data;
+        m_length = length;
+    }
 
 private:
     quintptr m_item = 0;

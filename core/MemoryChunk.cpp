@@ -8,8 +8,7 @@
 // The free list lives at the end of the buffer and grows downward: each entry is a 32-bit
 // block size followed by the block's 32-bit offset, the newest entry at the lowest address.
 
-MemoryChunk::MemoryChunk()
-    : buffer_(static_cast<unsigned char*>(std::malloc(kChunkSize)))
+MemoryChunk::MemoryChunk() : buffer_(static_cast<unsigned char*>(std::malloc(kChunkSize)))
 {
     // Without a buffer the chunk has no room and every allocation from it fails.
     if (!buffer_)

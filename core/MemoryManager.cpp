@@ -41,7 +41,7 @@ uint64_t Minus(uint64_t value, uint64_t n)
     return n > value ? 0 : value - n;
 }
 
-} // namespace
+}  // namespace
 
 PurgeableDocument::~PurgeableDocument() = default;
 ReleasableImage::~ReleasableImage() = default;
@@ -49,9 +49,9 @@ MemoryPurgeHooks::~MemoryPurgeHooks() = default;
 LayoutRecordFactory::~LayoutRecordFactory() = default;
 
 MemoryManager::MemoryManager(uint64_t imageLimit, uint64_t documentLimit)
-    : imageLimit_(imageLimit)
-    , documentLimit_(documentLimit)
-    , clock_(SystemClock)
+    : imageLimit_(imageLimit),
+      documentLimit_(documentLimit),
+      clock_(SystemClock)
 {
     lastRegistryTrim_ = clock_();
     std::memset(scratch_, 0, sizeof scratch_);
@@ -133,7 +133,7 @@ void MemoryManager::SubOtherMemory(uint64_t n)
 void MemoryManager::CheckImageMemory()
 {
     if (!hooks_)
-        return; // no image cache yet
+        return;  // no image cache yet
     const CoreSettings& settings = CoreSettings::Current();
     if ((settings.automaticRamCache() || settings.cacheFigs()) && imageUsage_ <= imageLimit_)
         return;
@@ -199,9 +199,8 @@ void MemoryManager::RemoveInactiveDocument(PurgeableDocument* document)
 
 bool MemoryManager::FindInactiveDocument(PurgeableDocument* document) const
 {
-    return std::find(inactiveDocuments_.begin(), inactiveDocuments_.end(), document) !=
-               inactiveDocuments_.end() ||
-           std::find(keptAside_.begin(), keptAside_.end(), document) != keptAside_.end();
+    return std::find(inactiveDocuments_.begin(), inactiveDocuments_.end(), document) != inactiveDocuments_.end() ||
+        std::find(keptAside_.begin(), keptAside_.end(), document) != keptAside_.end();
 }
 
 void MemoryManager::AddImage(ReleasableImage* image)
@@ -212,8 +211,7 @@ void MemoryManager::AddImage(ReleasableImage* image)
 
 bool MemoryManager::FindImage(ReleasableImage* image) const
 {
-    return std::find(releasableImages_.begin(), releasableImages_.end(), image) !=
-           releasableImages_.end();
+    return std::find(releasableImages_.begin(), releasableImages_.end(), image) != releasableImages_.end();
 }
 
 void MemoryManager::RemoveImage(ReleasableImage* image)
@@ -248,7 +246,7 @@ char* MemoryManager::StrDup(const char* text)
     if (!text)
         return nullptr;
     if (!currentPool_)
-        return ::StrDup(text); // an empty text gives none on the heap
+        return ::StrDup(text);  // an empty text gives none on the heap
     const size_t length = std::strlen(text);
     char* copy = static_cast<char*>(currentPool_->AllocateUnaligned(length + 1));
     if (copy)
@@ -260,8 +258,7 @@ char* MemoryManager::StrNDup(const char* text, size_t n)
 {
     if (!text)
         return nullptr;
-    char* copy = currentPool_ ? static_cast<char*>(currentPool_->AllocateUnaligned(n + 1))
-                              : new char[n + 1];
+    char* copy = currentPool_ ? static_cast<char*>(currentPool_->AllocateUnaligned(n + 1)) : new char[n + 1];
     if (!copy)
         return nullptr;
     const size_t length = strnlen(text, n);
@@ -285,7 +282,7 @@ void MemoryManager::SetCountedString(char** member, const char* text)
         return;
     if (*member) {
         countedStringBytes_ = Minus(countedStringBytes_, std::strlen(*member) + 1);
-        delete[] *member;
+        delete[] * member;
         *member = nullptr;
     }
     if (!text)

@@ -31,7 +31,7 @@ struct CssMatchEntry {
 class MemoryManager {
 public:
     static constexpr int kScratchBufferCount = 3;
-    static constexpr int kScratchBufferSize = 4097; // 4096 usable and a NUL
+    static constexpr int kScratchBufferSize = 4097;  // 4096 usable and a NUL
 
     MemoryManager(uint64_t imageLimit, uint64_t documentLimit);
     ~MemoryManager();

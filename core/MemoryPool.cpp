@@ -7,8 +7,7 @@
 
 #include <new>
 
-MemoryPool::MemoryPool(Kind kind)
-    : kind_(kind)
+MemoryPool::MemoryPool(Kind kind) : kind_(kind)
 {
 }
 

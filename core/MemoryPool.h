@@ -11,7 +11,12 @@ class MemoryChunk;
 
 class MemoryPool {
 public:
-    enum Kind : uint8_t { NotAccounted = 0, ImageMemory = 1, DocumentMemory = 2, OtherMemory = 3 };
+    enum Kind : uint8_t {
+        NotAccounted = 0,
+        ImageMemory = 1,
+        DocumentMemory = 2,
+        OtherMemory = 3
+    };
 
     explicit MemoryPool(Kind kind = NotAccounted);
     ~MemoryPool();
@@ -41,7 +46,7 @@ private:
 
     MemoryChunk* Newest() const;
 
-    LinkedList chunks_; // of MemoryChunk, oldest first
+    LinkedList chunks_;  // of MemoryChunk, oldest first
     Kind kind_;
 };
 

@@ -14,8 +14,7 @@ public:
     virtual bool ScriptErrorsEnabled() = 0;
     // Runs the modal "Script execution error" dialog with the message and the script
     // source; true when the user asked to stop executing the page's scripts.
-    virtual bool RunScriptErrorDialog(QWidget* parent, const QString& message,
-                                      const QString& source) = 0;
+    virtual bool RunScriptErrorDialog(QWidget* parent, const QString& message, const QString& source) = 0;
     // The program's main window, parent of boxes that have no window of their own.
     virtual QWidget* MainWindow() = 0;
 };

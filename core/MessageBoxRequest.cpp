@@ -5,8 +5,8 @@
 #include "core/MessageBoxContext.h"
 #include "core/StringRoutines.h"
 
-MessageBoxRequest::MessageBoxRequest(int type, const char* text1, const char* text2, int textId,
-                                     uint16_t replyMsg, quintptr serial)
+MessageBoxRequest::MessageBoxRequest(int type, const char* text1, const char* text2, int textId, uint16_t replyMsg,
+                                     quintptr serial)
     : m_type(type),
       m_text2(StrDup(text2)),
       m_text1(StrDup(text1)),

@@ -22,8 +22,7 @@ public:
         ScriptErrorBox = 5,  // source text1, message text2, context
     };
 
-    MessageBoxRequest(int type, const char* text1, const char* text2, int textId,
-                      uint16_t replyMsg, quintptr serial);
+    MessageBoxRequest(int type, const char* text1, const char* text2, int textId, uint16_t replyMsg, quintptr serial);
     ~MessageBoxRequest() override;
 
     int Type() const { return m_type; }

@@ -47,8 +47,8 @@ QMessageBox::StandardButtons ButtonSet(int typeCode)
 }
 
 // Shows the box modally, or lets the answer hook press a button.
-int Run(QMessageBox::Icon icon, const QString& caption, const QString& body,
-        QMessageBox::StandardButtons buttons, QWidget* parent)
+int Run(QMessageBox::Icon icon, const QString& caption, const QString& body, QMessageBox::StandardButtons buttons,
+        QWidget* parent)
 {
     QMessageBox box(icon, caption, body, buttons, parent);
     if (g_answerHook)
@@ -85,8 +85,7 @@ void MessageBoxService::SetAnswerHook(AnswerHook hook)
 QString MessageBoxService::GetMessageText(int textId, const char* defaultText) const
 {
     if (textId == kInsecureFormId)
-        return Translate("Insecure Form",
-                         "This form is being submitted without encryption. Do you want to continue?");
+        return Translate("Insecure Form", "This form is being submitted without encryption. Do you want to continue?");
     if (defaultText)
         return Translate("message", defaultText);
     return QStringLiteral("%1 - %2").arg(Translate("message", m_defaultText)).arg(textId);
@@ -118,28 +117,26 @@ void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const 
     QString body = GetMessageText(textId, nullptr);
     if (detail)
         body.prepend(DetailPrefix(Translate("message", detail)));
-    Run(QMessageBox::Critical, CutCaption(Translate("message", caption)), body, QMessageBox::Ok,
-        nullptr);
+    Run(QMessageBox::Critical, CutCaption(Translate("message", caption)), body, QMessageBox::Ok, nullptr);
 }
 
 void MessageBoxService::OkBox(Window*, int textId, const char* caption)
 {
-    Run(QMessageBox::Information, CutCaption(Translate("message", caption)),
-        GetMessageText(textId, nullptr), QMessageBox::Ok, nullptr);
+    Run(QMessageBox::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
+        QMessageBox::Ok, nullptr);
 }
 
 int MessageBoxService::OkCancelBox(Window*, int textId, const char* caption)
 {
     int button = Run(QMessageBox::Information, CutCaption(Translate("message", caption)),
-                     GetMessageText(textId, nullptr), QMessageBox::Ok | QMessageBox::Cancel,
-                     nullptr);
+                     GetMessageText(textId, nullptr), QMessageBox::Ok | QMessageBox::Cancel, nullptr);
     return button == QMessageBox::Ok ? ResultOk : ResultCancel;
 }
 
 int MessageBoxService::YesNoBox(Window*, int textId, const char* caption)
 {
-    int button = Run(QMessageBox::Question, CutCaption(Translate("message", caption)),
-                     GetMessageText(textId, nullptr), QMessageBox::Yes | QMessageBox::No, nullptr);
+    int button = Run(QMessageBox::Question, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
+                     QMessageBox::Yes | QMessageBox::No, nullptr);
     return button == QMessageBox::Yes ? ResultYes : ResultNo;
 }
 
@@ -157,13 +154,12 @@ int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, 
     return ResultCancel;
 }
 
-int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int typeCode,
-                                  const char* body, const char* caption)
+int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body,
+                                  const char* caption)
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
     QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
-    int button = Run(QMessageBox::Information, captionText, bodyText, ButtonSet(typeCode),
-                     ParentFor(owner));
+    int button = Run(QMessageBox::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner));
     switch (button) {
     case QMessageBox::Ok:
         return ResultOk;
@@ -186,7 +182,7 @@ int MessageBoxService::ScriptErrorBox(Window* owner, const char* message, const 
 {
     if (!m_host || !m_host->ScriptErrorsEnabled())
         return 0;
-    bool stop = m_host->RunScriptErrorDialog(ParentFor(owner), QString::fromLatin1(message),
-                                             QString::fromLatin1(source));
+    bool stop =
+        m_host->RunScriptErrorDialog(ParentFor(owner), QString::fromLatin1(message), QString::fromLatin1(source));
     return stop ? 1 : 0;
 }

@@ -59,8 +59,7 @@ public:
     // 6, 7, or 2 for anything else.
     int YesNoCancelBox(Window* owner, int textId, const char* caption, const char* detail);
     // The general box: buttons from the low four bits of `typeCode`; texts given or by id.
-    int MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body,
-                   const char* caption);
+    int MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body, const char* caption);
     // 0 without showing anything when script errors are not to be shown; else
     // nonzero when the user chose to stop the page's scripts.
     int ScriptErrorBox(Window* owner, const char* message, const char* source);

@@ -6,7 +6,10 @@
 #include "core/NewWindowRequest.h"
 
 MessageEvent::MessageEvent(uint16_t msg, quintptr par1, quintptr par2)
-    : QEvent(kType), m_msg(msg), m_par1(par1), m_par2(par2)
+    : QEvent(kType),
+      m_msg(msg),
+      m_par1(par1),
+      m_par2(par2)
 {
 }
 

@@ -47,7 +47,9 @@ CallbackRegistration* AsRegistration(ListElement* e)
 
 }  // namespace
 
-MessageHandler::MessageHandler(Window* owner) : m_owner(owner) {}
+MessageHandler::MessageHandler(Window* owner) : m_owner(owner)
+{
+}
 
 MessageHandler::~MessageHandler()
 {
@@ -194,8 +196,7 @@ void MessageHandler::SetCallback(MessageTarget* target, uint16_t msg, quintptr i
     target->NoteHandler(this);
 }
 
-void MessageHandler::SetCallbackList(MessageTarget* target, quintptr id, const uint16_t* messages,
-                                     int count)
+void MessageHandler::SetCallbackList(MessageTarget* target, quintptr id, const uint16_t* messages, int count)
 {
     if (!messages)
         return;
@@ -257,8 +258,7 @@ int MessageHandler::RegistrationCount(const MessageTarget* target) const
 
 // --- Message-box queue ------------------------------------------------------
 
-quintptr MessageHandler::QueueMessageBox(int type, const char* text1, const char* text2,
-                                         int textId, uint16_t replyMsg)
+quintptr MessageHandler::QueueMessageBox(int type, const char* text1, const char* text2, int textId, uint16_t replyMsg)
 {
     quintptr serial = ++m_lastBoxSerial;
     (new MessageBoxRequest(type, text1, text2, textId, replyMsg, serial))->AppendTo(&m_boxRequests);
@@ -266,12 +266,11 @@ quintptr MessageHandler::QueueMessageBox(int type, const char* text1, const char
     return serial;
 }
 
-quintptr MessageHandler::QueueErrorBox(MessageBoxContext* context, const char* source,
-                                       const char* message, uint16_t replyMsg)
+quintptr MessageHandler::QueueErrorBox(MessageBoxContext* context, const char* source, const char* message,
+                                       uint16_t replyMsg)
 {
     quintptr serial = ++m_lastBoxSerial;
-    auto* request = new MessageBoxRequest(MessageBoxRequest::ScriptErrorBox, source, message, 0,
-                                          replyMsg, serial);
+    auto* request = new MessageBoxRequest(MessageBoxRequest::ScriptErrorBox, source, message, 0, replyMsg, serial);
     request->SetContext(context);
     request->AppendTo(&m_boxRequests);
     PostMessage(this, MSG_SHOW_MESSAGE_BOX, serial, 0);
@@ -349,8 +348,7 @@ void MessageHandler::ShowMessageBoxRequest(MessageBoxRequest* request)
             result = boxes->OkCancelBox(m_owner, request->TextId(), request->Text1());
             break;
         case MessageBoxRequest::YesNoCancelBox:
-            result = boxes->YesNoCancelBox(m_owner, request->TextId(), request->Text1(),
-                                           request->Text2());
+            result = boxes->YesNoCancelBox(m_owner, request->TextId(), request->Text1(), request->Text2());
             break;
         case MessageBoxRequest::ScriptErrorBox: {
             result = boxes->ScriptErrorBox(m_owner, request->Text2(), request->Text1());

@@ -35,10 +35,7 @@ public:
     // Handles in place, else offers the message to the owner window, else to the registry.
     void DispatchMessage(uint16_t msg, quintptr par1, quintptr par2);
     // The same, for callers that deliver a message synchronously.
-    void DispatchMessageDirect(uint16_t msg, quintptr par1, quintptr par2)
-    {
-        DispatchMessage(msg, par1, par2);
-    }
+    void DispatchMessageDirect(uint16_t msg, quintptr par1, quintptr par2) { DispatchMessage(msg, par1, par2); }
     // Calls every live registration for the message, newest first.
     void DispatchToCallbacks(uint16_t msg, quintptr par1, quintptr par2);
 
@@ -64,12 +61,10 @@ public:
     // Message boxes queued to be shown when this handler receives MSG_SHOW_MESSAGE_BOX.
     // Both return the request's serial. The answer is posted back to this handler as
     // (replyMsg, serial, result) when replyMsg is not 0.
-    quintptr QueueMessageBox(int type, const char* text1, const char* text2, int textId,
-                             uint16_t replyMsg);
+    quintptr QueueMessageBox(int type, const char* text1, const char* text2, int textId, uint16_t replyMsg);
     // A script error box; the context, held weakly, is told to stop its scripts when
     // the user asks for that. A context that is gone by then is skipped.
-    quintptr QueueErrorBox(MessageBoxContext* context, const char* source,
-                           const char* message, uint16_t replyMsg);
+    quintptr QueueErrorBox(MessageBoxContext* context, const char* source, const char* message, uint16_t replyMsg);
     // The context of the request with that serial (0 when none, or gone); `mark`
     // marks the request finished.
     quintptr GetRequestContext(quintptr serial, bool mark);

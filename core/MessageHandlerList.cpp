@@ -40,8 +40,8 @@ MessageHandlerListEntry* MessageHandlerList::FindEntry(const MessageHandler* han
     return nullptr;
 }
 
-void MessageHandlerList::Add(MessageHandler* handler, quintptr inlineLoad, quintptr second,
-                             quintptr third, bool addAlways, bool atFront)
+void MessageHandlerList::Add(MessageHandler* handler, quintptr inlineLoad, quintptr second, quintptr third,
+                             bool addAlways, bool atFront)
 {
     if (!handler)
         return;
@@ -79,8 +79,7 @@ void MessageHandlerList::Clear()
     LinkedList::Clear();
 }
 
-int MessageHandlerList::BroadcastMessage(uint16_t msg, quintptr par1, quintptr par2, int mask,
-                                         int delayMs)
+int MessageHandlerList::BroadcastMessage(uint16_t msg, quintptr par1, quintptr par2, int mask, int delayMs)
 {
     for (ListElement* e = First(); e; e = e->NextElement()) {
         MessageHandlerListEntry* entry = AsEntry(e);
@@ -109,13 +108,13 @@ MessageHandler* MessageHandlerList::FirstHandler() const
     return e ? AsEntry(e)->handler.data() : nullptr;
 }
 
-bool MessageHandlerList::Contains(const MessageHandler* handler, quintptr inlineLoad,
-                                  quintptr second, quintptr third) const
+bool MessageHandlerList::Contains(const MessageHandler* handler, quintptr inlineLoad, quintptr second,
+                                  quintptr third) const
 {
     for (ListElement* e = First(); e; e = e->NextElement()) {
         MessageHandlerListEntry* entry = AsEntry(e);
-        if (entry->handler == handler && entry->inlineLoad == inlineLoad &&
-            entry->second == second && entry->third == third)
+        if (entry->handler == handler && entry->inlineLoad == inlineLoad && entry->second == second &&
+            entry->third == third)
             return true;
     }
     return false;
@@ -142,13 +141,22 @@ void MessageHandlerList::ReportProgress(int code, qint64 value, const char* text
         if (!window)
             continue;
         switch (code) {
-        case 1: case 2: case 3: case 4: case 6: case 7: case 8: case 12:
-        case 14: case 15: case 16: case 0x8243:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 6:
+        case 7:
+        case 8:
+        case 12:
+        case 14:
+        case 15:
+        case 16:
+        case 0x8243:
             window->SetProgressText(code, text);
             break;
         case 17:
-            window->SetSecurityState(static_cast<int>(value & 0xFF),
-                                     static_cast<int>(entry->inlineLoad), text);
+            window->SetSecurityState(static_cast<int>(value & 0xFF), static_cast<int>(entry->inlineLoad), text);
             break;
         case 18:
             window->AddBytesReceived(value, 1, text);

@@ -28,8 +28,8 @@ public:
     // Without addAlways an entry of the handler gets the words and nothing is added.
     // A null handler adds nothing. atFront puts a new entry first (when the list is
     // not empty).
-    void Add(MessageHandler* handler, quintptr inlineLoad, quintptr second, quintptr third,
-             bool addAlways, bool atFront);
+    void Add(MessageHandler* handler, quintptr inlineLoad, quintptr second, quintptr third, bool addAlways,
+             bool atFront);
     // Unlinks and deletes the first entry of the handler.
     void Remove(MessageHandler* handler);
     void Clear();
@@ -37,8 +37,7 @@ public:
     // serves, in list order. Returns 1.
     int BroadcastMessage(uint16_t msg, quintptr par1, quintptr par2, int mask, int delayMs);
     MessageHandler* FirstHandler() const;
-    bool Contains(const MessageHandler* handler, quintptr inlineLoad, quintptr second,
-                  quintptr third) const;
+    bool Contains(const MessageHandler* handler, quintptr inlineLoad, quintptr second, quintptr third) const;
     bool HasHandler(const MessageHandler* handler) const;
     void SetSecondWordAll(quintptr value);
     // Passes a progress report to the owner window of every entry's handler.

@@ -5,7 +5,8 @@
 #include "core/StringRoutines.h"
 
 NewWindowRequest::NewWindowRequest(const char* windowName, quintptr word)
-    : m_windowName(StrDup(windowName)), m_word(word)
+    : m_windowName(StrDup(windowName)),
+      m_word(word)
 {
 }
 

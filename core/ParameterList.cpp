@@ -10,8 +10,7 @@ namespace {
 
 // Name terminators (T) and separators (S) of the eight rows.
 const char* const kTerminators[8] = {
-    "= \t\r\n", "= \t\r\n,", "= \t\r\n;", "= \t\r\n,;",
-    "= \t\r\n", "= \t\r\n,", "= \t\r\n;", "= \t\r\n,;",
+    "= \t\r\n", "= \t\r\n,", "= \t\r\n;", "= \t\r\n,;", "= \t\r\n", "= \t\r\n,", "= \t\r\n;", "= \t\r\n,;",
 };
 const char* const kSeparators[8] = {
     "", ",", ";", ",;", " \t\r\n", " \t\r\n,", " \t\r\n;", " \t\r\n,;",
@@ -22,7 +21,7 @@ bool In(const char* set, char c)
     return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-} // namespace
+}  // namespace
 
 char* Parameter::Parse(char* p, unsigned flags)
 {
@@ -49,7 +48,7 @@ char* Parameter::Parse(char* p, unsigned flags)
             ++p;
         c = *p;
         if (!c)
-            return p; // a name at the end of the text
+            return p;  // a name at the end of the text
         *p++ = '\0';
         if (c != '=')
             return p;
@@ -97,7 +96,7 @@ char* Parameter::Parse(char* p, unsigned flags)
             value = p + 1;
             cut = close;
         } else {
-            cut = close + 1; // the character after the closing quote is lost
+            cut = close + 1;  // the character after the closing quote is lost
         }
         const bool cutWasEnd = *cut == '\0';
         *cut = '\0';
@@ -137,8 +136,8 @@ void Parameter::StripQuotes()
 }
 
 ParameterList::ParameterList(const char* const* keywords, int count)
-    : keywords_(keywords)
-    , keywordCount_(keywords ? count : 0)
+    : keywords_(keywords),
+      keywordCount_(keywords ? count : 0)
 {
 }
 

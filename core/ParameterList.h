@@ -18,8 +18,8 @@ public:
     Parameter* Next() const { return static_cast<Parameter*>(NextElement()); }
 
     const char* name = nullptr;
-    char* value = nullptr; // null when the item has no '='
-    int hasValue = 0;      // 1 when a '=' was seen, also for an empty value
+    char* value = nullptr;  // null when the item has no '='
+    int hasValue = 0;       // 1 when a '=' was seen, also for an empty value
 };
 
 class ParameterList : public LinkedList {
@@ -28,13 +28,13 @@ public:
     // row 0: none, 1: ",", 2: ";", 3: "," and ";"; rows 4-7 the same with white space added.
     enum : unsigned {
         SeparatorRow = 0x7,
-        DropQuotes = 0x8,       // a quoted value loses its quotes
-        ValuesOnly = 0x10,      // items have no name; the name is the value
-        SeparatorMode = 0x20,   // a value runs to the next separator outside quotes
-        FirstWordAlone = 0x40,  // the first item is parsed with row 4 and nothing else
-        RemoveAllQuotes = 0x80, // every double quote is removed before parsing
-        TakeText = 0x100,       // the list takes the caller's (array-new) text and frees it
-        BorrowText = 0x200,     // the list works in the caller's text and never frees it
+        DropQuotes = 0x8,        // a quoted value loses its quotes
+        ValuesOnly = 0x10,       // items have no name; the name is the value
+        SeparatorMode = 0x20,    // a value runs to the next separator outside quotes
+        FirstWordAlone = 0x40,   // the first item is parsed with row 4 and nothing else
+        RemoveAllQuotes = 0x80,  // every double quote is removed before parsing
+        TakeText = 0x100,        // the list takes the caller's (array-new) text and frees it
+        BorrowText = 0x200,      // the list works in the caller's text and never frees it
     };
 
     ParameterList() = default;

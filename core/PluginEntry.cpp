@@ -5,9 +5,9 @@
 #include "core/StringRoutines.h"
 
 PluginEntry::PluginEntry(const char* path, const char* typeDescription, const char* pluginDescription)
-    : path_(StrDupTrim(path))
-    , typeDescription_(StrDupTrim(typeDescription))
-    , pluginDescription_(StrDupTrim(pluginDescription))
+    : path_(StrDupTrim(path)),
+      typeDescription_(StrDupTrim(typeDescription)),
+      pluginDescription_(StrDupTrim(pluginDescription))
 {
 }
 

@@ -9,8 +9,7 @@ PluginRef::PluginRef(const char* file, const char* name, const char* third)
     Set(file, name, third);
 }
 
-PluginRef::PluginRef(const PluginRef& other)
-    : ListElement()
+PluginRef::PluginRef(const PluginRef& other) : ListElement()
 {
     Set(other.file_, other.name_, other.third_);
 }

@@ -16,8 +16,8 @@ public:
     // Replaces the three texts with trimmed copies.
     void Set(const char* file, const char* name, const char* third);
 
-    const char* GetFirstText() const { return file_; }  // the file
-    const char* GetSecondText() const { return name_; } // the name
+    const char* GetFirstText() const { return file_; }   // the file
+    const char* GetSecondText() const { return name_; }  // the name
     const char* GetThirdText() const { return third_; }
     // The next candidate of the list holding this reference.
     PluginRef* GetNext() const { return static_cast<PluginRef*>(NextElement()); }

@@ -69,30 +69,27 @@ void LowerProxyHost(std::string& server)
         server[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(server[i])));
 }
 
-struct ProxyKeys
-{
+struct ProxyKeys {
     const char* server;
     const char* use;
     const char* environment;
 };
 
 const ProxyKeys proxyKeys[Prefs::ProxySchemeCount] = {
-    {"HTTP server", "Use HTTP", "http_proxy"},
-    {"HTTPS server", "Use HTTPS", "https_proxy"},
-    {"FTP server", "Use FTP", "ftp_proxy"},
-    {"Gopher server", "Use GOPHER", "gopher_proxy"},
+    {"HTTP server", "Use HTTP", "http_proxy"}, {"HTTPS server", "Use HTTPS", "https_proxy"},
+    {"FTP server", "Use FTP", "ftp_proxy"},    {"Gopher server", "Use GOPHER", "gopher_proxy"},
     {"WAIS server", "Use WAIS", "wais_proxy"},
 };
 
 std::optional<std::string> languageCode;
 
-} // namespace
+}  // namespace
 
 Prefs::Prefs(const char* userFile, const char* globalFile, const char* fixedFile, PrefsServices* services)
-    : m_userIniPath(userFile ? userFile : "")
-    , m_store(std::make_unique<PrefsFile>())
-    , m_services(services)
-    , m_cached(static_cast<size_t>(PrefKey::Count))
+    : m_userIniPath(userFile ? userFile : ""),
+      m_store(std::make_unique<PrefsFile>()),
+      m_services(services),
+      m_cached(static_cast<size_t>(PrefKey::Count))
 {
     m_store->SetUserPath(userFile ? m_userIniPath.c_str() : nullptr);
     if (globalFile)
@@ -361,12 +358,11 @@ void Prefs::SetVisitedLinkStyle(int useColour, int underline, int strikeThrough)
 
 namespace {
 
-struct FontDefaults
-{
+struct FontDefaults {
     int number;
     const char* fontSection;
     const char* colourSection;
-    int pixelSize; // 0: the number has no font
+    int pixelSize;  // 0: the number has no font
     int weight;
 };
 
@@ -407,7 +403,7 @@ void ApplyWeight(FontAttributesInterface& font, int weight)
         font.SetWeight(weight / 100);
 }
 
-} // namespace
+}  // namespace
 
 const char* Prefs::GetFontSectionName(int fontNumber)
 {
@@ -473,8 +469,7 @@ void Prefs::WriteColor(int fontNumber, int colour)
 
 namespace {
 
-struct GenericFamily
-{
+struct GenericFamily {
     const char* fallback;
     const char* family;
 };
@@ -485,12 +480,11 @@ const GenericFamily genericFamilies[] = {
     {"Terminal", "fantasy"},      {"Courier", "monospace"},
 };
 
-} // namespace
+}  // namespace
 
 void Prefs::ReadGenericFamily(const PrefsKeyInfo& row)
 {
-    const GenericFamily& generic =
-        genericFamilies[static_cast<int>(row.id) - static_cast<int>(PrefKey::SerifFont)];
+    const GenericFamily& generic = genericFamilies[static_cast<int>(row.id) - static_cast<int>(PrefKey::SerifFont)];
     std::string face = ReadTrimmed(row.section, row.key, row.text).value_or("");
     // A face the window system does not know gives way to the fallback, unchecked.
     if (m_services && m_services->GetFontNumber(face.c_str()) < 0)
@@ -795,8 +789,7 @@ int Prefs::SetProxyServer(ProxyScheme scheme, const char* text)
     return written;
 }
 
-void Prefs::SetProxyServers(const char* http, const char* https, const char* ftp, const char* gopher,
-                            const char* wais)
+void Prefs::SetProxyServers(const char* http, const char* https, const char* ftp, const char* gopher, const char* wais)
 {
     const char* servers[ProxySchemeCount] = {http, https, ftp, gopher, wais};
     for (int scheme = 0; scheme < ProxySchemeCount; ++scheme)
@@ -937,8 +930,8 @@ int Prefs::SetDiskCacheKinds(int docs, int figs, int other)
 
 int Prefs::GetSizeH() const
 {
-    long size = static_cast<long>(Number(PrefKey::DiskCacheSizeHigh) & 0xFFFF) << 16
-        | (Number(PrefKey::DiskCacheSize) & 0xFFFF);
+    long size = static_cast<long>(Number(PrefKey::DiskCacheSizeHigh) & 0xFFFF) << 16 |
+        (Number(PrefKey::DiskCacheSize) & 0xFFFF);
     return static_cast<int>(std::min(size, 999999L));
 }
 
@@ -1151,8 +1144,8 @@ void Prefs::ReadLinkDialogPosition()
     m_store->ReadStringBuf(row.section, row.key, text, sizeof text, row.text);
     CacheText(row.id, text);
     int values[4];
-    bool parsed = std::strlen(text) > 7
-        && std::sscanf(text, "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3]) == 4;
+    bool parsed =
+        std::strlen(text) > 7 && std::sscanf(text, "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3]) == 4;
     for (int i = 0; i < 4; ++i)
         m_linkDialogPosition[i] = parsed ? values[i] : -1;
 }
@@ -1220,8 +1213,8 @@ int Prefs::SetRecord(PrefKey key, const char* text)
     return text ? m_store->WriteString(row.section, row.key, text) : m_store->DeleteKey(row.section, row.key);
 }
 
-int Prefs::SetSounds(const char* start, const char* end, const char* loaded, const char* failure,
-                     const char* clicked, const char* transferDone, int enabled)
+int Prefs::SetSounds(const char* start, const char* end, const char* loaded, const char* failure, const char* clicked,
+                     const char* transferDone, int enabled)
 {
     const char* sounds[] = {start, end, loaded, failure, clicked, transferDone};
     int written = 1;

@@ -21,15 +21,20 @@ class UiColors;
 // returns 0 and leaves the cached value when the fixed file sets the key
 // (unless its comment says otherwise). Setters do not commit; Commit writes
 // the user file. The keys, their defaults and clamps are PrefsKeyTable's.
-class Prefs
-{
+class Prefs {
 public:
-    enum ProxyScheme { ProxyHttp, ProxyHttps, ProxyFtp, ProxyGopher, ProxyWais, ProxySchemeCount };
+    enum ProxyScheme {
+        ProxyHttp,
+        ProxyHttps,
+        ProxyFtp,
+        ProxyGopher,
+        ProxyWais,
+        ProxySchemeCount
+    };
 
     // Any name may be null; a null user file keeps changes in memory only.
     // The services (not owned) may be null, and can be set later.
-    Prefs(const char* userFile, const char* globalFile, const char* fixedFile,
-          PrefsServices* services = nullptr);
+    Prefs(const char* userFile, const char* globalFile, const char* fixedFile, PrefsServices* services = nullptr);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
     // Commits pending changes to the user file.
@@ -60,7 +65,11 @@ public:
 
     // Operations with fixed answers.
     int BlockConnections() const { return 0; }
-    int GetFontColor(int fontNumber) const { (void)fontNumber; return 0; }
+    int GetFontColor(int fontNumber) const
+    {
+        (void)fontNumber;
+        return 0;
+    }
     int GetUserAgentLanguage(char* buffer) const;
     // Copies the "UA" template into the buffer (terminated); its length, or 0
     // when there is no buffer or no template.
@@ -98,8 +107,7 @@ public:
     // The entries of a no-proxy list, each normalised, joined with ','.
     static std::optional<std::string> NormalizeNoProxyList(const char* list);
     int SetProxyServer(ProxyScheme scheme, const char* text);
-    void SetProxyServers(const char* http, const char* https, const char* ftp, const char* gopher,
-                         const char* wais);
+    void SetProxyServers(const char* http, const char* https, const char* ftp, const char* gopher, const char* wais);
     void SetNoProxyServers(const char* list, int check, int localNames);
     void SetProxyUseFlags(int http, int https, int ftp, int gopher, int wais);
     void GetProxyUseFlags(int* http, int* https, int* ftp, int* gopher, int* wais) const;
@@ -163,7 +171,10 @@ public:
 
     // User-agent identity.
     static const char* GetUserAgentVersion(int identity, int code);
-    const char* GetUserAgentVersionText() const { return GetUserAgentVersion(GetSpoofUserAgentID(), GetSpoofVersionCode()); }
+    const char* GetUserAgentVersionText() const
+    {
+        return GetUserAgentVersion(GetSpoofUserAgentID(), GetSpoofVersionCode());
+    }
     void SetUserAgentSpoofing(int identity, int code);
 
     // Network, cache and security groups.
@@ -174,15 +185,33 @@ public:
     int GetSizeH() const;
     int SetDiskCacheSize(int kilobytes);
     int SetDiskCacheModification(int docs, int figs, int other);
-    void GetDocsExpiry(int* days, int* hours, int* minutes) const { GetExpiry(PrefKey::DocsExpDays, days, hours, minutes); }
-    void GetFigsExpiry(int* days, int* hours, int* minutes) const { GetExpiry(PrefKey::FigsExpDays, days, hours, minutes); }
-    void GetOtherExpiry(int* days, int* hours, int* minutes) const { GetExpiry(PrefKey::OtherExpDays, days, hours, minutes); }
+    void GetDocsExpiry(int* days, int* hours, int* minutes) const
+    {
+        GetExpiry(PrefKey::DocsExpDays, days, hours, minutes);
+    }
+    void GetFigsExpiry(int* days, int* hours, int* minutes) const
+    {
+        GetExpiry(PrefKey::FigsExpDays, days, hours, minutes);
+    }
+    void GetOtherExpiry(int* days, int* hours, int* minutes) const
+    {
+        GetExpiry(PrefKey::OtherExpDays, days, hours, minutes);
+    }
     int GetDocsExpirySeconds() const { return ExpirySeconds(PrefKey::DocsExpDays); }
     int GetFigsExpirySeconds() const { return ExpirySeconds(PrefKey::FigsExpDays); }
     int GetOtherExpirySeconds() const { return ExpirySeconds(PrefKey::OtherExpDays); }
-    int SetDocsExpiry(int days, int hours, int minutes) { return SetExpiry(PrefKey::DocsExpDays, days, hours, minutes); }
-    int SetFigsExpiry(int days, int hours, int minutes) { return SetExpiry(PrefKey::FigsExpDays, days, hours, minutes); }
-    int SetOtherExpiry(int days, int hours, int minutes) { return SetExpiry(PrefKey::OtherExpDays, days, hours, minutes); }
+    int SetDocsExpiry(int days, int hours, int minutes)
+    {
+        return SetExpiry(PrefKey::DocsExpDays, days, hours, minutes);
+    }
+    int SetFigsExpiry(int days, int hours, int minutes)
+    {
+        return SetExpiry(PrefKey::FigsExpDays, days, hours, minutes);
+    }
+    int SetOtherExpiry(int days, int hours, int minutes)
+    {
+        return SetExpiry(PrefKey::OtherExpDays, days, hours, minutes);
+    }
     void GetLinkExpiry(int* days, int* hours) const;
     int SetLinkExpiry(int days, int hours);
     int GetLinkExpirySeconds() const;
@@ -389,7 +418,10 @@ public:
     int GetTablesEnabled() const { return Number(PrefKey::TablesEnabled); }
     int SetTablesEnabled(int value) { return SetNumber(PrefKey::TablesEnabled, value); }
     int GetUseWindowsDefaultUISettings() const { return Number(PrefKey::UseWindowsDefaultUISettings); }
-    int SetEnableLastActiveChildOnDocWindowChange(int value) { return SetNumber(PrefKey::EnableLastActiveChild, value); }
+    int SetEnableLastActiveChildOnDocWindowChange(int value)
+    {
+        return SetNumber(PrefKey::EnableLastActiveChild, value);
+    }
     int SetShowLinkDialogSort(int value) { return SetNumber(PrefKey::LinkDialogSort, value); }
     int SetShowLinkDialogShowURL(int value) { return SetNumber(PrefKey::LinkDialogShowURL, value); }
     int SetShowLinkDialogFirstLetterCycle(int value) { return SetNumber(PrefKey::LinkDialogFirstLetterCycle, value); }
@@ -546,13 +578,11 @@ public:
     int SetJavaEnabled(int value) { return SetNumber(PrefKey::JavaEnabled, value); }
 
 private:
-    struct Cached
-    {
+    struct Cached {
         int number = 0;
         std::optional<std::string> text;
     };
-    struct MenuItem
-    {
+    struct MenuItem {
         std::string name;
         std::string url;
     };

@@ -8,13 +8,9 @@ class Prefs;
 
 // Install it with CoreSettings::Install once the preferences have been read;
 // it answers from the cached values, so later setters show at once.
-class PrefsCoreSettings : public CoreSettings
-{
+class PrefsCoreSettings : public CoreSettings {
 public:
-    explicit PrefsCoreSettings(const Prefs& prefs)
-        : m_prefs(prefs)
-    {
-    }
+    explicit PrefsCoreSettings(const Prefs& prefs) : m_prefs(prefs) {}
 
     bool automaticRamCache() const override;
     bool cacheDocs() const override;

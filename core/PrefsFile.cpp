@@ -101,8 +101,7 @@ int PrefsFile::ReadInt(const char* section, const char* key, int defaultValue)
     return static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
 }
 
-int PrefsFile::ReadStringBuf(const char* section, const char* key, char* buffer, int size,
-                             const char* defaultValue)
+int PrefsFile::ReadStringBuf(const char* section, const char* key, char* buffer, int size, const char* defaultValue)
 {
     if (!buffer || size < 1)
         return 0;
@@ -118,8 +117,7 @@ int PrefsFile::ReadStringBuf(const char* section, const char* key, char* buffer,
 int PrefsFile::Write(const char* section, const char* key, std::string_view value)
 {
     // A section or key the file cannot hold would make every later commit fail.
-    if (!section || !key || !IniFile::IsStorable(section) || !IniFile::IsStorable(key)
-        || !IniFile::IsStorable(value))
+    if (!section || !key || !IniFile::IsStorable(section) || !IniFile::IsStorable(key) || !IniFile::IsStorable(value))
         return 0;
     LoadFixed();
     if (m_fixed.GetValue(section, key))
@@ -162,8 +160,8 @@ void PrefsFile::DeleteSection(const char* section)
 
 bool PrefsFile::SectionExists(const char* section) const
 {
-    return m_changed.FindSection(section) || m_user.FindSection(section)
-        || m_global.FindSection(section) || m_fixed.FindSection(section);
+    return m_changed.FindSection(section) || m_user.FindSection(section) || m_global.FindSection(section) ||
+        m_fixed.FindSection(section);
 }
 
 bool PrefsFile::KeyExists(const char* section, const char* key) const

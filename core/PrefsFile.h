@@ -15,8 +15,7 @@
 // go to the changes unless the fixed file sets the key. Commit folds the
 // changes into the user file and writes it. The user and global files are
 // loaded when a lookup needs them and can be dropped and re-read.
-class PrefsFile
-{
+class PrefsFile {
 public:
     PrefsFile() = default;
     PrefsFile(const PrefsFile&) = delete;
@@ -45,8 +44,7 @@ public:
     int ReadInt(const char* section, const char* key, int defaultValue);
     // Copies the value (or the default) into a buffer of size bytes, always
     // terminated; returns the length copied.
-    int ReadStringBuf(const char* section, const char* key, char* buffer, int size,
-                      const char* defaultValue);
+    int ReadStringBuf(const char* section, const char* key, char* buffer, int size, const char* defaultValue);
 
     // Puts the value into the changes: 1 on success, 0 when the fixed file
     // sets the key, a name is null, or the value holds CR, LF or NUL.

@@ -298,7 +298,14 @@ enum class PrefKey : int {
 // How a value is kept: integers are narrowed after clamping (16-bit signed or
 // unsigned, or the low 8 bits); texts are trimmed, and TextNull keeps no text
 // for an empty value.
-enum class PrefType : unsigned char { Int, Int16, UInt16, Byte, Text, TextNull };
+enum class PrefType : unsigned char {
+    Int,
+    Int16,
+    UInt16,
+    Byte,
+    Text,
+    TextNull
+};
 
 // How ReadAll reads a key. Plain keys follow the reader pattern; the others
 // are read by the preferences object's own rules, Grouped ones together with
@@ -324,14 +331,13 @@ enum class PrefRule : unsigned char {
     ReadableFile,
 };
 
-struct PrefsKeyInfo
-{
+struct PrefsKeyInfo {
     PrefKey id;
-    const char* section; // null for a step row
+    const char* section;  // null for a step row
     const char* key;
     PrefType type;
-    int number;       // default of a number
-    const char* text; // default of a text (null: none)
+    int number;        // default of a number
+    const char* text;  // default of a text (null: none)
     int (*readClamp)(int);
     int (*setClamp)(int);
     PrefRule rule;
@@ -341,8 +347,7 @@ struct PrefsKeyInfo
     int Narrow(int value) const;
 };
 
-class PrefsKeyTable
-{
+class PrefsKeyTable {
 public:
     static std::span<const PrefsKeyInfo> Rows();
     static const PrefsKeyInfo& Row(PrefKey key) { return Rows()[static_cast<int>(key)]; }

@@ -7,10 +7,13 @@ class CssStyleSheet;
 // Every operation does nothing by default, which stands for a subsystem that
 // does not exist (yet). The program installs an implementation that forwards
 // to the URL registry, the window list and the style manager.
-class PrefsServices
-{
+class PrefsServices {
 public:
-    enum StyleSheetKind { LocalStyleSheet, WmlStyleSheet, TlfStyleSheet };
+    enum StyleSheetKind {
+        LocalStyleSheet,
+        WmlStyleSheet,
+        TlfStyleSheet
+    };
 
     virtual ~PrefsServices() = default;
 
@@ -24,12 +27,28 @@ public:
 
     // The style manager's number of a font face, negative when the window
     // system does not know it. Without a style manager every face is known.
-    virtual int GetFontNumber(const char* face) { (void)face; return 0; }
+    virtual int GetFontNumber(const char* face)
+    {
+        (void)face;
+        return 0;
+    }
     // Points a CSS generic family ("serif", "sans-serif", ...) at a face.
-    virtual void SetGenericFamily(const char* family, const char* face) { (void)family; (void)face; }
+    virtual void SetGenericFamily(const char* family, const char* face)
+    {
+        (void)family;
+        (void)face;
+    }
 
     // Reads and parses a style sheet file, replacing the sheet of that kind
     // (a null path only drops it); the parsed sheet, or null.
-    virtual void LoadStyleSheet(StyleSheetKind kind, const char* path) { (void)kind; (void)path; }
-    virtual const CssStyleSheet* GetStyleSheet(StyleSheetKind kind) const { (void)kind; return nullptr; }
+    virtual void LoadStyleSheet(StyleSheetKind kind, const char* path)
+    {
+        (void)kind;
+        (void)path;
+    }
+    virtual const CssStyleSheet* GetStyleSheet(StyleSheetKind kind) const
+    {
+        (void)kind;
+        return nullptr;
+    }
 };

@@ -12,8 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ReplacingFile::ReplacingFile(std::string target)
-    : m_target(std::move(target))
+ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
 {
 }
 
@@ -64,8 +63,7 @@ bool ReplacingFile::Commit()
     }
     if (!ok) {
         ::unlink(m_temporary.c_str());
-        qWarning("Cannot write %s: %s", m_target.c_str(),
-                 savedErrno ? std::strerror(savedErrno) : "write error");
+        qWarning("Cannot write %s: %s", m_target.c_str(), savedErrno ? std::strerror(savedErrno) : "write error");
     }
     m_temporary.clear();
     return ok;

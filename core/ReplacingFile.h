@@ -8,8 +8,7 @@
 // Writes go to a temporary file in the target's directory; Commit renames it over the
 // target, so a failed or abandoned write keeps the old file whole. A new file is
 // private to the user (0600).
-class ReplacingFile
-{
+class ReplacingFile {
 public:
     explicit ReplacingFile(std::string target);
     ReplacingFile(const ReplacingFile&) = delete;

@@ -10,8 +10,7 @@ class QWidget;
 class SaveAsRequest {
 public:
     // Only the start name is kept; the caption, its text id and the filter are not used.
-    SaveAsRequest(QWidget* parent, const char* caption, const char* startName, int captionId,
-                  const char* filter);
+    SaveAsRequest(QWidget* parent, const char* caption, const char* startName, int captionId, const char* filter);
 
     // Called by the document code after construction; does nothing.
     void EmptyHook() {}

@@ -30,7 +30,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 SharedLibraryLoader::~SharedLibraryLoader() = default;
 

@@ -74,8 +74,7 @@ int StdioFile::ReadLine(char* buffer, int size, bool skip)
     }
     if (skip) {
         int c;
-        while ((c = std::fgetc(m_file)) != EOF && c != '\n') {
-        }
+        while ((c = std::fgetc(m_file)) != EOF && c != '\n') {}
         if (std::ferror(m_file))
             return ReadError;
     }

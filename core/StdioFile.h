@@ -8,11 +8,17 @@
 
 class ReplacingFile;
 
-class StdioFile
-{
+class StdioFile {
 public:
-    enum Status { Ok = 0, EndOfFile = 3, ReadError = 7 };
-    enum Mode { Read = 0, Write = 1 };
+    enum Status {
+        Ok = 0,
+        EndOfFile = 3,
+        ReadError = 7
+    };
+    enum Mode {
+        Read = 0,
+        Write = 1
+    };
 
     StdioFile();
     StdioFile(const StdioFile&) = delete;
@@ -46,7 +52,7 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
-    std::unique_ptr<ReplacingFile> m_writer; // while writing; m_file is its stream
+    std::unique_ptr<ReplacingFile> m_writer;  // while writing; m_file is its stream
 };
 
 // Copies at most 4093 characters of a path into a buffer of 4094 bytes or more.

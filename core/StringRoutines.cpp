@@ -256,8 +256,8 @@ char* StrCat3(char* destination, int size, const char* a, const char* b, const c
     return StrCatList(destination, size, {a, b, c});
 }
 
-char* StrCat7(char* destination, int size, const char* a, const char* b, const char* c,
-              const char* d, const char* e, const char* f, const char* g)
+char* StrCat7(char* destination, int size, const char* a, const char* b, const char* c, const char* d, const char* e,
+              const char* f, const char* g)
 {
     return StrCatList(destination, size, {a, b, c, d, e, f, g});
 }
@@ -303,8 +303,8 @@ char* StrConcat4(const char* a, const char* b, const char* c, const char* d)
     return StrConcatList({a, b, c, d});
 }
 
-char* StrConcat7(const char* a, const char* b, const char* c, const char* d, const char* e,
-                 const char* f, const char* g)
+char* StrConcat7(const char* a, const char* b, const char* c, const char* d, const char* e, const char* f,
+                 const char* g)
 {
     return StrConcatList({a, b, c, d, e, f, g});
 }
@@ -329,7 +329,7 @@ void SetStr(char** member, const char* text)
         return;
     // Copy before freeing: the text may be the member's own.
     char* copy = StrDup(text);
-    delete[] *member;
+    delete[] * member;
     *member = copy;
 }
 
@@ -344,7 +344,7 @@ void SetStrN(char** member, const char* text, int n)
         memcpy(copy, text, length);
         copy[length] = '\0';
     }
-    delete[] *member;
+    delete[] * member;
     *member = copy;
 }
 
@@ -353,7 +353,7 @@ int SetStrAlways(char** member, const char* text)
     if (!member)
         return 0;
     char* copy = StrDupAlways(text);
-    delete[] *member;
+    delete[] * member;
     *member = copy;
     return static_cast<int>(strlen(copy));
 }
@@ -383,8 +383,8 @@ bool WildcardMatch(const char* subject, const char* pattern, bool full)
     return MatchStar(subject, pattern, full);
 }
 
-int StrReplaceAll(char* destination, int size, const char* source, const char* find,
-                  const char* replacement, int* length, int* found)
+int StrReplaceAll(char* destination, int size, const char* source, const char* find, const char* replacement,
+                  int* length, int* found)
 {
     if (found)
         *found = 0;
@@ -585,9 +585,8 @@ char* StrTrimChars(char* text, const char* set, int mode)
 uint16_t Crc16(const void* data, size_t length, uint16_t initial)
 {
     // The reflected polynomial 0xA001 applied four bits at a time.
-    static constexpr uint16_t kLow[16] = {
-        0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
-        0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400};
+    static constexpr uint16_t kLow[16] = {0x0000, 0xCC01, 0xD801, 0x1400, 0xF001, 0x3C00, 0x2800, 0xE401,
+                                          0xA001, 0x6C00, 0x7800, 0xB401, 0x5000, 0x9C01, 0x8801, 0x4400};
     if (!data)
         return 0;
     uint16_t crc = initial;
@@ -619,8 +618,7 @@ char* IntToString(long value, char* buffer, int radix, int size)
         return buffer;
     char digits[32];
     int n = 0;
-    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value)
-                                        : static_cast<unsigned long>(value);
+    unsigned long magnitude = value < 0 ? 0ul - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;

@@ -43,21 +43,16 @@ char* StrReverse(char* text);
 char* StrDupTrim(const char* text);
 // Appends the non-null texts to the destination's text, cutting what does not fit
 // in `size` bytes (always terminated). Returns the destination.
-char* StrCat3(char* destination, int size, const char* a, const char* b = nullptr,
-              const char* c = nullptr);
-char* StrCat7(char* destination, int size, const char* a, const char* b = nullptr,
-              const char* c = nullptr, const char* d = nullptr, const char* e = nullptr,
-              const char* f = nullptr, const char* g = nullptr);
+char* StrCat3(char* destination, int size, const char* a, const char* b = nullptr, const char* c = nullptr);
+char* StrCat7(char* destination, int size, const char* a, const char* b = nullptr, const char* c = nullptr,
+              const char* d = nullptr, const char* e = nullptr, const char* f = nullptr, const char* g = nullptr);
 // Formats at the end of the destination's text within `size` bytes. Returns the
 // number of characters added, or -1 when the output had to be cut (or on error).
-int StrAppendF(char* destination, int size, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+int StrAppendF(char* destination, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // A new text of the non-null texts joined; always a text ("" when all are null).
-char* StrConcat4(const char* a, const char* b = nullptr, const char* c = nullptr,
-                 const char* d = nullptr);
-char* StrConcat7(const char* a, const char* b = nullptr, const char* c = nullptr,
-                 const char* d = nullptr, const char* e = nullptr, const char* f = nullptr,
-                 const char* g = nullptr);
+char* StrConcat4(const char* a, const char* b = nullptr, const char* c = nullptr, const char* d = nullptr);
+char* StrConcat7(const char* a, const char* b = nullptr, const char* c = nullptr, const char* d = nullptr,
+                 const char* e = nullptr, const char* f = nullptr, const char* g = nullptr);
 // A new copy; null for a null or empty text (an empty string gives none).
 char* StrDup(const char* text);
 // A new copy; "" for null.
@@ -79,8 +74,8 @@ bool WildcardMatch(const char* subject, const char* pattern, bool full);
 // size+1 bytes (size characters and the NUL); with a null destination and a length
 // output it only counts. Returns 1, or 0 when the result does not fit or the
 // arguments are unusable. Destination and source may overlap.
-int StrReplaceAll(char* destination, int size, const char* source, const char* find,
-                  const char* replacement, int* length = nullptr, int* found = nullptr);
+int StrReplaceAll(char* destination, int size, const char* source, const char* find, const char* replacement,
+                  int* length = nullptr, int* found = nullptr);
 char* StrReplaceChar(char* text, char oldChar, char newChar);
 // The prefix's length when the text begins with it, else 0 (0 for null or empty).
 int StrBeginsWith(const char* text, const char* prefix, bool caseInsensitive);
@@ -88,8 +83,7 @@ int StrBeginsWith(const char* text, const char* prefix, bool caseInsensitive);
 int RangesOverlap(const void* a, size_t lengthA, const void* b, size_t lengthB);
 // Removes from the front, trying each prefix once in order, a prefix that is shorter
 // than what remains. Returns the text.
-char* StrStripPrefixes(char* text, const char* const* prefixes, int count,
-                       bool caseSensitive);
+char* StrStripPrefixes(char* text, const char* const* prefixes, int count, bool caseSensitive);
 // Zeroes `size` bytes (whole) or the first byte. False for null or size below 1.
 bool ClearBuffer(void* buffer, int size, bool whole);
 // Deletes the object (through its virtual destructor) and nulls the pointer;
@@ -106,8 +100,7 @@ int DeleteAndNull(T*& object)
 // Splits the text in place at the characters of `separators` into at most `maximum`
 // fields, trimming the characters of `trim` from both ends of each. Returns the
 // number of fields, 0 when there is a single empty one.
-int SplitFields(char* text, const char* separators, const char* trim, char** fields,
-                int maximum);
+int SplitFields(char* text, const char* separators, const char* trim, char** fields, int maximum);
 // Case-sensitive search of `sought` within the first `length` bytes of the text.
 const char* StrNStr(const char* text, int length, const char* sought);
 // For mode 1, 2 or 3, removes in place leading and trailing characters of `set`.

@@ -54,7 +54,7 @@ void RefreshCache()
     cache.osName = "Linux";
 }
 
-} // namespace
+}  // namespace
 
 char* NextToken(char* text, const char* separators, int& position, bool& end)
 {

@@ -34,8 +34,7 @@ void ClearUserAgentCache();
 // text is cut at blanks; the first '%' in it takes the address). Nothing is started.
 // 0 when no mail program is set, or when the address could pass for an option (starts
 // with '-'); else 1.
-int BuildMailCommand(const char* mailProgram, const char* address,
-                     std::vector<std::string>* arguments = nullptr);
+int BuildMailCommand(const char* mailProgram, const char* address, std::vector<std::string>* arguments = nullptr);
 
 // Makes every missing directory of the path (mode 0700). 1 when the whole path exists as
 // directories afterwards; else 0, and the directories this call made are removed again.

@@ -13,7 +13,7 @@ int ShadeChannels(int colour, Shade shade)
     return result | UiColors::ColourSetBit;
 }
 
-} // namespace
+}  // namespace
 
 UiColors::UiColors(int backgroundColour)
 {

@@ -3,8 +3,7 @@
 #pragma once
 
 // Colours are packed red | green << 8 | blue << 16; bit 25 marks a set colour.
-class UiColors
-{
+class UiColors {
 public:
     static constexpr int ColourSetBit = 1 << 25;
 

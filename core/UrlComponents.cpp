@@ -33,7 +33,7 @@ int ReadPort(const char* p)
     return static_cast<int>(value);
 }
 
-} // namespace
+}  // namespace
 
 void SplitUrlComponents(char* text, UrlComponents* c, unsigned flags, int defaultPort)
 {
@@ -84,8 +84,8 @@ void SplitUrlComponents(char* text, UrlComponents* c, unsigned flags, int defaul
     }
 
     Marker lastAt;
-    Marker firstColon;          // anywhere in the host part
-    Marker firstColonAfterAt;   // after the last '@' seen so far
+    Marker firstColon;         // anywhere in the host part
+    Marker firstColonAfterAt;  // after the last '@' seen so far
     char* p = hostStart;
     while (*p && *p != '/') {
         if (*p == '%') {

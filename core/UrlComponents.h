@@ -10,13 +10,13 @@ struct UrlComponents {
         Scheme = 0x1,
         User = 0x2,
         Password = 0x4,
-        Host = 0x8, // the host is always split out
+        Host = 0x8,  // the host is always split out
         Port = 0x10,
         Path = 0x20,
-        Params = 0x40,   // after ";"
-        Query = 0x80,    // after "?"
-        Fragment = 0x100, // after "#"
-        HostOnly = 0x8000, // any flag from here up: the text is only a host part
+        Params = 0x40,      // after ";"
+        Query = 0x80,       // after "?"
+        Fragment = 0x100,   // after "#"
+        HostOnly = 0x8000,  // any flag from here up: the text is only a host part
     };
 
     char* scheme = nullptr;

@@ -52,8 +52,7 @@ uint32_t UrlHash(const char* text, uint32_t n)
         h ^= word;
     }
     int32_t signedHash = static_cast<int32_t>(h);
-    uint32_t magnitude = signedHash < 0 ? 0u - static_cast<uint32_t>(signedHash)
-                                        : static_cast<uint32_t>(signedHash);
+    uint32_t magnitude = signedHash < 0 ? 0u - static_cast<uint32_t>(signedHash) : static_cast<uint32_t>(signedHash);
     return magnitude % n;
 }
 

@@ -23,19 +23,18 @@ bool SameText(const char* a, const char* b)
     return std::strcmp(a, b) == 0;
 }
 
-} // namespace
+}  // namespace
 
-Viewer::Viewer(int id)
-    : id_(id)
+Viewer::Viewer(int id) : id_(id)
 {
 }
 
 Viewer::Viewer(const Viewer& other)
-    : ListElement()
-    , action_(other.action_)
-    , contentType_(other.contentType_)
-    , plugin_(other.plugin_)
-    , id_(other.id_)
+    : ListElement(),
+      action_(other.action_),
+      contentType_(other.contentType_),
+      plugin_(other.plugin_),
+      id_(other.id_)
 {
     SetApplication(other.application_);
     SetType(other.type_);

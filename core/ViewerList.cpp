@@ -29,11 +29,9 @@ std::string Copy(const char* text)
     return text ? text : "";
 }
 
-} // namespace
+}  // namespace
 
-ViewerList::ViewerList(const ViewerList& other)
-    : LinkedList()
-    , nextId_(other.nextId_)
+ViewerList::ViewerList(const ViewerList& other) : LinkedList(), nextId_(other.nextId_)
 {
     for (Viewer* v = other.FirstViewer(); v; v = v->Next())
         (new Viewer(*v))->AppendTo(this);
@@ -271,9 +269,9 @@ const char* ViewerList::GetViewer(const ViewerQuery& url, int* action) const
         handler = byType->Handler();
     }
     if (url.name && *url.name) {
-        const bool typeStands = byType && (CoreSettings::Current().trustServerTypes() ||
-                                           (qstricmp(mime, "text/plain") != 0 &&
-                                            qstricmp(mime, "application/octet-stream") != 0));
+        const bool typeStands = byType &&
+            (CoreSettings::Current().trustServerTypes() ||
+             (qstricmp(mime, "text/plain") != 0 && qstricmp(mime, "application/octet-stream") != 0));
         if (!typeStands) {
             std::string name = url.name;
             if (const char* extension = UrlFileExtension(name.data())) {
@@ -301,8 +299,8 @@ bool ViewerList::Save(Prefs& prefs)
     return prefs.Commit();
 }
 
-void ViewerList::AddPlugin(const char* typeDescription, const char* types, const char* extensions,
-                           const char* names, const char* pluginDescription, const char* path)
+void ViewerList::AddPlugin(const char* typeDescription, const char* types, const char* extensions, const char* names,
+                           const char* pluginDescription, const char* path)
 {
     (new PluginEntry(path, typeDescription, pluginDescription))->AppendTo(&plugins_);
     std::string typeText = Copy(types), extensionText = Copy(extensions), nameText = Copy(names);
@@ -310,7 +308,8 @@ void ViewerList::AddPlugin(const char* typeDescription, const char* types, const
     bool typeEnd = !types, extensionEnd = !extensions, nameEnd = !names;
     for (;;) {
         const char* type = typeEnd ? nullptr : NextToken(typeText.data(), "|", typePos, typeEnd);
-        const char* extension = extensionEnd ? nullptr : NextToken(extensionText.data(), "|", extensionPos, extensionEnd);
+        const char* extension =
+            extensionEnd ? nullptr : NextToken(extensionText.data(), "|", extensionPos, extensionEnd);
         const char* name = nameEnd ? nullptr : NextToken(nameText.data(), "|", namePos, nameEnd);
         if (typeEnd || !type)
             return;
@@ -342,8 +341,8 @@ void ViewerList::ScanPlugins(SharedLibraryLoader& loader)
             std::string description;
             std::string pluginDescription;
             bool described = false;
-            if (auto getDescription = reinterpret_cast<GetMimeDescriptionFunction>(
-                    loader.Symbol(library, "NPP_GetMIMEDescription"))) {
+            if (auto getDescription =
+                    reinterpret_cast<GetMimeDescriptionFunction>(loader.Symbol(library, "NPP_GetMIMEDescription"))) {
                 if (const char* text = getDescription()) {
                     description = text;
                     described = true;

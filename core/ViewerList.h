@@ -12,9 +12,9 @@ class SharedLibraryLoader;
 // What GetViewer needs to know of a loaded URL.
 struct ViewerQuery {
     int contentType = ContentUnknown;
-    const char* mimeType = nullptr; // the response's MIME type, or null
-    const char* name = nullptr;     // the address, or null when the URL has none
-    bool hasData = false;           // some data is stored already
+    const char* mimeType = nullptr;  // the response's MIME type, or null
+    const char* name = nullptr;      // the address, or null when the URL has none
+    bool hasData = false;            // some data is stored already
 };
 
 class ViewerList : public LinkedList {
@@ -36,8 +36,8 @@ public:
     void AddDefaultViewers();
     // Appends a viewer and returns its id; kTypeExists (-3) when the type has one already,
     // -1 for a missing type. The content type comes from the default table.
-    int AddViewer(int action, const char* type, const char* application, const char* extensions,
-                  const char* pluginFile, const char* pluginName, const char* pluginThird, int unused = 0);
+    int AddViewer(int action, const char* type, const char* application, const char* extensions, const char* pluginFile,
+                  const char* pluginName, const char* pluginThird, int unused = 0);
     void RemoveViewer(int id);
 
     Viewer* FirstViewer() const { return static_cast<Viewer*>(First()); }
@@ -67,8 +67,7 @@ public:
     // Deletes the candidates of every viewer and all plug-in entries.
     void ClearPluginRefs();
     // The texts of the n-th (0-based) plug-in entry and 1, or three nulls and 0.
-    int GetPluginEntry(int n, const char** path, const char** typeDescription,
-                       const char** pluginDescription) const;
+    int GetPluginEntry(int n, const char** path, const char** typeDescription, const char** pluginDescription) const;
     PluginEntry* FirstPluginEntry() const;
 
     void UpdatePluginActions(bool ask, const AskUsePlugin& question = {});
@@ -86,8 +85,8 @@ public:
     // Registers a plug-in library and, for each of its types, a candidate on the type's
     // viewer (a new viewer with the plug-in action when the type has none). The types,
     // extensions and names are lists cut at '|'.
-    void AddPlugin(const char* typeDescription, const char* types, const char* extensions,
-                   const char* names, const char* pluginDescription, const char* path);
+    void AddPlugin(const char* typeDescription, const char* types, const char* extensions, const char* names,
+                   const char* pluginDescription, const char* path);
     // Opens every "*.so" in the plug-in directories and registers what it describes.
     void ScanPlugins(SharedLibraryLoader& loader);
 

@@ -12,7 +12,7 @@
 // fields; documents and forms set the request fields through the record.
 struct HttpInformation {
     // Request.
-    int method = 0; // method index (low 3 bits)
+    int method = 0;  // method index (low 3 bits)
     std::optional<std::string> body;
     bool bodyToSend = false;
     bool bodyHasHeaders = false;
@@ -29,6 +29,6 @@ struct HttpInformation {
     std::optional<std::string> lastModified;
     std::optional<std::string> refreshUrl;
     int refreshSeconds = -1;
-    std::optional<std::string> suggestedFileName; // from "Content-Disposition"
+    std::optional<std::string> suggestedFileName;  // from "Content-Disposition"
     Url movedTo;
 };

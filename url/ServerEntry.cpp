@@ -25,7 +25,7 @@ bool SameRealm(const char* a, const char* b)
     return a && b && std::strcmp(a, b) == 0;
 }
 
-} // namespace
+}  // namespace
 
 ServerSecurity* ServerSecurity::Installed()
 {
@@ -37,8 +37,7 @@ void ServerSecurity::Install(ServerSecurity* security)
     g_serverSecurity = security;
 }
 
-ServerEntry::ServerEntry(const char* name)
-    : m_name(StrDupAlways(name))
+ServerEntry::ServerEntry(const char* name) : m_name(StrDupAlways(name))
 {
 }
 
@@ -122,8 +121,7 @@ void ServerEntry::AddAuthEntry(AuthEntry* entry, const char* path)
         e = e->NextElement();
         if (older->GetKind() != kind || older->GetPort() != entry->GetPort())
             continue;
-        if (ftpKind || (older->GetScheme() == entry->GetScheme() &&
-                        SameRealm(older->GetRealm(), entry->GetRealm()))) {
+        if (ftpKind || (older->GetScheme() == entry->GetScheme() && SameRealm(older->GetRealm(), entry->GetRealm()))) {
             older->Unlink();
             delete older;
         }
@@ -139,14 +137,12 @@ void ServerEntry::AddAuthEntry(AuthEntry* entry, const char* path)
     }
 }
 
-AuthEntry* ServerEntry::FindAuthEntry(const char* realm, uint16_t port, const char* path,
-                                      int type, int kind)
+AuthEntry* ServerEntry::FindAuthEntry(const char* realm, uint16_t port, const char* path, int type, int kind)
 {
     std::string pathRealm;
     if (!realm && (type == URL_HTTP || type == URL_HTTPS) &&
         !(kind & (AUTH_FTP_LOGIN | AUTH_FTP_SECOND | AUTH_PROXY))) {
-        const AuthPathNode* node =
-            PathTreeFor(type).FindPathNode(AuthDirectoryOfPath(path), false);
+        const AuthPathNode* node = PathTreeFor(type).FindPathNode(AuthDirectoryOfPath(path), false);
         const AuthPathRealm* marker = nullptr;
         for (; node && !marker; node = node->Parent())
             marker = node->FindPathRealm(port, kind, type);
@@ -160,8 +156,8 @@ AuthEntry* ServerEntry::FindAuthEntry(const char* realm, uint16_t port, const ch
         auto* entry = static_cast<AuthEntry*>(e);
         const int own = entry->GetKind();
         const bool kindMatches = own == kind ||
-                                 (kind == 0 && !(own & (AUTH_FTP_LOGIN | AUTH_FTP_SECOND | AUTH_PROXY))) ||
-                                 (kind == AUTH_PROXY && (own & AUTH_PROXY));
+            (kind == 0 && !(own & (AUTH_FTP_LOGIN | AUTH_FTP_SECOND | AUTH_PROXY))) ||
+            (kind == AUTH_PROXY && (own & AUTH_PROXY));
         if (!kindMatches || entry->GetPort() != port)
             continue;
         if (kind & (AUTH_FTP_LOGIN | AUTH_FTP_SECOND))

@@ -11,8 +11,7 @@
 #include <cstring>
 #include <string>
 
-ServerTable::ServerTable()
-    : HashedList(512, CompareUrlStringsNoCase)
+ServerTable::ServerTable() : HashedList(512, CompareUrlStringsNoCase)
 {
 }
 

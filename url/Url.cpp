@@ -5,15 +5,13 @@
 #include "url/UrlAnchor.h"
 #include "url/UrlRecord.h"
 
-Url::Url()
-    : m_rep(UrlRecord::Empty()), m_rel(UrlAnchor::Empty())
+Url::Url() : m_rep(UrlRecord::Empty()), m_rel(UrlAnchor::Empty())
 {
     m_rep->AddRef();
     m_rel->AddRef();
 }
 
-Url::Url(UrlRecord* record, const char* anchorName)
-    : m_rep(record ? record : UrlRecord::Empty())
+Url::Url(UrlRecord* record, const char* anchorName) : m_rep(record ? record : UrlRecord::Empty())
 {
     m_rep->AddRef();
     if (anchorName) {
@@ -24,14 +22,13 @@ Url::Url(UrlRecord* record, const char* anchorName)
     }
 }
 
-Url::Url(const Url& other, const char* anchorName)
-    : Url(other.m_rep, anchorName)
+Url::Url(const Url& other, const char* anchorName) : Url(other.m_rep, anchorName)
 {
 }
 
 Url::Url(const char* name, const char* anchorName, bool resolve)
 {
-    auto* record = new UrlRecord(name, resolve); // its first reference is this Url's
+    auto* record = new UrlRecord(name, resolve);  // its first reference is this Url's
     m_rep = record;
     if (anchorName) {
         m_rel = record->FindOrAddAnchor(anchorName);
@@ -41,8 +38,7 @@ Url::Url(const char* name, const char* anchorName, bool resolve)
     }
 }
 
-Url::Url(const Url& other)
-    : m_rep(other.m_rep), m_rel(other.m_rel)
+Url::Url(const Url& other) : m_rep(other.m_rep), m_rel(other.m_rel)
 {
     AddRef();
 }
@@ -79,8 +75,8 @@ void Url::DropRecord(UrlRecord* record)
     const int count = record->DropRef();
     if (count == 0) {
         delete record;
-    } else if (count == 1 && record->IsFiled() && !record->GetLoadState() &&
-               !record->IsVisited() && record->AnchorCount() == 0) {
+    } else if (count == 1 && record->IsFiled() && !record->GetLoadState() && !record->IsVisited() &&
+               record->AnchorCount() == 0) {
         // Only the table still holds a record that has nothing worth keeping.
         record->DropRef();
         delete record;

@@ -7,8 +7,7 @@
 
 UrlAnchor* UrlAnchor::s_empty = nullptr;
 
-UrlAnchor::UrlAnchor(const char* name)
-    : m_name(StrDupAlways(name))
+UrlAnchor::UrlAnchor(const char* name) : m_name(StrDupAlways(name))
 {
 }
 

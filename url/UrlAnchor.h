@@ -35,7 +35,7 @@ public:
     bool IsVisited();
 
 private:
-    UrlAnchor() = default; // the shared empty anchor
+    UrlAnchor() = default;  // the shared empty anchor
 
     char* m_name = nullptr;
     int32_t m_refCount = 0;

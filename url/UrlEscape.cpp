@@ -32,8 +32,20 @@ int HexDigitValue(char c)
 bool UrlCharNeedsEscape(unsigned char byte)
 {
     switch (byte) {
-    case '\t': case '\n': case '\r': case ' ': case '"': case '<': case '>':
-    case '[': case '\\': case ']': case '^': case '`': case '{': case '}':
+    case '\t':
+    case '\n':
+    case '\r':
+    case ' ':
+    case '"':
+    case '<':
+    case '>':
+    case '[':
+    case '\\':
+    case ']':
+    case '^':
+    case '`':
+    case '{':
+    case '}':
     case 180:
         return true;
     default:

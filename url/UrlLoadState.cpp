@@ -38,10 +38,9 @@ char* NewText(const std::string& text)
     return copy;
 }
 
-} // namespace
+}  // namespace
 
-UrlLoadState::UrlLoadState(UrlRecord* record)
-    : m_record(record)
+UrlLoadState::UrlLoadState(UrlRecord* record) : m_record(record)
 {
     m_record->SetContentType(kContentTypeUnknown);
     m_record->SetLoadStatus(URL_NOT_LOADED);
@@ -52,7 +51,7 @@ UrlLoadState::UrlLoadState(UrlRecord* record)
 
 UrlLoadState::~UrlLoadState()
 {
-    Unlink(); // out of the disk cache's list
+    Unlink();  // out of the disk cache's list
     m_receivers.Clear();
     if (m_record->m_loadState == this)
         m_record->m_loadState = nullptr;
@@ -156,8 +155,7 @@ int UrlLoadState::ContentTypeFromMime(const char* mime, const char* fileName, co
     const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
     if (!viewers)
         return kContentTypeUnknown;
-    const bool generic = !mime || qstricmp(mime, "text/plain") == 0 ||
-                         qstricmp(mime, "application/octet-stream") == 0;
+    const bool generic = !mime || qstricmp(mime, "text/plain") == 0 || qstricmp(mime, "application/octet-stream") == 0;
     if (generic && !registry->TrustServerTypes()) {
         // The address's extension says more than a generic type.
         std::string extension;
@@ -169,8 +167,8 @@ int UrlLoadState::ContentTypeFromMime(const char* mime, const char* fileName, co
             if (const char* ext = UrlFileExtension(copy.data()))
                 extension = ext;
         }
-        const Viewer* viewer = extension.empty() ? nullptr
-                                                 : viewers->FindById(viewers->GetIdByExtension(extension.c_str()));
+        const Viewer* viewer =
+            extension.empty() ? nullptr : viewers->FindById(viewers->GetIdByExtension(extension.c_str()));
         if (!viewer || !viewer->type())
             return kContentTypeUnknown;
         mime = viewer->type();

@@ -120,7 +120,7 @@ private:
 
     UrlRecord* m_record;
     MessageHandlerList m_receivers;
-    uint8_t m_flagsA = 10; // bits 0-3 security level (10: none), 4 inline, 7 headers announced
+    uint8_t m_flagsA = 10;  // bits 0-3 security level (10: none), 4 inline, 7 headers announced
     uint8_t m_flagsB = 0;
     uint8_t m_flagsC = 0;
     time_t m_loadTime = 0;

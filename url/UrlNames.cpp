@@ -43,8 +43,14 @@ bool IsServerType(int type)
 bool KeepsOpaqueText(int type)
 {
     switch (type) {
-    case URL_NEWS: case URL_MAILTO: case URL_NEWSPOST: case URL_JAVASCRIPT:
-    case URL_SNEWS: case URL_SNEWSPOST: case URL_UNKNOWN: case URL_NONE:
+    case URL_NEWS:
+    case URL_MAILTO:
+    case URL_NEWSPOST:
+    case URL_JAVASCRIPT:
+    case URL_SNEWS:
+    case URL_SNEWSPOST:
+    case URL_UNKNOWN:
+    case URL_NONE:
         return true;
     default:
         return false;
@@ -161,9 +167,8 @@ void Normalise(std::string& text, int type, bool keepFtpClimb)
     size_t pathEnd = text.find_first_of("?#", pathStart);
     if (pathEnd == std::string::npos)
         pathEnd = text.size();
-    const std::string path = RemoveDotSegments(
-        std::string_view(text).substr(pathStart + 1, pathEnd - pathStart - 1),
-        keepFtpClimb && type == URL_FTP);
+    const std::string path = RemoveDotSegments(std::string_view(text).substr(pathStart + 1, pathEnd - pathStart - 1),
+                                               keepFtpClimb && type == URL_FTP);
     text.replace(pathStart + 1, pathEnd - pathStart - 1, path);
 }
 
@@ -238,7 +243,7 @@ bool JoinRelative(const std::string& base, int baseType, std::string& text, std:
     return true;
 }
 
-} // namespace
+}  // namespace
 
 int UrlSchemeOfText(char* text)
 {
@@ -261,11 +266,14 @@ int UrlSchemeOfText(char* text)
         return type;
     const bool slashes = p[1] == '/' && p[2] == '/';
     switch (type) {
-    case URL_HTTP: case URL_FTP: case URL_HTTPS:
+    case URL_HTTP:
+    case URL_FTP:
+    case URL_HTTPS:
         if (!slashes)
             return URL_NONE;
         break;
-    case URL_NEWS: case URL_SNEWS:
+    case URL_NEWS:
+    case URL_SNEWS:
         if (!slashes)
             return type;
         break;
@@ -277,8 +285,7 @@ int UrlSchemeOfText(char* text)
     return type;
 }
 
-std::string ResolveUrlName(const char* baseName, int baseType, const char* text, int* typeOut,
-                           bool keepFtpClimb)
+std::string ResolveUrlName(const char* baseName, int baseType, const char* text, int* typeOut, bool keepFtpClimb)
 {
     int type = URL_NONE;
     std::string result;
@@ -286,8 +293,7 @@ std::string ResolveUrlName(const char* baseName, int baseType, const char* text,
         text = "";
     const std::string_view view(text);
     const bool opaque = StartsWithNoCase(view, "javascript:") || StartsWithNoCase(view, "news:") ||
-                        StartsWithNoCase(view, "newspost:") || StartsWithNoCase(view, "snews:") ||
-                        StartsWithNoCase(view, "snewspost:");
+        StartsWithNoCase(view, "newspost:") || StartsWithNoCase(view, "snews:") || StartsWithNoCase(view, "snewspost:");
     const int escapes = opaque ? 0 : CountUrlEscapes(text);
     std::string s;
     if (escapes) {
@@ -437,7 +443,7 @@ constexpr StatusRow kStatusRows[] = {
     {505, 33439, "The server does not support this HTTP version (505 HTTP Version Not Supported)."},
 };
 
-} // namespace
+}  // namespace
 
 int HttpStatusMessage(int status)
 {

@@ -16,8 +16,7 @@ int UrlSchemeOfText(char* text);
 // without a path gets "/". typeOut receives the type of the result. With keepFtpClimb, a
 // ".." that follows another ".." on an ftp address is kept (paths relative to the login
 // directory may climb above it).
-std::string ResolveUrlName(const char* baseName, int baseType, const char* text, int* typeOut,
-                           bool keepFtpClimb);
+std::string ResolveUrlName(const char* baseName, int baseType, const char* text, int* typeOut, bool keepFtpClimb);
 
 // The address a typed text completes to: a scheme is added to bare host names and paths,
 // backslashes become slashes. Writes at most size bytes into destination and returns 1, or

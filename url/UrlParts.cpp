@@ -37,8 +37,15 @@ NameBuffer& Names()
 bool HasNoServer(int type)
 {
     switch (type) {
-    case URL_MAILTO: case URL_TYPE_9: case URL_INTERNAL: case URL_JAVASCRIPT:
-    case URL_NEWSATT: case URL_SNEWSATT: case URL_ATTACHMENT: case URL_EMAIL: case URL_CID:
+    case URL_MAILTO:
+    case URL_TYPE_9:
+    case URL_INTERNAL:
+    case URL_JAVASCRIPT:
+    case URL_NEWSATT:
+    case URL_SNEWSATT:
+    case URL_ATTACHMENT:
+    case URL_EMAIL:
+    case URL_CID:
         return true;
     default:
         return false;
@@ -51,7 +58,7 @@ size_t QueryCut(const char* path)
     return std::strcspn(path, "?&;");
 }
 
-} // namespace
+}  // namespace
 
 UrlParts::~UrlParts()
 {
@@ -102,8 +109,8 @@ void UrlParts::Parse(const char* text)
     std::string copy = text;
     UrlComponents c;
     SplitUrlComponents(copy.data(), &c,
-                       UrlComponents::Scheme | UrlComponents::User | UrlComponents::Password |
-                           UrlComponents::Host | UrlComponents::Port | UrlComponents::Path,
+                       UrlComponents::Scheme | UrlComponents::User | UrlComponents::Password | UrlComponents::Host |
+                           UrlComponents::Port | UrlComponents::Path,
                        0);
     int type = URL_NONE;
     if (c.scheme)
@@ -122,8 +129,7 @@ void UrlParts::Parse(const char* text)
 
     std::string path = c.path ? c.path : "";
     std::string user = c.user ? std::string(c.user, static_cast<size_t>(c.userLength)) : "";
-    std::string password =
-        c.password ? std::string(c.password, static_cast<size_t>(c.passwordLength)) : "";
+    std::string password = c.password ? std::string(c.password, static_cast<size_t>(c.passwordLength)) : "";
     std::string host = c.host ? std::string(c.host, static_cast<size_t>(c.hostLength)) : "";
     if (type == URL_MAILTO && c.host) {
         // "mailto://user@host": everything after the slashes is the address.
@@ -137,7 +143,7 @@ void UrlParts::Parse(const char* text)
     m_port = static_cast<uint16_t>(c.port);
     m_block = new (std::nothrow) char[path.size() + user.size() + password.size() + 3];
     if (!m_block)
-        return; // type stays URL_NONE: no name
+        return;  // type stays URL_NONE: no name
     char* out = m_block;
     std::memcpy(out, path.c_str(), path.size() + 1);
     out += path.size() + 1;

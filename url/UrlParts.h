@@ -8,11 +8,11 @@ class ServerEntry;
 
 // Printed forms of an address (UrlParts::GetName); any other value prints as URL_NAME_MASKED.
 enum UrlNameMode : int {
-    URL_NAME_FULL = 0,        // user, password and all: the name requests are made with
-    URL_NAME_MASKED = 1,      // the password shown as "*****"
-    URL_NAME_NO_PASSWORD = 2, // only the user name
-    URL_NAME_NO_USER = 3,     // no user information at all
-    URL_NAME_DECODED = 4,     // %XX escapes decoded, the password shown as "*****"
+    URL_NAME_FULL = 0,         // user, password and all: the name requests are made with
+    URL_NAME_MASKED = 1,       // the password shown as "*****"
+    URL_NAME_NO_PASSWORD = 2,  // only the user name
+    URL_NAME_NO_USER = 3,      // no user information at all
+    URL_NAME_DECODED = 4,      // %XX escapes decoded, the password shown as "*****"
 };
 
 // A small value embedded in every URL record. It is parsed once, right after construction.
@@ -55,8 +55,8 @@ private:
     void ForgetNameCache() const;
 
     ServerEntry* m_server = nullptr;
-    char* m_block = nullptr; // path, user and password, each NUL-terminated
+    char* m_block = nullptr;  // path, user and password, each NUL-terminated
     uint16_t m_port = 0;
-    uint8_t m_scheme = 23; // bits 0-5 type, bit 6 user stored, bit 7 password stored
+    uint8_t m_scheme = 23;  // bits 0-5 type, bit 6 user stored, bit 7 password stored
     uint8_t m_flags = 0;
 };

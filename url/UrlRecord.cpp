@@ -23,8 +23,7 @@ UrlRecord::UrlRecord(const char* name, bool resolve)
     m_key = m_parts.GetName(URL_NAME_FULL, nullptr);
 }
 
-UrlRecord::UrlRecord()
-    : m_refCount(0)
+UrlRecord::UrlRecord() : m_refCount(0)
 {
 }
 
@@ -170,8 +169,7 @@ bool UrlRecord::DecUsed(int n, bool alsoTarget)
         if (target && target != this && !IsEmptyRecord(target))
             target->DecUsed(n, false);
     }
-    if (m_users == 0 && m_loadState && GetLoadStatus(true) != URL_LOADING &&
-        !m_loadState->UseDiskCache())
+    if (m_users == 0 && m_loadState && GetLoadStatus(true) != URL_LOADING && !m_loadState->UseDiskCache())
         return DeleteLoadState();
     return false;
 }

@@ -25,7 +25,7 @@ enum UrlLoadStatus : int {
     URL_NOT_LOADED = 1,
     URL_LOADED = 2,
     URL_LOADING = 3,
-    URL_LOAD_STOPPED = 4, // a running load stopped by its receivers
+    URL_LOAD_STOPPED = 4,  // a running load stopped by its receivers
     URL_LOAD_FAILED = 5,
 };
 
@@ -34,10 +34,10 @@ inline constexpr int kContentTypeUnknown = 31;
 
 // Record flag bits (kept in the low four bits of the parts' flag byte).
 enum UrlRecordFlag : int {
-    URL_FLAG_KEPT = 0,      // stored with the record in the record files
-    URL_FLAG_PRIVATE_A = 1, // either of these two keeps the record from being remembered
+    URL_FLAG_KEPT = 0,       // stored with the record in the record files
+    URL_FLAG_PRIVATE_A = 1,  // either of these two keeps the record from being remembered
     URL_FLAG_PRIVATE_B = 2,
-    URL_FLAG_UNIQUE = 3,    // made as unique: not filed again when its load state goes
+    URL_FLAG_UNIQUE = 3,  // made as unique: not filed again when its load state goes
 };
 
 // Filed in one of the registry's two tables under its printable name (mode 0, without
@@ -184,7 +184,7 @@ public:
 private:
     friend class UrlLoadState;
     friend class UrlRegistry;
-    UrlRecord(); // the shared empty record
+    UrlRecord();  // the shared empty record
 
     HttpInformation* FollowedHttpInfo(bool follow);
     HttpInformation* EnsureHttpInfo();
@@ -193,13 +193,13 @@ private:
     time_t m_visited = 0;
     UrlParts m_parts;
     std::string m_key;
-    uint8_t m_typeStatus = 0x3F; // bits 0-4 content type, 5-7 load status
-    uint8_t m_loadFlags = 0;     // bit 0 reload
+    uint8_t m_typeStatus = 0x3F;  // bits 0-4 content type, 5-7 load status
+    uint8_t m_loadFlags = 0;      // bit 0 reload
     int32_t m_users = 0;
     UrlLoadState* m_loadState = nullptr;
     std::unique_ptr<std::map<std::string, UrlAnchor*>> m_anchors;
-    bool m_dying = false;           // in the destructor: the tables are left alone
-    bool m_droppedTableRef = false; // the loaded table let go of a unique record
+    bool m_dying = false;            // in the destructor: the tables are left alone
+    bool m_droppedTableRef = false;  // the loaded table let go of a unique record
 
     // The longest chain of moved-to records that is followed; a longer one, or a loop,
     // stops there.

@@ -31,8 +31,16 @@ void Store(std::optional<std::string>& field, const char* text)
 bool HasServerPortName(int type)
 {
     switch (type) {
-    case URL_HTTP: case URL_GOPHER: case URL_WAIS: case URL_NEWS: case URL_TELNET:
-    case URL_MAILTO: case URL_NEWSPOST: case URL_HTTPS: case URL_SNEWS: case URL_SNEWSPOST:
+    case URL_HTTP:
+    case URL_GOPHER:
+    case URL_WAIS:
+    case URL_NEWS:
+    case URL_TELNET:
+    case URL_MAILTO:
+    case URL_NEWSPOST:
+    case URL_HTTPS:
+    case URL_SNEWS:
+    case URL_SNEWSPOST:
     case URL_TN3270:
         return true;
     default:
@@ -40,7 +48,7 @@ bool HasServerPortName(int type)
     }
 }
 
-} // namespace
+}  // namespace
 
 // Names and parts.
 
@@ -55,8 +63,7 @@ bool UrlRecord::GetServerPortName(char* buffer, int size, bool withPort) const
     if (!buffer || size < 1 || !HasServerPortName(GetType()) || !server || !*server->Name())
         return false;
     if (withPort && GetPort())
-        std::snprintf(buffer, static_cast<size_t>(size), "%s:%u", server->Name(),
-                      static_cast<unsigned>(GetPort()));
+        std::snprintf(buffer, static_cast<size_t>(size), "%s:%u", server->Name(), static_cast<unsigned>(GetPort()));
     else
         std::snprintf(buffer, static_cast<size_t>(size), "%s", server->Name());
     return true;
@@ -253,8 +260,7 @@ bool UrlRecord::IsRedirect()
     const HttpInformation* info = FollowedHttpInfo(true);
     if (!info)
         return false;
-    return info->status == 301 || info->status == 302 || info->status == 303 ||
-           info->status == 307;
+    return info->status == 301 || info->status == 302 || info->status == 303 || info->status == 307;
 }
 
 const char* UrlRecord::GetRefreshUrlName()
@@ -293,23 +299,58 @@ void SetMailText(UrlRecord* record, MailText field, const char* text)
 // A text of the mail block, or null without one.
 const char* GetMailText(const UrlRecord* record, MailText field)
 {
-    const MailInformation* mail =
-        record->GetLoadState() ? record->GetLoadState()->FindMailInfo() : nullptr;
+    const MailInformation* mail = record->GetLoadState() ? record->GetLoadState()->FindMailInfo() : nullptr;
     return mail ? Text(mail->*field) : nullptr;
 }
 
-} // namespace
+}  // namespace
 
-void UrlRecord::SetMailTo(const char* text) { SetMailText(this, &MailInformation::to, text); }
-void UrlRecord::SetMailFrom(const char* text) { SetMailText(this, &MailInformation::from, text); }
-void UrlRecord::SetMailSubject(const char* text) { SetMailText(this, &MailInformation::subject, text); }
-void UrlRecord::SetMailBody(const char* text) { SetMailText(this, &MailInformation::body, text); }
-void UrlRecord::SetMailCc(const char* text) { SetMailText(this, &MailInformation::cc, text); }
-void UrlRecord::SetMailBcc(const char* text) { SetMailText(this, &MailInformation::bcc, text); }
-void UrlRecord::SetMailExtra(const char* text) { SetMailText(this, &MailInformation::extra, text); }
+void UrlRecord::SetMailTo(const char* text)
+{
+    SetMailText(this, &MailInformation::to, text);
+}
+void UrlRecord::SetMailFrom(const char* text)
+{
+    SetMailText(this, &MailInformation::from, text);
+}
+void UrlRecord::SetMailSubject(const char* text)
+{
+    SetMailText(this, &MailInformation::subject, text);
+}
+void UrlRecord::SetMailBody(const char* text)
+{
+    SetMailText(this, &MailInformation::body, text);
+}
+void UrlRecord::SetMailCc(const char* text)
+{
+    SetMailText(this, &MailInformation::cc, text);
+}
+void UrlRecord::SetMailBcc(const char* text)
+{
+    SetMailText(this, &MailInformation::bcc, text);
+}
+void UrlRecord::SetMailExtra(const char* text)
+{
+    SetMailText(this, &MailInformation::extra, text);
+}
 
-const char* UrlRecord::GetMailTo() { return GetMailText(this, &MailInformation::to); }
-const char* UrlRecord::GetMailFrom() { return GetMailText(this, &MailInformation::from); }
-const char* UrlRecord::GetMailSubject() { return GetMailText(this, &MailInformation::subject); }
-const char* UrlRecord::GetMailBody() { return GetMailText(this, &MailInformation::body); }
-const char* UrlRecord::GetMailCc() { return GetMailText(this, &MailInformation::cc); }
+const char* UrlRecord::GetMailTo()
+{
+    return GetMailText(this, &MailInformation::to);
+}
+const char* UrlRecord::GetMailFrom()
+{
+    return GetMailText(this, &MailInformation::from);
+}
+const char* UrlRecord::GetMailSubject()
+{
+    return GetMailText(this, &MailInformation::subject);
+}
+const char* UrlRecord::GetMailBody()
+{
+    return GetMailText(this, &MailInformation::body);
+}
+const char* UrlRecord::GetMailCc()
+{
+    return GetMailText(this, &MailInformation::cc);
+}

@@ -24,7 +24,7 @@ namespace {
 UrlRegistry* g_registry = nullptr;
 
 constexpr size_t kInitialScratch = 8448;
-constexpr long kDefaultLinkExpiry = (10L * 24 + 10) * 3600; // ten days and ten hours
+constexpr long kDefaultLinkExpiry = (10L * 24 + 10) * 3600;  // ten days and ten hours
 
 bool IsDirectory(const std::string& path)
 {
@@ -48,10 +48,13 @@ bool DirectoryIsEmpty(const std::string& path)
     return empty;
 }
 
-} // namespace
+}  // namespace
 
 UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
-    : m_prefs(prefs), m_viewers(viewers), m_urlTable(8192), m_loadedTable(1024)
+    : m_prefs(prefs),
+      m_viewers(viewers),
+      m_urlTable(8192),
+      m_loadedTable(1024)
 {
     if (!g_registry)
         g_registry = this;
@@ -84,7 +87,7 @@ UrlRegistry::~UrlRegistry()
     UrlRecord::FreeEmpty();
     UrlAnchor::FreeEmpty();
     if (!m_privateCacheDirectory.empty())
-        ::rmdir(m_privateCacheDirectory.c_str()); // only when the cache left it empty
+        ::rmdir(m_privateCacheDirectory.c_str());  // only when the cache left it empty
     if (g_registry == this)
         g_registry = nullptr;
 }
@@ -310,8 +313,7 @@ const char* UrlRegistry::ResolveName(const UrlRecord* base, const char* text, in
         baseName = base->Name(URL_NAME_FULL);
         baseType = base->GetType();
     }
-    const std::string result = ResolveUrlName(baseName.c_str(), baseType, copy.c_str(), typeOut,
-                                              !UseAbsoluteFtpPath());
+    const std::string result = ResolveUrlName(baseName.c_str(), baseType, copy.c_str(), typeOut, !UseAbsoluteFtpPath());
     if (!EnsureScratch(result.size() + 1))
         return nullptr;
     std::memcpy(m_scratch[0].data(), result.c_str(), result.size() + 1);
@@ -358,8 +360,7 @@ bool UrlRegistry::ConnectionLimitReached(const ServerEntry* server) const
         return true;
     if (!m_connectionCounts)
         return false;
-    return m_connectionCounts->OpenConnections() > total ||
-           m_connectionCounts->WaitingConnections() > 0;
+    return m_connectionCounts->OpenConnections() > total || m_connectionCounts->WaitingConnections() > 0;
 }
 
 int UrlRegistry::StatusCodeMessage(int status)

@@ -88,7 +88,6 @@ public:
     void TouchCacheOrder(UrlRecord* record);
 
 private:
-
     Prefs* m_prefs;
     ViewerList* m_viewers;
     UrlConnectionCounts* m_connectionCounts = nullptr;
@@ -97,5 +96,5 @@ private:
     std::vector<char> m_scratch[3];
     size_t m_scratchSize = 0;
     std::string m_cacheDirectory;
-    std::string m_privateCacheDirectory; // made with mkdtemp, removed at exit when empty
+    std::string m_privateCacheDirectory;  // made with mkdtemp, removed at exit when empty
 };

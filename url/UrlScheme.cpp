@@ -31,16 +31,16 @@ constexpr KeywordEntry kSchemeTable[] = {
 constexpr int kSchemeCount = sizeof kSchemeTable / sizeof kSchemeTable[0];
 
 constexpr const char* kPrintNames[] = {
-    "http", "ftp", "gopher", "wais", "file", "news", "telnet", "mailto", "newspost",
-    nullptr, // 9
-    "https", "tirel", "javascript", "snews", "snewspost", "newsatt", "snewsatt",
-    "attachment", "tirelemail", "cid", "tn3270",
-    nullptr, // 21
-    nullptr, // 22: unknown scheme
-    nullptr, // 23: no scheme
+    "http",  "ftp",    "gopher",     "wais",  "file",      "news",    "telnet",   "mailto",     "newspost",
+    nullptr,  // 9
+    "https", "tirel",  "javascript", "snews", "snewspost", "newsatt", "snewsatt", "attachment", "tirelemail",
+    "cid",   "tn3270",
+    nullptr,  // 21
+    nullptr,  // 22: unknown scheme
+    nullptr,  // 23: no scheme
 };
 
-} // namespace
+}  // namespace
 
 int LookupUrlScheme(const char* name)
 {

@@ -13,21 +13,21 @@ enum UrlType : int {
     URL_TELNET = 6,
     URL_MAILTO = 7,
     URL_NEWSPOST = 8,
-    URL_TYPE_9 = 9, // no scheme name maps to it
+    URL_TYPE_9 = 9,  // no scheme name maps to it
     URL_HTTPS = 10,
-    URL_INTERNAL = 11, // "tirel" and "about" pages
+    URL_INTERNAL = 11,  // "tirel" and "about" pages
     URL_JAVASCRIPT = 12,
     URL_SNEWS = 13,
     URL_SNEWSPOST = 14,
     URL_NEWSATT = 15,
     URL_SNEWSATT = 16,
     URL_ATTACHMENT = 17,
-    URL_EMAIL = 18, // the program's own mail kind
+    URL_EMAIL = 18,  // the program's own mail kind
     URL_CID = 19,
     URL_TN3270 = 20,
-    URL_TYPE_21 = 21, // not used
-    URL_UNKNOWN = 22, // a scheme name that is not in the table
-    URL_NONE = 23,    // no scheme: a relative or empty name
+    URL_TYPE_21 = 21,  // not used
+    URL_UNKNOWN = 22,  // a scheme name that is not in the table
+    URL_NONE = 23,     // no scheme: a relative or empty name
 };
 
 // The type of a scheme name, ignoring case; URL_UNKNOWN for a name not in the table

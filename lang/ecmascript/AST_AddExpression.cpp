@@ -6,15 +6,15 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_AddExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (int r = EvaluateTargetOperands(context, state, ES_KIND_TO_PRIMITIVE))
         return r;
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     if (v[3].IsString() || v[4].IsString()) {
         ToString(v[3]);
         ToString(v[4]);
-        ES_StringBuffer *joined = ES_StringBuffer::Make(v[3].GetStringText(), v[3].GetStringLength());
+        ES_StringBuffer* joined = ES_StringBuffer::Make(v[3].GetStringText(), v[3].GetStringLength());
         if (joined && !joined->Append(v[4].GetStringText(), v[4].GetStringLength())) {
             delete joined;
             joined = nullptr;
@@ -34,7 +34,7 @@ int AST_AddExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_AddExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_AddExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     if (assign)
         PrintAssignment(buffer, " += ", place);

@@ -1,25 +1,22 @@
 // lang/ecmascript/AST_AddExpression.h
 // Addition and string concatenation, "+" and "+=".
-#ifndef TIREL_AST_ADDEXPRESSION_H
-#define TIREL_AST_ADDEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
-class AST_AddExpression : public AST_BinaryExpression
-{
+class AST_AddExpression : public AST_BinaryExpression {
 public:
     // assign: true for "+=" (left is then the target).
-    AST_AddExpression(AST_Expression *left, AST_Expression *right, bool assign)
-        : AST_BinaryExpression(left, right), assign(assign)
+    AST_AddExpression(AST_Expression* left, AST_Expression* right, bool assign)
+        : AST_BinaryExpression(left, right),
+          assign(assign)
     {
     }
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 
 private:
     bool assign;
 };
-
-#endif

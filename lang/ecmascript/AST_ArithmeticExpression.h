@@ -1,18 +1,14 @@
 // lang/ecmascript/AST_ArithmeticExpression.h
 // The operators "-", "*", "/" and "%".
-#ifndef TIREL_AST_ARITHMETICEXPRESSION_H
-#define TIREL_AST_ARITHMETICEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_NumericExpression.h"
 
-class AST_ArithmeticExpression : public AST_NumericExpression
-{
+class AST_ArithmeticExpression : public AST_NumericExpression {
 public:
     // op: ES_OP_SUBTRACT, ES_OP_MULTIPLY, ES_OP_DIVIDE or ES_OP_REMAINDER.
-    AST_ArithmeticExpression(AST_Expression *left, AST_Expression *right, int op)
+    AST_ArithmeticExpression(AST_Expression* left, AST_Expression* right, int op)
         : AST_NumericExpression(left, right, op)
     {
     }
 };
-
-#endif

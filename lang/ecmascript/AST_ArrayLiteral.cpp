@@ -18,7 +18,7 @@ AST_ArrayLiteral::~AST_ArrayLiteral()
         delete elements[i];
 }
 
-int AST_ArrayLiteral::AddElement(AST_Expression *element)
+int AST_ArrayLiteral::AddElement(AST_Expression* element)
 {
     if (!elements.Push(element)) {
         delete element;
@@ -30,7 +30,7 @@ int AST_ArrayLiteral::AddElement(AST_Expression *element)
 // Pushes the first present element from the given one on (phase = its
 // index + 2); elided elements are left as holes. When none is left the
 // array gets its length and is the result.
-int AST_ArrayLiteral::PushFrom(ES_Context *context, JS_State &state, uint32_t element)
+int AST_ArrayLiteral::PushFrom(ES_Context* context, JS_State& state, uint32_t element)
 {
     for (; element < elements.Size(); ++element) {
         if (elements[element]) {
@@ -43,7 +43,7 @@ int AST_ArrayLiteral::PushFrom(ES_Context *context, JS_State &state, uint32_t el
     return ES_NORMAL_VALUE;
 }
 
-int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
+int AST_ArrayLiteral::Evaluate(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase == 0) {
@@ -52,7 +52,7 @@ int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
             return r;
         phase = 1;
     }
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     if (phase == 1) {
         if (state.child_status != ES_RETURN && state.child_status != ES_NORMAL_VALUE) {
             ES_ReportError(context, "constructor did not return value");
@@ -73,7 +73,7 @@ int AST_ArrayLiteral::Evaluate(ES_Context *context, JS_State &state)
     return PushFrom(context, state, index + 1);
 }
 
-void AST_ArrayLiteral::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_ArrayLiteral::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     buffer.Append("[");

@@ -6,9 +6,9 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_AssignExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_AssignExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
         context->PushExpression(left);
@@ -32,7 +32,7 @@ int AST_AssignExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_AssignExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_AssignExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintAssignment(buffer, " = ", place);
 }

@@ -1,18 +1,14 @@
 // lang/ecmascript/AST_AssignExpression.h
 // Simple assignment "=".
-#ifndef TIREL_AST_ASSIGNEXPRESSION_H
-#define TIREL_AST_ASSIGNEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
-class AST_AssignExpression : public AST_BinaryExpression
-{
+class AST_AssignExpression : public AST_BinaryExpression {
 public:
-    AST_AssignExpression(AST_Expression *target, AST_Expression *value) : AST_BinaryExpression(target, value) {}
+    AST_AssignExpression(AST_Expression* target, AST_Expression* value) : AST_BinaryExpression(target, value) {}
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 };
-
-#endif

@@ -15,7 +15,7 @@ AST_BinaryExpression::~AST_BinaryExpression()
     delete right;
 }
 
-void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *operator_text, int place)
+void AST_BinaryExpression::PrintOperator(ES_StringBuffer& buffer, const char* operator_text, int place)
 {
     const int level = PrintLevel();
     PrintOperand(buffer, left, level, place);
@@ -23,16 +23,16 @@ void AST_BinaryExpression::PrintOperator(ES_StringBuffer &buffer, const char *op
     PrintOperand(buffer, right, level + 1, place & ES_PLACE_NO_IN);
 }
 
-void AST_BinaryExpression::PrintAssignment(ES_StringBuffer &buffer, const char *operator_text, int place)
+void AST_BinaryExpression::PrintAssignment(ES_StringBuffer& buffer, const char* operator_text, int place)
 {
     PrintOperand(buffer, left, ES_PRINT_NEW, place);
     buffer.Append(operator_text);
     PrintOperand(buffer, right, ES_PRINT_ASSIGN, place & ES_PLACE_NO_IN);
 }
 
-int AST_BinaryExpression::EvaluateOperands(ES_Context *context, JS_State &state)
+int AST_BinaryExpression::EvaluateOperands(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
         context->PushExpression(left);
@@ -47,9 +47,9 @@ int AST_BinaryExpression::EvaluateOperands(ES_Context *context, JS_State &state)
     }
 }
 
-int AST_BinaryExpression::EvaluateTargetOperands(ES_Context *context, JS_State &state, uint32_t hint)
+int AST_BinaryExpression::EvaluateTargetOperands(ES_Context* context, JS_State& state, uint32_t hint)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
         context->PushExpression(left);

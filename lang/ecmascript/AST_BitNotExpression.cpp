@@ -7,19 +7,19 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_BitNotExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_BitNotExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
     if (int r = ReadNumericOperand(context, state))
         return r;
-    JS_Value &value = state.values.Top();
+    JS_Value& value = state.values.Top();
     ToNumber(value);
     value.SetNumber(double(~value.Int32()));
     return ES_NORMAL_VALUE;
 }
 
-void AST_BitNotExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_BitNotExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintPrefix(buffer, "~", place);
 }

@@ -1,18 +1,13 @@
 // lang/ecmascript/AST_BitwiseExpression.h
 // The bitwise operators "&", "^" and "|".
-#ifndef TIREL_AST_BITWISEEXPRESSION_H
-#define TIREL_AST_BITWISEEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_NumericExpression.h"
 
-class AST_BitwiseExpression : public AST_NumericExpression
-{
+class AST_BitwiseExpression : public AST_NumericExpression {
 public:
     // op: ES_OP_BIT_AND, ES_OP_BIT_XOR or ES_OP_BIT_OR.
-    AST_BitwiseExpression(AST_Expression *left, AST_Expression *right, int op)
-        : AST_NumericExpression(left, right, op)
+    AST_BitwiseExpression(AST_Expression* left, AST_Expression* right, int op) : AST_NumericExpression(left, right, op)
     {
     }
 };
-
-#endif

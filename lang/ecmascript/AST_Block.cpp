@@ -11,7 +11,7 @@ AST_Block::~AST_Block()
         delete statements[i];
 }
 
-int AST_Block::AddStatement(AST_Statement *statement)
+int AST_Block::AddStatement(AST_Statement* statement)
 {
     if (!statement)
         return 1;
@@ -22,7 +22,7 @@ int AST_Block::AddStatement(AST_Statement *statement)
     return 1;
 }
 
-int AST_Block::Execute(ES_Context *context, JS_State &state)
+int AST_Block::Execute(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase > 0) {
@@ -56,7 +56,7 @@ int AST_Block::Execute(ES_Context *context, JS_State &state)
     return state.values.Size() == 1 ? ES_NORMAL_VALUE : ES_NORMAL;
 }
 
-void AST_Block::PrintStatement(ES_StringBuffer &buffer)
+void AST_Block::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("{\n");
     for (uint32_t i = 0; i < statements.Size(); ++i)

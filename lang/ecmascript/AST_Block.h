@@ -1,13 +1,11 @@
 // lang/ecmascript/AST_Block.h
 // A statement list: runs its statements in order and keeps the value of the newest one that had a value.
-#ifndef TIREL_AST_BLOCK_H
-#define TIREL_AST_BLOCK_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 #include "lang/ecmascript/ES_Stack.h"
 
-class AST_Block : public AST_Statement
-{
+class AST_Block : public AST_Statement {
 public:
     AST_Block() = default;
     ~AST_Block() override;
@@ -15,16 +13,14 @@ public:
     // Appends a statement and takes ownership of it. A null statement (an
     // empty statement or block) is not put into the list. 0 when no memory
     // is available; the statement is then deleted.
-    int AddStatement(AST_Statement *statement);
+    int AddStatement(AST_Statement* statement);
 
     uint32_t Count() const { return statements.Size(); }
-    AST_Statement *StatementAt(uint32_t i) const { return statements[i]; }
+    AST_Statement* StatementAt(uint32_t i) const { return statements[i]; }
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    Stack<AST_Statement *> statements;
+    Stack<AST_Statement*> statements;
 };
-
-#endif

@@ -6,7 +6,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_BreakStatement::AST_BreakStatement(JS_Identifier *label) : label(label)
+AST_BreakStatement::AST_BreakStatement(JS_Identifier* label) : label(label)
 {
     if (label)
         label->AddRef();
@@ -18,13 +18,13 @@ AST_BreakStatement::~AST_BreakStatement()
         label->Release();
 }
 
-int AST_BreakStatement::Execute(ES_Context *context, JS_State &)
+int AST_BreakStatement::Execute(ES_Context* context, JS_State&)
 {
     context->pending_label = label;
     return ES_BREAK;
 }
 
-void AST_BreakStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_BreakStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     if (!label) {
         buffer.Append("break;\n");

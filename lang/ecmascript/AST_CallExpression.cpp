@@ -8,12 +8,14 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_CallExpression::AST_CallExpression(AST_Expression *callee) : AST_CallExpression(callee, false, true)
+AST_CallExpression::AST_CallExpression(AST_Expression* callee) : AST_CallExpression(callee, false, true)
 {
 }
 
-AST_CallExpression::AST_CallExpression(AST_Expression *callee, bool construct, bool has_argument_list)
-    : callee(callee), construct(construct), has_argument_list(has_argument_list)
+AST_CallExpression::AST_CallExpression(AST_Expression* callee, bool construct, bool has_argument_list)
+    : callee(callee),
+      construct(construct),
+      has_argument_list(has_argument_list)
 {
 }
 
@@ -24,7 +26,7 @@ AST_CallExpression::~AST_CallExpression()
         delete arguments[i];
 }
 
-int AST_CallExpression::AddArgument(AST_Expression *argument)
+int AST_CallExpression::AddArgument(AST_Expression* argument)
 {
     if (!argument || !arguments.Push(argument)) {
         delete argument;
@@ -34,14 +36,14 @@ int AST_CallExpression::AddArgument(AST_Expression *argument)
     return 1;
 }
 
-bool AST_CallExpression::TakesAbruptCompletion(const JS_State &state) const
+bool AST_CallExpression::TakesAbruptCompletion(const JS_State& state) const
 {
     return uint32_t(state.phase) == arguments.Size() + 2;
 }
 
-int AST_CallExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_CallExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     int n = int(arguments.Size());
     int phase = state.phase;
     if (phase == 0) {
@@ -65,7 +67,7 @@ int AST_CallExpression::Evaluate(ES_Context *context, JS_State &state)
         JS_Value function;
         if (!GetValue(v.Top(), context, function))
             return ES_ERROR;
-        const JS_Value &reference = v.Top();
+        const JS_Value& reference = v.Top();
         if (!function.IsObject()) {
             if (construct) {
                 ES_ReportError(context, "attempted new on non-object");
@@ -79,7 +81,7 @@ int AST_CallExpression::Evaluate(ES_Context *context, JS_State &state)
             }
             return ES_ERROR;
         }
-        ES_Object *this_object = context->global_object;
+        ES_Object* this_object = context->global_object;
         if (reference.IsReference() && reference.GetBase() && !reference.GetBase()->IsActivation())
             this_object = reference.GetBase();
         if (!context->PushThisObject(this_object)) {
@@ -102,7 +104,8 @@ int AST_CallExpression::Evaluate(ES_Context *context, JS_State &state)
     if (construct) {
         if (s == ES_RETURN && v.Size() && v.Top().IsObject())
             return ES_NORMAL_VALUE;
-        ES_ReportError(context, s == ES_RETURN ? "constructor did not return object" : "constructor did not return value");
+        ES_ReportError(context,
+                       s == ES_RETURN ? "constructor did not return object" : "constructor did not return value");
         return ES_ERROR;
     }
     if (s == ES_RETURN)
@@ -111,7 +114,7 @@ int AST_CallExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_CallExpression::PrintArguments(ES_StringBuffer &buffer)
+void AST_CallExpression::PrintArguments(ES_StringBuffer& buffer)
 {
     buffer.Append("(");
     for (uint32_t i = 0; i < arguments.Size(); ++i) {
@@ -122,7 +125,7 @@ void AST_CallExpression::PrintArguments(ES_StringBuffer &buffer)
     buffer.Append(")");
 }
 
-void AST_CallExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_CallExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintOperand(buffer, callee, ES_PRINT_CALL, place);
     PrintArguments(buffer);

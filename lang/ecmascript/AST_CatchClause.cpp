@@ -6,8 +6,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_CatchClause::AST_CatchClause(JS_Identifier *identifier, AST_Statement *block)
-    : identifier(identifier), block(block)
+AST_CatchClause::AST_CatchClause(JS_Identifier* identifier, AST_Statement* block) : identifier(identifier), block(block)
 {
     if (identifier)
         identifier->AddRef();
@@ -20,7 +19,7 @@ AST_CatchClause::~AST_CatchClause()
         identifier->Release();
 }
 
-int AST_CatchClause::Execute(ES_Context *context, JS_State &state)
+int AST_CatchClause::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         if (!block)
@@ -35,7 +34,7 @@ int AST_CatchClause::Execute(ES_Context *context, JS_State &state)
     return state.child_status;
 }
 
-void AST_CatchClause::PrintStatement(ES_StringBuffer &buffer)
+void AST_CatchClause::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("catch (");
     buffer.Append(identifier ? identifier->Text() : "");

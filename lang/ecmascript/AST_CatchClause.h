@@ -1,27 +1,23 @@
 // lang/ecmascript/AST_CatchClause.h
 // One catch clause of a try statement: the name the exception is bound to, and the block.
-#ifndef TIREL_AST_CATCHCLAUSE_H
-#define TIREL_AST_CATCHCLAUSE_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 
 class JS_Identifier;
 
-class AST_CatchClause : public AST_Statement
-{
+class AST_CatchClause : public AST_Statement {
 public:
     // Holds a reference to the identifier; owns the block (may be null).
-    AST_CatchClause(JS_Identifier *identifier, AST_Statement *block);
+    AST_CatchClause(JS_Identifier* identifier, AST_Statement* block);
     ~AST_CatchClause() override;
 
-    JS_Identifier *GetIdentifier() const { return identifier; }
+    JS_Identifier* GetIdentifier() const { return identifier; }
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    JS_Identifier *identifier;
-    AST_Statement *block;
+    JS_Identifier* identifier;
+    AST_Statement* block;
 };
-
-#endif

@@ -5,7 +5,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_State.h"
 
-int AST_CommaExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_CommaExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     // Both values are kept; the right one, on top, is the result.
     if (int r = EvaluateOperands(context, state))
@@ -13,7 +13,7 @@ int AST_CommaExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_CommaExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_CommaExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintOperator(buffer, ", ", place);
 }

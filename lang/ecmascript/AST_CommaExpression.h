@@ -1,18 +1,14 @@
 // lang/ecmascript/AST_CommaExpression.h
 // The comma operator.
-#ifndef TIREL_AST_COMMAEXPRESSION_H
-#define TIREL_AST_COMMAEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
-class AST_CommaExpression : public AST_BinaryExpression
-{
+class AST_CommaExpression : public AST_BinaryExpression {
 public:
-    AST_CommaExpression(AST_Expression *left, AST_Expression *right) : AST_BinaryExpression(left, right) {}
+    AST_CommaExpression(AST_Expression* left, AST_Expression* right) : AST_BinaryExpression(left, right) {}
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 };
-
-#endif

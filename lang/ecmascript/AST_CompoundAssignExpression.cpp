@@ -6,11 +6,11 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_CompoundAssignExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_CompoundAssignExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (int r = EvaluateTargetOperands(context, state, ES_KIND_TO_NUMBER_HINT))
         return r;
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     ToNumber(v[3]);
     ToNumber(v[4]);
     v[4].SetNumber(ES_ApplyBinaryOperator(op, v[3].GetNumber(), v[4].GetNumber()));
@@ -19,9 +19,10 @@ int AST_CompoundAssignExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_CompoundAssignExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_CompoundAssignExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
-    static const char *const texts[] = {" &= ", " ^= ", " |= ", " -= ", " *= ", " /= ", " %= ", " <<= ", " >>= ", " >>>= "};
+    static const char* const texts[] = {
+        " &= ", " ^= ", " |= ", " -= ", " *= ", " /= ", " %= ", " <<= ", " >>= ", " >>>= "};
     PrintAssignment(buffer, op >= 0 && op <= 9 ? texts[op] : " ?= ", place);
 }
 

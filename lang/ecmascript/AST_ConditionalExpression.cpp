@@ -6,9 +6,11 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_ConditionalExpression::AST_ConditionalExpression(AST_Expression *condition, AST_Expression *then_expression,
-                                                     AST_Expression *else_expression)
-    : condition(condition), then_expression(then_expression), else_expression(else_expression)
+AST_ConditionalExpression::AST_ConditionalExpression(AST_Expression* condition, AST_Expression* then_expression,
+                                                     AST_Expression* else_expression)
+    : condition(condition),
+      then_expression(then_expression),
+      else_expression(else_expression)
 {
 }
 
@@ -19,7 +21,7 @@ AST_ConditionalExpression::~AST_ConditionalExpression()
     delete else_expression;
 }
 
-int AST_ConditionalExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_ConditionalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -35,7 +37,7 @@ int AST_ConditionalExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_ConditionalExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_ConditionalExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintOperand(buffer, condition, ES_PRINT_LOGICAL_OR, place);
     buffer.Append(" ? ");

@@ -1,26 +1,22 @@
 // lang/ecmascript/AST_ConditionalExpression.h
 // The conditional operator "? :".
-#ifndef TIREL_AST_CONDITIONALEXPRESSION_H
-#define TIREL_AST_CONDITIONALEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_Expression.h"
 
-class AST_ConditionalExpression : public AST_Expression
-{
+class AST_ConditionalExpression : public AST_Expression {
 public:
     // All three owned.
-    AST_ConditionalExpression(AST_Expression *condition, AST_Expression *then_expression,
-                              AST_Expression *else_expression);
+    AST_ConditionalExpression(AST_Expression* condition, AST_Expression* then_expression,
+                              AST_Expression* else_expression);
     ~AST_ConditionalExpression() override;
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 
 private:
-    AST_Expression *condition;
-    AST_Expression *then_expression;
-    AST_Expression *else_expression;
+    AST_Expression* condition;
+    AST_Expression* then_expression;
+    AST_Expression* else_expression;
 };
-
-#endif

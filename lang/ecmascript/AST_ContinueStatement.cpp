@@ -6,7 +6,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_ContinueStatement::AST_ContinueStatement(JS_Identifier *label) : label(label)
+AST_ContinueStatement::AST_ContinueStatement(JS_Identifier* label) : label(label)
 {
     if (label)
         label->AddRef();
@@ -18,13 +18,13 @@ AST_ContinueStatement::~AST_ContinueStatement()
         label->Release();
 }
 
-int AST_ContinueStatement::Execute(ES_Context *context, JS_State &)
+int AST_ContinueStatement::Execute(ES_Context* context, JS_State&)
 {
     context->pending_label = label;
     return ES_CONTINUE;
 }
 
-void AST_ContinueStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_ContinueStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     if (!label) {
         buffer.Append("continue;\n");

@@ -7,13 +7,13 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_DeleteExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_DeleteExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
-    JS_Value &value = state.values[0];
+    JS_Value& value = state.values[0];
     bool result = true;
-    if (ES_Object *base = value.IsReference() ? value.GetBase() : nullptr) {
+    if (ES_Object* base = value.IsReference() ? value.GetBase() : nullptr) {
         if (value.GetType() == JS_Value::IS_REFERENCE)
             result = base->Delete(value.GetPropertyName()) != 0;
         else
@@ -23,7 +23,7 @@ int AST_DeleteExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_DeleteExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_DeleteExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintPrefix(buffer, "delete ", place);
 }

@@ -1,17 +1,13 @@
 // lang/ecmascript/AST_DeleteExpression.h
 // The delete operator.
-#ifndef TIREL_AST_DELETEEXPRESSION_H
-#define TIREL_AST_DELETEEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_UnaryExpression.h"
 
-class AST_DeleteExpression : public AST_UnaryExpression
-{
+class AST_DeleteExpression : public AST_UnaryExpression {
 public:
-    explicit AST_DeleteExpression(AST_Expression *operand) : AST_UnaryExpression(operand) {}
+    explicit AST_DeleteExpression(AST_Expression* operand) : AST_UnaryExpression(operand) {}
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
 };
-
-#endif

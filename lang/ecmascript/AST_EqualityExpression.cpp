@@ -15,25 +15,25 @@
 #include <cstring>
 
 namespace {
-bool IsNumberOrString(const JS_Value &v)
+bool IsNumberOrString(const JS_Value& v)
 {
     return v.IsNumber() || v.IsString();
 }
 
-bool SameTypeEquals(const JS_Value &x, const JS_Value &y)
+bool SameTypeEquals(const JS_Value& x, const JS_Value& y)
 {
     if (x.IsNumber())
         return x.GetNumber() == y.GetNumber();
     return StrictEquals(x, y);
 }
-}
+}  // namespace
 
-int AST_EqualityExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_EqualityExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        v.Push(JS_Value()); // a holding slot for objects under conversion
+        v.Push(JS_Value());  // a holding slot for objects under conversion
         context->PushExpression(left);
         return 1;
     case 1:
@@ -101,9 +101,9 @@ int AST_EqualityExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_EqualityExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_EqualityExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
-    static const char *const texts[] = {" == ", " != ", " === ", " !== "};
+    static const char* const texts[] = {" == ", " != ", " === ", " !== "};
     PrintOperator(buffer, code >= 0 && code <= 3 ? texts[code] : " ?= ", place);
 }
 

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-int AST_Expression::Execute(ES_Context *context, JS_State &state)
+int AST_Expression::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         context->PushExpression(this);
@@ -23,7 +23,7 @@ int AST_Expression::Execute(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_Expression::PrintStatement(ES_StringBuffer &buffer)
+void AST_Expression::PrintStatement(ES_StringBuffer& buffer)
 {
     PrintAt(buffer, ES_PLACE_STATEMENT_START);
     buffer.Append(";\n");
@@ -34,20 +34,20 @@ int AST_Expression::PrintLevel() const
     return ES_PRINT_PRIMARY;
 }
 
-bool AST_Expression::OpenParenthesis(ES_StringBuffer &buffer, bool wrap)
+bool AST_Expression::OpenParenthesis(ES_StringBuffer& buffer, bool wrap)
 {
     if (wrap)
         buffer.AppendChar('(');
     return wrap;
 }
 
-void AST_Expression::CloseParenthesis(ES_StringBuffer &buffer, bool wrapped)
+void AST_Expression::CloseParenthesis(ES_StringBuffer& buffer, bool wrapped)
 {
     if (wrapped)
         buffer.AppendChar(')');
 }
 
-void AST_Expression::PrintOperand(ES_StringBuffer &buffer, AST_Expression *operand, int level, int place)
+void AST_Expression::PrintOperand(ES_StringBuffer& buffer, AST_Expression* operand, int level, int place)
 {
     const uint32_t at = buffer.Length();
     const bool wrapped = OpenParenthesis(buffer, operand->PrintLevel() < level);
@@ -62,12 +62,12 @@ void AST_Expression::PrintOperand(ES_StringBuffer &buffer, AST_Expression *opera
         return;
     if (!buffer.AppendChar(' '))
         return;
-    char *text = buffer.WritableText();
+    char* text = buffer.WritableText();
     std::memmove(text + at + 1, text + at, buffer.Length() - 1 - at);
     text[at] = ' ';
 }
 
-bool AST_Expression::TakesAbruptCompletion(const JS_State &) const
+bool AST_Expression::TakesAbruptCompletion(const JS_State&) const
 {
     return false;
 }

@@ -1,7 +1,6 @@
 // lang/ecmascript/AST_Expression.h
 // The base of every expression node: evaluation as a resumable step, and the expression-statement behaviour all expressions share.
-#ifndef TIREL_AST_EXPRESSION_H
-#define TIREL_AST_EXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 
@@ -40,40 +39,37 @@ enum ES_PrintPlace : int {
 
 // An expression is also a statement: executed as one it evaluates itself,
 // reads the value through a reference, and completes with that value.
-class AST_Expression : public AST_Statement
-{
+class AST_Expression : public AST_Statement {
 public:
     AST_Expression() = default;
 
     // The expression statement.
-    int Execute(ES_Context *context, JS_State &state) final;
+    int Execute(ES_Context* context, JS_State& state) final;
     // The expression's text, then ";\n".
-    void PrintStatement(ES_StringBuffer &buffer) final;
+    void PrintStatement(ES_StringBuffer& buffer) final;
 
     // 0 or more: the next phase; negative: the completion status, with the
     // result (often a reference) on top of the state's values.
-    virtual int Evaluate(ES_Context *context, JS_State &state) = 0;
+    virtual int Evaluate(ES_Context* context, JS_State& state) = 0;
     // Appends the expression's source text, with the parentheses and blanks
     // that make it read back as the same tree.
-    void Print(ES_StringBuffer &buffer) { PrintAt(buffer, 0); }
+    void Print(ES_StringBuffer& buffer) { PrintAt(buffer, 0); }
     // Appends the text at a place (ES_PrintPlace flags).
-    virtual void PrintAt(ES_StringBuffer &buffer, int place) = 0;
+    virtual void PrintAt(ES_StringBuffer& buffer, int place) = 0;
     // How tightly the printed expression binds (ES_PrintLevel).
     virtual int PrintLevel() const;
 
     // Appends operand where at least `level` is needed: in parentheses (free
     // of the place's rules inside them) when it binds more loosely.
-    static void PrintOperand(ES_StringBuffer &buffer, AST_Expression *operand, int level, int place);
+    static void PrintOperand(ES_StringBuffer& buffer, AST_Expression* operand, int level, int place);
     // Appends "(" when wrap holds and returns wrap: the caller then closes
     // the parenthesis with CloseParenthesis.
-    static bool OpenParenthesis(ES_StringBuffer &buffer, bool wrap);
-    static void CloseParenthesis(ES_StringBuffer &buffer, bool wrapped);
+    static bool OpenParenthesis(ES_StringBuffer& buffer, bool wrap);
+    static void CloseParenthesis(ES_StringBuffer& buffer, bool wrapped);
 
     // The run loop ends an expression at once when a child completed
     // abruptly (continue, break, throw, error). An expression that must see
     // such a completion in the given state (a call taking back its
     // this-object) answers true.
-    virtual bool TakesAbruptCompletion(const JS_State &state) const;
+    virtual bool TakesAbruptCompletion(const JS_State& state) const;
 };
-
-#endif

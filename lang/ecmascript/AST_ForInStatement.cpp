@@ -11,9 +11,12 @@
 
 #include <cstdio>
 
-AST_ForInStatement::AST_ForInStatement(AST_Expression *target, AST_Expression *object, AST_Statement *body,
+AST_ForInStatement::AST_ForInStatement(AST_Expression* target, AST_Expression* object, AST_Statement* body,
                                        bool var_flag)
-    : target(target), object(object), body(body), var_flag(var_flag)
+    : target(target),
+      object(object),
+      body(body),
+      var_flag(var_flag)
 {
 }
 
@@ -28,16 +31,16 @@ namespace {
 // Pushes a reference for every own key of the object (of one kind) that no
 // object nearer the start of the chain listed; within the object, from its
 // last entry to its first.
-void ListKeys(JS_State &state, ES_Object *holder, bool indexed, uint32_t earlier_end, uint32_t earlier_start)
+void ListKeys(JS_State& state, ES_Object* holder, bool indexed, uint32_t earlier_end, uint32_t earlier_start)
 {
     uint32_t count = indexed ? holder->CountIndexProperties() : holder->CountProperties();
     for (uint32_t i = count; i > 0; --i) {
-        JS_Property &entry = indexed ? holder->IndexPropertyAt(i - 1) : holder->PropertyAt(i - 1);
+        JS_Property& entry = indexed ? holder->IndexPropertyAt(i - 1) : holder->PropertyAt(i - 1);
         if (!indexed && !entry.GetName())
             continue;
         bool listed = false;
         for (uint32_t k = earlier_start; k < earlier_end && !listed; ++k) {
-            const JS_Value &key = state.values[k];
+            const JS_Value& key = state.values[k];
             listed = indexed ? key.GetPropertyIndex() == entry.GetIndex() : key.GetPropertyName() == entry.GetName();
         }
         if (listed)
@@ -50,9 +53,9 @@ void ListKeys(JS_State &state, ES_Object *holder, bool indexed, uint32_t earlier
         state.values.Push(key);
     }
 }
-}
+}  // namespace
 
-int AST_ForInStatement::Execute(ES_Context *context, JS_State &state)
+int AST_ForInStatement::Execute(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase == 0) {
@@ -70,7 +73,7 @@ int AST_ForInStatement::Execute(ES_Context *context, JS_State &state)
             return ES_ERROR;
         for (int indexed = 1; indexed >= 0; --indexed) {
             uint32_t kind_start = state.values.Size();
-            for (ES_Object *o = subject.GetObject(); o; o = o->GetPrototype())
+            for (ES_Object* o = subject.GetObject(); o; o = o->GetPrototype())
                 ListKeys(state, o, indexed != 0, state.values.Size(), kind_start);
         }
         return Visit(context, state, int(state.values.Size()));
@@ -98,14 +101,14 @@ int AST_ForInStatement::Execute(ES_Context *context, JS_State &state)
     return Visit(context, state, keys);
 }
 
-int AST_ForInStatement::Visit(ES_Context *context, JS_State &state, int keys)
+int AST_ForInStatement::Visit(ES_Context* context, JS_State& state, int keys)
 {
     while (keys > 0) {
-        JS_Value &key = state.values[keys - 1];
-        ES_Object *holder = key.GetBase();
-        JS_Property *entry = key.GetType() == JS_Value::IS_ARRAY_REFERENCE
-                                 ? holder->FindIndexProperty(key.GetPropertyIndex())
-                                 : holder->FindProperty(key.GetPropertyName());
+        JS_Value& key = state.values[keys - 1];
+        ES_Object* holder = key.GetBase();
+        JS_Property* entry = key.GetType() == JS_Value::IS_ARRAY_REFERENCE
+            ? holder->FindIndexProperty(key.GetPropertyIndex())
+            : holder->FindProperty(key.GetPropertyName());
         if (!entry || entry->IsDontEnum()) {
             state.values.RemoveAt(keys - 1);
             --keys;
@@ -117,7 +120,7 @@ int AST_ForInStatement::Visit(ES_Context *context, JS_State &state, int keys)
             std::snprintf(text, sizeof text, "%u", unsigned(key.GetPropertyIndex()));
             key.SetStringText(text);
         } else {
-            JS_Identifier *name = key.GetPropertyName();
+            JS_Identifier* name = key.GetPropertyName();
             key.SetStringBytes(name->Text(), name->Length());
         }
         context->PushExpression(target);
@@ -126,7 +129,7 @@ int AST_ForInStatement::Visit(ES_Context *context, JS_State &state, int keys)
     return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;
 }
 
-void AST_ForInStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_ForInStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("for (");
     if (var_flag)

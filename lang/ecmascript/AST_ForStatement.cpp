@@ -7,9 +7,13 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_ForStatement::AST_ForStatement(AST_Expression *initialiser, AST_Expression *condition, AST_Expression *update,
-                                   AST_Statement *body, bool var_flag)
-    : initialiser(initialiser), condition(condition), update(update), body(body), var_flag(var_flag)
+AST_ForStatement::AST_ForStatement(AST_Expression* initialiser, AST_Expression* condition, AST_Expression* update,
+                                   AST_Statement* body, bool var_flag)
+    : initialiser(initialiser),
+      condition(condition),
+      update(update),
+      body(body),
+      var_flag(var_flag)
 {
 }
 
@@ -22,7 +26,7 @@ AST_ForStatement::~AST_ForStatement()
 }
 
 // Tests the condition next, or goes straight to the body without one.
-int AST_ForStatement::TestCondition(ES_Context *context)
+int AST_ForStatement::TestCondition(ES_Context* context)
 {
     if (condition) {
         context->PushExpression(condition);
@@ -36,7 +40,7 @@ int AST_ForStatement::TestCondition(ES_Context *context)
 }
 
 // The update, then the next test.
-int AST_ForStatement::AfterBody(ES_Context *context)
+int AST_ForStatement::AfterBody(ES_Context* context)
 {
     if (update) {
         context->PushExpression(update);
@@ -49,7 +53,7 @@ int AST_ForStatement::AfterBody(ES_Context *context)
     return TestCondition(context);
 }
 
-int AST_ForStatement::Execute(ES_Context *context, JS_State &state)
+int AST_ForStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -58,7 +62,7 @@ int AST_ForStatement::Execute(ES_Context *context, JS_State &state)
             return 1;
         }
         return TestCondition(context);
-    case 1: // initialiser or update done
+    case 1:  // initialiser or update done
         if (state.child_status != ES_NORMAL_VALUE)
             return state.child_status;
         if (!GetValue(state.values.Top(), context))
@@ -83,7 +87,7 @@ int AST_ForStatement::Execute(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_ForStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_ForStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("for (");
     if (initialiser) {

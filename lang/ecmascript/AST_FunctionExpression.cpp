@@ -14,7 +14,7 @@
 
 #include <new>
 
-AST_FunctionExpression::AST_FunctionExpression(JS_Identifier *name, ES_FunctionCode *code) : name(name), code(code)
+AST_FunctionExpression::AST_FunctionExpression(JS_Identifier* name, ES_FunctionCode* code) : name(name), code(code)
 {
     if (name)
         name->AddRef();
@@ -30,13 +30,13 @@ AST_FunctionExpression::~AST_FunctionExpression()
         name->Release();
 }
 
-int AST_FunctionExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_FunctionExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
-    ES_Object *object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
     // A named function sees its own name in a scope object of its own.
-    ES_Object *scope = nullptr;
+    ES_Object* scope = nullptr;
     if (name) {
         scope = new (std::nothrow) ES_NativeObject(global, object_prototype, "Object");
         if (!scope || !chain.Push(scope)) {
@@ -46,8 +46,8 @@ int AST_FunctionExpression::Evaluate(ES_Context *context, JS_State &state)
         }
         scope->AddRef();
     }
-    auto *function = new (std::nothrow) ES_ScriptFunction(
-        global, object_prototype, global->GetStandardObject(ES_STANDARD_FUNCTION), chain, code, name);
+    auto* function = new (std::nothrow)
+        ES_ScriptFunction(global, object_prototype, global->GetStandardObject(ES_STANDARD_FUNCTION), chain, code, name);
     JS_Value value;
     value.SetObject(function);
     if (scope) {
@@ -63,7 +63,7 @@ int AST_FunctionExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_FunctionExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_FunctionExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     // At a statement's start the keyword would begin a declaration.
     const bool wrapped = OpenParenthesis(buffer, place & ES_PLACE_STATEMENT_START);

@@ -1,27 +1,23 @@
 // lang/ecmascript/AST_FunctionExpression.h
 // A function expression: makes a script function closed over the current scope chain.
-#ifndef TIREL_AST_FUNCTIONEXPRESSION_H
-#define TIREL_AST_FUNCTIONEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_Expression.h"
 
 class ES_FunctionCode;
 class JS_Identifier;
 
-class AST_FunctionExpression : public AST_Expression
-{
+class AST_FunctionExpression : public AST_Expression {
 public:
     // The name may be null. The node holds a reference to the name and to
     // the compiled code.
-    AST_FunctionExpression(JS_Identifier *name, ES_FunctionCode *code);
+    AST_FunctionExpression(JS_Identifier* name, ES_FunctionCode* code);
     ~AST_FunctionExpression() override;
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:
-    JS_Identifier *name;
-    ES_FunctionCode *code;
+    JS_Identifier* name;
+    ES_FunctionCode* code;
 };
-
-#endif

@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_Identifier::AST_Identifier(JS_Identifier *name) : name(name)
+AST_Identifier::AST_Identifier(JS_Identifier* name) : name(name)
 {
     if (name)
         name->AddRef();
@@ -19,10 +19,10 @@ AST_Identifier::~AST_Identifier()
         name->Release();
 }
 
-int AST_Identifier::Evaluate(ES_Context *context, JS_State &state)
+int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
 {
     JS_Value reference;
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = chain.Size(); i > 0; --i) {
         if (chain[i - 1]->HasProperty(name, nullptr)) {
             reference.SetReference(chain[i - 1], name);
@@ -32,11 +32,11 @@ int AST_Identifier::Evaluate(ES_Context *context, JS_State &state)
     if (!reference.IsReference())
         reference.SetUnresolvedReference(name);
     if (!state.values.Push(reference))
-        return 0; // no memory: try again
+        return 0;  // no memory: try again
     return ES_NORMAL_VALUE;
 }
 
-void AST_Identifier::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_Identifier::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     buffer.Append(name ? name->Text() : "");

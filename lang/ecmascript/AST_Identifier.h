@@ -1,26 +1,22 @@
 // lang/ecmascript/AST_Identifier.h
 // A name: evaluates to a reference on the innermost scope object that has it.
-#ifndef TIREL_AST_IDENTIFIER_H
-#define TIREL_AST_IDENTIFIER_H
+#pragma once
 
 #include "lang/ecmascript/AST_Expression.h"
 
 class JS_Identifier;
 
-class AST_Identifier : public AST_Expression
-{
+class AST_Identifier : public AST_Expression {
 public:
     // Holds a reference to the name.
-    explicit AST_Identifier(JS_Identifier *name);
+    explicit AST_Identifier(JS_Identifier* name);
     ~AST_Identifier() override;
 
-    JS_Identifier *GetName() const { return name; }
+    JS_Identifier* GetName() const { return name; }
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:
-    JS_Identifier *name;
+    JS_Identifier* name;
 };
-
-#endif

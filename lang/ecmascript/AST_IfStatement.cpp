@@ -7,9 +7,11 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_IfStatement::AST_IfStatement(AST_Expression *condition, AST_Statement *then_statement,
-                                 AST_Statement *else_statement)
-    : condition(condition), then_statement(then_statement), else_statement(else_statement)
+AST_IfStatement::AST_IfStatement(AST_Expression* condition, AST_Statement* then_statement,
+                                 AST_Statement* else_statement)
+    : condition(condition),
+      then_statement(then_statement),
+      else_statement(else_statement)
 {
 }
 
@@ -20,7 +22,7 @@ AST_IfStatement::~AST_IfStatement()
     delete else_statement;
 }
 
-int AST_IfStatement::Execute(ES_Context *context, JS_State &state)
+int AST_IfStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -31,7 +33,7 @@ int AST_IfStatement::Execute(ES_Context *context, JS_State &state)
             return state.child_status;
         if (!GetValue(state.values.Top(), context))
             return ES_ERROR;
-        AST_Statement *branch = ToBoolean(state.values.Top()) ? then_statement : else_statement;
+        AST_Statement* branch = ToBoolean(state.values.Top()) ? then_statement : else_statement;
         state.values.Pop();
         if (!branch)
             return ES_NORMAL;
@@ -43,7 +45,7 @@ int AST_IfStatement::Execute(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_IfStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_IfStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("if (");
     condition->Print(buffer);
@@ -51,7 +53,7 @@ void AST_IfStatement::PrintStatement(ES_StringBuffer &buffer)
     if (then_statement)
         then_statement->PrintStatement(buffer);
     else
-        buffer.Append(";\n"); // the empty statement, or the next one would become the branch
+        buffer.Append(";\n");  // the empty statement, or the next one would become the branch
     if (else_statement) {
         buffer.Append("else\n");
         else_statement->PrintStatement(buffer);

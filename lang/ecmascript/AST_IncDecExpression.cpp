@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_IncDecExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_IncDecExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
@@ -30,9 +30,9 @@ int AST_IncDecExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_IncDecExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_IncDecExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
-    const char *text = increment ? "++" : "--";
+    const char* text = increment ? "++" : "--";
     if (prefix) {
         PrintPrefix(buffer, text, place);
         return;

@@ -6,8 +6,9 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_LabelledStatement::AST_LabelledStatement(JS_Identifier *label, AST_Statement *statement)
-    : label(label), statement(statement)
+AST_LabelledStatement::AST_LabelledStatement(JS_Identifier* label, AST_Statement* statement)
+    : label(label),
+      statement(statement)
 {
     if (label)
         label->AddRef();
@@ -22,7 +23,7 @@ AST_LabelledStatement::~AST_LabelledStatement()
         label->Release();
 }
 
-int AST_LabelledStatement::Execute(ES_Context *context, JS_State &state)
+int AST_LabelledStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         if (!statement)
@@ -44,7 +45,7 @@ int AST_LabelledStatement::Execute(ES_Context *context, JS_State &state)
     return s;
 }
 
-void AST_LabelledStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_LabelledStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append(label ? label->Text() : "");
     buffer.Append(" : ");

@@ -1,29 +1,25 @@
 // lang/ecmascript/AST_LabelledStatement.h
 // A labelled statement: the target of labelled break and continue.
-#ifndef TIREL_AST_LABELLEDSTATEMENT_H
-#define TIREL_AST_LABELLEDSTATEMENT_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 
 class JS_Identifier;
 
-class AST_LabelledStatement : public AST_Statement
-{
+class AST_LabelledStatement : public AST_Statement {
 public:
     // Holds a reference to the label and owns the statement, whose label
     // link it sets to itself (so `A: B: while ...` gives the loop the chain
     // B, A as the labelled statements are built inside out).
-    AST_LabelledStatement(JS_Identifier *label, AST_Statement *statement);
+    AST_LabelledStatement(JS_Identifier* label, AST_Statement* statement);
     ~AST_LabelledStatement() override;
 
-    JS_Identifier *GetLabel() const { return label; }
+    JS_Identifier* GetLabel() const { return label; }
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    JS_Identifier *label;
-    AST_Statement *statement;
+    JS_Identifier* label;
+    AST_Statement* statement;
 };
-
-#endif

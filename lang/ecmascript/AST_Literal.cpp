@@ -7,14 +7,14 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-int AST_Literal::Evaluate(ES_Context *, JS_State &state)
+int AST_Literal::Evaluate(ES_Context*, JS_State& state)
 {
     if (!state.values.Push(value))
         return 0;
     return ES_NORMAL_VALUE;
 }
 
-void AST_Literal::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_Literal::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     if (value.IsString())
@@ -23,19 +23,30 @@ void AST_Literal::PrintAt(ES_StringBuffer &buffer, int place)
         value.Print(buffer);
 }
 
-void ES_AppendQuotedText(ES_StringBuffer &buffer, const char *bytes, uint32_t length)
+void ES_AppendQuotedText(ES_StringBuffer& buffer, const char* bytes, uint32_t length)
 {
     buffer.AppendChar('"');
     for (uint32_t i = 0; i < length; ++i) {
         const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const char *escape = nullptr;
+        const char* escape = nullptr;
         switch (c) {
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        default: break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        default:
+            break;
         }
         if (escape) {
             buffer.Append(escape);

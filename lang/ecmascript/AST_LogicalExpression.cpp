@@ -6,7 +6,7 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_LogicalExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_LogicalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -19,13 +19,13 @@ int AST_LogicalExpression::Evaluate(ES_Context *context, JS_State &state)
             context->PushExpression(right);
             return 2;
         }
-        return ES_NORMAL_VALUE; // the left value itself
+        return ES_NORMAL_VALUE;  // the left value itself
     default:
         return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
     }
 }
 
-void AST_LogicalExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_LogicalExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintOperator(buffer, and_flag ? " && " : " || ", place);
 }

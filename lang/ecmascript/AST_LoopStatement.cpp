@@ -6,11 +6,11 @@
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Conversion.h"
 
-bool AST_LoopStatement::TakesPendingLabel(ES_Context *context) const
+bool AST_LoopStatement::TakesPendingLabel(ES_Context* context) const
 {
     if (!context->pending_label)
         return true;
-    for (AST_LabelledStatement *l = label_link; l; l = l->label_link) {
+    for (AST_LabelledStatement* l = label_link; l; l = l->label_link) {
         if (l->GetLabel() == context->pending_label) {
             context->pending_label = nullptr;
             return true;
@@ -19,12 +19,12 @@ bool AST_LoopStatement::TakesPendingLabel(ES_Context *context) const
     return false;
 }
 
-auto AST_LoopStatement::FinishBody(ES_Context *context, JS_State &state, int *status, uint32_t values_below,
+auto AST_LoopStatement::FinishBody(ES_Context* context, JS_State& state, int* status, uint32_t values_below,
                                    bool break_without_value) const -> BodyOutcome
 {
     int s = state.child_status;
     if (s <= ES_CONTINUE && s >= ES_BREAK_VALUE && !TakesPendingLabel(context)) {
-        *status = s; // the break or continue belongs to an outer statement
+        *status = s;  // the break or continue belongs to an outer statement
         return COMPLETE;
     }
     uint32_t held = state.values.Size() - values_below;
@@ -51,7 +51,7 @@ auto AST_LoopStatement::FinishBody(ES_Context *context, JS_State &state, int *st
     }
 }
 
-int AST_LoopStatement::TakeCondition(ES_Context *context, JS_State &state)
+int AST_LoopStatement::TakeCondition(ES_Context* context, JS_State& state)
 {
     if (state.child_status != ES_NORMAL_VALUE)
         return state.child_status;

@@ -7,15 +7,19 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-AST_MemberExpression::AST_MemberExpression(AST_Expression *object, JS_Identifier *name)
-    : object(object), name(name), property(nullptr)
+AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier* name)
+    : object(object),
+      name(name),
+      property(nullptr)
 {
     if (name)
         name->AddRef();
 }
 
-AST_MemberExpression::AST_MemberExpression(AST_Expression *object, AST_Expression *property)
-    : object(object), name(nullptr), property(property)
+AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
+    : object(object),
+      name(nullptr),
+      property(property)
 {
 }
 
@@ -30,7 +34,7 @@ AST_MemberExpression::~AST_MemberExpression()
 namespace {
 // An index key: decimal digits only, no leading zero (except "0" itself),
 // and within 32 bits.
-bool IndexText(const char *text, uint32_t length, uint32_t *index)
+bool IndexText(const char* text, uint32_t length, uint32_t* index)
 {
     if (length == 0 || length > 10 || (text[0] == '0' && length > 1))
         return false;
@@ -45,11 +49,11 @@ bool IndexText(const char *text, uint32_t length, uint32_t *index)
     *index = uint32_t(value);
     return true;
 }
-}
+}  // namespace
 
-int AST_MemberExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
         context->PushExpression(object);
@@ -80,11 +84,11 @@ int AST_MemberExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-int AST_MemberExpression::MakeReference(ES_Context *context, JS_State &state)
+int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
-    JS_Value &key = v.Top();
-    ES_Object *base = v[0].GetObject();
+    NewStack<JS_Value>& v = state.values;
+    JS_Value& key = v.Top();
+    ES_Object* base = v[0].GetObject();
     bool is_index = false;
     uint32_t index = 0;
     if (key.IsNumber()) {
@@ -99,7 +103,7 @@ int AST_MemberExpression::MakeReference(ES_Context *context, JS_State &state)
         is_index = IndexText(key.GetStringText(), key.GetStringLength(), &index);
     }
     if (!is_index) {
-        JS_Identifier *id = JS_Identifier::Intern(key.GetStringText(), key.GetStringLength());
+        JS_Identifier* id = JS_Identifier::Intern(key.GetStringText(), key.GetStringLength());
         if (!id) {
             ES_ReportError(context, "out of memory");
             return ES_ERROR;
@@ -120,7 +124,7 @@ int AST_MemberExpression::MakeReference(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_MemberExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_MemberExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     const uint32_t at = buffer.Length();
     PrintOperand(buffer, object, ES_PRINT_CALL, place);
@@ -140,9 +144,9 @@ void AST_MemberExpression::PrintAt(ES_StringBuffer &buffer, int place)
     }
 }
 
-bool ES_HasCallOnObjectChain(AST_Expression *expression)
+bool ES_HasCallOnObjectChain(AST_Expression* expression)
 {
-    while (auto *member = dynamic_cast<AST_MemberExpression *>(expression))
+    while (auto* member = dynamic_cast<AST_MemberExpression*>(expression))
         expression = member->object;
     return expression->PrintLevel() == ES_PRINT_CALL;
 }

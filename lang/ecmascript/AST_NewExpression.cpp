@@ -9,7 +9,7 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-void AST_NewExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_NewExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     buffer.Append("new ");

@@ -1,21 +1,17 @@
 // lang/ecmascript/AST_NewExpression.h
 // A new expression, with or without an argument list.
-#ifndef TIREL_AST_NEWEXPRESSION_H
-#define TIREL_AST_NEWEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_CallExpression.h"
 
-class AST_NewExpression : public AST_CallExpression
-{
+class AST_NewExpression : public AST_CallExpression {
 public:
     // has_argument_list: false for `new f` (no parentheses).
-    AST_NewExpression(AST_Expression *constructor, bool has_argument_list)
+    AST_NewExpression(AST_Expression* constructor, bool has_argument_list)
         : AST_CallExpression(constructor, true, has_argument_list)
     {
     }
 
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 };
-
-#endif

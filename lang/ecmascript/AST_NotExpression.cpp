@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_NotExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_NotExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
@@ -17,7 +17,7 @@ int AST_NotExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_NotExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_NotExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintPrefix(buffer, "!", place);
 }

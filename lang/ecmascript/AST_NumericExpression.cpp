@@ -6,9 +6,9 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_NumericExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_NumericExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
     case 1:
@@ -36,16 +36,16 @@ int AST_NumericExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_NumericExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_NumericExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
-    static const char *const texts[] = {" & ", " ^ ", " | ", " - ", " * ", " / ", " % ", " << ", " >> ", " >>> "};
+    static const char* const texts[] = {" & ", " ^ ", " | ", " - ", " * ", " / ", " % ", " << ", " >> ", " >>> "};
     PrintOperator(buffer, op >= 0 && op <= 9 ? texts[op] : " ? ", place);
 }
 
 int AST_NumericExpression::PrintLevel() const
 {
-    static const int levels[] = {ES_PRINT_BIT_AND, ES_PRINT_BIT_XOR, ES_PRINT_BIT_OR, ES_PRINT_ADDITIVE,
-                                 ES_PRINT_MULTIPLICATIVE, ES_PRINT_MULTIPLICATIVE, ES_PRINT_MULTIPLICATIVE,
-                                 ES_PRINT_SHIFT, ES_PRINT_SHIFT, ES_PRINT_SHIFT};
+    static const int levels[] = {
+        ES_PRINT_BIT_AND,        ES_PRINT_BIT_XOR,        ES_PRINT_BIT_OR, ES_PRINT_ADDITIVE, ES_PRINT_MULTIPLICATIVE,
+        ES_PRINT_MULTIPLICATIVE, ES_PRINT_MULTIPLICATIVE, ES_PRINT_SHIFT,  ES_PRINT_SHIFT,    ES_PRINT_SHIFT};
     return op >= 0 && op <= 9 ? levels[op] : ES_PRINT_COMMA;
 }

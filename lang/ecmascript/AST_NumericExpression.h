@@ -1,24 +1,21 @@
 // lang/ecmascript/AST_NumericExpression.h
 // The numeric binary operators: both operands converted to numbers, then one operator of the shared numbering.
-#ifndef TIREL_AST_NUMERICEXPRESSION_H
-#define TIREL_AST_NUMERICEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
-class AST_NumericExpression : public AST_BinaryExpression
-{
+class AST_NumericExpression : public AST_BinaryExpression {
 public:
-    AST_NumericExpression(AST_Expression *left, AST_Expression *right, int op)
-        : AST_BinaryExpression(left, right), op(op)
+    AST_NumericExpression(AST_Expression* left, AST_Expression* right, int op)
+        : AST_BinaryExpression(left, right),
+          op(op)
     {
     }
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 
 protected:
     int op;
 };
-
-#endif

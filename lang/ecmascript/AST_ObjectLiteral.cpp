@@ -13,20 +13,20 @@
 #include <cstring>
 #include <new>
 
-int AST_StartLiteralObject(ES_Context *context, JS_State &state, int kind, const char *class_name)
+int AST_StartLiteralObject(ES_Context* context, JS_State& state, int kind, const char* class_name)
 {
-    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
-    if (ES_Object *constructor = global->GetStandardConstructor(kind)) {
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    if (ES_Object* constructor = global->GetStandardConstructor(kind)) {
         context->PushFunction(ES_KIND_CONSTRUCT, constructor);
         return 1;
     }
-    auto *object = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(kind), class_name);
+    auto* object = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(kind), class_name);
     if (!object || !state.values.Push(JS_Value::Object(object))) {
         delete object;
         ES_ReportError(context, "out of memory");
         return ES_ERROR;
     }
-    state.child_status = ES_RETURN; // as if the constructor had returned it
+    state.child_status = ES_RETURN;  // as if the constructor had returned it
     return 0;
 }
 
@@ -38,11 +38,11 @@ AST_ObjectLiteral::~AST_ObjectLiteral()
     }
 }
 
-int AST_ObjectLiteral::AddProperty(const char *name, AST_Expression *value)
+int AST_ObjectLiteral::AddProperty(const char* name, AST_Expression* value)
 {
     std::size_t n = name ? std::strlen(name) : 0;
     Property property;
-    property.name = static_cast<char *>(ES_Malloc(n + 1));
+    property.name = static_cast<char*>(ES_Malloc(n + 1));
     property.value = value;
     if (!property.name || !value || !properties.Push(property)) {
         ES_Free(property.name);
@@ -56,12 +56,12 @@ int AST_ObjectLiteral::AddProperty(const char *name, AST_Expression *value)
 namespace {
 
 // "0", or digits without a leading zero, below 2^32 - 1.
-bool PlainIndex(const char *text, uint32_t *index)
+bool PlainIndex(const char* text, uint32_t* index)
 {
     if (!text[0] || (text[0] == '0' && text[1]))
         return false;
     uint64_t value = 0;
-    for (const char *p = text; *p; ++p) {
+    for (const char* p = text; *p; ++p) {
         if (*p < '0' || *p > '9')
             return false;
         value = value * 10 + uint64_t(*p - '0');
@@ -72,9 +72,9 @@ bool PlainIndex(const char *text, uint32_t *index)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
+int AST_ObjectLiteral::Evaluate(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase == 0) {
@@ -83,7 +83,7 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
             return r;
         phase = 1;
     }
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     if (phase == 1 && (v.Size() == 0 || !v[0].IsObject())) {
         ES_ReportError(context, "constructor did not return object");
         return ES_ERROR;
@@ -93,7 +93,7 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
             return ES_ERROR;
         // A name that is an array index in its plain form ("1", not "01")
         // is an indexed property, so {1: x}[1] finds it.
-        const char *name = properties[phase - 2].name;
+        const char* name = properties[phase - 2].name;
         uint32_t index = 0;
         if (PlainIndex(name, &index))
             v[0].GetObject()->PutIndex(index, v[1], nullptr, false, false, false);
@@ -109,7 +109,7 @@ int AST_ObjectLiteral::Evaluate(ES_Context *context, JS_State &state)
 
 // A name that reads back as itself without quotes: an identifier that is no
 // keyword, or an integer's canonical digits.
-static bool ES_IsPlainPropertyName(const char *name)
+static bool ES_IsPlainPropertyName(const char* name)
 {
     const size_t length = std::strlen(name);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -121,7 +121,9 @@ static bool ES_IsPlainPropertyName(const char *name)
                 return false;
         return true;
     }
-    auto word = [&](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || digit(c); };
+    auto word = [&](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || digit(c);
+    };
     if (!length)
         return false;
     for (size_t i = 0; i < length; ++i)
@@ -130,7 +132,7 @@ static bool ES_IsPlainPropertyName(const char *name)
     return !ES_IsKeyword(name);
 }
 
-void AST_ObjectLiteral::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_ObjectLiteral::PrintAt(ES_StringBuffer& buffer, int place)
 {
     // At a statement's start the brace would open a block.
     const bool wrapped = OpenParenthesis(buffer, place & ES_PLACE_STATEMENT_START);
@@ -138,7 +140,7 @@ void AST_ObjectLiteral::PrintAt(ES_StringBuffer &buffer, int place)
     for (uint32_t i = 0; i < properties.Size(); ++i) {
         if (i)
             buffer.Append(", ");
-        const char *name = properties[i].name;
+        const char* name = properties[i].name;
         if (ES_IsPlainPropertyName(name))
             buffer.Append(name);
         else

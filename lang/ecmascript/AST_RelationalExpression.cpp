@@ -15,9 +15,13 @@
 #include <cstring>
 
 namespace {
-enum Comparison { LESS, NOT_LESS, UNDEFINED };
+enum Comparison {
+    LESS,
+    NOT_LESS,
+    UNDEFINED
+};
 
-Comparison Compare(JS_Value &a, JS_Value &b)
+Comparison Compare(JS_Value& a, JS_Value& b)
 {
     if (a.IsString() && b.IsString()) {
         uint32_t la = a.GetStringLength(), lb = b.GetStringLength();
@@ -35,7 +39,7 @@ Comparison Compare(JS_Value &a, JS_Value &b)
 }
 
 // The in operator's key: an index or a name of the object.
-int HasKey(ES_Object *object, JS_Value &key)
+int HasKey(ES_Object* object, JS_Value& key)
 {
     if (key.IsNumber()) {
         double d = key.GetNumber();
@@ -43,11 +47,11 @@ int HasKey(ES_Object *object, JS_Value &key)
             return object->HasPropertyIndex(uint32_t(d), nullptr);
     }
     ToString(key);
-    const char *text = key.GetStringText();
-    const char *p = text;
+    const char* text = key.GetStringText();
+    const char* p = text;
     while (std::isspace(static_cast<unsigned char>(*p)))
         ++p;
-    const char *digits = p;
+    const char* digits = p;
     while (*p >= '0' && *p <= '9')
         ++p;
     if (p != digits && *p == '\0' && key.GetStringLength() == uint32_t(p - text)) {
@@ -56,14 +60,14 @@ int HasKey(ES_Object *object, JS_Value &key)
         if (errno == 0 && index <= 0xffffffffull)
             return object->HasPropertyIndex(uint32_t(index), nullptr);
     }
-    JS_Identifier *name = FindIdentifier(text, key.GetStringLength());
+    JS_Identifier* name = FindIdentifier(text, key.GetStringLength());
     return name ? object->HasProperty(name, nullptr) : 0;
 }
-}
+}  // namespace
 
-int AST_RelationalExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_RelationalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
     case 1:
@@ -132,9 +136,9 @@ int AST_RelationalExpression::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_RelationalExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_RelationalExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
-    static const char *const texts[] = {" < ", " > ", " <= ", " >= ", " instanceof ", " in "};
+    static const char* const texts[] = {" < ", " > ", " <= ", " >= ", " instanceof ", " in "};
     // In the first part of a for head an "in" stands in parentheses.
     const bool wrapped = OpenParenthesis(buffer, relation == ES_REL_IN && (place & ES_PLACE_NO_IN));
     PrintOperator(buffer, relation >= 0 && relation <= 5 ? texts[relation] : " ? ", wrapped ? 0 : place);

@@ -1,25 +1,22 @@
 // lang/ecmascript/AST_RelationalExpression.h
 // The relational operators "<", ">", "<=", ">=", instanceof and in.
-#ifndef TIREL_AST_RELATIONALEXPRESSION_H
-#define TIREL_AST_RELATIONALEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_BinaryExpression.h"
 
-class AST_RelationalExpression : public AST_BinaryExpression
-{
+class AST_RelationalExpression : public AST_BinaryExpression {
 public:
     // relation: an ES_Relation code.
-    AST_RelationalExpression(AST_Expression *left, AST_Expression *right, int relation)
-        : AST_BinaryExpression(left, right), relation(relation)
+    AST_RelationalExpression(AST_Expression* left, AST_Expression* right, int relation)
+        : AST_BinaryExpression(left, right),
+          relation(relation)
     {
     }
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 
 private:
     int relation;
 };
-
-#endif

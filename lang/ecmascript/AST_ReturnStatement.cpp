@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_ReturnStatement::AST_ReturnStatement(AST_Expression *expression) : expression(expression)
+AST_ReturnStatement::AST_ReturnStatement(AST_Expression* expression) : expression(expression)
 {
 }
 
@@ -16,7 +16,7 @@ AST_ReturnStatement::~AST_ReturnStatement()
     delete expression;
 }
 
-int AST_ReturnStatement::Execute(ES_Context *context, JS_State &state)
+int AST_ReturnStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         if (!expression) {
@@ -33,7 +33,7 @@ int AST_ReturnStatement::Execute(ES_Context *context, JS_State &state)
     return ES_RETURN;
 }
 
-void AST_ReturnStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_ReturnStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("return ");
     if (expression)

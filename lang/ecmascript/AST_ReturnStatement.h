@@ -1,24 +1,20 @@
 // lang/ecmascript/AST_ReturnStatement.h
 // A return statement, with an optional value.
-#ifndef TIREL_AST_RETURNSTATEMENT_H
-#define TIREL_AST_RETURNSTATEMENT_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 
 class AST_Expression;
 
-class AST_ReturnStatement : public AST_Statement
-{
+class AST_ReturnStatement : public AST_Statement {
 public:
     // The expression may be null (owned).
-    explicit AST_ReturnStatement(AST_Expression *expression);
+    explicit AST_ReturnStatement(AST_Expression* expression);
     ~AST_ReturnStatement() override;
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    AST_Expression *expression;
+    AST_Expression* expression;
 };
-
-#endif

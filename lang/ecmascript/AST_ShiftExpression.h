@@ -1,17 +1,11 @@
 // lang/ecmascript/AST_ShiftExpression.h
 // The shift operators "<<", ">>" and ">>>".
-#ifndef TIREL_AST_SHIFTEXPRESSION_H
-#define TIREL_AST_SHIFTEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_NumericExpression.h"
 
-class AST_ShiftExpression : public AST_NumericExpression
-{
+class AST_ShiftExpression : public AST_NumericExpression {
 public:
     // op: ES_OP_SHIFT_LEFT, ES_OP_SHIFT_RIGHT or ES_OP_SHIFT_RIGHT_UNSIGNED.
-    AST_ShiftExpression(AST_Expression *left, AST_Expression *right, int op) : AST_NumericExpression(left, right, op)
-    {
-    }
+    AST_ShiftExpression(AST_Expression* left, AST_Expression* right, int op) : AST_NumericExpression(left, right, op) {}
 };
-
-#endif

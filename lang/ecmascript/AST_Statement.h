@@ -1,7 +1,6 @@
 // lang/ecmascript/AST_Statement.h
 // The base of every syntax-tree node: a statement that executes as a resumable step and prints itself as source text.
-#ifndef TIREL_AST_STATEMENT_H
-#define TIREL_AST_STATEMENT_H
+#pragma once
 
 class AST_LabelledStatement;
 class ES_Context;
@@ -12,24 +11,21 @@ class JS_State;
 // its data in its JS_State, so one node may run in many states at once. A
 // node runs a child by pushing a state for it and returning a phase; it never
 // calls the child itself.
-class AST_Statement
-{
+class AST_Statement {
 public:
     AST_Statement() = default;
-    AST_Statement(const AST_Statement &) = delete;
-    AST_Statement &operator=(const AST_Statement &) = delete;
+    AST_Statement(const AST_Statement&) = delete;
+    AST_Statement& operator=(const AST_Statement&) = delete;
     // Deletes the child nodes the node owns and releases its identifiers.
     virtual ~AST_Statement() = default;
 
     // 0 or more: the next phase of the state; negative: the completion status.
-    virtual int Execute(ES_Context *context, JS_State &state) = 0;
+    virtual int Execute(ES_Context* context, JS_State& state) = 0;
     // Appends the statement as source text.
-    virtual void PrintStatement(ES_StringBuffer &buffer) = 0;
+    virtual void PrintStatement(ES_StringBuffer& buffer) = 0;
 
     // The labelled statement that directly wraps this one (set by the parser
     // when it builds the labelled statement); a labelled statement's own link
     // continues the chain outward.
-    AST_LabelledStatement *label_link = nullptr;
+    AST_LabelledStatement* label_link = nullptr;
 };
-
-#endif

@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_SwitchStatement::AST_SwitchStatement(AST_Expression *discriminant) : discriminant(discriminant)
+AST_SwitchStatement::AST_SwitchStatement(AST_Expression* discriminant) : discriminant(discriminant)
 {
 }
 
@@ -20,7 +20,7 @@ AST_SwitchStatement::~AST_SwitchStatement()
     }
 }
 
-int AST_SwitchStatement::AddCaseClause(AST_Expression *case_expression, AST_Statement *statements)
+int AST_SwitchStatement::AddCaseClause(AST_Expression* case_expression, AST_Statement* statements)
 {
     AST_CaseClause clause;
     clause.case_expression = case_expression;
@@ -33,7 +33,7 @@ int AST_SwitchStatement::AddCaseClause(AST_Expression *case_expression, AST_Stat
     return 1;
 }
 
-int AST_SwitchStatement::AddDefaultClause(AST_Statement *statements)
+int AST_SwitchStatement::AddDefaultClause(AST_Statement* statements)
 {
     AST_CaseClause clause;
     clause.statements = statements;
@@ -47,7 +47,7 @@ int AST_SwitchStatement::AddDefaultClause(AST_Statement *statements)
 
 // Pushes the next case expression to test from the search position, or
 // starts running the default clause (or ends) when none is left.
-int AST_SwitchStatement::NextCase(ES_Context *context, JS_State &state, int position)
+int AST_SwitchStatement::NextCase(ES_Context* context, JS_State& state, int position)
 {
     int index = position - 1;
     if (index == default_index)
@@ -65,7 +65,7 @@ int AST_SwitchStatement::NextCase(ES_Context *context, JS_State &state, int posi
 
 // Runs the first clause with statements from the given one on, so that
 // execution falls through to the following clauses until a break.
-int AST_SwitchStatement::RunFrom(ES_Context *context, JS_State &, int clause)
+int AST_SwitchStatement::RunFrom(ES_Context* context, JS_State&, int clause)
 {
     for (; clause < int(clauses.Size()); ++clause) {
         if (clauses[clause].statements) {
@@ -76,7 +76,7 @@ int AST_SwitchStatement::RunFrom(ES_Context *context, JS_State &, int clause)
     return ES_NORMAL;
 }
 
-int AST_SwitchStatement::Execute(ES_Context *context, JS_State &state)
+int AST_SwitchStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (clauses.Size() == 0)
         return ES_NORMAL;
@@ -122,7 +122,7 @@ int AST_SwitchStatement::Execute(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_SwitchStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_SwitchStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("switch (");
     discriminant->Print(buffer);

@@ -7,14 +7,14 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-int AST_This::Evaluate(ES_Context *context, JS_State &state)
+int AST_This::Evaluate(ES_Context* context, JS_State& state)
 {
     if (!state.values.Push(JS_Value::Object(context->ThisObject())))
         return 0;
     return ES_NORMAL_VALUE;
 }
 
-void AST_This::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_This::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     buffer.Append("this");

@@ -1,17 +1,13 @@
 // lang/ecmascript/AST_This.h
 // The this keyword.
-#ifndef TIREL_AST_THIS_H
-#define TIREL_AST_THIS_H
+#pragma once
 
 #include "lang/ecmascript/AST_Expression.h"
 
-class AST_This : public AST_Expression
-{
+class AST_This : public AST_Expression {
 public:
     AST_This() = default;
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
 };
-
-#endif

@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_ThrowStatement::AST_ThrowStatement(AST_Expression *expression) : expression(expression)
+AST_ThrowStatement::AST_ThrowStatement(AST_Expression* expression) : expression(expression)
 {
 }
 
@@ -16,7 +16,7 @@ AST_ThrowStatement::~AST_ThrowStatement()
     delete expression;
 }
 
-int AST_ThrowStatement::Execute(ES_Context *context, JS_State &state)
+int AST_ThrowStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         context->PushExpression(expression);
@@ -27,7 +27,7 @@ int AST_ThrowStatement::Execute(ES_Context *context, JS_State &state)
     return GetValue(state.values.Top(), context) ? ES_THROW : ES_ERROR;
 }
 
-void AST_ThrowStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_ThrowStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("throw ");
     expression->Print(buffer);

@@ -1,23 +1,19 @@
 // lang/ecmascript/AST_ThrowStatement.h
 // A throw statement.
-#ifndef TIREL_AST_THROWSTATEMENT_H
-#define TIREL_AST_THROWSTATEMENT_H
+#pragma once
 
 #include "lang/ecmascript/AST_Statement.h"
 
 class AST_Expression;
 
-class AST_ThrowStatement : public AST_Statement
-{
+class AST_ThrowStatement : public AST_Statement {
 public:
-    explicit AST_ThrowStatement(AST_Expression *expression); // owned
+    explicit AST_ThrowStatement(AST_Expression* expression);  // owned
     ~AST_ThrowStatement() override;
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    AST_Expression *expression;
+    AST_Expression* expression;
 };
-
-#endif

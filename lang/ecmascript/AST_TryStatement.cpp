@@ -9,8 +9,9 @@
 
 #include <new>
 
-AST_TryStatement::AST_TryStatement(AST_Statement *try_block, AST_Statement *finally_block)
-    : try_block(try_block), finally_block(finally_block)
+AST_TryStatement::AST_TryStatement(AST_Statement* try_block, AST_Statement* finally_block)
+    : try_block(try_block),
+      finally_block(finally_block)
 {
 }
 
@@ -22,7 +23,7 @@ AST_TryStatement::~AST_TryStatement()
     delete finally_block;
 }
 
-int AST_TryStatement::AddCatchClause(AST_CatchClause *clause)
+int AST_TryStatement::AddCatchClause(AST_CatchClause* clause)
 {
     if (!clause || !catch_clauses.Push(clause)) {
         delete clause;
@@ -33,11 +34,11 @@ int AST_TryStatement::AddCatchClause(AST_CatchClause *clause)
 
 // Binds the exception (the bottom value) in a new scope object and runs
 // catch clause i.
-int AST_TryStatement::RunCatch(ES_Context *context, JS_State &state, uint32_t clause)
+int AST_TryStatement::RunCatch(ES_Context* context, JS_State& state, uint32_t clause)
 {
-    ES_Object *global = context->global_object;
-    auto *scope = new (std::nothrow)
-        ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Object");
+    ES_Object* global = context->global_object;
+    auto* scope =
+        new (std::nothrow) ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Object");
     if (!scope || !state.values.Push(JS_Value::Object(scope))) {
         ES_ReportError(context, "out of memory");
         return ES_ERROR;
@@ -53,7 +54,7 @@ int AST_TryStatement::RunCatch(ES_Context *context, JS_State &state, uint32_t cl
 }
 
 // Runs the finally block with the status to resume, kept as a number.
-int AST_TryStatement::Finally(ES_Context *context, JS_State &state, int status)
+int AST_TryStatement::Finally(ES_Context* context, JS_State& state, int status)
 {
     if (!finally_block)
         return status;
@@ -65,7 +66,7 @@ int AST_TryStatement::Finally(ES_Context *context, JS_State &state, int status)
     return 2;
 }
 
-int AST_TryStatement::Execute(ES_Context *context, JS_State &state)
+int AST_TryStatement::Execute(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase == 0) {
@@ -84,7 +85,7 @@ int AST_TryStatement::Execute(ES_Context *context, JS_State &state)
     if (phase == 2) {
         // The finally block has finished.
         if (s != ES_NORMAL && s != ES_NORMAL_VALUE)
-            return s; // an abrupt finally replaces the try's completion
+            return s;  // an abrupt finally replaces the try's completion
         if (s == ES_NORMAL_VALUE)
             state.values.Pop();
         int saved = int(state.values.Top().GetNumber());
@@ -93,8 +94,8 @@ int AST_TryStatement::Execute(ES_Context *context, JS_State &state)
     }
     // Catch clause phase - 3 has finished.
     uint32_t clause = uint32_t(phase - 3);
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
-    ES_Object *scope = chain.Top();
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    ES_Object* scope = chain.Top();
     chain.Pop();
     scope->Release();
     if (s == ES_THROW && StrictEquals(state.values.Top(), state.values[0])) {
@@ -109,7 +110,7 @@ int AST_TryStatement::Execute(ES_Context *context, JS_State &state)
     return Finally(context, state, s);
 }
 
-void AST_TryStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_TryStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("try ");
     if (try_block)

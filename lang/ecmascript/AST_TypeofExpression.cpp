@@ -7,12 +7,12 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_TypeofExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_TypeofExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
-    JS_Value &value = state.values[0];
-    const char *type = "undefined";
+    JS_Value& value = state.values[0];
+    const char* type = "undefined";
     // A name that resolves nowhere is "undefined", without an error.
     if (!(value.GetType() == JS_Value::IS_REFERENCE && !value.GetBase())) {
         if (!GetValue(value, context))
@@ -45,7 +45,7 @@ int AST_TypeofExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_TypeofExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_TypeofExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintPrefix(buffer, "typeof ", place);
 }

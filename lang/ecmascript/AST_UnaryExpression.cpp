@@ -12,13 +12,13 @@ AST_UnaryExpression::~AST_UnaryExpression()
     delete operand;
 }
 
-int AST_UnaryExpression::PushOperand(ES_Context *context)
+int AST_UnaryExpression::PushOperand(ES_Context* context)
 {
     context->PushExpression(operand);
     return 1;
 }
 
-int AST_UnaryExpression::ReadNumericOperand(ES_Context *context, JS_State &state)
+int AST_UnaryExpression::ReadNumericOperand(ES_Context* context, JS_State& state)
 {
     if (state.phase == 1) {
         if (!GetValue(state.values[0], context))
@@ -31,7 +31,7 @@ int AST_UnaryExpression::ReadNumericOperand(ES_Context *context, JS_State &state
     return 0;
 }
 
-void AST_UnaryExpression::PrintPrefix(ES_StringBuffer &buffer, const char *operator_text, int place)
+void AST_UnaryExpression::PrintPrefix(ES_StringBuffer& buffer, const char* operator_text, int place)
 {
     buffer.Append(operator_text);
     PrintOperand(buffer, operand, ES_PRINT_UNARY, place & ES_PLACE_NO_IN);

@@ -7,20 +7,20 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_UnarySignExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_UnarySignExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
     if (int r = ReadNumericOperand(context, state))
         return r;
-    JS_Value &value = state.values.Top();
+    JS_Value& value = state.values.Top();
     ToNumber(value);
     if (!plus)
         value.SetNumber(-value.GetNumber());
     return ES_NORMAL_VALUE;
 }
 
-void AST_UnarySignExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_UnarySignExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     PrintPrefix(buffer, plus ? "+" : "-", place);
 }

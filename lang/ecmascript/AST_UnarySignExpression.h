@@ -1,21 +1,17 @@
 // lang/ecmascript/AST_UnarySignExpression.h
 // Unary plus and minus.
-#ifndef TIREL_AST_UNARYSIGNEXPRESSION_H
-#define TIREL_AST_UNARYSIGNEXPRESSION_H
+#pragma once
 
 #include "lang/ecmascript/AST_UnaryExpression.h"
 
-class AST_UnarySignExpression : public AST_UnaryExpression
-{
+class AST_UnarySignExpression : public AST_UnaryExpression {
 public:
     // plus: true for unary "+", false for unary "-".
-    AST_UnarySignExpression(AST_Expression *operand, bool plus) : AST_UnaryExpression(operand), plus(plus) {}
+    AST_UnarySignExpression(AST_Expression* operand, bool plus) : AST_UnaryExpression(operand), plus(plus) {}
 
-    int Evaluate(ES_Context *context, JS_State &state) override;
-    void PrintAt(ES_StringBuffer &buffer, int place) override;
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:
     bool plus;
 };
-
-#endif

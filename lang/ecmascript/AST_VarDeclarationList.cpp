@@ -14,7 +14,7 @@
 
 #include <new>
 
-int AST_VarDeclarationList::Evaluate(ES_Context *context, JS_State &state)
+int AST_VarDeclarationList::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -28,7 +28,7 @@ int AST_VarDeclarationList::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_VarDeclarationList::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_VarDeclarationList::PrintAt(ES_StringBuffer& buffer, int place)
 {
     left->PrintAt(buffer, place);
     buffer.Append(", ");

@@ -6,7 +6,7 @@
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_VarStatement::AST_VarStatement(AST_Expression *declarations) : declarations(declarations)
+AST_VarStatement::AST_VarStatement(AST_Expression* declarations) : declarations(declarations)
 {
 }
 
@@ -15,7 +15,7 @@ AST_VarStatement::~AST_VarStatement()
     delete declarations;
 }
 
-int AST_VarStatement::Execute(ES_Context *context, JS_State &state)
+int AST_VarStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         if (!declarations)
@@ -26,7 +26,7 @@ int AST_VarStatement::Execute(ES_Context *context, JS_State &state)
     return state.child_status == ES_NORMAL_VALUE ? int(ES_NORMAL) : int(state.child_status);
 }
 
-void AST_VarStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_VarStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("var ");
     if (declarations)

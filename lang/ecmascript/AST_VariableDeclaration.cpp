@@ -14,8 +14,9 @@
 
 #include <new>
 
-AST_VariableDeclaration::AST_VariableDeclaration(AST_Identifier *identifier, AST_Expression *initialiser)
-    : identifier(identifier), initialiser(initialiser)
+AST_VariableDeclaration::AST_VariableDeclaration(AST_Identifier* identifier, AST_Expression* initialiser)
+    : identifier(identifier),
+      initialiser(initialiser)
 {
 }
 
@@ -25,16 +26,16 @@ AST_VariableDeclaration::~AST_VariableDeclaration()
     delete initialiser;
 }
 
-int AST_VariableDeclaration::Evaluate(ES_Context *context, JS_State &state)
+int AST_VariableDeclaration::Evaluate(ES_Context* context, JS_State& state)
 {
-    NewStack<JS_Value> &v = state.values;
+    NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
         context->PushExpression(identifier);
         return 1;
     case 1:
         if (!initialiser)
-            return ES_NORMAL_VALUE; // the reference is the value
+            return ES_NORMAL_VALUE;  // the reference is the value
         context->PushExpression(initialiser);
         return 2;
     default:
@@ -47,7 +48,7 @@ int AST_VariableDeclaration::Evaluate(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_VariableDeclaration::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_VariableDeclaration::PrintAt(ES_StringBuffer& buffer, int place)
 {
     identifier->Print(buffer);
     if (initialiser) {

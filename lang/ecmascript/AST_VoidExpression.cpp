@@ -7,7 +7,7 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-int AST_VoidExpression::Evaluate(ES_Context *context, JS_State &state)
+int AST_VoidExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
         return PushOperand(context);
@@ -15,7 +15,7 @@ int AST_VoidExpression::Evaluate(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void AST_VoidExpression::PrintAt(ES_StringBuffer &buffer, int place)
+void AST_VoidExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {
     (void)place;
     buffer.Append("void(");

@@ -6,8 +6,10 @@
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_WhileStatement::AST_WhileStatement(AST_Expression *condition, AST_Statement *body, bool test_first)
-    : condition(condition), body(body), test_first(test_first)
+AST_WhileStatement::AST_WhileStatement(AST_Expression* condition, AST_Statement* body, bool test_first)
+    : condition(condition),
+      body(body),
+      test_first(test_first)
 {
 }
 
@@ -17,7 +19,7 @@ AST_WhileStatement::~AST_WhileStatement()
     delete body;
 }
 
-int AST_WhileStatement::Execute(ES_Context *context, JS_State &state)
+int AST_WhileStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -47,7 +49,7 @@ int AST_WhileStatement::Execute(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_WhileStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_WhileStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     if (test_first) {
         buffer.Append("while (");

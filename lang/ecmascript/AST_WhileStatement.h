@@ -1,27 +1,23 @@
 // lang/ecmascript/AST_WhileStatement.h
 // The while and do-while loops.
-#ifndef TIREL_AST_WHILESTATEMENT_H
-#define TIREL_AST_WHILESTATEMENT_H
+#pragma once
 
 #include "lang/ecmascript/AST_LoopStatement.h"
 
 class AST_Expression;
 
-class AST_WhileStatement : public AST_LoopStatement
-{
+class AST_WhileStatement : public AST_LoopStatement {
 public:
     // test_first: true for `while`, false for `do ... while`. The body may
     // be null. All owned.
-    AST_WhileStatement(AST_Expression *condition, AST_Statement *body, bool test_first);
+    AST_WhileStatement(AST_Expression* condition, AST_Statement* body, bool test_first);
     ~AST_WhileStatement() override;
 
-    int Execute(ES_Context *context, JS_State &state) override;
-    void PrintStatement(ES_StringBuffer &buffer) override;
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    AST_Expression *condition;
-    AST_Statement *body;
+    AST_Expression* condition;
+    AST_Statement* body;
     bool test_first;
 };
-
-#endif

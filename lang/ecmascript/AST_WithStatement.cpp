@@ -8,7 +8,7 @@
 #include "lang/ecmascript/ES_Object.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
-AST_WithStatement::AST_WithStatement(AST_Expression *object, AST_Statement *body) : object(object), body(body)
+AST_WithStatement::AST_WithStatement(AST_Expression* object, AST_Statement* body) : object(object), body(body)
 {
 }
 
@@ -18,7 +18,7 @@ AST_WithStatement::~AST_WithStatement()
     delete body;
 }
 
-int AST_WithStatement::Execute(ES_Context *context, JS_State &state)
+int AST_WithStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
@@ -31,10 +31,10 @@ int AST_WithStatement::Execute(ES_Context *context, JS_State &state)
             return state.child_status;
         if (!body)
             return ES_NORMAL;
-        JS_Value &value = state.values.Top();
+        JS_Value& value = state.values.Top();
         if (!GetValue(value, context) || !ToObject(value, context))
             return ES_ERROR;
-        ES_Object *scope = value.GetObject();
+        ES_Object* scope = value.GetObject();
         if (!context->CurrentScopeChain().Push(scope)) {
             ES_ReportError(context, "out of memory");
             return ES_ERROR;
@@ -44,8 +44,8 @@ int AST_WithStatement::Execute(ES_Context *context, JS_State &state)
         return 2;
     }
     default: {
-        Stack<ES_Object *> &chain = context->CurrentScopeChain();
-        ES_Object *scope = chain.Top();
+        Stack<ES_Object*>& chain = context->CurrentScopeChain();
+        ES_Object* scope = chain.Top();
         chain.Pop();
         scope->Release();
         return state.child_status;
@@ -53,7 +53,7 @@ int AST_WithStatement::Execute(ES_Context *context, JS_State &state)
     }
 }
 
-void AST_WithStatement::PrintStatement(ES_StringBuffer &buffer)
+void AST_WithStatement::PrintStatement(ES_StringBuffer& buffer)
 {
     buffer.Append("with (");
     object->Print(buffer);

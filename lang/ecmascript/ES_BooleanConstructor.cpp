@@ -9,20 +9,20 @@
 
 #include <new>
 
-ES_BooleanConstructor::ES_BooleanConstructor(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *name)
+ES_BooleanConstructor::ES_BooleanConstructor(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* name)
     : ES_Function(owner, prototype_object, name)
 {
 }
 
-int ES_BooleanConstructor::Call(ES_Context *, JS_State &parent, JS_State &state)
+int ES_BooleanConstructor::Call(ES_Context*, JS_State& parent, JS_State& state)
 {
     return ES_ReturnBoolean(state, ToBoolean(ES_Argument(parent, 0)));
 }
 
-int ES_BooleanConstructor::Construct(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_BooleanConstructor::Construct(ES_Context* context, JS_State& parent, JS_State& state)
 {
-    ES_GlobalObject *global = ES_ContextGlobal(context);
-    auto *wrapper = new (std::nothrow) ES_BooleanObject(global, global->GetStandardObject(ES_STANDARD_BOOLEAN),
+    ES_GlobalObject* global = ES_ContextGlobal(context);
+    auto* wrapper = new (std::nothrow) ES_BooleanObject(global, global->GetStandardObject(ES_STANDARD_BOOLEAN),
                                                         JS_Value::Boolean(ToBoolean(ES_Argument(parent, 0))));
     if (!wrapper)
         return ES_Fail(context, "out of memory");
@@ -31,12 +31,13 @@ int ES_BooleanConstructor::Construct(ES_Context *context, JS_State &parent, JS_S
     return ES_ReturnValue(state, value);
 }
 
-int ES_BooleanConstructor::PrototypeMethod(ES_Context *context, JS_State &, JS_State &state, int selector)
+int ES_BooleanConstructor::PrototypeMethod(ES_Context* context, JS_State&, JS_State& state, int selector)
 {
-    ES_Object *self = context->ThisObject();
+    ES_Object* self = context->ThisObject();
     if (!self->IsBoolean())
-        return ES_Fail(context, selector == VALUE_OF ? "Boolean.valueOf() attempted on non-boolean object"
-                                                     : "Boolean.toString() attempted on non-boolean object");
+        return ES_Fail(context,
+                       selector == VALUE_OF ? "Boolean.valueOf() attempted on non-boolean object"
+                                            : "Boolean.toString() attempted on non-boolean object");
     bool b = self->GetInternalValue().GetBoolean();
     if (selector == VALUE_OF)
         return ES_ReturnBoolean(state, b);

@@ -1,24 +1,23 @@
 // lang/ecmascript/ES_BooleanConstructor.h
 // The Boolean constructor and the methods of Boolean.prototype.
-#ifndef TIREL_ES_BOOLEANCONSTRUCTOR_H
-#define TIREL_ES_BOOLEANCONSTRUCTOR_H
+#pragma once
 
 #include "lang/ecmascript/ES_Function.h"
 #include "lang/ecmascript/ES_NativeFunction.h"
 
-class ES_BooleanConstructor : public ES_Function
-{
+class ES_BooleanConstructor : public ES_Function {
 public:
-    ES_BooleanConstructor(ES_Object *owner, ES_Object *prototype, JS_Identifier *name);
+    ES_BooleanConstructor(ES_Object* owner, ES_Object* prototype, JS_Identifier* name);
 
     // ToBoolean of the first argument, false without one.
-    int Call(ES_Context *context, JS_State &parent, JS_State &state) override;
+    int Call(ES_Context* context, JS_State& parent, JS_State& state) override;
     // A Boolean wrapper of that boolean.
-    int Construct(ES_Context *context, JS_State &parent, JS_State &state) override;
+    int Construct(ES_Context* context, JS_State& parent, JS_State& state) override;
 
     // Boolean.prototype.toString and valueOf (selector 0 and 1).
-    static int PrototypeMethod(ES_Context *context, JS_State &caller, JS_State &state, int selector);
-    enum { TO_STRING = 0, VALUE_OF = 1 };
+    static int PrototypeMethod(ES_Context* context, JS_State& caller, JS_State& state, int selector);
+    enum {
+        TO_STRING = 0,
+        VALUE_OF = 1
+    };
 };
-
-#endif

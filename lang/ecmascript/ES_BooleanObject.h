@@ -1,24 +1,20 @@
 // lang/ecmascript/ES_BooleanObject.h
 // The Boolean wrapper object: an ordinary object with a primitive boolean inside.
-#ifndef TIREL_ES_BOOLEANOBJECT_H
-#define TIREL_ES_BOOLEANOBJECT_H
+#pragma once
 
 #include "lang/ecmascript/ES_NativeObject.h"
 #include "lang/ecmascript/JS_Value.h"
 
-class ES_BooleanObject : public ES_NativeObject
-{
+class ES_BooleanObject : public ES_NativeObject {
 public:
     // The internal value is false.
-    ES_BooleanObject(ES_Object *owner, ES_Object *prototype);
-    ES_BooleanObject(ES_Object *owner, ES_Object *prototype, const JS_Value &value);
+    ES_BooleanObject(ES_Object* owner, ES_Object* prototype);
+    ES_BooleanObject(ES_Object* owner, ES_Object* prototype, const JS_Value& value);
     ~ES_BooleanObject() override;
 
-    JS_Value &GetInternalValue() override { return internal_value; }
+    JS_Value& GetInternalValue() override { return internal_value; }
     int IsBoolean() override { return 1; }
 
 private:
     JS_Value internal_value;
 };
-
-#endif

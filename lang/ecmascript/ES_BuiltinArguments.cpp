@@ -8,12 +8,12 @@
 #include <cmath>
 #include <utility>
 
-const JS_Value &ES_Argument(const JS_State &caller, uint32_t i)
+const JS_Value& ES_Argument(const JS_State& caller, uint32_t i)
 {
     return i < caller.values.Size() ? caller.values[i] : JS_UndefinedValue();
 }
 
-int ES_PrimitiveArguments(ES_Context *context, const JS_State &caller, JS_State &state, uint32_t count,
+int ES_PrimitiveArguments(ES_Context* context, const JS_State& caller, JS_State& state, uint32_t count,
                           ES_StateKind kind)
 {
     if (state.phase == kResumePhase) {
@@ -32,10 +32,10 @@ int ES_PrimitiveArguments(ES_Context *context, const JS_State &caller, JS_State 
         state.child_status = ES_NORMAL;
     }
     while (state.values.Size() < count) {
-        const JS_Value &argument = ES_Argument(caller, state.values.Size());
+        const JS_Value& argument = ES_Argument(caller, state.values.Size());
         if (!state.values.Push(argument)) {
             state.child_status = ES_NORMAL;
-            return kResumePhase; // no memory: try again when resumed
+            return kResumePhase;  // no memory: try again when resumed
         }
         if (argument.IsObject()) {
             if (!context->PushConversion(kind, state.values.Size() - 1)) {
@@ -50,53 +50,53 @@ int ES_PrimitiveArguments(ES_Context *context, const JS_State &caller, JS_State 
     return 0;
 }
 
-int ES_ReturnValue(JS_State &state, const JS_Value &value)
+int ES_ReturnValue(JS_State& state, const JS_Value& value)
 {
     if (!state.values.Push(value))
         return ES_NORMAL;
     return ES_RETURN;
 }
 
-int ES_ReturnNumber(JS_State &state, double number)
+int ES_ReturnNumber(JS_State& state, double number)
 {
     return ES_ReturnValue(state, JS_Value::Number(number));
 }
 
-int ES_ReturnBoolean(JS_State &state, bool b)
+int ES_ReturnBoolean(JS_State& state, bool b)
 {
     return ES_ReturnValue(state, JS_Value::Boolean(b));
 }
 
-int ES_ReturnString(JS_State &state, const char *bytes, uint32_t length)
+int ES_ReturnString(JS_State& state, const char* bytes, uint32_t length)
 {
     JS_Value value;
     value.SetStringBytes(bytes, length);
     return ES_ReturnValue(state, value);
 }
 
-int ES_ReturnText(JS_State &state, const char *text)
+int ES_ReturnText(JS_State& state, const char* text)
 {
     JS_Value value;
     value.SetStringText(text);
     return ES_ReturnValue(state, value);
 }
 
-int ES_Fail(ES_Context *context, const char *message)
+int ES_Fail(ES_Context* context, const char* message)
 {
     ES_ReportError(context, message);
     return ES_ERROR;
 }
 
-ES_GlobalObject *ES_ContextGlobal(ES_Context *context)
+ES_GlobalObject* ES_ContextGlobal(ES_Context* context)
 {
     // Every context runs on an ES_GlobalObject.
-    return static_cast<ES_GlobalObject *>(context->global_object);
+    return static_cast<ES_GlobalObject*>(context->global_object);
 }
 
 double ES_RoundHalfEven(double d)
 {
     if (!std::isfinite(d))
         return d;
-    double r = std::nearbyint(d); // the default rounding mode: to nearest, ties to even
+    double r = std::nearbyint(d);  // the default rounding mode: to nearest, ties to even
     return r;
 }

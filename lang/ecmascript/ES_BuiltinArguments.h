@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_BuiltinArguments.h
 // Helpers shared by the built-in methods: reading arguments, making them primitive in resumable phases, and completing with a value.
-#ifndef TIREL_ES_BUILTINARGUMENTS_H
-#define TIREL_ES_BUILTINARGUMENTS_H
+#pragma once
 
 #include "lang/ecmascript/JS_State.h"
 
@@ -11,13 +10,13 @@ class ES_Context;
 class ES_GlobalObject;
 
 // Number of arguments the caller passed.
-inline uint32_t ES_ArgumentCount(const JS_State &caller)
+inline uint32_t ES_ArgumentCount(const JS_State& caller)
 {
     return caller.values.Size();
 }
 
 // Argument i, or the shared undefined when it was not passed.
-const JS_Value &ES_Argument(const JS_State &caller, uint32_t i);
+const JS_Value& ES_Argument(const JS_State& caller, uint32_t i);
 
 // Turns arguments 0 .. count-1 (missing ones count as undefined) into
 // primitives held as the state's values 0 .. count-1. An object argument
@@ -30,28 +29,26 @@ const JS_Value &ES_Argument(const JS_State &caller, uint32_t i);
 // the phase to return (kResumePhase): the method is to call this again when
 // it is resumed. A method that uses its own phases as well numbers them
 // above kResumePhase.
-int ES_PrimitiveArguments(ES_Context *context, const JS_State &caller, JS_State &state, uint32_t count,
+int ES_PrimitiveArguments(ES_Context* context, const JS_State& caller, JS_State& state, uint32_t count,
                           ES_StateKind kind);
 inline constexpr int kResumePhase = 1;
 
 // Completes a method with a value: pushes it on the state and returns
 // ES_RETURN, which the call hands to the caller. Without memory for the
 // value the method completes without one (the caller sees undefined).
-int ES_ReturnValue(JS_State &state, const JS_Value &value);
-int ES_ReturnNumber(JS_State &state, double number);
-int ES_ReturnBoolean(JS_State &state, bool b);
+int ES_ReturnValue(JS_State& state, const JS_Value& value);
+int ES_ReturnNumber(JS_State& state, double number);
+int ES_ReturnBoolean(JS_State& state, bool b);
 // A new string with a copy of the bytes.
-int ES_ReturnString(JS_State &state, const char *bytes, uint32_t length);
-int ES_ReturnText(JS_State &state, const char *text);
+int ES_ReturnString(JS_State& state, const char* bytes, uint32_t length);
+int ES_ReturnText(JS_State& state, const char* text);
 
 // Reports the message and gives ES_ERROR.
-int ES_Fail(ES_Context *context, const char *message);
+int ES_Fail(ES_Context* context, const char* message);
 
 // The global object of the running context.
-ES_GlobalObject *ES_ContextGlobal(ES_Context *context);
+ES_GlobalObject* ES_ContextGlobal(ES_Context* context);
 
 // The nearest integer, halves to the even neighbour; NaN and the
 // infinities stay as they are.
 double ES_RoundHalfEven(double d);
-
-#endif

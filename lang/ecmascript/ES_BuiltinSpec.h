@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_BuiltinSpec.h
 // The static row format of built-in methods and the installer that turns a table of rows into native function properties.
-#ifndef TIREL_ES_BUILTINSPEC_H
-#define TIREL_ES_BUILTINSPEC_H
+#pragma once
 
 #include "lang/ecmascript/ES_NativeFunction.h"
 
@@ -21,7 +20,7 @@ enum ES_BuiltinFlag : int32_t {
 // "length", the selector handed to the entry on every call (-1 when the
 // entry serves one method) and the attributes of its property.
 struct ES_BuiltinSpec {
-    const char *name;
+    const char* name;
     ES_NativeEntry function;
     int32_t length;
     int32_t selector;
@@ -30,13 +29,11 @@ struct ES_BuiltinSpec {
 
 // Makes one native function owned by the global object, with its
 // Function.prototype as prototype. Null without memory.
-ES_NativeFunction *ES_MakeBuiltin(ES_GlobalObject *global, const char *name, ES_NativeEntry function, int32_t length,
+ES_NativeFunction* ES_MakeBuiltin(ES_GlobalObject* global, const char* name, ES_NativeEntry function, int32_t length,
                                   int32_t selector);
 
 // Installs `count` rows of a table on the target, in order: each becomes a
 // native function put under its name with the row's attributes (an existing
 // property is overwritten unless it is read-only). A row whose identifier or
 // function cannot be made is skipped.
-void InstallBuiltinTable(ES_Object *target, const ES_BuiltinSpec *table, uint32_t count, ES_GlobalObject *global);
-
-#endif
+void InstallBuiltinTable(ES_Object* target, const ES_BuiltinSpec* table, uint32_t count, ES_GlobalObject* global);

@@ -10,15 +10,15 @@
 namespace {
 // Set on the state once the result is in place.
 constexpr int kResultReady = 1;
-}
+}  // namespace
 
-ES_CallResultStatement *ES_CallResultStatement::Instance()
+ES_CallResultStatement* ES_CallResultStatement::Instance()
 {
     static ES_CallResultStatement instance;
     return &instance;
 }
 
-int ES_CallResultStatement::Execute(ES_Context *context, JS_State &state)
+int ES_CallResultStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == kResultReady) {
         // The result came back as a string: keep only that.
@@ -42,6 +42,6 @@ int ES_CallResultStatement::Execute(ES_Context *context, JS_State &state)
     return ES_NORMAL_VALUE;
 }
 
-void ES_CallResultStatement::PrintStatement(ES_StringBuffer &)
+void ES_CallResultStatement::PrintStatement(ES_StringBuffer&)
 {
 }

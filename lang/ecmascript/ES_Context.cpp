@@ -18,14 +18,16 @@ void ES_SetErrorCallback(ES_ErrorCallback callback)
     g_error_callback = callback;
 }
 
-void ES_ReportError(ES_Context *context, const char *message)
+void ES_ReportError(ES_Context* context, const char* message)
 {
     if (g_error_callback)
         g_error_callback(message, context ? context->host_data : nullptr);
 }
 
-ES_Context::ES_Context(ES_Object *global, int32_t version, void *data)
-    : global_object(global), language_version(version), host_data(data)
+ES_Context::ES_Context(ES_Object* global, int32_t version, void* data)
+    : global_object(global),
+      language_version(version),
+      host_data(data)
 {
     if (this_objects.Push(global))
         global->AddRef();
@@ -42,46 +44,46 @@ ES_Context::~ES_Context()
     // The states go with the stack, releasing their values.
     ClearStates();
     while (this_objects.Size() > 0) {
-        ES_Object *object = this_objects.Top();
+        ES_Object* object = this_objects.Top();
         this_objects.Pop();
         object->Release();
     }
 }
 
-JS_State *ES_Context::PushState()
+JS_State* ES_Context::PushState()
 {
     if (!states.Push())
         return nullptr;
     return &states.Top();
 }
 
-JS_State *ES_Context::PushStatement(AST_Statement *statement)
+JS_State* ES_Context::PushStatement(AST_Statement* statement)
 {
-    JS_State *state = PushState();
+    JS_State* state = PushState();
     if (state)
         state->SetStatement(statement);
     return state;
 }
 
-JS_State *ES_Context::PushExpression(AST_Expression *expression)
+JS_State* ES_Context::PushExpression(AST_Expression* expression)
 {
-    JS_State *state = PushState();
+    JS_State* state = PushState();
     if (state)
         state->SetExpression(expression);
     return state;
 }
 
-JS_State *ES_Context::PushConversion(ES_StateKind kind, uint32_t value_index)
+JS_State* ES_Context::PushConversion(ES_StateKind kind, uint32_t value_index)
 {
-    JS_State *state = PushState();
+    JS_State* state = PushState();
     if (state)
         state->SetConversion(kind, value_index);
     return state;
 }
 
-JS_State *ES_Context::PushFunction(ES_StateKind kind, ES_Object *function)
+JS_State* ES_Context::PushFunction(ES_StateKind kind, ES_Object* function)
 {
-    JS_State *state = PushState();
+    JS_State* state = PushState();
     if (state) {
         state->SetFunction(kind, function);
         ++call_depth;
@@ -108,9 +110,9 @@ void ES_Context::ClearStates()
     while (scope_chains.Size() > 1)
         PopScopeChain();
     if (scope_chains.Size() == 1) {
-        Stack<ES_Object *> &chain = scope_chains.Top();
+        Stack<ES_Object*>& chain = scope_chains.Top();
         while (chain.Size() > 1) {
-            ES_Object *object = chain.Top();
+            ES_Object* object = chain.Top();
             chain.Pop();
             object->Release();
         }
@@ -131,16 +133,16 @@ void ES_Context::PopScopeChain()
 {
     if (scope_chains.Size() == 0)
         return;
-    Stack<ES_Object *> &chain = scope_chains.Top();
+    Stack<ES_Object*>& chain = scope_chains.Top();
     while (chain.Size() > 0) {
-        ES_Object *object = chain.Top();
+        ES_Object* object = chain.Top();
         chain.Pop();
         object->Release();
     }
     scope_chains.Pop();
 }
 
-int ES_Context::PushThisObject(ES_Object *object)
+int ES_Context::PushThisObject(ES_Object* object)
 {
     if (!this_objects.Push(object))
         return 0;
@@ -152,12 +154,12 @@ void ES_Context::PopThisObject()
 {
     if (this_objects.Size() <= 1)
         return;
-    ES_Object *object = this_objects.Top();
+    ES_Object* object = this_objects.Top();
     this_objects.Pop();
     object->Release();
 }
 
-int ES_Context::AddEvalBody(AST_Statement *body)
+int ES_Context::AddEvalBody(AST_Statement* body)
 {
     return eval_bodies.Push(body);
 }
@@ -166,7 +168,7 @@ void ES_Context::DeleteNewestEvalBody()
 {
     if (eval_bodies.Size() == 0)
         return;
-    AST_Statement *body = eval_bodies.Top();
+    AST_Statement* body = eval_bodies.Top();
     eval_bodies.Pop();
     delete body;
 }
@@ -174,12 +176,12 @@ void ES_Context::DeleteNewestEvalBody()
 namespace {
 // Throws a new RangeError-named Error object for a call past the depth
 // limit; the call has set up nothing yet, so it simply ends in the throw.
-int TooMuchRecursion(ES_Context *context, JS_State &state)
+int TooMuchRecursion(ES_Context* context, JS_State& state)
 {
-    const char *message = "too much recursion";
+    const char* message = "too much recursion";
     ES_ReportError(context, message);
-    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
-    auto *error = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ERROR), "Error");
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    auto* error = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ERROR), "Error");
     if (!error)
         return ES_ERROR;
     JS_Value thrown = JS_Value::Object(error);
@@ -191,14 +193,14 @@ int TooMuchRecursion(ES_Context *context, JS_State &state)
 }
 
 // Dispatches the top state by its kind.
-int Dispatch(ES_Context *context, uint32_t n)
+int Dispatch(ES_Context* context, uint32_t n)
 {
-    JS_State &state = context->states[n - 1];
+    JS_State& state = context->states[n - 1];
     switch (state.kind) {
     case ES_KIND_STATEMENT:
         return state.GetStatement()->Execute(context, state);
     case ES_KIND_EXPRESSION: {
-        AST_Expression *expression = state.GetExpression();
+        AST_Expression* expression = state.GetExpression();
         // An abrupt completion of a child (continue, break, throw, error)
         // ends the expression at once, except for the phase in which a call
         // or new expression takes back the this-object it pushed.
@@ -214,7 +216,7 @@ int Dispatch(ES_Context *context, uint32_t n)
         // the parent's values.
         JS_Value operand;
         if (n >= 2) {
-            JS_State &parent = context->states[n - 2];
+            JS_State& parent = context->states[n - 2];
             if (state.GetIndex() < parent.values.Size())
                 operand = parent.values[state.GetIndex()];
         }
@@ -230,8 +232,8 @@ int Dispatch(ES_Context *context, uint32_t n)
         }
         if (state.phase == 0 && context->call_depth > kMaxCallDepth)
             return TooMuchRecursion(context, state);
-        JS_State &parent = context->states[n - 2];
-        ES_Object *function = state.GetFunction();
+        JS_State& parent = context->states[n - 2];
+        ES_Object* function = state.GetFunction();
         if (state.kind == ES_KIND_CALL)
             return function->Call(context, parent, state);
         return function->Construct(context, parent, state);
@@ -241,15 +243,15 @@ int Dispatch(ES_Context *context, uint32_t n)
         return ES_ERROR;
     }
 }
-}
+}  // namespace
 
-int ES_RunContext(ES_Context *context, int32_t budget)
+int ES_RunContext(ES_Context* context, int32_t budget)
 {
     context->step_budget = budget;
     if (budget < 0)
         return 0;
     if (context->states.Size() == 0)
-        return ES_NORMAL; // nothing was started
+        return ES_NORMAL;  // nothing was started
     for (;;) {
         uint32_t n = context->states.Size();
         int result = Dispatch(context, n);
@@ -258,8 +260,8 @@ int ES_RunContext(ES_Context *context, int32_t budget)
         } else if (n == 1) {
             return result;
         } else {
-            JS_State &finished = context->states[n - 1];
-            JS_State &parent = context->states[n - 2];
+            JS_State& finished = context->states[n - 1];
+            JS_State& parent = context->states[n - 2];
             if (ES_CompletionHasValue(result)) {
                 if (finished.values.Size() > 0)
                     parent.values.Push(finished.values.Top());
@@ -274,7 +276,7 @@ int ES_RunContext(ES_Context *context, int32_t budget)
     }
 }
 
-int ES_RunSlice(ES_Context *context, int32_t budget, bool keep_result)
+int ES_RunSlice(ES_Context* context, int32_t budget, bool keep_result)
 {
     int r = ES_RunContext(context, budget);
     if (r == 0)
@@ -284,13 +286,13 @@ int ES_RunSlice(ES_Context *context, int32_t budget, bool keep_result)
     if (r == ES_NORMAL_VALUE || r == ES_RETURN) {
         if (!keep_result)
             return 2;
-        JS_State &bottom = context->states[0];
+        JS_State& bottom = context->states[0];
         if (bottom.values.Size() == 0 || bottom.values.Top().IsUndefined())
             return 1;
         if (bottom.values.Top().IsString())
             return 2;
         if (!context->PushConversion(ES_KIND_TO_STRING, bottom.values.Size() - 1))
-            return 2; // no memory to convert: hand over the value as it is
+            return 2;  // no memory to convert: hand over the value as it is
         return 0;
     }
     return 3;

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Context.h
 // The context of one script run: its stack of resumable steps, scope chains and this-objects, and the time-sliced run loop.
-#ifndef TIREL_ES_CONTEXT_H
-#define TIREL_ES_CONTEXT_H
+#pragma once
 
 #include "lang/ecmascript/ES_Stack.h"
 #include "lang/ecmascript/JS_State.h"
@@ -13,7 +12,7 @@ class ES_Object;
 class JS_Identifier;
 
 // Called with every engine error message and the running context's host data.
-using ES_ErrorCallback = void (*)(const char *message, void *host_data);
+using ES_ErrorCallback = void (*)(const char* message, void* host_data);
 
 // Nothing in a context evaluates script code by recursion on the machine
 // stack: all work in progress is in its states, so a run can stop after any
@@ -21,14 +20,13 @@ using ES_ErrorCallback = void (*)(const char *message, void *host_data);
 //
 // A handler that pushes a child state must not use references to states
 // (its own or its parent) afterwards: the push may move the state stack.
-class ES_Context
-{
+class ES_Context {
 public:
     // The global object becomes the bottom this-object (one reference) and the
     // only entry of the program's scope chain (no reference).
-    ES_Context(ES_Object *global_object, int32_t language_version, void *host_data);
-    ES_Context(const ES_Context &) = delete;
-    ES_Context &operator=(const ES_Context &) = delete;
+    ES_Context(ES_Object* global_object, int32_t language_version, void* host_data);
+    ES_Context(const ES_Context&) = delete;
+    ES_Context& operator=(const ES_Context&) = delete;
     ~ES_Context();
 
     // False when the context could not get its first scope chain or
@@ -37,11 +35,11 @@ public:
 
     // Pushes a blank state and returns it, or null without memory (the
     // child then does not run).
-    JS_State *PushState();
-    JS_State *PushStatement(AST_Statement *statement);
-    JS_State *PushExpression(AST_Expression *expression);
-    JS_State *PushConversion(ES_StateKind kind, uint32_t value_index);
-    JS_State *PushFunction(ES_StateKind kind, ES_Object *function);
+    JS_State* PushState();
+    JS_State* PushStatement(AST_Statement* statement);
+    JS_State* PushExpression(AST_Expression* expression);
+    JS_State* PushConversion(ES_StateKind kind, uint32_t value_index);
+    JS_State* PushFunction(ES_StateKind kind, ES_Object* function);
     // Pops the top state, keeping the count of calls in progress.
     void PopState();
     // Drops the run in progress: every state, and what its calls and with
@@ -53,36 +51,36 @@ public:
     void KeepThisObjects() { kept_this_objects = this_objects.Size(); }
 
     // The innermost scope chain (outermost object at index 0).
-    Stack<ES_Object *> &CurrentScopeChain() { return scope_chains.Top(); }
+    Stack<ES_Object*>& CurrentScopeChain() { return scope_chains.Top(); }
     // Pushes an empty scope chain. 0 without memory.
     int PushScopeChain();
     // Releases every object of the current chain, innermost first, and pops it.
     void PopScopeChain();
 
-    ES_Object *ThisObject() { return this_objects.Top(); }
+    ES_Object* ThisObject() { return this_objects.Top(); }
     // Adds a reference to the object and makes it the this-object. 0 without memory.
-    int PushThisObject(ES_Object *object);
+    int PushThisObject(ES_Object* object);
     // Pops the this-object (releasing it); the bottom entry is never popped.
     void PopThisObject();
 
     // Keeps compiled eval code alive while it runs; deleted with the context
     // when still here.
-    int AddEvalBody(AST_Statement *body);
+    int AddEvalBody(AST_Statement* body);
     // Deletes the newest eval body.
     void DeleteNewestEvalBody();
 
     Stack<JS_State> states;
-    ES_Object *global_object;
-    Stack<Stack<ES_Object *>> scope_chains;
-    Stack<ES_Object *> this_objects;
-    Stack<AST_Statement *> eval_bodies;
-    JS_Identifier *pending_label = nullptr;
+    ES_Object* global_object;
+    Stack<Stack<ES_Object*>> scope_chains;
+    Stack<ES_Object*> this_objects;
+    Stack<AST_Statement*> eval_bodies;
+    JS_Identifier* pending_label = nullptr;
     // Call and construct states on the stack (eval and conversion method
     // calls included): a call that would pass kMaxCallDepth throws instead.
     uint32_t call_depth = 0;
     int32_t step_budget = 0;
     int32_t language_version;
-    void *host_data;
+    void* host_data;
 
 private:
     bool valid = true;
@@ -96,18 +94,16 @@ inline constexpr uint32_t kMaxCallDepth = 10000;
 
 // Runs steps until the budget is spent: 0 when work is left; otherwise the
 // completion status of the bottom state, which stays with its values.
-int ES_RunContext(ES_Context *context, int32_t budget);
+int ES_RunContext(ES_Context* context, int32_t budget);
 
 // One time slice: 0 more to do, 1 done without value, 2 done with a value,
 // 3 ended in an error (an uncaught throw, an error, or a break or continue
 // that left the program). With keep_result the value is turned into a
 // string first (which may take further slices).
-int ES_RunSlice(ES_Context *context, int32_t budget, bool keep_result);
+int ES_RunSlice(ES_Context* context, int32_t budget, bool keep_result);
 
 // Sets the callback that receives every engine error message.
 void ES_SetErrorCallback(ES_ErrorCallback callback);
 // Passes a message to the error callback with the context's host data (null
 // host data without a context).
-void ES_ReportError(ES_Context *context, const char *message);
-
-#endif
+void ES_ReportError(ES_Context* context, const char* message);

@@ -14,14 +14,14 @@
 #include <cstdio>
 #include <new>
 
-int ToObject(const JS_Value &value, ES_Context *context, JS_Value &result)
+int ToObject(const JS_Value& value, ES_Context* context, JS_Value& result)
 {
     if (value.IsObject()) {
         result = value;
         return 1;
     }
-    ES_Object *global = context ? context->global_object : nullptr;
-    ES_Object *wrapper = nullptr;
+    ES_Object* global = context ? context->global_object : nullptr;
+    ES_Object* wrapper = nullptr;
     switch (value.GetType()) {
     case JS_Value::IS_BOOLEAN:
         wrapper = new (std::nothrow) ES_BooleanObject(global, ES_GetStandardObject(global, ES_STANDARD_BOOLEAN), value);
@@ -44,7 +44,7 @@ int ToObject(const JS_Value &value, ES_Context *context, JS_Value &result)
     return 1;
 }
 
-int ToObject(JS_Value &value, ES_Context *context)
+int ToObject(JS_Value& value, ES_Context* context)
 {
     if (value.IsObject())
         return 1;
@@ -55,25 +55,25 @@ int ToObject(JS_Value &value, ES_Context *context)
     return 1;
 }
 
-int GetValue(const JS_Value &reference, ES_Context *context, JS_Value &result)
+int GetValue(const JS_Value& reference, ES_Context* context, JS_Value& result)
 {
     switch (reference.GetType()) {
     case JS_Value::IS_REFERENCE:
-        if (ES_Object *base = reference.GetBase()) {
+        if (ES_Object* base = reference.GetBase()) {
             JS_Value read;
             base->Get(reference.GetPropertyName(), read, nullptr);
             result = std::move(read);
             return 1;
         } else {
             char message[127];
-            JS_Identifier *name = reference.GetPropertyName();
+            JS_Identifier* name = reference.GetPropertyName();
             std::snprintf(message, sizeof message, "no such variable \"%s\"", name ? name->Text() : "");
             ES_ReportError(context, message);
             return 0;
         }
     case JS_Value::IS_ARRAY_REFERENCE: {
         JS_Value read;
-        if (ES_Object *base = reference.GetBase())
+        if (ES_Object* base = reference.GetBase())
             base->GetIndex(reference.GetPropertyIndex(), read, nullptr);
         result = std::move(read);
         return 1;
@@ -84,7 +84,7 @@ int GetValue(const JS_Value &reference, ES_Context *context, JS_Value &result)
     }
 }
 
-int GetValue(JS_Value &value, ES_Context *context)
+int GetValue(JS_Value& value, ES_Context* context)
 {
     if (!value.IsReference())
         return 1;
@@ -97,12 +97,12 @@ int GetValue(JS_Value &value, ES_Context *context)
     return 1;
 }
 
-int PutValue(const JS_Value &reference, ES_Context *context, const JS_Value &value)
+int PutValue(const JS_Value& reference, ES_Context* context, const JS_Value& value)
 {
     if (reference.GetType() == JS_Value::IS_REFERENCE) {
-        ES_Object *base = reference.GetBase();
+        ES_Object* base = reference.GetBase();
         if (!base && context) {
-            Stack<ES_Object *> &chain = context->CurrentScopeChain();
+            Stack<ES_Object*>& chain = context->CurrentScopeChain();
             base = chain.Size() ? chain[0] : context->global_object;
         }
         if (!base) {
@@ -117,14 +117,14 @@ int PutValue(const JS_Value &reference, ES_Context *context, const JS_Value &val
     return 3;
 }
 
-int ES_ToStringStep(const JS_Value &operand, ES_Context *context, JS_State &state)
+int ES_ToStringStep(const JS_Value& operand, ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
         if (operand.IsReference())
             return ES_ERROR;
         if (!operand.IsObject()) {
             if (!state.values.Push(ToStringCopy(operand)))
-                return 0; // no memory: try again
+                return 0;  // no memory: try again
             return ES_NORMAL_VALUE;
         }
         if (state.values.Size() == 0 && !state.values.Push(operand))
@@ -135,7 +135,7 @@ int ES_ToStringStep(const JS_Value &operand, ES_Context *context, JS_State &stat
     }
     if (state.child_status != ES_NORMAL_VALUE)
         return state.child_status;
-    JS_Value &primitive = state.values.Top();
+    JS_Value& primitive = state.values.Top();
     ToString(primitive);
     return ES_NORMAL_VALUE;
 }
@@ -143,7 +143,7 @@ int ES_ToStringStep(const JS_Value &operand, ES_Context *context, JS_State &stat
 namespace {
 // Reads a method of the object and, when it is an object, starts calling it
 // with the object as this. True when the call was started.
-bool StartMethod(ES_Context *context, ES_Object *object, const char *name)
+bool StartMethod(ES_Context* context, ES_Object* object, const char* name)
 {
     JS_Value method;
     ES_Object::GetByText(object, name, method, object);
@@ -158,28 +158,28 @@ bool StartMethod(ES_Context *context, ES_Object *object, const char *name)
     return true;
 }
 
-int NoPrimitiveValue(ES_Context *context, JS_State &state)
+int NoPrimitiveValue(ES_Context* context, JS_State& state)
 {
-    ES_Object *type_error = static_cast<ES_GlobalObject *>(context->global_object)->GetNativeError(ES_TYPE_ERROR);
+    ES_Object* type_error = static_cast<ES_GlobalObject*>(context->global_object)->GetNativeError(ES_TYPE_ERROR);
     JS_Value thrown;
     thrown.SetObject(type_error);
     state.values.Push(thrown);
     ES_ReportError(context, "object has no primitive value");
     return ES_THROW;
 }
-}
+}  // namespace
 
-int ES_ToPrimitiveStep(const JS_Value &operand, ES_Context *context, JS_State &state, uint32_t kind)
+int ES_ToPrimitiveStep(const JS_Value& operand, ES_Context* context, JS_State& state, uint32_t kind)
 {
     if (!operand.IsObject()) {
         if (!state.values.Push(operand))
             return 0;
         return ES_NORMAL_VALUE;
     }
-    ES_Object *object = operand.GetObject();
+    ES_Object* object = operand.GetObject();
     bool string_order = kind == ES_KIND_TO_STRING_HINT || (kind == ES_KIND_TO_PRIMITIVE && object->IsDate());
-    const char *first = string_order ? "toString" : "valueOf";
-    const char *second = string_order ? "valueOf" : "toString";
+    const char* first = string_order ? "toString" : "valueOf";
+    const char* second = string_order ? "valueOf" : "toString";
 
     int phase = state.phase;
     if (phase == 0) {

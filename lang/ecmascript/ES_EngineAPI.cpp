@@ -23,11 +23,11 @@
 namespace {
 // The string most recently handed to the host by ES_GetProperty or
 // ES_GetResult, held so that its text outlives the value it came from.
-ES_StringBuffer *g_handed_out = nullptr;
+ES_StringBuffer* g_handed_out = nullptr;
 
-void HandOut(ES_HostValue *result, const JS_Value &value)
+void HandOut(ES_HostValue* result, const JS_Value& value)
 {
-    ES_StringBuffer *previous = g_handed_out;
+    ES_StringBuffer* previous = g_handed_out;
     g_handed_out = nullptr;
     if (value.IsString() && value.GetString()) {
         g_handed_out = value.GetString();
@@ -37,42 +37,42 @@ void HandOut(ES_HostValue *result, const JS_Value &value)
     if (previous)
         previous->Release();
 }
-}
+}  // namespace
 
-void ES_SetHostCallbacks(const HostInterfaceTable *table, ES_ErrorCallback callback)
+void ES_SetHostCallbacks(const HostInterfaceTable* table, ES_ErrorCallback callback)
 {
     ES_HostObject::SetTable(table);
     ES_SetErrorCallback(callback);
 }
 
-ES_Object *ES_CreateGlobalObject()
+ES_Object* ES_CreateGlobalObject()
 {
-    auto *global = new (std::nothrow) ES_GlobalObject();
+    auto* global = new (std::nothrow) ES_GlobalObject();
     if (!global)
         return nullptr;
     global->InitStandardObjects();
     return global;
 }
 
-void ES_SetGlobalHostObject(ES_Object *global, void *handle)
+void ES_SetGlobalHostObject(ES_Object* global, void* handle)
 {
     if (!global)
         return;
     global->AddRef();
-    static_cast<ES_GlobalObject *>(global)->SetHostHandle(handle);
+    static_cast<ES_GlobalObject*>(global)->SetHostHandle(handle);
 }
 
-void ES_DeleteGlobalObject(ES_Object *global)
+void ES_DeleteGlobalObject(ES_Object* global)
 {
     delete global;
 }
 
-const char *ES_GetClassName(ES_Object *object)
+const char* ES_GetClassName(ES_Object* object)
 {
     return object ? object->GetClassName() : "";
 }
 
-void ES_HostValueToValue(const ES_HostValue &host_value, JS_Value &value)
+void ES_HostValueToValue(const ES_HostValue& host_value, JS_Value& value)
 {
     switch (host_value.tag) {
     case ES_HostValue::HV_UNDEFINED:
@@ -98,7 +98,7 @@ void ES_HostValueToValue(const ES_HostValue &host_value, JS_Value &value)
     }
 }
 
-void ES_ValueToHostValue(ES_HostValue &host_value, const JS_Value &value)
+void ES_ValueToHostValue(ES_HostValue& host_value, const JS_Value& value)
 {
     switch (value.GetType()) {
     case JS_Value::IS_UNDEFINED:
@@ -124,77 +124,77 @@ void ES_ValueToHostValue(ES_HostValue &host_value, const JS_Value &value)
     }
 }
 
-void ES_GetProperty(ES_Object *object, const char *name, ES_HostValue *result)
+void ES_GetProperty(ES_Object* object, const char* name, ES_HostValue* result)
 {
     JS_Value value;
-    JS_Identifier *identifier = object && name ? JS_Identifier::Intern(name) : nullptr;
+    JS_Identifier* identifier = object && name ? JS_Identifier::Intern(name) : nullptr;
     if (identifier)
         object->Get(identifier, value, nullptr);
     HandOut(result, value);
 }
 
-void ES_PutProperty(ES_Object *object, const char *name, const ES_HostValue *value)
+void ES_PutProperty(ES_Object* object, const char* name, const ES_HostValue* value)
 {
     if (!object || !name || !value)
         return;
-    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    JS_Identifier* identifier = JS_Identifier::Intern(name);
     if (!identifier)
         return;
     JS_Value script_value;
     ES_HostValueToValue(*value, script_value);
     if (object->IsHostObject())
-        static_cast<ES_HostObject *>(object)->ES_NativeObject::Put(nullptr, identifier, script_value, nullptr, false,
-                                                                   false, false);
+        static_cast<ES_HostObject*>(object)->ES_NativeObject::Put(nullptr, identifier, script_value, nullptr, false,
+                                                                  false, false);
     else
         object->Put(nullptr, identifier, script_value, nullptr, false, false, false);
 }
 
-int ES_DeleteProperty(ES_Object *object, const char *name)
+int ES_DeleteProperty(ES_Object* object, const char* name)
 {
-    JS_Identifier *identifier = object && name ? FindIdentifier(name) : nullptr;
+    JS_Identifier* identifier = object && name ? FindIdentifier(name) : nullptr;
     if (!identifier)
         return 0;
     return object->Delete(identifier);
 }
 
-ES_Object *ES_CreateHostObject(ES_Object *global, ES_Object *prototype, void *handle, const char *class_name)
+ES_Object* ES_CreateHostObject(ES_Object* global, ES_Object* prototype, void* handle, const char* class_name)
 {
-    auto *object = new (std::nothrow) ES_HostObject(global, prototype, class_name, handle);
+    auto* object = new (std::nothrow) ES_HostObject(global, prototype, class_name, handle);
     if (object)
         object->AddRef();
     return object;
 }
 
-ES_Object *ES_CreateHostFunction(ES_Object *global, ES_Object *prototype, void *handle, const char *name,
-                                 const char *class_name, const char *signature)
+ES_Object* ES_CreateHostFunction(ES_Object* global, ES_Object* prototype, void* handle, const char* name,
+                                 const char* class_name, const char* signature)
 {
-    auto *function = new (std::nothrow) ES_HostFunction(global, prototype, handle, name, class_name, signature);
+    auto* function = new (std::nothrow) ES_HostFunction(global, prototype, handle, name, class_name, signature);
     if (function)
         function->AddRef();
     return function;
 }
 
-void ES_ReleaseObject(ES_Object *object)
+void ES_ReleaseObject(ES_Object* object)
 {
     if (!object)
         return;
     if (object->IsHostObject())
-        static_cast<ES_HostObject *>(object)->SetHostHandle(nullptr);
+        static_cast<ES_HostObject*>(object)->SetHostHandle(nullptr);
     object->Release();
 }
 
-void *ES_GetHostHandle(ES_Object *object)
+void* ES_GetHostHandle(ES_Object* object)
 {
     if (!object || !object->IsHostObject())
         return nullptr;
-    return static_cast<ES_HostObject *>(object)->GetHostHandle();
+    return static_cast<ES_HostObject*>(object)->GetHostHandle();
 }
 
-ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t language_version, void *host_data)
+ES_Context* ES_CreateContext(ES_Object* global, ES_Object* this_object, int32_t language_version, void* host_data)
 {
     if (!global)
         return nullptr;
-    auto *context = new (std::nothrow) ES_Context(global, language_version, host_data);
+    auto* context = new (std::nothrow) ES_Context(global, language_version, host_data);
     if (!context)
         return nullptr;
     if (!context->IsValid() || (this_object && !context->PushThisObject(this_object))) {
@@ -205,18 +205,18 @@ ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t 
     return context;
 }
 
-void ES_DeleteContext(ES_Context *context)
+void ES_DeleteContext(ES_Context* context)
 {
     delete context;
 }
 
-ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uint32_t count, uint32_t *error_line,
-                              uint32_t *error_column)
+ES_Program* ES_CompileProgram(ES_Object* global, const ES_TextPiece* pieces, uint32_t count, uint32_t* error_line,
+                              uint32_t* error_column)
 {
-    auto *code = new (std::nothrow) ES_FunctionCode();
+    auto* code = new (std::nothrow) ES_FunctionCode();
     if (!code)
         return nullptr;
-    AST_Block *body = nullptr;
+    AST_Block* body = nullptr;
     {
         ES_ParseState parser(global, code, pieces, count);
         body = parser.Parse();
@@ -227,7 +227,7 @@ ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uin
                 *error_column = parser.ErrorColumn();
         }
     }
-    ES_Program *program = body ? new (std::nothrow) ES_Program(code) : nullptr;
+    ES_Program* program = body ? new (std::nothrow) ES_Program(code) : nullptr;
     if (!program) {
         delete body;
         delete code;
@@ -237,31 +237,30 @@ ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uin
     return program;
 }
 
-void ES_DeleteProgram(ES_Program *program)
+void ES_DeleteProgram(ES_Program* program)
 {
     delete program;
 }
 
-ES_Object *ES_CompileFunction(ES_Object *global, ES_Object *extra_scope, const char *body, uint32_t length,
-                              int32_t language_version, int parameter_count, const char *const *parameters)
+ES_Object* ES_CompileFunction(ES_Object* global, ES_Object* extra_scope, const char* body, uint32_t length,
+                              int32_t language_version, int parameter_count, const char* const* parameters)
 {
     if (!global)
         return nullptr;
-    Stack<JS_Identifier *> names;
+    Stack<JS_Identifier*> names;
     bool complete = true;
     for (int i = 0; i < parameter_count && parameters; ++i) {
-        JS_Identifier *name = JS_Identifier::Intern(parameters[i] ? parameters[i] : "");
+        JS_Identifier* name = JS_Identifier::Intern(parameters[i] ? parameters[i] : "");
         if (!name || !names.Push(name)) {
             complete = false;
             break;
         }
         name->AddRef();
     }
-    auto *g = static_cast<ES_GlobalObject *>(global);
-    ES_Object *function =
-        complete ? CompileFunctionText(g->GetStandardConstructor(ES_STANDARD_FUNCTION), g, &names, body, length,
-                                       language_version, extra_scope)
-                 : nullptr;
+    auto* g = static_cast<ES_GlobalObject*>(global);
+    ES_Object* function = complete ? CompileFunctionText(g->GetStandardConstructor(ES_STANDARD_FUNCTION), g, &names,
+                                                         body, length, language_version, extra_scope)
+                                   : nullptr;
     while (names.Size() > 0) {
         names.Top()->Release();
         names.Pop();
@@ -271,42 +270,42 @@ ES_Object *ES_CompileFunction(ES_Object *global, ES_Object *extra_scope, const c
     return function;
 }
 
-int ES_StartProgram(ES_Object *global, ES_Context *context, ES_Program *program)
+int ES_StartProgram(ES_Object* global, ES_Context* context, ES_Program* program)
 {
     if (!global || !context || !program)
         return 0;
-    context->ClearStates(); // a context used again starts afresh
-    auto *g = static_cast<ES_GlobalObject *>(global);
-    ES_FunctionCode &code = program->Code();
+    context->ClearStates();  // a context used again starts afresh
+    auto* g = static_cast<ES_GlobalObject*>(global);
+    ES_FunctionCode& code = program->Code();
     for (uint32_t i = 0; i < code.DeclarationCount(); ++i) {
-        ES_FunctionDeclaration *declaration = code.Declaration(i);
-        auto *function = new (std::nothrow) ES_ScriptFunction(
-            g, g->GetStandardObject(ES_STANDARD_OBJECT), g->GetStandardObject(ES_STANDARD_FUNCTION),
-            context->CurrentScopeChain(), declaration, declaration->GetName());
+        ES_FunctionDeclaration* declaration = code.Declaration(i);
+        auto* function = new (std::nothrow)
+            ES_ScriptFunction(g, g->GetStandardObject(ES_STANDARD_OBJECT), g->GetStandardObject(ES_STANDARD_FUNCTION),
+                              context->CurrentScopeChain(), declaration, declaration->GetName());
         if (!function)
             return 0;
         g->ES_NativeObject::Put(context, declaration->GetName(), JS_Value::Object(function), nullptr, false, false,
                                 false);
     }
     for (uint32_t i = 0; i < code.VariableCount(); ++i) {
-        JS_Identifier *name = code.Variable(i);
+        JS_Identifier* name = code.Variable(i);
         if (!g->FindProperty(name))
             g->ES_NativeObject::Put(context, name, JS_UndefinedValue(), nullptr, false, false, false);
     }
-    AST_Block *body = program->Body();
+    AST_Block* body = program->Body();
     if (!body || !context->PushStatement(body))
         return 0;
     return 1;
 }
 
-int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES_HostValue *argv, bool)
+int ES_CallFunction(ES_Context* context, ES_Object* function, int argc, const ES_HostValue* argv, bool)
 {
     if (!context || !function)
         return 0;
-    context->ClearStates(); // a context used again starts afresh
+    context->ClearStates();  // a context used again starts afresh
     // The bottom statement receives the arguments and, when the call is
     // over, makes its completion the run's result.
-    JS_State *bottom = context->PushStatement(ES_CallResultStatement::Instance());
+    JS_State* bottom = context->PushStatement(ES_CallResultStatement::Instance());
     if (!bottom)
         return 0;
     for (int i = 0; i < argc && argv; ++i) {
@@ -321,7 +320,7 @@ int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES
     return 1;
 }
 
-void ES_GetResult(ES_Context *context, ES_HostValue *result)
+void ES_GetResult(ES_Context* context, ES_HostValue* result)
 {
     JS_Value value;
     if (context && context->states.Size() > 0 && context->states.Top().values.Size() > 0)

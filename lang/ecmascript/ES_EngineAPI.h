@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_EngineAPI.h
 // The engine's API for hosts: registration, global objects, value exchange, properties, host objects, contexts and runs.
-#ifndef TIREL_ES_ENGINEAPI_H
-#define TIREL_ES_ENGINEAPI_H
+#pragma once
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_HostValue.h"
@@ -16,81 +15,79 @@ struct HostInterfaceTable;
 
 // Registration: the host's interface table and its error callback, stored
 // once before the first global object is made.
-void ES_SetHostCallbacks(const HostInterfaceTable *table, ES_ErrorCallback callback);
+void ES_SetHostCallbacks(const HostInterfaceTable* table, ES_ErrorCallback callback);
 
 // A new global object with every standard object installed, reference
 // count 1. Delete it with ES_DeleteGlobalObject.
-ES_Object *ES_CreateGlobalObject();
+ES_Object* ES_CreateGlobalObject();
 // Adds a reference to the global object and makes the handle (the
 // window's host object) its host handle.
-void ES_SetGlobalHostObject(ES_Object *global, void *handle);
+void ES_SetGlobalHostObject(ES_Object* global, void* handle);
 // Destroys the global object and frees every object it owns, whatever its
 // reference count. Null is ignored.
-void ES_DeleteGlobalObject(ES_Object *global);
+void ES_DeleteGlobalObject(ES_Object* global);
 
-const char *ES_GetClassName(ES_Object *object);
+const char* ES_GetClassName(ES_Object* object);
 
 // Host value to script value: strings are copied, objects get a reference;
 // an unknown tag leaves the value as it was.
-void ES_HostValueToValue(const ES_HostValue &host_value, JS_Value &value);
+void ES_HostValueToValue(const ES_HostValue& host_value, JS_Value& value);
 // Script value to host value: a string gives the engine's own text (valid
 // while the script value lives), an object its pointer without a reference;
 // a reference leaves the host value as it was.
-void ES_ValueToHostValue(ES_HostValue &host_value, const JS_Value &value);
+void ES_ValueToHostValue(ES_HostValue& host_value, const JS_Value& value);
 
 // Reads a property (own, prototype chain, host); absent gives undefined.
 // A string result stays valid until the next call of ES_GetProperty or
 // ES_GetResult, even when nothing else holds it: copy it to keep it longer.
-void ES_GetProperty(ES_Object *object, const char *name, ES_HostValue *result);
+void ES_GetProperty(ES_Object* object, const char* name, ES_HostValue* result);
 // Stores a property without attributes. On a host object it becomes an own
 // property without asking the host.
-void ES_PutProperty(ES_Object *object, const char *name, const ES_HostValue *value);
+void ES_PutProperty(ES_Object* object, const char* name, const ES_HostValue* value);
 // 0 when no script ever used the name; otherwise the object's Delete result.
-int ES_DeleteProperty(ES_Object *object, const char *name);
+int ES_DeleteProperty(ES_Object* object, const char* name);
 
 // Host objects and host methods, owned by the global object, reference
 // count 1 (the host's); the texts are copied. Null without memory.
-ES_Object *ES_CreateHostObject(ES_Object *global, ES_Object *prototype, void *handle, const char *class_name);
-ES_Object *ES_CreateHostFunction(ES_Object *global, ES_Object *prototype, void *handle, const char *name,
-                                 const char *class_name, const char *signature);
+ES_Object* ES_CreateHostObject(ES_Object* global, ES_Object* prototype, void* handle, const char* class_name);
+ES_Object* ES_CreateHostFunction(ES_Object* global, ES_Object* prototype, void* handle, const char* name,
+                                 const char* class_name, const char* signature);
 // Clears the host handle (the release row is then not called) and gives
 // back the host's reference.
-void ES_ReleaseObject(ES_Object *object);
+void ES_ReleaseObject(ES_Object* object);
 // The handle of a host object, null for any other object.
-void *ES_GetHostHandle(ES_Object *object);
+void* ES_GetHostHandle(ES_Object* object);
 
 // Compiles program text given as pieces read as one text. Null when the
 // text does not parse; the line and column (from 1) where it failed are
 // then stored through error_line and error_column when given. Nothing is
 // reported to the error callback.
-ES_Program *ES_CompileProgram(ES_Object *global, const ES_TextPiece *pieces, uint32_t count, uint32_t *error_line,
-                              uint32_t *error_column);
-void ES_DeleteProgram(ES_Program *program);
+ES_Program* ES_CompileProgram(ES_Object* global, const ES_TextPiece* pieces, uint32_t count, uint32_t* error_line,
+                              uint32_t* error_column);
+void ES_DeleteProgram(ES_Program* program);
 // Compiles a function body with named parameters into a function whose
 // scope is the global object and, when given, the extra scope object on top
 // of it. The function comes with one reference, the caller's: give it back
 // with ES_ReleaseObject. Null when the text does not parse.
-ES_Object *ES_CompileFunction(ES_Object *global, ES_Object *extra_scope, const char *body, uint32_t length,
-                              int32_t language_version, int parameter_count, const char *const *parameters);
+ES_Object* ES_CompileFunction(ES_Object* global, ES_Object* extra_scope, const char* body, uint32_t length,
+                              int32_t language_version, int parameter_count, const char* const* parameters);
 
 // A context for one run; a given this-object gets a reference and is the
 // run's this. Null without memory.
-ES_Context *ES_CreateContext(ES_Object *global, ES_Object *this_object, int32_t language_version, void *host_data);
-void ES_DeleteContext(ES_Context *context);
+ES_Context* ES_CreateContext(ES_Object* global, ES_Object* this_object, int32_t language_version, void* host_data);
+void ES_DeleteContext(ES_Context* context);
 
 // Declares the program's functions and variables on the global object
 // (existing properties keep their values) and starts its body; run it with
 // ES_RunSlice. Any states of an earlier run are dropped first. 0 when a
 // function object could not be made (the program is not started).
-int ES_StartProgram(ES_Object *global, ES_Context *context, ES_Program *program);
+int ES_StartProgram(ES_Object* global, ES_Context* context, ES_Program* program);
 
 // Prepares a call of a function with host values as arguments; run it with
 // ES_RunSlice. Any states of an earlier run are dropped first. 0 when the
 // call could not be set up (no memory), 1 otherwise.
-int ES_CallFunction(ES_Context *context, ES_Object *function, int argc, const ES_HostValue *argv, bool keep_result);
+int ES_CallFunction(ES_Context* context, ES_Object* function, int argc, const ES_HostValue* argv, bool keep_result);
 
 // The run's result (after ES_RunSlice returned 2; after 3 it is the thrown
 // value when there was one). A string stays valid as for ES_GetProperty.
-void ES_GetResult(ES_Context *context, ES_HostValue *result);
-
-#endif
+void ES_GetResult(ES_Context* context, ES_HostValue* result);

@@ -18,7 +18,7 @@ namespace {
 constexpr int kEvaluated = 1;
 
 // Throws the SyntaxError object after telling the host.
-int ThrowSyntaxError(ES_Context *context, JS_State &state)
+int ThrowSyntaxError(ES_Context* context, JS_State& state)
 {
     ES_ReportError(context, "program did not parse");
     JS_Value thrown;
@@ -28,30 +28,29 @@ int ThrowSyntaxError(ES_Context *context, JS_State &state)
 }
 
 // Declares the eval code's functions and variables on the variable object.
-void Instantiate(ES_Context *context, ES_FunctionCode &declarations)
+void Instantiate(ES_Context* context, ES_FunctionCode& declarations)
 {
-    ES_GlobalObject *global = ES_ContextGlobal(context);
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
-    ES_Object *variables = chain.Size() ? chain.Top() : global;
+    ES_GlobalObject* global = ES_ContextGlobal(context);
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    ES_Object* variables = chain.Size() ? chain.Top() : global;
     for (uint32_t i = 0; i < declarations.DeclarationCount(); ++i) {
-        ES_FunctionDeclaration *declaration = declarations.Declaration(i);
-        auto *function = new (std::nothrow)
-            ES_ScriptFunction(global, global->GetStandardObject(ES_STANDARD_OBJECT),
-                              global->GetStandardObject(ES_STANDARD_FUNCTION), chain, declaration,
-                              declaration->GetName());
+        ES_FunctionDeclaration* declaration = declarations.Declaration(i);
+        auto* function = new (std::nothrow) ES_ScriptFunction(global, global->GetStandardObject(ES_STANDARD_OBJECT),
+                                                              global->GetStandardObject(ES_STANDARD_FUNCTION), chain,
+                                                              declaration, declaration->GetName());
         if (!function)
             break;
         variables->Put(context, declaration->GetName(), JS_Value::Object(function), nullptr, false, false, false);
     }
     for (uint32_t i = 0; i < declarations.VariableCount(); ++i) {
-        JS_Identifier *name = declarations.Variable(i);
+        JS_Identifier* name = declarations.Variable(i);
         if (!variables->HasProperty(name, variables))
             variables->Put(context, name, JS_Value(), nullptr, false, false, false);
     }
 }
-}
+}  // namespace
 
-int ES_Eval(ES_Context *context, JS_State &caller, JS_State &state, int)
+int ES_Eval(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     if (state.phase == kEvaluated) {
         context->DeleteNewestEvalBody();
@@ -66,12 +65,12 @@ int ES_Eval(ES_Context *context, JS_State &caller, JS_State &state, int)
 
     if (ES_ArgumentCount(caller) == 0)
         return ES_ReturnValue(state, JS_Value());
-    const JS_Value &source = ES_Argument(caller, 0);
+    const JS_Value& source = ES_Argument(caller, 0);
     if (!source.IsString())
         return ES_ReturnValue(state, source);
 
     ES_FunctionCode declarations;
-    AST_Block *body = nullptr;
+    AST_Block* body = nullptr;
     {
         ES_ParseState parser(context->global_object, &declarations, source.GetStringText(), source.GetStringLength(),
                              false);
@@ -88,7 +87,7 @@ int ES_Eval(ES_Context *context, JS_State &caller, JS_State &state, int)
     // The code runs with the this of eval's caller: the entry below the one
     // pushed for this call.
     uint32_t this_count = context->this_objects.Size();
-    ES_Object *caller_this = this_count >= 2 ? context->this_objects[this_count - 2] : context->ThisObject();
+    ES_Object* caller_this = this_count >= 2 ? context->this_objects[this_count - 2] : context->ThisObject();
     if (!context->PushThisObject(caller_this)) {
         context->DeleteNewestEvalBody();
         return ES_Fail(context, "out of memory");

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Eval.h
 // The entry point of the global eval function.
-#ifndef TIREL_ES_EVAL_H
-#define TIREL_ES_EVAL_H
+#pragma once
 
 #include "lang/ecmascript/ES_NativeFunction.h"
 
@@ -11,6 +10,4 @@
 // of the scope chain; a variable that already exists keeps its value. The
 // value of the code's last statement with a value is the result. Text that
 // does not parse throws the SyntaxError object.
-int ES_Eval(ES_Context *context, JS_State &caller, JS_State &state, int selector);
-
-#endif
+int ES_Eval(ES_Context* context, JS_State& caller, JS_State& state, int selector);

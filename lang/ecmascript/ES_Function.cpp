@@ -5,8 +5,9 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-ES_Function::ES_Function(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *function_name)
-    : ES_NativeObject(owner, prototype_object, "Function"), name(function_name)
+ES_Function::ES_Function(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* function_name)
+    : ES_NativeObject(owner, prototype_object, "Function"),
+      name(function_name)
 {
     if (name)
         name->AddRef();
@@ -18,17 +19,17 @@ ES_Function::~ES_Function()
         name->Release();
 }
 
-int ES_Function::HasInstance(const JS_Value &value)
+int ES_Function::HasInstance(const JS_Value& value)
 {
     return ES_PrototypeChainHasInstance(this, value);
 }
 
-void ES_Function::AppendSourceText(ES_StringBuffer &buffer)
+void ES_Function::AppendSourceText(ES_StringBuffer& buffer)
 {
     ES_AppendNativeSource(buffer, name);
 }
 
-int ES_PrototypeChainHasInstance(ES_Object *function, const JS_Value &value)
+int ES_PrototypeChainHasInstance(ES_Object* function, const JS_Value& value)
 {
     if (!value.IsObject())
         return 1;
@@ -36,14 +37,14 @@ int ES_PrototypeChainHasInstance(ES_Object *function, const JS_Value &value)
     ES_Object::GetByText(function, "prototype", prototype_value, nullptr);
     if (!prototype_value.IsObject())
         return 2;
-    ES_Object *wanted = prototype_value.GetObject();
-    for (ES_Object *o = value.GetObject()->GetPrototype(); o; o = o->GetPrototype())
+    ES_Object* wanted = prototype_value.GetObject();
+    for (ES_Object* o = value.GetObject()->GetPrototype(); o; o = o->GetPrototype())
         if (o == wanted)
             return 0;
     return 1;
 }
 
-void ES_AppendNativeSource(ES_StringBuffer &buffer, JS_Identifier *name)
+void ES_AppendNativeSource(ES_StringBuffer& buffer, JS_Identifier* name)
 {
     buffer.Append("function ");
     if (name)

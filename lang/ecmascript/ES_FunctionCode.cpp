@@ -17,7 +17,7 @@ ES_FunctionCode::~ES_FunctionCode()
     delete body;
 }
 
-void ES_FunctionCode::SetBody(AST_Block *new_body)
+void ES_FunctionCode::SetBody(AST_Block* new_body)
 {
     if (new_body == body)
         return;
@@ -26,26 +26,26 @@ void ES_FunctionCode::SetBody(AST_Block *new_body)
 }
 
 namespace {
-int Hold(Stack<JS_Identifier *> &list, JS_Identifier *name)
+int Hold(Stack<JS_Identifier*>& list, JS_Identifier* name)
 {
     if (!name || !list.Push(name))
         return 0;
     name->AddRef();
     return 1;
 }
-}
+}  // namespace
 
-int ES_FunctionCode::AddParameter(JS_Identifier *name)
+int ES_FunctionCode::AddParameter(JS_Identifier* name)
 {
     return Hold(parameters, name);
 }
 
-int ES_FunctionCode::AddVariable(JS_Identifier *name)
+int ES_FunctionCode::AddVariable(JS_Identifier* name)
 {
     return Hold(variables, name);
 }
 
-int ES_FunctionCode::AddFunctionDeclaration(ES_FunctionDeclaration *declaration)
+int ES_FunctionCode::AddFunctionDeclaration(ES_FunctionDeclaration* declaration)
 {
     if (!declaration)
         return 0;

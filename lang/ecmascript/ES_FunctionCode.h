@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_FunctionCode.h
 // One compiled function, shared by every function object made from it: body, parameters, variables and nested declarations.
-#ifndef TIREL_ES_FUNCTIONCODE_H
-#define TIREL_ES_FUNCTIONCODE_H
+#pragma once
 
 #include "lang/ecmascript/ES_Stack.h"
 
@@ -16,30 +15,29 @@ class JS_Identifier;
 // lets go. The parser builds it with the Set and Add operations below; each
 // takes ownership of (or a reference to) what it is given and gives 0 when
 // no memory is available.
-class ES_FunctionCode
-{
+class ES_FunctionCode {
 public:
     ES_FunctionCode() = default;
-    ES_FunctionCode(const ES_FunctionCode &) = delete;
-    ES_FunctionCode &operator=(const ES_FunctionCode &) = delete;
+    ES_FunctionCode(const ES_FunctionCode&) = delete;
+    ES_FunctionCode& operator=(const ES_FunctionCode&) = delete;
     virtual ~ES_FunctionCode();
 
     // The body (owned); replaces and deletes an earlier one.
-    void SetBody(AST_Block *body);
+    void SetBody(AST_Block* body);
     // A parameter name, in source order (a reference is held).
-    int AddParameter(JS_Identifier *name);
+    int AddParameter(JS_Identifier* name);
     // A name declared with var in the function (a reference is held).
-    int AddVariable(JS_Identifier *name);
+    int AddVariable(JS_Identifier* name);
     // A function declared directly in the body (a reference is held).
-    int AddFunctionDeclaration(ES_FunctionDeclaration *declaration);
+    int AddFunctionDeclaration(ES_FunctionDeclaration* declaration);
 
-    AST_Block *Body() const { return body; }
+    AST_Block* Body() const { return body; }
     uint32_t ParameterCount() const { return parameters.Size(); }
-    JS_Identifier *Parameter(uint32_t i) const { return parameters[i]; }
+    JS_Identifier* Parameter(uint32_t i) const { return parameters[i]; }
     uint32_t VariableCount() const { return variables.Size(); }
-    JS_Identifier *Variable(uint32_t i) const { return variables[i]; }
+    JS_Identifier* Variable(uint32_t i) const { return variables[i]; }
     uint32_t DeclarationCount() const { return declarations.Size(); }
-    ES_FunctionDeclaration *Declaration(uint32_t i) const { return declarations[i]; }
+    ES_FunctionDeclaration* Declaration(uint32_t i) const { return declarations[i]; }
 
     void AddRef() { ++ref_count; }
     // Deletes the record at the step from 1 to 0; nothing at 0.
@@ -48,10 +46,8 @@ public:
 
 private:
     uint32_t ref_count = 0;
-    AST_Block *body = nullptr;
-    Stack<JS_Identifier *> parameters;
-    Stack<JS_Identifier *> variables;
-    Stack<ES_FunctionDeclaration *> declarations;
+    AST_Block* body = nullptr;
+    Stack<JS_Identifier*> parameters;
+    Stack<JS_Identifier*> variables;
+    Stack<ES_FunctionDeclaration*> declarations;
 };
-
-#endif

@@ -19,7 +19,7 @@ bool IsNameLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '$' || c == '_';
 }
 
-void ReleaseNames(Stack<JS_Identifier *> &names)
+void ReleaseNames(Stack<JS_Identifier*>& names)
 {
     while (names.Size() > 0) {
         names.Top()->Release();
@@ -27,26 +27,25 @@ void ReleaseNames(Stack<JS_Identifier *> &names)
     }
 }
 
-int Compile(ES_Context *context, JS_State &parent, JS_State &state)
+int Compile(ES_Context* context, JS_State& parent, JS_State& state)
 {
     uint32_t count = ES_ArgumentCount(parent);
     int r = ES_PrimitiveArguments(context, parent, state, count, ES_KIND_TO_STRING);
     if (r != 0)
         return r;
-    Stack<JS_Identifier *> names;
+    Stack<JS_Identifier*> names;
     for (uint32_t i = 0; i + 1 < count; ++i) {
-        const JS_Value &piece = state.values[i];
+        const JS_Value& piece = state.values[i];
         if (!ES_FunctionConstructor::ScanParameters(piece.GetStringText(), piece.GetStringLength(), names)) {
             ReleaseNames(names);
             return ES_Fail(context, "illegal format in function parameter list");
         }
     }
-    const char *body = count ? state.values[count - 1].GetStringText() : "";
+    const char* body = count ? state.values[count - 1].GetStringText() : "";
     uint32_t length = count ? state.values[count - 1].GetStringLength() : 0;
-    ES_GlobalObject *global = ES_ContextGlobal(context);
-    ES_ScriptFunction *function =
-        CompileFunctionText(global->GetStandardConstructor(ES_STANDARD_FUNCTION), global, &names, body, length,
-                            context->language_version, nullptr);
+    ES_GlobalObject* global = ES_ContextGlobal(context);
+    ES_ScriptFunction* function = CompileFunctionText(global->GetStandardConstructor(ES_STANDARD_FUNCTION), global,
+                                                      &names, body, length, context->language_version, nullptr);
     ReleaseNames(names);
     if (!function) {
         ES_ReportError(context, "program did not parse");
@@ -57,24 +56,24 @@ int Compile(ES_Context *context, JS_State &parent, JS_State &state)
     }
     return ES_ReturnValue(state, JS_Value::Object(function));
 }
-}
+}  // namespace
 
-ES_FunctionConstructor::ES_FunctionConstructor(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *name)
+ES_FunctionConstructor::ES_FunctionConstructor(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* name)
     : ES_Function(owner, prototype_object, name)
 {
 }
 
-int ES_FunctionConstructor::Call(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_FunctionConstructor::Call(ES_Context* context, JS_State& parent, JS_State& state)
 {
     return Compile(context, parent, state);
 }
 
-int ES_FunctionConstructor::Construct(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_FunctionConstructor::Construct(ES_Context* context, JS_State& parent, JS_State& state)
 {
     return Compile(context, parent, state);
 }
 
-int ES_FunctionConstructor::ScanParameters(const char *piece, uint32_t length, Stack<JS_Identifier *> &names)
+int ES_FunctionConstructor::ScanParameters(const char* piece, uint32_t length, Stack<JS_Identifier*>& names)
 {
     if (length == 0)
         return 0;
@@ -87,7 +86,7 @@ int ES_FunctionConstructor::ScanParameters(const char *piece, uint32_t length, S
         if (c == ',') {
             if (name_length == 0)
                 return 0;
-            JS_Identifier *identifier = JS_Identifier::Intern(name, name_length);
+            JS_Identifier* identifier = JS_Identifier::Intern(name, name_length);
             if (!identifier || !names.Push(identifier))
                 return 0;
             identifier->AddRef();
@@ -104,24 +103,24 @@ int ES_FunctionConstructor::ScanParameters(const char *piece, uint32_t length, S
             return 0;
         name[name_length++] = c;
     }
-    JS_Identifier *identifier = JS_Identifier::Intern(name, name_length);
+    JS_Identifier* identifier = JS_Identifier::Intern(name, name_length);
     if (!identifier || !names.Push(identifier))
         return 0;
     identifier->AddRef();
     return 1;
 }
 
-ES_ScriptFunction *CompileFunctionText(ES_Object *prototype_source, ES_GlobalObject *global,
-                                       const Stack<JS_Identifier *> *parameters, const char *body, uint32_t length,
-                                       int32_t, ES_Object *extra_scope)
+ES_ScriptFunction* CompileFunctionText(ES_Object* prototype_source, ES_GlobalObject* global,
+                                       const Stack<JS_Identifier*>* parameters, const char* body, uint32_t length,
+                                       int32_t, ES_Object* extra_scope)
 {
-    Stack<ES_Object *> scope_chain;
+    Stack<ES_Object*> scope_chain;
     if (!scope_chain.Push(global) || (extra_scope && !scope_chain.Push(extra_scope)))
         return nullptr;
-    auto *code = new (std::nothrow) ES_FunctionCode();
+    auto* code = new (std::nothrow) ES_FunctionCode();
     if (!code)
         return nullptr;
-    AST_Block *block = nullptr;
+    AST_Block* block = nullptr;
     {
         ES_ParseState parser(global, code, body ? body : "", length, true);
         block = parser.Parse();
@@ -135,12 +134,12 @@ ES_ScriptFunction *CompileFunctionText(ES_Object *prototype_source, ES_GlobalObj
         code->AddParameter((*parameters)[i]);
     // The new function's prototype is the source object's own prototype
     // (the Function constructor's: Function.prototype).
-    ES_Object *function_prototype = prototype_source && prototype_source->GetPrototype()
-                                        ? prototype_source->GetPrototype()
-                                        : global->GetStandardObject(ES_STANDARD_FUNCTION);
-    JS_Identifier *name = JS_Identifier::Intern("anonymous");
-    auto *function = name ? new (std::nothrow) ES_ScriptFunction(global, global->GetStandardObject(ES_STANDARD_OBJECT),
-                                                                  function_prototype, scope_chain, code, name)
+    ES_Object* function_prototype = prototype_source && prototype_source->GetPrototype()
+        ? prototype_source->GetPrototype()
+        : global->GetStandardObject(ES_STANDARD_FUNCTION);
+    JS_Identifier* name = JS_Identifier::Intern("anonymous");
+    auto* function = name ? new (std::nothrow) ES_ScriptFunction(global, global->GetStandardObject(ES_STANDARD_OBJECT),
+                                                                 function_prototype, scope_chain, code, name)
                           : nullptr;
     if (!function)
         delete code;

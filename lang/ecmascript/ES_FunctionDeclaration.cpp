@@ -5,7 +5,7 @@
 #include "lang/ecmascript/AST_Block.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-ES_FunctionDeclaration::ES_FunctionDeclaration(JS_Identifier *declared_name) : name(declared_name)
+ES_FunctionDeclaration::ES_FunctionDeclaration(JS_Identifier* declared_name) : name(declared_name)
 {
     if (name)
         name->AddRef();

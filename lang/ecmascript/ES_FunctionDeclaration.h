@@ -1,21 +1,17 @@
 // lang/ecmascript/ES_FunctionDeclaration.h
 // A function declared by name: its compiled code and the name it is bound to.
-#ifndef TIREL_ES_FUNCTIONDECLARATION_H
-#define TIREL_ES_FUNCTIONDECLARATION_H
+#pragma once
 
 #include "lang/ecmascript/ES_FunctionCode.h"
 
-class ES_FunctionDeclaration : public ES_FunctionCode
-{
+class ES_FunctionDeclaration : public ES_FunctionCode {
 public:
     // Holds a reference to the name.
-    explicit ES_FunctionDeclaration(JS_Identifier *name);
+    explicit ES_FunctionDeclaration(JS_Identifier* name);
     ~ES_FunctionDeclaration() override;
 
-    JS_Identifier *GetName() const { return name; }
+    JS_Identifier* GetName() const { return name; }
 
 private:
-    JS_Identifier *name;
+    JS_Identifier* name;
 };
-
-#endif

@@ -15,14 +15,14 @@ constexpr int kCalled = 1;
 // The most arguments apply passes on from its argument list.
 constexpr double kMaxApplyArguments = 65536;
 
-int FunctionToString(ES_Context *context, JS_State &, JS_State &state, int)
+int FunctionToString(ES_Context* context, JS_State&, JS_State& state, int)
 {
-    ES_Object *self = context->ThisObject();
+    ES_Object* self = context->ThisObject();
     if (!self->IsFunction())
         return ES_Fail(context, "Function.toString() attempted on non-function object");
     JS_Value value;
     value.SetString(ES_StringBuffer::Make(""));
-    if (ES_StringBuffer *text = value.GetString())
+    if (ES_StringBuffer* text = value.GetString())
         self->AppendSourceText(*text);
     return ES_ReturnValue(state, value);
 }
@@ -30,9 +30,9 @@ int FunctionToString(ES_Context *context, JS_State &, JS_State &state, int)
 // The this of the called function: the global object for a missing,
 // undefined or null thisArg, otherwise thisArg as an object. 0 after an
 // error was reported.
-int NewThis(ES_Context *context, const JS_State &caller, JS_Value &result)
+int NewThis(ES_Context* context, const JS_State& caller, JS_Value& result)
 {
-    const JS_Value &this_argument = ES_Argument(caller, 0);
+    const JS_Value& this_argument = ES_Argument(caller, 0);
     if (this_argument.IsUndefined() || this_argument.IsNull()) {
         result.SetObject(context->global_object);
         return 1;
@@ -46,7 +46,7 @@ int NewThis(ES_Context *context, const JS_State &caller, JS_Value &result)
 
 // Pushes the new this and the Call state; the arguments are already this
 // state's values.
-int StartCall(ES_Context *context, ES_Object *function, const JS_Value &new_this)
+int StartCall(ES_Context* context, ES_Object* function, const JS_Value& new_this)
 {
     if (!context->PushThisObject(new_this.GetObject()))
         return ES_Fail(context, "out of memory");
@@ -59,17 +59,17 @@ int StartCall(ES_Context *context, ES_Object *function, const JS_Value &new_this
 
 // The called function has completed: its status (a returned value is on
 // top of this state's values) is the method's own.
-int FinishCall(ES_Context *context, JS_State &state)
+int FinishCall(ES_Context* context, JS_State& state)
 {
     context->PopThisObject();
     return state.child_status;
 }
 
-int FunctionCall(ES_Context *context, JS_State &caller, JS_State &state, int)
+int FunctionCall(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     if (state.phase == kCalled)
         return FinishCall(context, state);
-    ES_Object *function = context->ThisObject();
+    ES_Object* function = context->ThisObject();
     JS_Value new_this;
     if (!NewThis(context, caller, new_this))
         return ES_ERROR;
@@ -79,20 +79,20 @@ int FunctionCall(ES_Context *context, JS_State &caller, JS_State &state, int)
     return StartCall(context, function, new_this);
 }
 
-int FunctionApply(ES_Context *context, JS_State &caller, JS_State &state, int)
+int FunctionApply(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     if (state.phase == kCalled)
         return FinishCall(context, state);
-    ES_Object *function = context->ThisObject();
+    ES_Object* function = context->ThisObject();
     JS_Value new_this;
     if (!NewThis(context, caller, new_this))
         return ES_ERROR;
-    const JS_Value &array = ES_Argument(caller, 1);
+    const JS_Value& array = ES_Argument(caller, 1);
     // A missing, undefined or null argArray passes no arguments.
     if (ES_ArgumentCount(caller) >= 2 && !array.IsUndefined() && !array.IsNull()) {
         if (!array.IsObject())
             return ES_Fail(context, "argArray is not array");
-        ES_Object *elements = array.GetObject();
+        ES_Object* elements = array.GetObject();
         JS_Value length;
         ES_Object::GetByText(elements, "length", length, elements);
         double n = length.IsNumber() ? ES_RoundHalfEven(length.GetNumber()) : 0;
@@ -111,7 +111,7 @@ int FunctionApply(ES_Context *context, JS_State &caller, JS_State &state, int)
     }
     return StartCall(context, function, new_this);
 }
-}
+}  // namespace
 
 const ES_BuiltinSpec ES_FunctionPrototype::kMethods[] = {
     {"toString", FunctionToString, 0, -1, ES_BUILTIN_DONT_ENUM},
@@ -120,7 +120,7 @@ const ES_BuiltinSpec ES_FunctionPrototype::kMethods[] = {
 };
 const uint32_t ES_FunctionPrototype::kMethodCount = sizeof kMethods / sizeof kMethods[0];
 
-ES_FunctionPrototype::ES_FunctionPrototype(ES_Object *owner, ES_Object *object_prototype, JS_Identifier *name)
+ES_FunctionPrototype::ES_FunctionPrototype(ES_Object* owner, ES_Object* object_prototype, JS_Identifier* name)
     : ES_ScriptFunction(owner, object_prototype, name)
 {
 }

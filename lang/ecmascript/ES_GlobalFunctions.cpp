@@ -24,7 +24,7 @@ int HexValue(char c)
     return -1;
 }
 
-int ParseInt(ES_Context *context, JS_State &caller, JS_State &state, int)
+int ParseInt(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 2, ES_KIND_TO_NUMBER_HINT);
     if (r != 0)
@@ -44,7 +44,7 @@ int ParseInt(ES_Context *context, JS_State &caller, JS_State &state, int)
     return ES_ReturnNumber(state, ES_ParseIntText(state.values[0].GetStringText(), radix));
 }
 
-int ParseFloat(ES_Context *context, JS_State &caller, JS_State &state, int)
+int ParseFloat(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 1, ES_KIND_TO_STRING);
     if (r != 0)
@@ -57,13 +57,13 @@ bool IsUnescaped(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr("@*_+-./", c);
 }
 
-int Escape(ES_Context *context, JS_State &caller, JS_State &state, int)
+int Escape(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 1, ES_KIND_TO_STRING);
     if (r != 0)
         return r;
-    const JS_Value &text = state.values[0];
-    const char *p = text.GetStringText();
+    const JS_Value& text = state.values[0];
+    const char* p = text.GetStringText();
     uint32_t length = text.GetStringLength();
     ES_StringBuffer result("");
     for (uint32_t i = 0; i < length; ++i) {
@@ -79,12 +79,12 @@ int Escape(ES_Context *context, JS_State &caller, JS_State &state, int)
     return ES_ReturnString(state, result.Text(), result.Length());
 }
 
-int Unescape(ES_Context *context, JS_State &caller, JS_State &state, int)
+int Unescape(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 1, ES_KIND_TO_STRING);
     if (r != 0)
         return r;
-    const char *p = state.values[0].GetStringText();
+    const char* p = state.values[0].GetStringText();
     ES_StringBuffer result("");
     while (*p) {
         if (p[0] == '%' && p[1] == 'u' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0 && HexValue(p[4]) >= 0 &&
@@ -102,9 +102,12 @@ int Unescape(ES_Context *context, JS_State &caller, JS_State &state, int)
     return ES_ReturnString(state, result.Text(), result.Length());
 }
 
-enum { IS_NAN = 0, IS_FINITE = 1 };
+enum {
+    IS_NAN = 0,
+    IS_FINITE = 1
+};
 
-int NumberTest(ES_Context *context, JS_State &caller, JS_State &state, int selector)
+int NumberTest(ES_Context* context, JS_State& caller, JS_State& state, int selector)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 1, ES_KIND_TO_NUMBER_HINT);
     if (r != 0)
@@ -112,12 +115,12 @@ int NumberTest(ES_Context *context, JS_State &caller, JS_State &state, int selec
     double d = ToNumberValue(state.values[0]);
     return ES_ReturnBoolean(state, selector == IS_NAN ? std::isnan(d) : std::isfinite(d));
 }
-}
+}  // namespace
 
-double ES_ParseIntText(const char *text, int radix)
+double ES_ParseIntText(const char* text, int radix)
 {
     int sign = 0;
-    const char *p = SkipBlanksAndSign(text, &sign);
+    const char* p = SkipBlanksAndSign(text, &sign);
     if (radix == 0) {
         if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
             radix = 16;
@@ -128,17 +131,17 @@ double ES_ParseIntText(const char *text, int radix)
     } else if (radix == 16 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) {
         p += 2;
     }
-    const char *end = p;
+    const char* end = p;
     double value = ParseDigits(p, radix, &end);
     if (end == p)
         return ES_NaN;
     return sign < 0 ? -value : value;
 }
 
-double ES_ParseFloatText(const char *text)
+double ES_ParseFloatText(const char* text)
 {
     int sign = 0;
-    const char *p = SkipBlanksAndSign(text, &sign);
+    const char* p = SkipBlanksAndSign(text, &sign);
     // A sign alone or a second sign is no number.
     if (sign && (!*p || *p == '-' || *p == '+'))
         return ES_NaN;
@@ -148,7 +151,7 @@ double ES_ParseFloatText(const char *text)
     } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexValue(p[2]) >= 0) {
         value = ParseDigits(p + 2, 16);
     } else {
-        char *end = nullptr;
+        char* end = nullptr;
         value = std::strtod(p, &end);
         if (end == p)
             return ES_NaN;
@@ -156,7 +159,7 @@ double ES_ParseFloatText(const char *text)
     return sign < 0 ? -value : value;
 }
 
-int ES_StringFromCharCode(ES_Context *context, JS_State &caller, JS_State &state, int)
+int ES_StringFromCharCode(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     uint32_t count = ES_ArgumentCount(caller);
     int r = ES_PrimitiveArguments(context, caller, state, count, ES_KIND_TO_NUMBER_HINT);

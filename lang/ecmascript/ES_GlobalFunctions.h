@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_GlobalFunctions.h
 // The functions installed on every global object: eval and the conversion functions.
-#ifndef TIREL_ES_GLOBALFUNCTIONS_H
-#define TIREL_ES_GLOBALFUNCTIONS_H
+#pragma once
 
 #include "lang/ecmascript/ES_BuiltinSpec.h"
 
@@ -11,11 +10,9 @@ extern const uint32_t kGlobalFunctionCount;
 
 // The text readers behind parseInt and parseFloat, on NUL-terminated text.
 // parseInt's radix 0 means "choose by the text's prefix".
-double ES_ParseIntText(const char *text, int radix);
-double ES_ParseFloatText(const char *text);
+double ES_ParseIntText(const char* text, int radix);
+double ES_ParseFloatText(const char* text);
 
 // String.fromCharCode: each argument's number, rounded, gives the character
 // of its low 8 bits. Installed with the String constructor.
-int ES_StringFromCharCode(ES_Context *context, JS_State &caller, JS_State &state, int selector);
-
-#endif
+int ES_StringFromCharCode(ES_Context* context, JS_State& caller, JS_State& state, int selector);

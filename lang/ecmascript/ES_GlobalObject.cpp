@@ -22,15 +22,15 @@ namespace {
 constexpr bool kDontEnum = true;
 
 // Puts a value on an object during set-up (the host is never asked).
-void SetUpPut(ES_NativeObject *object, const char *name, const JS_Value &value, bool dont_enum, bool read_only,
+void SetUpPut(ES_NativeObject* object, const char* name, const JS_Value& value, bool dont_enum, bool read_only,
               bool dont_delete)
 {
-    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    JS_Identifier* identifier = JS_Identifier::Intern(name);
     if (identifier)
         object->ES_NativeObject::Put(nullptr, identifier, value, nullptr, dont_enum, read_only, dont_delete);
 }
 
-void SetUpPutObject(ES_NativeObject *object, const char *name, ES_Object *target, bool dont_enum, bool read_only,
+void SetUpPutObject(ES_NativeObject* object, const char* name, ES_Object* target, bool dont_enum, bool read_only,
                     bool dont_delete)
 {
     if (!object || !target)
@@ -42,13 +42,13 @@ void SetUpPutObject(ES_NativeObject *object, const char *name, ES_Object *target
 
 // A constructor's own "prototype" and "length" (DontEnum, ReadOnly, DontDelete).
 template <typename Constructor>
-Constructor *MakeConstructor(ES_GlobalObject *global, const char *name, ES_Object *prototype_object, int length)
+Constructor* MakeConstructor(ES_GlobalObject* global, const char* name, ES_Object* prototype_object, int length)
 {
-    JS_Identifier *identifier = JS_Identifier::Intern(name);
+    JS_Identifier* identifier = JS_Identifier::Intern(name);
     if (!identifier)
         return nullptr;
     identifier->AddRef();
-    auto *constructor =
+    auto* constructor =
         new (std::nothrow) Constructor(global, global->GetStandardObject(ES_STANDARD_FUNCTION), identifier);
     identifier->Release();
     if (!constructor)
@@ -58,17 +58,17 @@ Constructor *MakeConstructor(ES_GlobalObject *global, const char *name, ES_Objec
     return constructor;
 }
 
-const char *const kNativeErrorNames[ES_NATIVE_ERROR_COUNT] = {
+const char* const kNativeErrorNames[ES_NATIVE_ERROR_COUNT] = {
     "ConversionError", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"};
-}
+}  // namespace
 
 void ES_GlobalObject::InitStandardObjects()
 {
     handle = nullptr;
-    auto *object_prototype = new (std::nothrow) ES_NativeObject(this, nullptr, "Object");
+    auto* object_prototype = new (std::nothrow) ES_NativeObject(this, nullptr, "Object");
     SetStandardObject(ES_STANDARD_OBJECT, object_prototype);
-    JS_Identifier *function_name = JS_Identifier::Intern("Function");
-    ES_FunctionPrototype *function_prototype =
+    JS_Identifier* function_name = JS_Identifier::Intern("Function");
+    ES_FunctionPrototype* function_prototype =
         function_name ? new (std::nothrow) ES_FunctionPrototype(this, object_prototype, function_name) : nullptr;
     SetStandardObject(ES_STANDARD_FUNCTION, function_prototype);
     if (object_prototype)
@@ -86,8 +86,8 @@ void ES_GlobalObject::InitStandardObjects()
 
 void ES_GlobalObject::InstallPrototypes()
 {
-    ES_Object *object_prototype = GetStandardObject(ES_STANDARD_OBJECT);
-    auto *number_prototype = new (std::nothrow) ES_NumberObject(this, object_prototype);
+    ES_Object* object_prototype = GetStandardObject(ES_STANDARD_OBJECT);
+    auto* number_prototype = new (std::nothrow) ES_NumberObject(this, object_prototype);
     SetStandardObject(ES_STANDARD_NUMBER, number_prototype);
     if (number_prototype)
         InstallBuiltinTable(number_prototype, ES_NumberConstructor::kPrototypeMethods,
@@ -100,7 +100,7 @@ void ES_GlobalObject::InstallPrototypes()
     SetStandardObject(ES_STANDARD_STRING, new (std::nothrow) ES_StringObject(this, object_prototype));
     SetStandardObject(ES_STANDARD_DATE, new (std::nothrow) ES_NativeObject(this, object_prototype, "Date"));
     SetRegExpPrototype(new (std::nothrow) ES_NativeObject(this, object_prototype, "RegExp"));
-    auto *error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
+    auto* error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
     SetStandardObject(ES_STANDARD_ERROR, error_prototype);
     if (error_prototype) {
         JS_Value text;
@@ -115,37 +115,42 @@ void ES_GlobalObject::InstallPrototypes()
 
 void ES_GlobalObject::InstallConstructors()
 {
-    SetStandardConstructor(ES_STANDARD_OBJECT, MakeConstructor<ES_ObjectConstructor>(
-                                                   this, "Object", GetStandardObject(ES_STANDARD_OBJECT), 1));
-    SetStandardConstructor(ES_STANDARD_FUNCTION, MakeConstructor<ES_FunctionConstructor>(
-                                                     this, "Function", GetStandardObject(ES_STANDARD_FUNCTION), 1));
-    SetStandardConstructor(ES_STANDARD_NUMBER, MakeConstructor<ES_NumberConstructor>(
-                                                   this, "Number", GetStandardObject(ES_STANDARD_NUMBER), 1));
-    SetStandardConstructor(ES_STANDARD_BOOLEAN, MakeConstructor<ES_BooleanConstructor>(
-                                                    this, "Boolean", GetStandardObject(ES_STANDARD_BOOLEAN), 1));
-    SetStandardConstructor(ES_STANDARD_ERROR, MakeConstructor<ES_ErrorConstructor>(
-                                                  this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));
+    SetStandardConstructor(
+        ES_STANDARD_OBJECT,
+        MakeConstructor<ES_ObjectConstructor>(this, "Object", GetStandardObject(ES_STANDARD_OBJECT), 1));
+    SetStandardConstructor(
+        ES_STANDARD_FUNCTION,
+        MakeConstructor<ES_FunctionConstructor>(this, "Function", GetStandardObject(ES_STANDARD_FUNCTION), 1));
+    SetStandardConstructor(
+        ES_STANDARD_NUMBER,
+        MakeConstructor<ES_NumberConstructor>(this, "Number", GetStandardObject(ES_STANDARD_NUMBER), 1));
+    SetStandardConstructor(
+        ES_STANDARD_BOOLEAN,
+        MakeConstructor<ES_BooleanConstructor>(this, "Boolean", GetStandardObject(ES_STANDARD_BOOLEAN), 1));
+    SetStandardConstructor(
+        ES_STANDARD_ERROR,
+        MakeConstructor<ES_ErrorConstructor>(this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));
 
     // Each prototype's "constructor" names its constructor.
     for (int kind = 0; kind < ES_STANDARD_KIND_COUNT; ++kind)
-        SetUpPutObject(static_cast<ES_NativeObject *>(GetStandardObject(kind)), "constructor",
+        SetUpPutObject(static_cast<ES_NativeObject*>(GetStandardObject(kind)), "constructor",
                        GetStandardConstructor(kind), kDontEnum, false, false);
-    SetUpPutObject(static_cast<ES_NativeObject *>(GetRegExpPrototype()), "constructor", GetRegExpConstructor(),
+    SetUpPutObject(static_cast<ES_NativeObject*>(GetRegExpPrototype()), "constructor", GetRegExpConstructor(),
                    kDontEnum, false, false);
 
     // Boolean.prototype's two methods, made one by one.
-    if (auto *boolean_prototype = static_cast<ES_NativeObject *>(GetStandardObject(ES_STANDARD_BOOLEAN))) {
+    if (auto* boolean_prototype = static_cast<ES_NativeObject*>(GetStandardObject(ES_STANDARD_BOOLEAN))) {
         SetUpPutObject(boolean_prototype, "toString",
                        ES_MakeBuiltin(this, "toString", ES_BooleanConstructor::PrototypeMethod, 0,
                                       ES_BooleanConstructor::TO_STRING),
                        kDontEnum, false, false);
-        SetUpPutObject(boolean_prototype, "valueOf",
-                       ES_MakeBuiltin(this, "valueOf", ES_BooleanConstructor::PrototypeMethod, 0,
-                                      ES_BooleanConstructor::VALUE_OF),
-                       kDontEnum, false, false);
+        SetUpPutObject(
+            boolean_prototype, "valueOf",
+            ES_MakeBuiltin(this, "valueOf", ES_BooleanConstructor::PrototypeMethod, 0, ES_BooleanConstructor::VALUE_OF),
+            kDontEnum, false, false);
     }
     // String.fromCharCode goes on the String constructor once there is one.
-    if (auto *string_constructor = static_cast<ES_NativeObject *>(GetStandardConstructor(ES_STANDARD_STRING)))
+    if (auto* string_constructor = static_cast<ES_NativeObject*>(GetStandardConstructor(ES_STANDARD_STRING)))
         SetUpPutObject(string_constructor, "fromCharCode",
                        ES_MakeBuiltin(this, "fromCharCode", ES_StringFromCharCode, 1, -1), kDontEnum, false, false);
 }
@@ -159,30 +164,37 @@ void ES_GlobalObject::InstallGlobalProperties()
     // Math and RegExp have no standard kind.
     constexpr int kMath = -1, kRegExp = -2;
     static const struct {
-        const char *name;
+        const char* name;
         int kind;
-    } kNames[] = {{"Object", ES_STANDARD_OBJECT}, {"Function", ES_STANDARD_FUNCTION}, {"String", ES_STANDARD_STRING},
-                  {"Boolean", ES_STANDARD_BOOLEAN}, {"Array", ES_STANDARD_ARRAY},     {"Number", ES_STANDARD_NUMBER},
-                  {"Math", kMath},                  {"Date", ES_STANDARD_DATE},       {"RegExp", kRegExp},
+    } kNames[] = {{"Object", ES_STANDARD_OBJECT},
+                  {"Function", ES_STANDARD_FUNCTION},
+                  {"String", ES_STANDARD_STRING},
+                  {"Boolean", ES_STANDARD_BOOLEAN},
+                  {"Array", ES_STANDARD_ARRAY},
+                  {"Number", ES_STANDARD_NUMBER},
+                  {"Math", kMath},
+                  {"Date", ES_STANDARD_DATE},
+                  {"RegExp", kRegExp},
                   {"Error", ES_STANDARD_ERROR}};
-    for (const auto &entry : kNames) {
-        ES_Object *value = entry.kind == kMath     ? GetMath()
-                           : entry.kind == kRegExp ? GetRegExpConstructor()
-                                                   : GetStandardConstructor(entry.kind);
+    for (const auto& entry : kNames) {
+        ES_Object* value = entry.kind == kMath ? GetMath()
+            : entry.kind == kRegExp            ? GetRegExpConstructor()
+                                               : GetStandardConstructor(entry.kind);
         SetUpPutObject(this, entry.name, value, kDontEnum, false, false);
     }
 }
 
 void ES_GlobalObject::InstallNativeErrors()
 {
-    ES_Object *error_prototype = GetStandardObject(ES_STANDARD_ERROR);
+    ES_Object* error_prototype = GetStandardObject(ES_STANDARD_ERROR);
     for (int kind = 0; kind < ES_NATIVE_ERROR_COUNT; ++kind) {
-        JS_Identifier *name = JS_Identifier::Intern(kNativeErrorNames[kind]);
+        JS_Identifier* name = JS_Identifier::Intern(kNativeErrorNames[kind]);
         if (!name)
             continue;
         name->AddRef();
-        auto *prototype_object = new (std::nothrow) ES_NativeObject(this, error_prototype, "Error");
-        auto *error = prototype_object ? new (std::nothrow) ES_NativeErrorObject(this, prototype_object, name) : nullptr;
+        auto* prototype_object = new (std::nothrow) ES_NativeObject(this, error_prototype, "Error");
+        auto* error =
+            prototype_object ? new (std::nothrow) ES_NativeErrorObject(this, prototype_object, name) : nullptr;
         name->Release();
         SetNativeError(kind, error);
     }
@@ -204,15 +216,15 @@ ES_GlobalObject::~ES_GlobalObject()
 void ES_GlobalObject::ReleaseStandardObjects()
 {
     ClearProperties();
-    for (ES_Object *&error : native_errors) {
-        ES_Object *object = error;
+    for (ES_Object*& error : native_errors) {
+        ES_Object* object = error;
         error = nullptr;
         if (object)
             object->Release();
     }
-    for (ES_Object *&object : standard_objects)
+    for (ES_Object*& object : standard_objects)
         object = nullptr;
-    for (ES_Object *&object : standard_constructors)
+    for (ES_Object*& object : standard_constructors)
         object = nullptr;
     regexp_constructor = nullptr;
     regexp_prototype = nullptr;
@@ -224,14 +236,14 @@ void ES_GlobalObject::ReleaseOwnedObjects()
 {
     // Hold every owned object, then let each release what it holds: this
     // cuts every cycle while no object can die half-way through the walk.
-    for (ES_Object *object = next; object; object = object->GetNext())
+    for (ES_Object* object = next; object; object = object->GetNext())
         object->AddRef();
-    for (ES_Object *object = next; object; object = object->GetNext())
+    for (ES_Object* object = next; object; object = object->GetNext())
         object->Finalise();
     // Drop the hold; an object that nothing else keeps is destroyed and
     // unlinks itself, so the next one is taken first.
-    for (ES_Object *object = next; object;) {
-        ES_Object *following = object->GetNext();
+    for (ES_Object* object = next; object;) {
+        ES_Object* following = object->GetNext();
         object->Release();
         object = following;
     }
@@ -239,14 +251,14 @@ void ES_GlobalObject::ReleaseOwnedObjects()
     UnlinkOwnedObjects();
 }
 
-ES_Object *ES_GlobalObject::GetStandardObject(int kind) const
+ES_Object* ES_GlobalObject::GetStandardObject(int kind) const
 {
     if (kind < 0 || kind >= ES_STANDARD_KIND_COUNT)
         kind = ES_STANDARD_OBJECT;
     return standard_objects[kind];
 }
 
-void ES_GlobalObject::SetStandardObject(int kind, ES_Object *object)
+void ES_GlobalObject::SetStandardObject(int kind, ES_Object* object)
 {
     if (kind < 0 || kind >= ES_STANDARD_KIND_COUNT)
         return;
@@ -255,37 +267,37 @@ void ES_GlobalObject::SetStandardObject(int kind, ES_Object *object)
         prototype = object;
 }
 
-ES_Object *ES_GlobalObject::GetStandardConstructor(int kind) const
+ES_Object* ES_GlobalObject::GetStandardConstructor(int kind) const
 {
     return kind >= 0 && kind < ES_STANDARD_KIND_COUNT ? standard_constructors[kind] : nullptr;
 }
 
-void ES_GlobalObject::SetStandardConstructor(int kind, ES_Object *object)
+void ES_GlobalObject::SetStandardConstructor(int kind, ES_Object* object)
 {
     if (kind >= 0 && kind < ES_STANDARD_KIND_COUNT)
         standard_constructors[kind] = object;
 }
 
-ES_Object *ES_GlobalObject::GetNativeError(int kind) const
+ES_Object* ES_GlobalObject::GetNativeError(int kind) const
 {
     return kind >= 0 && kind < ES_NATIVE_ERROR_COUNT ? native_errors[kind] : nullptr;
 }
 
-void ES_GlobalObject::SetNativeError(int kind, ES_Object *object)
+void ES_GlobalObject::SetNativeError(int kind, ES_Object* object)
 {
     if (kind < 0 || kind >= ES_NATIVE_ERROR_COUNT)
         return;
     if (object)
         object->AddRef();
-    ES_Object *old = native_errors[kind];
+    ES_Object* old = native_errors[kind];
     native_errors[kind] = object;
     if (old)
         old->Release();
 }
 
-ES_Object *ES_GetStandardObject(ES_Object *global, int kind)
+ES_Object* ES_GetStandardObject(ES_Object* global, int kind)
 {
     // Every context's global object is an ES_GlobalObject.
-    auto *g = static_cast<ES_GlobalObject *>(global);
+    auto* g = static_cast<ES_GlobalObject*>(global);
     return g ? g->GetStandardObject(kind) : nullptr;
 }

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_GlobalObject.h
 // The global object of a script environment: owner of every object in it, holder of the standard objects, and the teardown that frees cycles.
-#ifndef TIREL_ES_GLOBALOBJECT_H
-#define TIREL_ES_GLOBALOBJECT_H
+#pragma once
 
 #include "lang/ecmascript/ES_HostObject.h"
 
@@ -37,8 +36,7 @@ enum ES_NativeErrorKind : int {
 // and so sits on its object list. Deleting the global object clears its own
 // properties, then finalises every owned object (cutting reference cycles)
 // and releases them; objects still held from outside survive, unlinked.
-class ES_GlobalObject : public ES_HostObject
-{
+class ES_GlobalObject : public ES_HostObject {
 public:
     // An empty global object without prototype, class "Object", no host
     // handle. InitStandardObjects then builds the standard library.
@@ -56,29 +54,29 @@ public:
 
     // The standard prototype of a kind; Object.prototype for unknown kinds.
     // Null while the standard objects are not installed.
-    ES_Object *GetStandardObject(int kind) const;
+    ES_Object* GetStandardObject(int kind) const;
     // Records a standard prototype (no reference is held: it lives through
     // the properties that name it and the object list). Object.prototype
     // also becomes the global object's prototype.
-    void SetStandardObject(int kind, ES_Object *object);
+    void SetStandardObject(int kind, ES_Object* object);
 
     // The constructor object of a kind (Object and Array are used by object
     // and array literals); no reference is held. Null when not installed.
-    ES_Object *GetStandardConstructor(int kind) const;
-    void SetStandardConstructor(int kind, ES_Object *object);
+    ES_Object* GetStandardConstructor(int kind) const;
+    void SetStandardConstructor(int kind, ES_Object* object);
 
     // A native error object (one reference held). Null when not installed.
-    ES_Object *GetNativeError(int kind) const;
-    void SetNativeError(int kind, ES_Object *object);
+    ES_Object* GetNativeError(int kind) const;
+    void SetNativeError(int kind, ES_Object* object);
 
     // RegExp's prototype and constructor, which have no standard kind, and
     // the Math object (no reference held).
-    ES_Object *GetRegExpPrototype() const { return regexp_prototype; }
-    void SetRegExpPrototype(ES_Object *object) { regexp_prototype = object; }
-    ES_Object *GetRegExpConstructor() const { return regexp_constructor; }
-    void SetRegExpConstructor(ES_Object *object) { regexp_constructor = object; }
-    ES_Object *GetMath() const { return math; }
-    void SetMath(ES_Object *object) { math = object; }
+    ES_Object* GetRegExpPrototype() const { return regexp_prototype; }
+    void SetRegExpPrototype(ES_Object* object) { regexp_prototype = object; }
+    ES_Object* GetRegExpConstructor() const { return regexp_constructor; }
+    void SetRegExpConstructor(ES_Object* object) { regexp_constructor = object; }
+    ES_Object* GetMath() const { return math; }
+    void SetMath(ES_Object* object) { math = object; }
 
 private:
     void ReleaseOwnedObjects();
@@ -87,15 +85,13 @@ private:
     void InstallGlobalProperties();
     void InstallNativeErrors();
 
-    ES_Object *standard_objects[ES_STANDARD_KIND_COUNT] = {};
-    ES_Object *standard_constructors[ES_STANDARD_KIND_COUNT] = {};
-    ES_Object *native_errors[ES_NATIVE_ERROR_COUNT] = {};
-    ES_Object *regexp_prototype = nullptr;
-    ES_Object *regexp_constructor = nullptr;
-    ES_Object *math = nullptr;
+    ES_Object* standard_objects[ES_STANDARD_KIND_COUNT] = {};
+    ES_Object* standard_constructors[ES_STANDARD_KIND_COUNT] = {};
+    ES_Object* native_errors[ES_NATIVE_ERROR_COUNT] = {};
+    ES_Object* regexp_prototype = nullptr;
+    ES_Object* regexp_constructor = nullptr;
+    ES_Object* math = nullptr;
 };
 
 // The standard prototype of a kind of a global object (no reference added).
-ES_Object *ES_GetStandardObject(ES_Object *global, int kind);
-
-#endif
+ES_Object* ES_GetStandardObject(ES_Object* global, int kind);

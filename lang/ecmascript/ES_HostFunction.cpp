@@ -13,8 +13,8 @@
 
 #include <cstring>
 
-ES_HostFunction::ES_HostFunction(ES_Object *owner, ES_Object *prototype_object, void *host_handle,
-                                 const char *function_name, const char *class_name, const char *signature_text)
+ES_HostFunction::ES_HostFunction(ES_Object* owner, ES_Object* prototype_object, void* host_handle,
+                                 const char* function_name, const char* class_name, const char* signature_text)
     : ES_HostObject(owner, prototype_object, class_name, host_handle)
 {
     name = JS_Identifier::Intern(function_name ? function_name : "");
@@ -22,7 +22,7 @@ ES_HostFunction::ES_HostFunction(ES_Object *owner, ES_Object *prototype_object, 
         name->AddRef();
     if (signature_text && *signature_text) {
         std::size_t length = std::strlen(signature_text);
-        signature = static_cast<char *>(ES_Malloc(length + 1));
+        signature = static_cast<char*>(ES_Malloc(length + 1));
         if (signature) {
             std::memcpy(signature, signature_text, length + 1);
             last_letter = uint32_t(length - 1);
@@ -37,11 +37,11 @@ ES_HostFunction::~ES_HostFunction()
     ES_Free(signature);
 }
 
-int ES_HostFunction::CallHost(ES_Context *context, JS_State &parent, JS_State &state, bool construct)
+int ES_HostFunction::CallHost(ES_Context* context, JS_State& parent, JS_State& state, bool construct)
 {
     // Arguments converted by the signature become this state's values;
     // without one the caller's values are passed as they are.
-    const NewStack<JS_Value> *source = &parent.values;
+    const NewStack<JS_Value>* source = &parent.values;
     if (signature) {
         int r = ConvertArguments(context, parent, state, signature, last_letter);
         if (r != 0)
@@ -57,8 +57,8 @@ int ES_HostFunction::CallHost(ES_Context *context, JS_State &parent, JS_State &s
     for (uint32_t i = 0; i < count; ++i)
         ES_ValueToHostValue(arguments[i], (*source)[i]);
 
-    const HostInterfaceTable *table = Table();
-    int (*row)(void *, ES_Object *, void *, ES_HostValue *, int, ES_HostValue *) =
+    const HostInterfaceTable* table = Table();
+    int (*row)(void*, ES_Object*, void*, ES_HostValue*, int, ES_HostValue*) =
         table ? (construct ? table->construct : table->call) : nullptr;
     if (!handle || !row)
         return ES_NORMAL;
@@ -75,22 +75,22 @@ int ES_HostFunction::CallHost(ES_Context *context, JS_State &parent, JS_State &s
     return ES_RETURN;
 }
 
-int ES_HostFunction::Call(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_HostFunction::Call(ES_Context* context, JS_State& parent, JS_State& state)
 {
     return CallHost(context, parent, state, false);
 }
 
-int ES_HostFunction::Construct(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_HostFunction::Construct(ES_Context* context, JS_State& parent, JS_State& state)
 {
     return CallHost(context, parent, state, true);
 }
 
-int ES_HostFunction::HasInstance(const JS_Value &value)
+int ES_HostFunction::HasInstance(const JS_Value& value)
 {
     return ES_PrototypeChainHasInstance(this, value);
 }
 
-void ES_HostFunction::AppendSourceText(ES_StringBuffer &buffer)
+void ES_HostFunction::AppendSourceText(ES_StringBuffer& buffer)
 {
     ES_AppendNativeSource(buffer, name);
 }

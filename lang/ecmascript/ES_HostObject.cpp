@@ -8,16 +8,16 @@
 #include "lang/ecmascript/JS_Identifier.h"
 
 namespace {
-const HostInterfaceTable *g_table = nullptr;
+const HostInterfaceTable* g_table = nullptr;
 
-void *HostData(ES_Context *context)
+void* HostData(ES_Context* context)
 {
     return context ? context->host_data : nullptr;
 }
 
 // Put codes of a put row (a missing row accepts).
-int CallPutRow(void *handle, ES_Object *this_object, JS_Identifier *name, uint32_t index, void *host_data,
-               const ES_HostValue &value)
+int CallPutRow(void* handle, ES_Object* this_object, JS_Identifier* name, uint32_t index, void* host_data,
+               const ES_HostValue& value)
 {
     if (name)
         return g_table && g_table->put_name ? g_table->put_name(handle, this_object, name->Text(), host_data, &value)
@@ -25,20 +25,21 @@ int CallPutRow(void *handle, ES_Object *this_object, JS_Identifier *name, uint32
     return g_table && g_table->put_index ? g_table->put_index(handle, this_object, index, &value)
                                          : ES_HOST_PUT_ACCEPTED;
 }
-}
+}  // namespace
 
-const HostInterfaceTable *ES_HostObject::Table()
+const HostInterfaceTable* ES_HostObject::Table()
 {
     return g_table;
 }
 
-void ES_HostObject::SetTable(const HostInterfaceTable *table)
+void ES_HostObject::SetTable(const HostInterfaceTable* table)
 {
     g_table = table;
 }
 
-ES_HostObject::ES_HostObject(ES_Object *owner, ES_Object *prototype_object, const char *name, void *host_handle)
-    : ES_NativeObject(owner, prototype_object, "Object"), handle(host_handle)
+ES_HostObject::ES_HostObject(ES_Object* owner, ES_Object* prototype_object, const char* name, void* host_handle)
+    : ES_NativeObject(owner, prototype_object, "Object"),
+      handle(host_handle)
 {
     class_identifier = JS_Identifier::Intern(name ? name : "Object");
     if (class_identifier) {
@@ -63,7 +64,7 @@ void ES_HostObject::Prepare()
         g_table->prepare(handle);
 }
 
-int ES_HostObject::Get(JS_Identifier *name, JS_Value &result, ES_Object *this_object)
+int ES_HostObject::Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object)
 {
     Prepare();
     if (ES_NativeObject::Get(name, result, this_object))
@@ -82,7 +83,7 @@ int ES_HostObject::Get(JS_Identifier *name, JS_Value &result, ES_Object *this_ob
     return 0;
 }
 
-int ES_HostObject::GetIndex(uint32_t index, JS_Value &result, ES_Object *this_object)
+int ES_HostObject::GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object)
 {
     Prepare();
     if (ES_NativeObject::GetIndex(index, result, this_object))
@@ -98,10 +99,10 @@ int ES_HostObject::GetIndex(uint32_t index, JS_Value &result, ES_Object *this_ob
     return 0;
 }
 
-int ES_HostObject::AskPut(ES_Context *context, const JS_Value &value, ES_Object *this_object, JS_Identifier *name,
+int ES_HostObject::AskPut(ES_Context* context, const JS_Value& value, ES_Object* this_object, JS_Identifier* name,
                           uint32_t index)
 {
-    ES_Object *self = this_object ? this_object : this;
+    ES_Object* self = this_object ? this_object : this;
     ES_HostValue host_value;
     ES_ValueToHostValue(host_value, value);
     int code = CallPutRow(handle, self, name, index, HostData(context), host_value);
@@ -121,7 +122,7 @@ int ES_HostObject::AskPut(ES_Context *context, const JS_Value &value, ES_Object 
     return code == ES_HOST_PUT_REFUSED ? ES_HOST_PUT_REFUSED : ES_HOST_PUT_ACCEPTED;
 }
 
-int ES_HostObject::Put(ES_Context *context, JS_Identifier *name, const JS_Value &value, ES_Object *this_object,
+int ES_HostObject::Put(ES_Context* context, JS_Identifier* name, const JS_Value& value, ES_Object* this_object,
                        bool dont_enum, bool read_only, bool dont_delete)
 {
     if (handle) {
@@ -137,7 +138,7 @@ int ES_HostObject::Put(ES_Context *context, JS_Identifier *name, const JS_Value 
     return ES_NativeObject::Put(context, name, value, this_object, dont_enum, read_only, dont_delete);
 }
 
-int ES_HostObject::PutIndex(uint32_t index, const JS_Value &value, ES_Object *this_object, bool dont_enum,
+int ES_HostObject::PutIndex(uint32_t index, const JS_Value& value, ES_Object* this_object, bool dont_enum,
                             bool read_only, bool dont_delete)
 {
     if (handle) {
@@ -151,7 +152,7 @@ int ES_HostObject::PutIndex(uint32_t index, const JS_Value &value, ES_Object *th
     return ES_NativeObject::PutIndex(index, value, this_object, dont_enum, read_only, dont_delete);
 }
 
-int ES_HostObject::CanPut(JS_Identifier *name, ES_Object *this_object)
+int ES_HostObject::CanPut(JS_Identifier* name, ES_Object* this_object)
 {
     Prepare();
     if (ES_NativeObject::CanPut(name, this_object))
@@ -161,7 +162,7 @@ int ES_HostObject::CanPut(JS_Identifier *name, ES_Object *this_object)
     return 0;
 }
 
-int ES_HostObject::CanPutIndex(uint32_t index, ES_Object *this_object)
+int ES_HostObject::CanPutIndex(uint32_t index, ES_Object* this_object)
 {
     Prepare();
     if (ES_NativeObject::CanPutIndex(index, this_object))
@@ -171,7 +172,7 @@ int ES_HostObject::CanPutIndex(uint32_t index, ES_Object *this_object)
     return 0;
 }
 
-int ES_HostObject::HasProperty(JS_Identifier *name, ES_Object *this_object)
+int ES_HostObject::HasProperty(JS_Identifier* name, ES_Object* this_object)
 {
     Prepare();
     if (FindProperty(name))
@@ -183,7 +184,7 @@ int ES_HostObject::HasProperty(JS_Identifier *name, ES_Object *this_object)
     return 0;
 }
 
-int ES_HostObject::HasPropertyIndex(uint32_t index, ES_Object *this_object)
+int ES_HostObject::HasPropertyIndex(uint32_t index, ES_Object* this_object)
 {
     Prepare();
     if (FindIndexProperty(index))
@@ -195,7 +196,7 @@ int ES_HostObject::HasPropertyIndex(uint32_t index, ES_Object *this_object)
     return 0;
 }
 
-int ES_HostObject::Delete(JS_Identifier *name)
+int ES_HostObject::Delete(JS_Identifier* name)
 {
     Prepare();
     if (ES_NativeObject::Delete(name))
@@ -215,7 +216,7 @@ int ES_HostObject::DeleteIndex(uint32_t index)
     return 0;
 }
 
-int ES_HostObject::DefaultValue(ES_Context *, JS_State &, bool)
+int ES_HostObject::DefaultValue(ES_Context*, JS_State&, bool)
 {
     Prepare();
     if (handle && g_table && g_table->default_value)

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_HostValue.h
 // The value record that crosses the engine API: a tag and a payload wide enough for a double or a pointer.
-#ifndef TIREL_ES_HOSTVALUE_H
-#define TIREL_ES_HOSTVALUE_H
+#pragma once
 
 #include <cstdint>
 
@@ -15,7 +14,7 @@ struct ES_HostValue {
         HV_NULL = 1,
         HV_BOOLEAN = 2,
         HV_NUMBER = 3,
-        HV_STRING = 4, // NUL-terminated 8-bit text
+        HV_STRING = 4,  // NUL-terminated 8-bit text
         HV_OBJECT = 5
     };
 
@@ -23,9 +22,9 @@ struct ES_HostValue {
     union {
         int boolean;
         double number;
-        const char *string;
-        ES_Object *object;
-    } value{0};
+        const char* string;
+        ES_Object* object;
+    } value {0};
 
     static ES_HostValue Undefined() { return ES_HostValue(); }
     static ES_HostValue Null()
@@ -48,14 +47,14 @@ struct ES_HostValue {
         v.value.number = d;
         return v;
     }
-    static ES_HostValue String(const char *text)
+    static ES_HostValue String(const char* text)
     {
         ES_HostValue v;
         v.tag = HV_STRING;
         v.value.string = text;
         return v;
     }
-    static ES_HostValue Object(ES_Object *object)
+    static ES_HostValue Object(ES_Object* object)
     {
         ES_HostValue v;
         v.tag = HV_OBJECT;
@@ -63,5 +62,3 @@ struct ES_HostValue {
         return v;
     }
 };
-
-#endif

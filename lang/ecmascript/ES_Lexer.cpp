@@ -12,47 +12,110 @@
 
 namespace {
 
-bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(int c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-int HexValue(int c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
-bool IsWordStart(int c) { return IsLetter(c) || c == '_' || c == '$'; }
-bool IsWordPart(int c) { return IsWordStart(c) || IsDigit(c); }
-bool IsLineTerminator(int c) { return c == '\n' || c == '\r'; }
-bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool IsLetter(int c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsHexDigit(int c)
+{
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int HexValue(int c)
+{
+    return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+bool IsWordStart(int c)
+{
+    return IsLetter(c) || c == '_' || c == '$';
+}
+bool IsWordPart(int c)
+{
+    return IsWordStart(c) || IsDigit(c);
+}
+bool IsLineTerminator(int c)
+{
+    return c == '\n' || c == '\r';
+}
+bool IsBlank(int c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
 
 struct Keyword {
-    const char *text;
+    const char* text;
     int token;
 };
 
 const Keyword kKeywords[] = {
-    {"do", JS_STMNT_DO}, {"if", JS_STMNT_IF}, {"in", JS_STMNT_IN}, {"for", JS_STMNT_FOR},
-    {"new", JS_OP_NEW}, {"try", JS_STMNT_TRY}, {"var", JS_STMNT_VAR}, {"case", JS_STMNT_CASE},
-    {"else", JS_STMNT_ELSE}, {"null", JS_NULL}, {"true", JS_TRUE}, {"this", JS_THIS},
-    {"void", JS_OP_VOID}, {"with", JS_STMNT_WITH}, {"break", JS_STMNT_BREAK},
-    {"catch", JS_STMNT_CATCH}, {"false", JS_FALSE}, {"throw", JS_STMNT_THROW},
-    {"while", JS_STMNT_WHILE}, {"delete", JS_OP_DELETE}, {"return", JS_STMNT_RETURN},
-    {"switch", JS_STMNT_SWITCH}, {"typeof", JS_OP_TYPEOF}, {"default", JS_STMNT_DEFAULT},
-    {"finally", JS_STMNT_FINALLY}, {"continue", JS_STMNT_CONTINUE},
-    {"function", JS_STMNT_FUNCTION}, {"instanceof", JS_OP_INSTANCEOF},
+    {"do", JS_STMNT_DO},
+    {"if", JS_STMNT_IF},
+    {"in", JS_STMNT_IN},
+    {"for", JS_STMNT_FOR},
+    {"new", JS_OP_NEW},
+    {"try", JS_STMNT_TRY},
+    {"var", JS_STMNT_VAR},
+    {"case", JS_STMNT_CASE},
+    {"else", JS_STMNT_ELSE},
+    {"null", JS_NULL},
+    {"true", JS_TRUE},
+    {"this", JS_THIS},
+    {"void", JS_OP_VOID},
+    {"with", JS_STMNT_WITH},
+    {"break", JS_STMNT_BREAK},
+    {"catch", JS_STMNT_CATCH},
+    {"false", JS_FALSE},
+    {"throw", JS_STMNT_THROW},
+    {"while", JS_STMNT_WHILE},
+    {"delete", JS_OP_DELETE},
+    {"return", JS_STMNT_RETURN},
+    {"switch", JS_STMNT_SWITCH},
+    {"typeof", JS_OP_TYPEOF},
+    {"default", JS_STMNT_DEFAULT},
+    {"finally", JS_STMNT_FINALLY},
+    {"continue", JS_STMNT_CONTINUE},
+    {"function", JS_STMNT_FUNCTION},
+    {"instanceof", JS_OP_INSTANCEOF},
     // Future reserved words.
-    {"abstract", JS_RESERVED}, {"boolean", JS_RESERVED}, {"byte", JS_RESERVED},
-    {"char", JS_RESERVED}, {"class", JS_RESERVED}, {"const", JS_RESERVED},
-    {"debugger", JS_RESERVED}, {"double", JS_RESERVED}, {"enum", JS_RESERVED},
-    {"export", JS_RESERVED}, {"extends", JS_RESERVED}, {"final", JS_RESERVED},
-    {"float", JS_RESERVED}, {"goto", JS_RESERVED}, {"implements", JS_RESERVED},
-    {"import", JS_RESERVED}, {"int", JS_RESERVED}, {"interface", JS_RESERVED},
-    {"long", JS_RESERVED}, {"native", JS_RESERVED}, {"package", JS_RESERVED},
-    {"private", JS_RESERVED}, {"protected", JS_RESERVED}, {"public", JS_RESERVED},
-    {"short", JS_RESERVED}, {"static", JS_RESERVED}, {"super", JS_RESERVED},
-    {"synchronized", JS_RESERVED}, {"throws", JS_RESERVED}, {"transient", JS_RESERVED},
+    {"abstract", JS_RESERVED},
+    {"boolean", JS_RESERVED},
+    {"byte", JS_RESERVED},
+    {"char", JS_RESERVED},
+    {"class", JS_RESERVED},
+    {"const", JS_RESERVED},
+    {"debugger", JS_RESERVED},
+    {"double", JS_RESERVED},
+    {"enum", JS_RESERVED},
+    {"export", JS_RESERVED},
+    {"extends", JS_RESERVED},
+    {"final", JS_RESERVED},
+    {"float", JS_RESERVED},
+    {"goto", JS_RESERVED},
+    {"implements", JS_RESERVED},
+    {"import", JS_RESERVED},
+    {"int", JS_RESERVED},
+    {"interface", JS_RESERVED},
+    {"long", JS_RESERVED},
+    {"native", JS_RESERVED},
+    {"package", JS_RESERVED},
+    {"private", JS_RESERVED},
+    {"protected", JS_RESERVED},
+    {"public", JS_RESERVED},
+    {"short", JS_RESERVED},
+    {"static", JS_RESERVED},
+    {"super", JS_RESERVED},
+    {"synchronized", JS_RESERVED},
+    {"throws", JS_RESERVED},
+    {"transient", JS_RESERVED},
     {"volatile", JS_RESERVED},
 };
 
 // Decimal text is read with '.' as the decimal point whatever the process
 // locale says.
-double DecimalTextToDouble(const char *text)
+double DecimalTextToDouble(const char* text)
 {
     static locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     if (c_locale)
@@ -60,11 +123,11 @@ double DecimalTextToDouble(const char *text)
     return std::strtod(text, nullptr);
 }
 
-} // namespace
+}  // namespace
 
-bool ES_IsKeyword(const char *text)
+bool ES_IsKeyword(const char* text)
 {
-    for (const Keyword &keyword : kKeywords)
+    for (const Keyword& keyword : kKeywords)
         if (std::strcmp(keyword.text, text) == 0)
             return true;
     return false;
@@ -75,13 +138,13 @@ ES_Lexer::~ES_Lexer()
     ES_Free(text);
 }
 
-void ES_Lexer::SetInput(const char *input, uint32_t length)
+void ES_Lexer::SetInput(const char* input, uint32_t length)
 {
     single = {input, length};
     SetInputPieces(&single, 1);
 }
 
-void ES_Lexer::SetInputPieces(const ES_TextPiece *list, uint32_t count)
+void ES_Lexer::SetInputPieces(const ES_TextPiece* list, uint32_t count)
 {
     pieces = list;
     piece_count = count;
@@ -106,7 +169,7 @@ int ES_Lexer::ByteAt(Cursor c) const
     return static_cast<unsigned char>(pieces[c.piece].text[c.offset]);
 }
 
-void ES_Lexer::Step(Cursor &c) const
+void ES_Lexer::Step(Cursor& c) const
 {
     if (c.piece >= piece_count)
         return;
@@ -150,7 +213,7 @@ bool ES_Lexer::Keep(int byte)
             return false;
         }
         const uint32_t capacity = text_capacity ? text_capacity * 2 : 64;
-        char *grown = static_cast<char *>(ES_Malloc(capacity));
+        char* grown = static_cast<char*>(ES_Malloc(capacity));
         if (!grown) {
             out_of_memory = true;
             return false;
@@ -173,7 +236,7 @@ bool ES_Lexer::FinishText()
     return true;
 }
 
-int ES_Lexer::Scan(bool division, ES_TokenValue &value)
+int ES_Lexer::Scan(bool division, ES_TokenValue& value)
 {
     if (out_of_memory)
         return JS_END_OF_INPUT;
@@ -200,7 +263,7 @@ int ES_Lexer::Scan(bool division, ES_TokenValue &value)
                 Advance();
                 const int held = SkipBlockComment();
                 if (held < 0)
-                    return JS_END_OF_INPUT; // an open comment is dropped
+                    return JS_END_OF_INPUT;  // an open comment is dropped
                 if (held > 0)
                     return JS_LINE_TERM;
                 continue;
@@ -236,7 +299,7 @@ int ES_Lexer::Scan(bool division, ES_TokenValue &value)
         const int op = ScanOperator();
         if (op)
             return op;
-        Advance(); // a byte no rule accepts is skipped
+        Advance();  // a byte no rule accepts is skipped
     }
 }
 
@@ -263,7 +326,7 @@ void ES_Lexer::SkipLine()
         Advance();
 }
 
-int ES_Lexer::ScanNumber(ES_TokenValue &value)
+int ES_Lexer::ScanNumber(ES_TokenValue& value)
 {
     ClearText();
     Cursor c = current;
@@ -319,7 +382,7 @@ int ES_Lexer::ScanNumber(ES_TokenValue &value)
     return JS_NUMERIC_LITERAL;
 }
 
-int ES_Lexer::ScanWord(ES_TokenValue &value)
+int ES_Lexer::ScanWord(ES_TokenValue& value)
 {
     ClearText();
     bool kept = true;
@@ -329,7 +392,7 @@ int ES_Lexer::ScanWord(ES_TokenValue &value)
     }
     if (!kept || !FinishText())
         return JS_ILLEGAL;
-    for (const Keyword &keyword : kKeywords) {
+    for (const Keyword& keyword : kKeywords) {
         if (std::strcmp(keyword.text, text) == 0)
             return keyword.token;
     }
@@ -338,7 +401,7 @@ int ES_Lexer::ScanWord(ES_TokenValue &value)
     return JS_IDENTIFIER;
 }
 
-int ES_Lexer::ScanString(int quote, ES_TokenValue &value)
+int ES_Lexer::ScanString(int quote, ES_TokenValue& value)
 {
     ClearText();
     bool kept = true;
@@ -346,7 +409,7 @@ int ES_Lexer::ScanString(int quote, ES_TokenValue &value)
     for (;;) {
         int c = ByteAt(current);
         if (c < 0)
-            return JS_ILLEGAL; // the input ended inside the literal
+            return JS_ILLEGAL;  // the input ended inside the literal
         if (c == quote) {
             Advance();
             break;
@@ -367,12 +430,24 @@ int ES_Lexer::ScanString(int quote, ES_TokenValue &value)
             return JS_ILLEGAL;
         Advance();
         switch (c) {
-        case 'b': c = 8; break;
-        case 't': c = 9; break;
-        case 'n': c = 10; break;
-        case 'v': c = 11; break;
-        case 'f': c = 12; break;
-        case 'r': c = 13; break;
+        case 'b':
+            c = 8;
+            break;
+        case 't':
+            c = 9;
+            break;
+        case 'n':
+            c = 10;
+            break;
+        case 'v':
+            c = 11;
+            break;
+        case 'f':
+            c = 12;
+            break;
+        case 'r':
+            c = 13;
+            break;
         case 'x':
             if (IsHexDigit(ByteAt(current)) && IsHexDigit(Peek(1))) {
                 c = HexValue(ByteAt(current)) * 16 + HexValue(Peek(1));
@@ -426,7 +501,7 @@ int ES_Lexer::ScanString(int quote, ES_TokenValue &value)
     return JS_STRING;
 }
 
-bool ES_Lexer::ScanRegularExpression(ES_TokenValue &value)
+bool ES_Lexer::ScanRegularExpression(ES_TokenValue& value)
 {
     ClearText();
     Cursor c = current;
@@ -436,7 +511,7 @@ bool ES_Lexer::ScanRegularExpression(ES_TokenValue &value)
     for (;;) {
         int b = ByteAt(c);
         if (b < 0 || IsLineTerminator(b))
-            return false; // no literal: the '/' is an operator
+            return false;  // no literal: the '/' is an operator
         kept = Keep(b) && kept;
         Step(c);
         if (b == '\\') {
@@ -468,27 +543,42 @@ bool ES_Lexer::ScanRegularExpression(ES_TokenValue &value)
 int ES_Lexer::ScanOperator()
 {
     struct Operator {
-        const char *text;
+        const char* text;
         int token;
     };
     // Longest texts first, so the first match is the longest.
     static const Operator kOperators[] = {
         {">>>=", JS_OP_UNS_RIGHT_SHIFT_ASSIGNMENT},
-        {"===", JS_OP_STRICT_EQUAL}, {"!==", JS_OP_NOT_STRICT_EQUAL}, {">>>", JS_OP_UNS_RIGHT_SHIFT},
-        {"<<=", JS_OP_LEFT_SHIFT_ASSIGNMENT}, {">>=", JS_OP_RIGHT_SHIFT_ASSIGNMENT},
-        {"==", JS_OP_EQUAL}, {"<=", JS_OP_LT_OR_EQUAL}, {">=", JS_OP_GT_OR_EQUAL},
-        {"!=", JS_OP_NOT_EQUAL}, {"&&", JS_OP_LOGICAL_AND}, {"||", JS_OP_LOGICAL_OR},
-        {"++", JS_OP_INCREMENT}, {"--", JS_OP_DECREMENT}, {"<<", JS_OP_LEFT_SHIFT},
-        {">>", JS_OP_RIGHT_SHIFT}, {"+=", JS_OP_ADD_ASSIGNMENT}, {"-=", JS_OP_SUB_ASSIGNMENT},
-        {"*=", JS_OP_MUL_ASSIGNMENT}, {"/=", JS_OP_DIV_ASSIGNMENT}, {"&=", JS_OP_AND_ASSIGNMENT},
-        {"|=", JS_OP_OR_ASSIGNMENT}, {"^=", JS_OP_XOR_ASSIGNMENT}, {"%=", JS_OP_REM_ASSIGNMENT},
+        {"===", JS_OP_STRICT_EQUAL},
+        {"!==", JS_OP_NOT_STRICT_EQUAL},
+        {">>>", JS_OP_UNS_RIGHT_SHIFT},
+        {"<<=", JS_OP_LEFT_SHIFT_ASSIGNMENT},
+        {">>=", JS_OP_RIGHT_SHIFT_ASSIGNMENT},
+        {"==", JS_OP_EQUAL},
+        {"<=", JS_OP_LT_OR_EQUAL},
+        {">=", JS_OP_GT_OR_EQUAL},
+        {"!=", JS_OP_NOT_EQUAL},
+        {"&&", JS_OP_LOGICAL_AND},
+        {"||", JS_OP_LOGICAL_OR},
+        {"++", JS_OP_INCREMENT},
+        {"--", JS_OP_DECREMENT},
+        {"<<", JS_OP_LEFT_SHIFT},
+        {">>", JS_OP_RIGHT_SHIFT},
+        {"+=", JS_OP_ADD_ASSIGNMENT},
+        {"-=", JS_OP_SUB_ASSIGNMENT},
+        {"*=", JS_OP_MUL_ASSIGNMENT},
+        {"/=", JS_OP_DIV_ASSIGNMENT},
+        {"&=", JS_OP_AND_ASSIGNMENT},
+        {"|=", JS_OP_OR_ASSIGNMENT},
+        {"^=", JS_OP_XOR_ASSIGNMENT},
+        {"%=", JS_OP_REM_ASSIGNMENT},
     };
     static const char kSingles[] = "=<>,.!~?:+-*/&|^%(){}[];";
     const int first = ByteAt(current);
     if (first <= 0 || !std::strchr(kSingles, first))
         return 0;
     int following[3] = {Peek(1), Peek(2), Peek(3)};
-    for (const Operator &op : kOperators) {
+    for (const Operator& op : kOperators) {
         if (op.text[0] != first)
             continue;
         const size_t length = std::strlen(op.text);

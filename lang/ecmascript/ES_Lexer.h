@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Lexer.h
 // The script lexer: turns 8-bit script text, whole or in pieces read as one, into the grammar's tokens.
-#ifndef TIREL_ES_LEXER_H
-#define TIREL_ES_LEXER_H
+#pragma once
 
 #include <cstdint>
 
@@ -9,7 +8,7 @@ class ES_StringBuffer;
 
 // One piece of script text; the pieces of a program are read as one text.
 struct ES_TextPiece {
-    const char *text;
+    const char* text;
     uint32_t length;
 };
 
@@ -19,33 +18,32 @@ struct ES_TokenValue {
     double number = 0;
     // JS_STRING: a new record holding the decoded characters, reference count
     // 0; it belongs to the caller from then on.
-    ES_StringBuffer *string = nullptr;
+    ES_StringBuffer* string = nullptr;
     // JS_IDENTIFIER: the name; JS_REGULAR_EXPRESSION: the literal as written,
     // from the opening '/' through the last flag letter. NUL-terminated, with
     // its length; valid only until the next Scan.
-    const char *text = nullptr;
+    const char* text = nullptr;
     uint32_t length = 0;
 };
 
-class ES_Lexer
-{
+class ES_Lexer {
 public:
     ES_Lexer() = default;
-    ES_Lexer(const ES_Lexer &) = delete;
-    ES_Lexer &operator=(const ES_Lexer &) = delete;
+    ES_Lexer(const ES_Lexer&) = delete;
+    ES_Lexer& operator=(const ES_Lexer&) = delete;
     ~ES_Lexer();
 
     // One text. The text must stay alive while the lexer reads it.
-    void SetInput(const char *text, uint32_t length);
+    void SetInput(const char* text, uint32_t length);
     // Several pieces read as one continuous text, in order; a token may run
     // from one piece into the next. The list and the texts must stay alive
     // while the lexer reads them.
-    void SetInputPieces(const ES_TextPiece *pieces, uint32_t count);
+    void SetInputPieces(const ES_TextPiece* pieces, uint32_t count);
 
     // The next token code, its value stored in value; 0 at the end of the
     // input. With division set a '/' is the division operator, otherwise it
     // may start a regular-expression literal.
-    int Scan(bool division, ES_TokenValue &value);
+    int Scan(bool division, ES_TokenValue& value);
 
     // Where the last token began: line and column from 1, counted in bytes
     // (LF, CR and CR LF each end a line).
@@ -63,7 +61,7 @@ private:
     };
 
     int ByteAt(Cursor c) const;
-    void Step(Cursor &c) const;
+    void Step(Cursor& c) const;
     Cursor Normalized(Cursor c) const;
     int Peek(uint32_t ahead) const;
     void Advance();
@@ -73,10 +71,10 @@ private:
     void ClearText() { text_length = 0; }
     bool FinishText();
 
-    int ScanNumber(ES_TokenValue &value);
-    int ScanWord(ES_TokenValue &value);
-    int ScanString(int quote, ES_TokenValue &value);
-    bool ScanRegularExpression(ES_TokenValue &value);
+    int ScanNumber(ES_TokenValue& value);
+    int ScanWord(ES_TokenValue& value);
+    int ScanString(int quote, ES_TokenValue& value);
+    bool ScanRegularExpression(ES_TokenValue& value);
     int ScanOperator();
     // Skips a comment after "/*": 1 when it held a line terminator, 0 when
     // not, -1 when the input ended inside it.
@@ -84,12 +82,12 @@ private:
     void SkipLine();
 
     ES_TextPiece single = {nullptr, 0};
-    const ES_TextPiece *pieces = nullptr;
+    const ES_TextPiece* pieces = nullptr;
     uint32_t piece_count = 0;
     Cursor current = {0, 0};
 
     // Collects the text of identifiers, numbers, literals and strings.
-    char *text = nullptr;
+    char* text = nullptr;
     uint32_t text_length = 0;
     uint32_t text_capacity = 0;
 
@@ -101,6 +99,4 @@ private:
 };
 
 // True for the keywords and future reserved words, which are no identifiers.
-bool ES_IsKeyword(const char *text);
-
-#endif
+bool ES_IsKeyword(const char* text);

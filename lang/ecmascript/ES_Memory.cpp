@@ -8,7 +8,7 @@ namespace {
 long g_successes_left = -1;
 }
 
-void *ES_Malloc(std::size_t n)
+void* ES_Malloc(std::size_t n)
 {
     if (g_successes_left == 0)
         return nullptr;
@@ -17,7 +17,7 @@ void *ES_Malloc(std::size_t n)
     return std::malloc(n == 0 ? 1 : n);
 }
 
-void ES_Free(void *block)
+void ES_Free(void* block)
 {
     std::free(block);
 }

@@ -5,7 +5,7 @@
 #include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-ES_NativeErrorObject::ES_NativeErrorObject(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *name)
+ES_NativeErrorObject::ES_NativeErrorObject(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* name)
     : ES_ScriptFunction(owner, prototype_object, name)
 {
     JS_Value text;
@@ -13,7 +13,7 @@ ES_NativeErrorObject::ES_NativeErrorObject(ES_Object *owner, ES_Object *prototyp
     ES_Object::PutByText(this, nullptr, "name", text, nullptr, false, false, false);
 }
 
-int ES_NativeErrorObject::Call(ES_Context *context, JS_State &parent, JS_State &)
+int ES_NativeErrorObject::Call(ES_Context* context, JS_State& parent, JS_State&)
 {
     ES_Object::PutByText(this, context, "message", ES_Argument(parent, 0), nullptr, false, false, false);
     return ES_NORMAL;

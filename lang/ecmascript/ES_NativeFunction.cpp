@@ -5,16 +5,18 @@
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
-ES_NativeFunction::ES_NativeFunction(ES_Object *owner, ES_Object *prototype_object, ES_NativeEntry native_entry,
-                                     JS_Identifier *function_name, int32_t length, int32_t function_selector)
-    : ES_Function(owner, prototype_object, function_name), entry(native_entry), selector(function_selector)
+ES_NativeFunction::ES_NativeFunction(ES_Object* owner, ES_Object* prototype_object, ES_NativeEntry native_entry,
+                                     JS_Identifier* function_name, int32_t length, int32_t function_selector)
+    : ES_Function(owner, prototype_object, function_name),
+      entry(native_entry),
+      selector(function_selector)
 {
     ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, true);
 }
 
 ES_NativeFunction::~ES_NativeFunction() = default;
 
-int ES_NativeFunction::Call(ES_Context *context, JS_State &caller, JS_State &state)
+int ES_NativeFunction::Call(ES_Context* context, JS_State& caller, JS_State& state)
 {
     return entry(context, caller, state, selector);
 }

@@ -5,7 +5,7 @@
 namespace {
 // An entry handed out for a position outside a table: blank, and reset on
 // every request, so a caller that writes to it changes nothing lasting.
-JS_Property &EmptyEntry()
+JS_Property& EmptyEntry()
 {
     static JS_Property entry;
     entry.value.SetUndefined();
@@ -13,9 +13,9 @@ JS_Property &EmptyEntry()
     entry.attributes = 0;
     return entry;
 }
-}
+}  // namespace
 
-ES_NativeObject::ES_NativeObject(ES_Object *owner, ES_Object *prototype_object, const char *name)
+ES_NativeObject::ES_NativeObject(ES_Object* owner, ES_Object* prototype_object, const char* name)
     : ES_Object(owner, prototype_object, name)
 {
 }
@@ -41,7 +41,7 @@ void ES_NativeObject::Finalise()
     ClearProperties();
 }
 
-JS_Property *ES_NativeObject::FindProperty(JS_Identifier *name)
+JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
 {
     for (uint32_t i = named.Size(); i > 0; --i)
         if (named[i - 1].GetName() == name)
@@ -63,7 +63,7 @@ uint32_t ES_NativeObject::FindIndexPosition(uint32_t index)
     return low;
 }
 
-JS_Property *ES_NativeObject::FindIndexProperty(uint32_t index)
+JS_Property* ES_NativeObject::FindIndexProperty(uint32_t index)
 {
     uint32_t position = FindIndexPosition(index);
     if (position < indexed.Size() && indexed[position].GetIndex() == index)
@@ -71,9 +71,9 @@ JS_Property *ES_NativeObject::FindIndexProperty(uint32_t index)
     return nullptr;
 }
 
-int ES_NativeObject::Get(JS_Identifier *name, JS_Value &result, ES_Object *this_object)
+int ES_NativeObject::Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object)
 {
-    if (JS_Property *entry = FindProperty(name)) {
+    if (JS_Property* entry = FindProperty(name)) {
         result = entry->value;
         return 1;
     }
@@ -83,9 +83,9 @@ int ES_NativeObject::Get(JS_Identifier *name, JS_Value &result, ES_Object *this_
     return 0;
 }
 
-int ES_NativeObject::GetIndex(uint32_t index, JS_Value &result, ES_Object *this_object)
+int ES_NativeObject::GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object)
 {
-    if (JS_Property *entry = FindIndexProperty(index)) {
+    if (JS_Property* entry = FindIndexProperty(index)) {
         result = entry->value;
         return 1;
     }
@@ -95,15 +95,15 @@ int ES_NativeObject::GetIndex(uint32_t index, JS_Value &result, ES_Object *this_
     return 0;
 }
 
-int ES_NativeObject::Put(ES_Context *, JS_Identifier *name, const JS_Value &value, ES_Object *, bool dont_enum,
+int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value, ES_Object*, bool dont_enum,
                          bool read_only, bool dont_delete)
 {
-    if (JS_Property *entry = FindProperty(name)) {
+    if (JS_Property* entry = FindProperty(name)) {
         if (!entry->IsReadOnly())
             entry->value = value;
         return 0;
     }
-    JS_Property *entry = named.Append();
+    JS_Property* entry = named.Append();
     if (!entry)
         return 1;
     entry->SetName(name);
@@ -112,54 +112,54 @@ int ES_NativeObject::Put(ES_Context *, JS_Identifier *name, const JS_Value &valu
     return 0;
 }
 
-int ES_NativeObject::PutIndex(uint32_t index, const JS_Value &value, ES_Object *, bool dont_enum, bool read_only,
+int ES_NativeObject::PutIndex(uint32_t index, const JS_Value& value, ES_Object*, bool dont_enum, bool read_only,
                               bool dont_delete)
 {
     uint32_t position = FindIndexPosition(index);
     if (position < indexed.Size() && indexed[position].GetIndex() == index) {
-        JS_Property &entry = indexed[position];
+        JS_Property& entry = indexed[position];
         if (!entry.IsReadOnly())
             entry.value = value;
         return 0;
     }
     if (!indexed.InsertAt(position))
         return 1;
-    JS_Property &entry = indexed[position];
+    JS_Property& entry = indexed[position];
     entry.SetIndex(index);
     entry.SetFlags(dont_enum, read_only, dont_delete);
     entry.value = value;
     return 0;
 }
 
-int ES_NativeObject::CanPut(JS_Identifier *name, ES_Object *this_object)
+int ES_NativeObject::CanPut(JS_Identifier* name, ES_Object* this_object)
 {
-    if (JS_Property *entry = FindProperty(name))
+    if (JS_Property* entry = FindProperty(name))
         return entry->IsReadOnly() ? 0 : 1;
     return prototype ? prototype->CanPut(name, this_object) : 1;
 }
 
-int ES_NativeObject::CanPutIndex(uint32_t index, ES_Object *this_object)
+int ES_NativeObject::CanPutIndex(uint32_t index, ES_Object* this_object)
 {
-    if (JS_Property *entry = FindIndexProperty(index))
+    if (JS_Property* entry = FindIndexProperty(index))
         return entry->IsReadOnly() ? 0 : 1;
     return prototype ? prototype->CanPutIndex(index, this_object) : 1;
 }
 
-int ES_NativeObject::HasProperty(JS_Identifier *name, ES_Object *this_object)
+int ES_NativeObject::HasProperty(JS_Identifier* name, ES_Object* this_object)
 {
     if (FindProperty(name))
         return 1;
     return prototype ? prototype->HasProperty(name, this_object) : 0;
 }
 
-int ES_NativeObject::HasPropertyIndex(uint32_t index, ES_Object *this_object)
+int ES_NativeObject::HasPropertyIndex(uint32_t index, ES_Object* this_object)
 {
     if (FindIndexProperty(index))
         return 1;
     return prototype ? prototype->HasPropertyIndex(index, this_object) : 0;
 }
 
-int ES_NativeObject::Delete(JS_Identifier *name)
+int ES_NativeObject::Delete(JS_Identifier* name)
 {
     for (uint32_t i = named.Size(); i > 0; --i) {
         if (named[i - 1].GetName() == name) {
@@ -183,7 +183,7 @@ int ES_NativeObject::DeleteIndex(uint32_t index)
     return 1;
 }
 
-int ES_NativeObject::HasInstance(const JS_Value &)
+int ES_NativeObject::HasInstance(const JS_Value&)
 {
     return 2;
 }
@@ -193,7 +193,7 @@ uint32_t ES_NativeObject::CountProperties()
     return named.Size();
 }
 
-JS_Property &ES_NativeObject::PropertyAt(uint32_t position)
+JS_Property& ES_NativeObject::PropertyAt(uint32_t position)
 {
     return position < named.Size() ? named[position] : EmptyEntry();
 }
@@ -203,7 +203,7 @@ uint32_t ES_NativeObject::CountIndexProperties()
     return indexed.Size();
 }
 
-JS_Property &ES_NativeObject::IndexPropertyAt(uint32_t position)
+JS_Property& ES_NativeObject::IndexPropertyAt(uint32_t position)
 {
     return position < indexed.Size() ? indexed[position] : EmptyEntry();
 }

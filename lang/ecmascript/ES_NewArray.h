@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_NewArray.h
 // The engine's containers over raw storage whose entries move bitwise: NewArray (tables) and NewStack (value stacks).
-#ifndef TIREL_ES_NEWARRAY_H
-#define TIREL_ES_NEWARRAY_H
+#pragma once
 
 #include "lang/ecmascript/ES_Memory.h"
 
@@ -13,12 +12,11 @@
 // references they hold when they move, and only entries in use
 // (`block_used` of them) are constructed. Used for property tables.
 template <typename T>
-class NewArray
-{
+class NewArray {
 public:
     NewArray() = default;
-    NewArray(const NewArray &) = delete;
-    NewArray &operator=(const NewArray &) = delete;
+    NewArray(const NewArray&) = delete;
+    NewArray& operator=(const NewArray&) = delete;
     ~NewArray()
     {
         Clear();
@@ -31,11 +29,11 @@ public:
         uint64_t wanted = storage ? uint64_t(capacity) + n : uint64_t(n) + 16;
         if (wanted > UINT32_MAX / sizeof(T))
             return 0;
-        T *block = static_cast<T *>(ES_Malloc(sizeof(T) * wanted));
+        T* block = static_cast<T*>(ES_Malloc(sizeof(T) * wanted));
         if (!block)
             return 0;
         if (storage) {
-            std::memcpy(static_cast<void *>(block), static_cast<const void *>(storage), sizeof(T) * block_used);
+            std::memcpy(static_cast<void*>(block), static_cast<const void*>(storage), sizeof(T) * block_used);
             ES_Free(storage);
         }
         storage = block;
@@ -55,11 +53,11 @@ public:
         } else if (block_used == capacity) {
             if (capacity > UINT32_MAX / 2 / sizeof(T))
                 return 0;
-            T *block = static_cast<T *>(ES_Malloc(sizeof(T) * capacity * 2));
+            T* block = static_cast<T*>(ES_Malloc(sizeof(T) * capacity * 2));
             if (!block)
                 return 0;
-            std::memcpy(static_cast<void *>(block), static_cast<const void *>(storage), sizeof(T) * i);
-            std::memcpy(static_cast<void *>(block + i + 1), static_cast<const void *>(storage + i),
+            std::memcpy(static_cast<void*>(block), static_cast<const void*>(storage), sizeof(T) * i);
+            std::memcpy(static_cast<void*>(block + i + 1), static_cast<const void*>(storage + i),
                         sizeof(T) * (block_used - i));
             ES_Free(storage);
             storage = block;
@@ -68,7 +66,7 @@ public:
             ++block_used;
             return 1;
         }
-        std::memmove(static_cast<void *>(storage + i + 1), static_cast<const void *>(storage + i),
+        std::memmove(static_cast<void*>(storage + i + 1), static_cast<const void*>(storage + i),
                      sizeof(T) * (block_used - i));
         new (storage + i) T();
         ++block_used;
@@ -83,22 +81,22 @@ public:
         // The gap is closed before the entry is released, so that whatever
         // its release destroys finds the table consistent.
         alignas(T) unsigned char removed[sizeof(T)];
-        std::memcpy(static_cast<void *>(removed), static_cast<const void *>(storage + i), sizeof(T));
-        std::memmove(static_cast<void *>(storage + i), static_cast<const void *>(storage + i + 1),
+        std::memcpy(static_cast<void*>(removed), static_cast<const void*>(storage + i), sizeof(T));
+        std::memmove(static_cast<void*>(storage + i), static_cast<const void*>(storage + i + 1),
                      sizeof(T) * (block_used - i - 1));
         --block_used;
-        reinterpret_cast<T *>(removed)->~T();
+        reinterpret_cast<T*>(removed)->~T();
     }
 
     // Appends a cleared entry, growing by twice the count when full (the
     // first allocation holds 16 entries). Null without memory.
-    T *Append()
+    T* Append()
     {
         if (!storage || block_used == capacity) {
             if (!Reserve(block_used * 2))
                 return nullptr;
         }
-        T *entry = new (storage + block_used) T();
+        T* entry = new (storage + block_used) T();
         ++block_used;
         return entry;
     }
@@ -112,17 +110,17 @@ public:
         }
     }
 
-    T &Element(uint32_t i) { return storage[i]; }
-    const T &Element(uint32_t i) const { return storage[i]; }
-    T &operator[](uint32_t i) { return storage[i]; }
-    const T &operator[](uint32_t i) const { return storage[i]; }
+    T& Element(uint32_t i) { return storage[i]; }
+    const T& Element(uint32_t i) const { return storage[i]; }
+    T& operator[](uint32_t i) { return storage[i]; }
+    const T& operator[](uint32_t i) const { return storage[i]; }
     uint32_t Size() const { return block_used; }
     uint32_t Capacity() const { return capacity; }
 
     // Finds the last entry equal to the value (by the element type's
     // StrictEquals), releases it and closes the gap. 1 when found.
     template <typename V>
-    int RemoveValue(const V &value)
+    int RemoveValue(const V& value)
     {
         for (uint32_t i = block_used; i > 0; --i) {
             if (StrictEquals(storage[i - 1], value)) {
@@ -136,23 +134,22 @@ public:
 protected:
     uint32_t capacity = 0;
     uint32_t block_used = 0;
-    T *storage = nullptr;
+    T* storage = nullptr;
 };
 
 // A stack over NewArray storage. A push onto a full stack reserves twice the
 // count, so the capacities run 16, 48, 144, ...
 template <typename T>
-class NewStack : public NewArray<T>
-{
+class NewStack : public NewArray<T> {
     using NewArray<T>::capacity;
     using NewArray<T>::block_used;
     using NewArray<T>::storage;
 
 public:
     NewStack() = default;
-    NewStack(const NewStack &other) : NewArray<T>() { *this = other; }
-    NewStack(NewStack &&other) noexcept : NewArray<T>() { Swap(other); }
-    NewStack &operator=(NewStack &&other) noexcept
+    NewStack(const NewStack& other) : NewArray<T>() { *this = other; }
+    NewStack(NewStack&& other) noexcept : NewArray<T>() { Swap(other); }
+    NewStack& operator=(NewStack&& other) noexcept
     {
         if (this != &other) {
             this->Clear();
@@ -163,13 +160,13 @@ public:
     // Pops every own value, then copies the source's values (adding their
     // references). The own storage is kept when it is large enough, so a
     // reused stack does not reallocate. Without memory the stack stays empty.
-    NewStack &operator=(const NewStack &other)
+    NewStack& operator=(const NewStack& other)
     {
         if (this == &other)
             return *this;
         this->Clear();
         if (capacity < other.block_used) {
-            T *block = static_cast<T *>(ES_Malloc(sizeof(T) * other.capacity));
+            T* block = static_cast<T*>(ES_Malloc(sizeof(T) * other.capacity));
             if (!block)
                 return *this;
             ES_Free(storage);
@@ -184,14 +181,14 @@ public:
 
     // Pushes a cleared (undefined) entry. 1 on success, 0 without memory.
     int Push() { return this->Append() ? 1 : 0; }
-    int Push(const T &value)
+    int Push(const T& value)
     {
         // The value may live in this very stack: copy it before growing.
         T copy(value);
-        T *entry = this->Append();
+        T* entry = this->Append();
         if (!entry)
             return 0;
-        *entry = static_cast<T &&>(copy);
+        *entry = static_cast<T&&>(copy);
         return 1;
     }
     // Removes and releases the top entry.
@@ -202,14 +199,14 @@ public:
         --block_used;
         storage[block_used].~T();
     }
-    T &Top() { return storage[block_used - 1]; }
-    const T &Top() const { return storage[block_used - 1]; }
+    T& Top() { return storage[block_used - 1]; }
+    const T& Top() const { return storage[block_used - 1]; }
 
 private:
-    void Swap(NewStack &other) noexcept
+    void Swap(NewStack& other) noexcept
     {
         uint32_t c = capacity, u = block_used;
-        T *s = storage;
+        T* s = storage;
         capacity = other.capacity;
         block_used = other.block_used;
         storage = other.storage;
@@ -218,5 +215,3 @@ private:
         other.storage = s;
     }
 };
-
-#endif

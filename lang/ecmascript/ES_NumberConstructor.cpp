@@ -12,11 +12,15 @@
 #include <new>
 
 namespace {
-enum NumberMethod { NUMBER_TO_STRING = 0, NUMBER_TO_LOCALE_STRING = 1, NUMBER_VALUE_OF = 2 };
+enum NumberMethod {
+    NUMBER_TO_STRING = 0,
+    NUMBER_TO_LOCALE_STRING = 1,
+    NUMBER_VALUE_OF = 2
+};
 
 // The number of the first argument (hint Number for objects), +0 without
 // one: 0 when it is in the state's value 0, otherwise a phase or status.
-int NumberArgument(ES_Context *context, JS_State &parent, JS_State &state)
+int NumberArgument(ES_Context* context, JS_State& parent, JS_State& state)
 {
     if (ES_ArgumentCount(parent) == 0) {
         if (state.values.Size() == 0)
@@ -30,12 +34,13 @@ int NumberArgument(ES_Context *context, JS_State &parent, JS_State &state)
     return 0;
 }
 
-int NumberMethodEntry(ES_Context *context, JS_State &caller, JS_State &state, int selector)
+int NumberMethodEntry(ES_Context* context, JS_State& caller, JS_State& state, int selector)
 {
-    ES_Object *self = context->ThisObject();
+    ES_Object* self = context->ThisObject();
     if (!self->IsNumber())
-        return ES_Fail(context, selector == NUMBER_VALUE_OF ? "Number.valueOf() attempted on non-number object"
-                                                            : "Number.toString() attempted on non-number object");
+        return ES_Fail(context,
+                       selector == NUMBER_VALUE_OF ? "Number.valueOf() attempted on non-number object"
+                                                   : "Number.toString() attempted on non-number object");
     double number = self->GetInternalValue().GetNumber();
     if (selector == NUMBER_VALUE_OF)
         return ES_ReturnNumber(state, number);
@@ -60,11 +65,11 @@ int NumberMethodEntry(ES_Context *context, JS_State &caller, JS_State &state, in
     return ES_ReturnString(state, text, uint32_t(length));
 }
 
-void PutConstant(ES_Object *object, const char *name, double value)
+void PutConstant(ES_Object* object, const char* name, double value)
 {
     ES_Object::PutByText(object, nullptr, name, JS_Value::Number(value), nullptr, true, true, true);
 }
-}
+}  // namespace
 
 const ES_BuiltinSpec ES_NumberConstructor::kPrototypeMethods[] = {
     {"toString", NumberMethodEntry, 0, NUMBER_TO_STRING, ES_BUILTIN_DONT_ENUM},
@@ -73,7 +78,7 @@ const ES_BuiltinSpec ES_NumberConstructor::kPrototypeMethods[] = {
 };
 const uint32_t ES_NumberConstructor::kPrototypeMethodCount = sizeof kPrototypeMethods / sizeof kPrototypeMethods[0];
 
-ES_NumberConstructor::ES_NumberConstructor(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *name)
+ES_NumberConstructor::ES_NumberConstructor(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* name)
     : ES_Function(owner, prototype_object, name)
 {
     PutConstant(this, "MAX_VALUE", DBL_MAX);
@@ -83,7 +88,7 @@ ES_NumberConstructor::ES_NumberConstructor(ES_Object *owner, ES_Object *prototyp
     PutConstant(this, "POSITIVE_INFINITY", ES_Infinity);
 }
 
-int ES_NumberConstructor::Call(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_NumberConstructor::Call(ES_Context* context, JS_State& parent, JS_State& state)
 {
     int r = NumberArgument(context, parent, state);
     if (r != 0)
@@ -91,13 +96,13 @@ int ES_NumberConstructor::Call(ES_Context *context, JS_State &parent, JS_State &
     return ES_ReturnValue(state, state.values[0]);
 }
 
-int ES_NumberConstructor::Construct(ES_Context *context, JS_State &parent, JS_State &state)
+int ES_NumberConstructor::Construct(ES_Context* context, JS_State& parent, JS_State& state)
 {
     int r = NumberArgument(context, parent, state);
     if (r != 0)
         return r;
-    ES_GlobalObject *global = ES_ContextGlobal(context);
-    auto *wrapper =
+    ES_GlobalObject* global = ES_ContextGlobal(context);
+    auto* wrapper =
         new (std::nothrow) ES_NumberObject(global, global->GetStandardObject(ES_STANDARD_NUMBER), state.values[0]);
     if (!wrapper)
         return ES_Fail(context, "out of memory");

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-int DoubleToDigits(double d, char *digits, int *position, bool *negative)
+int DoubleToDigits(double d, char* digits, int* position, bool* negative)
 {
     *negative = std::signbit(d);
     if (std::isnan(d) || std::isinf(d)) {
-        const char *text = std::isnan(d) ? "NaN" : "Infinity";
+        const char* text = std::isnan(d) ? "NaN" : "Infinity";
         std::strcpy(digits, text);
         *position = 9999;
         return static_cast<int>(std::strlen(text));
@@ -26,7 +26,7 @@ int DoubleToDigits(double d, char *digits, int *position, bool *negative)
     const std::to_chars_result result =
         std::to_chars(scientific, scientific + sizeof scientific, std::fabs(d), std::chars_format::scientific);
     int count = 0;
-    const char *p = scientific;
+    const char* p = scientific;
     for (; p < result.ptr && *p != 'e'; ++p) {
         if (*p != '.' && count < kMaxDigits)
             digits[count++] = *p;
@@ -43,13 +43,13 @@ int DoubleToDigits(double d, char *digits, int *position, bool *negative)
     return count;
 }
 
-char *NumberToText(char *buffer, double d)
+char* NumberToText(char* buffer, double d)
 {
     char digits[kMaxDigits + 1];
     int n = 0;
     bool negative = false;
     const int k = DoubleToDigits(d, digits, &n, &negative);
-    char *out = buffer;
+    char* out = buffer;
     if (std::isnan(d)) {
         std::strcpy(buffer, "NaN");
         return buffer;
@@ -101,9 +101,9 @@ const char kRadixDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 // first, into reversed; returns how many. The value is split into a 53-bit
 // mantissa shifted left by a binary exponent, held as 32-bit words, and
 // divided by the radix word by word, so every digit is exact.
-int ReversedRadixDigits(double magnitude, unsigned radix, char *reversed)
+int ReversedRadixDigits(double magnitude, unsigned radix, char* reversed)
 {
-    if (magnitude < 18446744073709551616.0) { // 2^64
+    if (magnitude < 18446744073709551616.0) {  // 2^64
         uint64_t value = static_cast<uint64_t>(magnitude);
         int count = 0;
         do {
@@ -113,10 +113,10 @@ int ReversedRadixDigits(double magnitude, unsigned radix, char *reversed)
         return count;
     }
     int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent); // magnitude = fraction * 2^exponent
+    const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
     uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = exponent - 53; // >= 11 here, at most 971
-    constexpr int kWords = 34;       // 1024 bits and a spare word
+    const int shift = exponent - 53;  // >= 11 here, at most 971
+    constexpr int kWords = 34;        // 1024 bits and a spare word
     uint32_t words[kWords] = {};
     const int wordShift = shift / 32;
     const int bitShift = shift % 32;
@@ -142,9 +142,9 @@ int ReversedRadixDigits(double magnitude, unsigned radix, char *reversed)
     return count;
 }
 
-} // namespace
+}  // namespace
 
-int NumberToRadixText(char *buffer, int size, double d, double radix)
+int NumberToRadixText(char* buffer, int size, double d, double radix)
 {
     const double roundedRadix = std::round(radix);
     if (!(roundedRadix >= 2 && roundedRadix <= 36))
@@ -158,7 +158,7 @@ int NumberToRadixText(char *buffer, int size, double d, double radix)
         std::memcpy(buffer, text, length + 1);
         return length;
     }
-    const char *special = nullptr;
+    const char* special = nullptr;
     if (std::isnan(d))
         special = "NaN";
     else if (std::isinf(d))
@@ -177,7 +177,7 @@ int NumberToRadixText(char *buffer, int size, double d, double radix)
     const int length = count + (negative ? 1 : 0);
     if (length >= size)
         return -1;
-    char *out = buffer;
+    char* out = buffer;
     if (negative)
         *out++ = '-';
     for (int i = count - 1; i >= 0; --i)

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_NumberText.h
 // Text of numbers: shortest round-trip decimal digits, the plain or exponential layout, and integer digits in radix 2 to 36.
-#ifndef TIREL_ES_NUMBERTEXT_H
-#define TIREL_ES_NUMBERTEXT_H
+#pragma once
 
 // Room NumberToText needs: the longest text ("-1.2345678901234567e-308")
 // takes 25 bytes with its NUL.
@@ -22,14 +21,14 @@ inline constexpr int kMaxDigits = 17;
 // set for -0 too. Zero gives "0" with position 1; an infinity gives
 // "Infinity" and NaN gives "NaN", both with position 9999.
 // Returns the number of characters written.
-int DoubleToDigits(double d, char *digits, int *position, bool *negative);
+int DoubleToDigits(double d, char* digits, int* position, bool* negative);
 
 // Writes the text of the number into buffer (at least kNumberTextSize bytes)
 // and returns the buffer: plain digits while the decimal point lies from 5
 // zeros before the first digit up to 21 digits after it, exponential form
 // otherwise ("1e+21", "1.5e-7"). -0 gives "0"; the infinities give
 // "Infinity" and "-Infinity"; NaN gives "NaN".
-char *NumberToText(char *buffer, double d);
+char* NumberToText(char* buffer, double d);
 
 // Writes the text of the number in the given radix into buffer (size bytes,
 // NUL included) and returns its length. The radix is rounded to the nearest
@@ -39,6 +38,4 @@ char *NumberToText(char *buffer, double d);
 // significant first; NaN and the infinities give "NaN", "Infinity" and
 // "-Infinity". Returns -1, writing nothing, when the radix is outside 2..36
 // (NaN included) or the text does not fit; kRadixTextSize always fits.
-int NumberToRadixText(char *buffer, int size, double d, double radix);
-
-#endif
+int NumberToRadixText(char* buffer, int size, double d, double radix);

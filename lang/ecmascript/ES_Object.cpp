@@ -11,8 +11,9 @@
 #include <cerrno>
 #include <cstdlib>
 
-ES_Object::ES_Object(ES_Object *owner, ES_Object *prototype_object, const char *name)
-    : prototype(prototype_object), class_name(name)
+ES_Object::ES_Object(ES_Object* owner, ES_Object* prototype_object, const char* name)
+    : prototype(prototype_object),
+      class_name(name)
 {
     if (owner) {
         next = owner->next;
@@ -39,10 +40,10 @@ void ES_Object::Unlink()
 
 void ES_Object::UnlinkOwnedObjects()
 {
-    ES_Object *object = next;
+    ES_Object* object = next;
     next = nullptr;
     while (object) {
-        ES_Object *following = object->next;
+        ES_Object* following = object->next;
         object->next = object->previous = nullptr;
         object = following;
     }
@@ -52,7 +53,7 @@ void ES_Object::Finalise()
 {
 }
 
-JS_Value &ES_Object::GetInternalValue()
+JS_Value& ES_Object::GetInternalValue()
 {
     // Objects without a primitive inside share one scratch value, reset on
     // every request, so that a write through it changes nothing lasting.
@@ -69,37 +70,37 @@ void ES_Object::Release()
         delete this;
 }
 
-int ES_Object::DefaultValue(ES_Context *context, JS_State &, bool)
+int ES_Object::DefaultValue(ES_Context* context, JS_State&, bool)
 {
     ES_ReportError(context, "object has no primitive value");
     return ES_ERROR;
 }
 
-int ES_Object::Construct(ES_Context *context, JS_State &, JS_State &)
+int ES_Object::Construct(ES_Context* context, JS_State&, JS_State&)
 {
     ES_ReportError(context, "object does not implement Construct(...)");
     return ES_ERROR;
 }
 
-int ES_Object::Call(ES_Context *context, JS_State &, JS_State &)
+int ES_Object::Call(ES_Context* context, JS_State&, JS_State&)
 {
     ES_ReportError(context, "object does not implement Call(...)");
     return ES_ERROR;
 }
 
-int ES_Object::HasInstance(const JS_Value &)
+int ES_Object::HasInstance(const JS_Value&)
 {
     return 1;
 }
 
-void ES_Object::AppendSourceText(ES_StringBuffer &buffer)
+void ES_Object::AppendSourceText(ES_StringBuffer& buffer)
 {
     buffer.SetText("internal error--not a function");
 }
 
-int ES_Object::GetByText(ES_Object *object, const char *text, JS_Value &result, ES_Object *this_object)
+int ES_Object::GetByText(ES_Object* object, const char* text, JS_Value& result, ES_Object* this_object)
 {
-    JS_Identifier *name = JS_Identifier::Intern(text);
+    JS_Identifier* name = JS_Identifier::Intern(text);
     if (!name) {
         result.SetUndefined();
         return 0;
@@ -107,22 +108,22 @@ int ES_Object::GetByText(ES_Object *object, const char *text, JS_Value &result, 
     return object->Get(name, result, this_object);
 }
 
-int ES_Object::PutByText(ES_Object *object, ES_Context *context, const char *text, const JS_Value &value,
-                         ES_Object *this_object, bool dont_enum, bool read_only, bool dont_delete)
+int ES_Object::PutByText(ES_Object* object, ES_Context* context, const char* text, const JS_Value& value,
+                         ES_Object* this_object, bool dont_enum, bool read_only, bool dont_delete)
 {
-    JS_Identifier *name = JS_Identifier::Intern(text);
+    JS_Identifier* name = JS_Identifier::Intern(text);
     if (!name)
         return 1;
     return object->Put(context, name, value, this_object, dont_enum, read_only, dont_delete);
 }
 
-JS_Property *ES_Object::FindOwnPropertyByText(ES_Object *object, const char *text)
+JS_Property* ES_Object::FindOwnPropertyByText(ES_Object* object, const char* text)
 {
-    const char *p = text ? text : "";
-    const char *q = p;
+    const char* p = text ? text : "";
+    const char* q = p;
     while (*q == ' ' || (*q >= 9 && *q <= 13))
         ++q;
-    const char *digits = q;
+    const char* digits = q;
     while (*q >= '0' && *q <= '9')
         ++q;
     if (q != digits && *q == '\0') {
@@ -132,6 +133,6 @@ JS_Property *ES_Object::FindOwnPropertyByText(ES_Object *object, const char *tex
             return object->FindIndexProperty(uint32_t(index));
         return nullptr;
     }
-    JS_Identifier *name = FindIdentifier(p);
+    JS_Identifier* name = FindIdentifier(p);
     return name ? object->FindProperty(name) : nullptr;
 }

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Object.h
 // The abstract script object: prototype link, owner list, reference count, and the virtual object protocol.
-#ifndef TIREL_ES_OBJECT_H
-#define TIREL_ES_OBJECT_H
+#pragma once
 
 #include <cstdint>
 
@@ -19,14 +18,13 @@ class JS_Value;
 // The this-object argument of the lookups is the object on whose behalf the
 // lookup runs: callers pass null or the object itself, and a lookup that goes
 // on to the prototype passes it on unchanged.
-class ES_Object
-{
+class ES_Object {
 public:
     // Links the object into the owner's list directly after the owner. The
     // reference count starts at 0: the creator takes the first reference.
-    ES_Object(ES_Object *owner, ES_Object *prototype, const char *class_name);
-    ES_Object(const ES_Object &) = delete;
-    ES_Object &operator=(const ES_Object &) = delete;
+    ES_Object(ES_Object* owner, ES_Object* prototype, const char* class_name);
+    ES_Object(const ES_Object&) = delete;
+    ES_Object& operator=(const ES_Object&) = delete;
 
     // Releases what the object holds (its properties), cutting cycles.
     virtual void Finalise();
@@ -34,34 +32,34 @@ public:
     virtual ~ES_Object();
 
     // The primitive inside a wrapper object; the shared undefined otherwise.
-    virtual JS_Value &GetInternalValue();
+    virtual JS_Value& GetInternalValue();
 
     // 1 when found (the value copied into result), 0 with result undefined.
-    virtual int Get(JS_Identifier *name, JS_Value &result, ES_Object *this_object) = 0;
-    virtual int GetIndex(uint32_t index, JS_Value &result, ES_Object *this_object) = 0;
+    virtual int Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object) = 0;
+    virtual int GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object) = 0;
     // 0 done or refused (read-only), 1 out of memory, 2 a host object wants a
     // primitive instead of the object given.
-    virtual int Put(ES_Context *context, JS_Identifier *name, const JS_Value &value, ES_Object *this_object,
+    virtual int Put(ES_Context* context, JS_Identifier* name, const JS_Value& value, ES_Object* this_object,
                     bool dont_enum, bool read_only, bool dont_delete) = 0;
-    virtual int PutIndex(uint32_t index, const JS_Value &value, ES_Object *this_object, bool dont_enum,
-                         bool read_only, bool dont_delete) = 0;
-    virtual int CanPut(JS_Identifier *name, ES_Object *this_object) = 0;
-    virtual int CanPutIndex(uint32_t index, ES_Object *this_object) = 0;
-    virtual int HasProperty(JS_Identifier *name, ES_Object *this_object) = 0;
-    virtual int HasPropertyIndex(uint32_t index, ES_Object *this_object) = 0;
+    virtual int PutIndex(uint32_t index, const JS_Value& value, ES_Object* this_object, bool dont_enum, bool read_only,
+                         bool dont_delete) = 0;
+    virtual int CanPut(JS_Identifier* name, ES_Object* this_object) = 0;
+    virtual int CanPutIndex(uint32_t index, ES_Object* this_object) = 0;
+    virtual int HasProperty(JS_Identifier* name, ES_Object* this_object) = 0;
+    virtual int HasPropertyIndex(uint32_t index, ES_Object* this_object) = 0;
     // 1 deleted or absent, 0 refused (DontDelete).
-    virtual int Delete(JS_Identifier *name) = 0;
+    virtual int Delete(JS_Identifier* name) = 0;
     virtual int DeleteIndex(uint32_t index) = 0;
     // Resumable steps (phase or completion status). The context's state
     // stack may grow while they run: `parent` and `state` must not be used
     // after a child state was pushed.
-    virtual int DefaultValue(ES_Context *context, JS_State &state, bool prefer_string);
-    virtual int Construct(ES_Context *context, JS_State &parent, JS_State &state);
-    virtual int Call(ES_Context *context, JS_State &parent, JS_State &state);
+    virtual int DefaultValue(ES_Context* context, JS_State& state, bool prefer_string);
+    virtual int Construct(ES_Context* context, JS_State& parent, JS_State& state);
+    virtual int Call(ES_Context* context, JS_State& parent, JS_State& state);
     // 0 the value is an instance, 1 it is not, 2 cannot tell.
-    virtual int HasInstance(const JS_Value &value);
-    virtual JS_Property *FindProperty(JS_Identifier *name) = 0;
-    virtual JS_Property *FindIndexProperty(uint32_t index) = 0;
+    virtual int HasInstance(const JS_Value& value);
+    virtual JS_Property* FindProperty(JS_Identifier* name) = 0;
+    virtual JS_Property* FindIndexProperty(uint32_t index) = 0;
     virtual int IsFunction() { return 0; }
     virtual int IsString() { return 0; }
     virtual int IsBoolean() { return 0; }
@@ -70,12 +68,12 @@ public:
     virtual int IsDate() { return 0; }
     virtual int IsRegExp() { return 0; }
     virtual int IsHostObject() { return 0; }
-    virtual void AppendSourceText(ES_StringBuffer &buffer);
+    virtual void AppendSourceText(ES_StringBuffer& buffer);
     virtual int IsActivation() { return 0; }
     virtual uint32_t CountProperties() = 0;
-    virtual JS_Property &PropertyAt(uint32_t position) = 0;
+    virtual JS_Property& PropertyAt(uint32_t position) = 0;
     virtual uint32_t CountIndexProperties() = 0;
-    virtual JS_Property &IndexPropertyAt(uint32_t position) = 0;
+    virtual JS_Property& IndexPropertyAt(uint32_t position) = 0;
     virtual void RemoveIndexPropertyAt(uint32_t position) = 0;
     virtual int InsertIndexPropertyAt(uint32_t position) = 0;
     virtual uint32_t FindIndexPosition(uint32_t index) = 0;
@@ -85,17 +83,17 @@ public:
     void Release();
     uint32_t RefCount() const { return ref_count; }
 
-    ES_Object *GetPrototype() const { return prototype; }
-    const char *GetClassName() const { return class_name; }
-    ES_Object *GetNext() const { return next; }
+    ES_Object* GetPrototype() const { return prototype; }
+    const char* GetClassName() const { return class_name; }
+    ES_Object* GetNext() const { return next; }
 
     // Property access by NUL-terminated name (the name is interned).
-    static int GetByText(ES_Object *object, const char *text, JS_Value &result, ES_Object *this_object);
-    static int PutByText(ES_Object *object, ES_Context *context, const char *text, const JS_Value &value,
-                         ES_Object *this_object, bool dont_enum, bool read_only, bool dont_delete);
+    static int GetByText(ES_Object* object, const char* text, JS_Value& result, ES_Object* this_object);
+    static int PutByText(ES_Object* object, ES_Context* context, const char* text, const JS_Value& value,
+                         ES_Object* this_object, bool dont_enum, bool read_only, bool dont_delete);
     // The object's own entry for a text: decimal digits (after leading
     // blanks) name an index, anything else a name that must already exist.
-    static JS_Property *FindOwnPropertyByText(ES_Object *object, const char *text);
+    static JS_Property* FindOwnPropertyByText(ES_Object* object, const char* text);
 
 protected:
     // Takes this object off its owner's list (done by the destructor, and by
@@ -104,11 +102,9 @@ protected:
     // Breaks every object off this object's list of owned objects.
     void UnlinkOwnedObjects();
 
-    ES_Object *prototype;
-    const char *class_name;
+    ES_Object* prototype;
+    const char* class_name;
     uint32_t ref_count = 0;
-    ES_Object *next = nullptr;
-    ES_Object *previous = nullptr;
+    ES_Object* next = nullptr;
+    ES_Object* previous = nullptr;
 };
-
-#endif

@@ -67,20 +67,19 @@ constexpr uint32_t kMaxChain = 10000;
 
 // A counted hold on an interned name while the parser uses it; nodes take
 // their own references.
-class HeldName
-{
+class HeldName {
 public:
     HeldName() = default;
-    explicit HeldName(JS_Identifier *name) : name(name) {}
-    HeldName(const HeldName &) = delete;
-    HeldName &operator=(const HeldName &) = delete;
+    explicit HeldName(JS_Identifier* name) : name(name) {}
+    HeldName(const HeldName&) = delete;
+    HeldName& operator=(const HeldName&) = delete;
     ~HeldName()
     {
         if (name)
             name->Release();
     }
-    JS_Identifier *Get() const { return name; }
-    void Reset(JS_Identifier *other)
+    JS_Identifier* Get() const { return name; }
+    void Reset(JS_Identifier* other)
     {
         if (name)
             name->Release();
@@ -88,56 +87,55 @@ public:
     }
 
 private:
-    JS_Identifier *name = nullptr;
+    JS_Identifier* name = nullptr;
 };
 
 // Deletes what it holds unless released; for partial results on failure.
 template <typename T>
-class Owned
-{
+class Owned {
 public:
-    explicit Owned(T *pointer = nullptr) : pointer(pointer) {}
-    Owned(const Owned &) = delete;
-    Owned &operator=(const Owned &) = delete;
+    explicit Owned(T* pointer = nullptr) : pointer(pointer) {}
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
     ~Owned() { delete pointer; }
-    T *Get() const { return pointer; }
-    T *Release()
+    T* Get() const { return pointer; }
+    T* Release()
     {
-        T *p = pointer;
+        T* p = pointer;
         pointer = nullptr;
         return p;
     }
-    void Reset(T *other)
+    void Reset(T* other)
     {
         delete pointer;
         pointer = other;
     }
 
 private:
-    T *pointer;
+    T* pointer;
 };
 
 // What MakeNode passes to a node's constructor: a guard gives the child it
 // holds, any other argument goes through unchanged.
 template <typename T>
-T *NodeArgument(Owned<T> &guard)
+T* NodeArgument(Owned<T>& guard)
 {
     return guard.Get();
 }
 template <typename T>
-T &&NodeArgument(T &&value)
+T&& NodeArgument(T&& value)
 {
     return std::forward<T>(value);
 }
 
 // After a node is built, its guards let go of the children it now owns.
 template <typename T>
-void LetGo(Owned<T> &guard)
+void LetGo(Owned<T>& guard)
 {
     guard.Release();
 }
 template <typename T>
-void LetGo(const T &)
+void LetGo(const T&)
 {
 }
 
@@ -148,9 +146,9 @@ void LetGo(const T &)
 // the children, and the result is false for the caller to report with
 // Fail(): `return MakeNode<AST_ThrowStatement>(statement, owned) || Fail();`
 template <typename Node, typename Out, typename... Arguments>
-bool MakeNode(Out *&out, Arguments &&...arguments)
+bool MakeNode(Out*& out, Arguments&&... arguments)
 {
-    Node *node = new (std::nothrow) Node(NodeArgument(arguments)...);
+    Node* node = new (std::nothrow) Node(NodeArgument(arguments)...);
     out = node;
     if (!node)
         return false;
@@ -158,10 +156,10 @@ bool MakeNode(Out *&out, Arguments &&...arguments)
     return true;
 }
 
-bool IsLeftHandSide(const AST_Expression *e)
+bool IsLeftHandSide(const AST_Expression* e)
 {
-    return dynamic_cast<const AST_Identifier *>(e) || dynamic_cast<const AST_MemberExpression *>(e) ||
-           dynamic_cast<const AST_CallExpression *>(e);
+    return dynamic_cast<const AST_Identifier*>(e) || dynamic_cast<const AST_MemberExpression*>(e) ||
+        dynamic_cast<const AST_CallExpression*>(e);
 }
 
 // Binary operator levels, loosest first.
@@ -182,7 +180,7 @@ enum Level {
 // The node for `left op right` at a level, or null when the token is no
 // operator of that level. Takes ownership of both operands only when it
 // returns a node.
-AST_Expression *MakeBinary(int level, int op, AST_Expression *left, AST_Expression *right)
+AST_Expression* MakeBinary(int level, int op, AST_Expression* left, AST_Expression* right)
 {
     switch (level) {
     case LEVEL_LOGICAL_OR:
@@ -227,28 +225,44 @@ int OperatorAt(int level, int token, bool no_in)
         return token == '&' ? 0 : -2;
     case LEVEL_EQUALITY:
         switch (token) {
-        case JS_OP_EQUAL: return ES_EQ_EQUAL;
-        case JS_OP_NOT_EQUAL: return ES_EQ_NOT_EQUAL;
-        case JS_OP_STRICT_EQUAL: return ES_EQ_STRICT_EQUAL;
-        case JS_OP_NOT_STRICT_EQUAL: return ES_EQ_STRICT_NOT_EQUAL;
-        default: return -2;
+        case JS_OP_EQUAL:
+            return ES_EQ_EQUAL;
+        case JS_OP_NOT_EQUAL:
+            return ES_EQ_NOT_EQUAL;
+        case JS_OP_STRICT_EQUAL:
+            return ES_EQ_STRICT_EQUAL;
+        case JS_OP_NOT_STRICT_EQUAL:
+            return ES_EQ_STRICT_NOT_EQUAL;
+        default:
+            return -2;
         }
     case LEVEL_RELATIONAL:
         switch (token) {
-        case '<': return ES_REL_LESS;
-        case '>': return ES_REL_GREATER;
-        case JS_OP_LT_OR_EQUAL: return ES_REL_LESS_EQUAL;
-        case JS_OP_GT_OR_EQUAL: return ES_REL_GREATER_EQUAL;
-        case JS_OP_INSTANCEOF: return ES_REL_INSTANCEOF;
-        case JS_STMNT_IN: return no_in ? -2 : ES_REL_IN;
-        default: return -2;
+        case '<':
+            return ES_REL_LESS;
+        case '>':
+            return ES_REL_GREATER;
+        case JS_OP_LT_OR_EQUAL:
+            return ES_REL_LESS_EQUAL;
+        case JS_OP_GT_OR_EQUAL:
+            return ES_REL_GREATER_EQUAL;
+        case JS_OP_INSTANCEOF:
+            return ES_REL_INSTANCEOF;
+        case JS_STMNT_IN:
+            return no_in ? -2 : ES_REL_IN;
+        default:
+            return -2;
         }
     case LEVEL_SHIFT:
         switch (token) {
-        case JS_OP_LEFT_SHIFT: return ES_OP_SHIFT_LEFT;
-        case JS_OP_RIGHT_SHIFT: return ES_OP_SHIFT_RIGHT;
-        case JS_OP_UNS_RIGHT_SHIFT: return ES_OP_SHIFT_RIGHT_UNSIGNED;
-        default: return -2;
+        case JS_OP_LEFT_SHIFT:
+            return ES_OP_SHIFT_LEFT;
+        case JS_OP_RIGHT_SHIFT:
+            return ES_OP_SHIFT_RIGHT;
+        case JS_OP_UNS_RIGHT_SHIFT:
+            return ES_OP_SHIFT_RIGHT_UNSIGNED;
+        default:
+            return -2;
         }
     case LEVEL_ADDITIVE:
         return token == '+' ? -1 : token == '-' ? ES_OP_SUBTRACT : -2;
@@ -264,33 +278,45 @@ int OperatorAt(int level, int token, bool no_in)
 int CompoundAssignment(int token)
 {
     switch (token) {
-    case JS_OP_ADD_ASSIGNMENT: return -1;
-    case JS_OP_MUL_ASSIGNMENT: return ES_OP_MULTIPLY;
-    case JS_OP_DIV_ASSIGNMENT: return ES_OP_DIVIDE;
-    case JS_OP_REM_ASSIGNMENT: return ES_OP_REMAINDER;
-    case JS_OP_SUB_ASSIGNMENT: return ES_OP_SUBTRACT;
-    case JS_OP_LEFT_SHIFT_ASSIGNMENT: return ES_OP_SHIFT_LEFT;
-    case JS_OP_RIGHT_SHIFT_ASSIGNMENT: return ES_OP_SHIFT_RIGHT;
-    case JS_OP_UNS_RIGHT_SHIFT_ASSIGNMENT: return ES_OP_SHIFT_RIGHT_UNSIGNED;
-    case JS_OP_AND_ASSIGNMENT: return ES_OP_BIT_AND;
-    case JS_OP_XOR_ASSIGNMENT: return ES_OP_BIT_XOR;
-    case JS_OP_OR_ASSIGNMENT: return ES_OP_BIT_OR;
-    default: return -2;
+    case JS_OP_ADD_ASSIGNMENT:
+        return -1;
+    case JS_OP_MUL_ASSIGNMENT:
+        return ES_OP_MULTIPLY;
+    case JS_OP_DIV_ASSIGNMENT:
+        return ES_OP_DIVIDE;
+    case JS_OP_REM_ASSIGNMENT:
+        return ES_OP_REMAINDER;
+    case JS_OP_SUB_ASSIGNMENT:
+        return ES_OP_SUBTRACT;
+    case JS_OP_LEFT_SHIFT_ASSIGNMENT:
+        return ES_OP_SHIFT_LEFT;
+    case JS_OP_RIGHT_SHIFT_ASSIGNMENT:
+        return ES_OP_SHIFT_RIGHT;
+    case JS_OP_UNS_RIGHT_SHIFT_ASSIGNMENT:
+        return ES_OP_SHIFT_RIGHT_UNSIGNED;
+    case JS_OP_AND_ASSIGNMENT:
+        return ES_OP_BIT_AND;
+    case JS_OP_XOR_ASSIGNMENT:
+        return ES_OP_BIT_XOR;
+    case JS_OP_OR_ASSIGNMENT:
+        return ES_OP_BIT_OR;
+    default:
+        return -2;
     }
 }
 
-} // namespace
+}  // namespace
 
 // One record per function being parsed (the bottom one for the program or
 // the compiled body).
 struct ES_ParseState::Scope {
-    ES_FunctionCode *code = nullptr;
+    ES_FunctionCode* code = nullptr;
     bool is_function = false;
     uint32_t loop_depth = 0;
     uint32_t switch_depth = 0;
     // Labels of the statements enclosing the current position, innermost on
     // top; each holds a reference while it is here.
-    Stack<JS_Identifier *> labels;
+    Stack<JS_Identifier*> labels;
 
     ~Scope()
     {
@@ -299,7 +325,7 @@ struct ES_ParseState::Scope {
             labels.Pop();
         }
     }
-    bool HasLabel(const JS_Identifier *label) const
+    bool HasLabel(const JS_Identifier* label) const
     {
         for (uint32_t i = 0; i < labels.Size(); ++i)
             if (labels[i] == label)
@@ -309,27 +335,31 @@ struct ES_ParseState::Scope {
 };
 
 // Counts one level of nesting while it lives.
-class ES_ParseState::DepthGuard
-{
+class ES_ParseState::DepthGuard {
 public:
-    explicit DepthGuard(ES_ParseState &state) : state(state) { ++state.depth; }
+    explicit DepthGuard(ES_ParseState& state) : state(state) { ++state.depth; }
     ~DepthGuard() { --state.depth; }
     bool TooDeep() const { return state.depth > kMaxNesting; }
 
 private:
-    ES_ParseState &state;
+    ES_ParseState& state;
 };
 
-ES_ParseState::ES_ParseState(ES_Object *global, ES_FunctionCode *bottom, const ES_TextPiece *pieces,
-                             uint32_t count)
-    : global(global), bottom(bottom), function_body_mode(false), function_flag(false)
+ES_ParseState::ES_ParseState(ES_Object* global, ES_FunctionCode* bottom, const ES_TextPiece* pieces, uint32_t count)
+    : global(global),
+      bottom(bottom),
+      function_body_mode(false),
+      function_flag(false)
 {
     filter.Lexer().SetInputPieces(pieces, count);
 }
 
-ES_ParseState::ES_ParseState(ES_Object *global, ES_FunctionCode *bottom, const char *text, uint32_t length,
+ES_ParseState::ES_ParseState(ES_Object* global, ES_FunctionCode* bottom, const char* text, uint32_t length,
                              bool function_flag)
-    : global(global), bottom(bottom), function_body_mode(true), function_flag(function_flag),
+    : global(global),
+      bottom(bottom),
+      function_body_mode(true),
+      function_flag(function_flag),
       filter(true)
 {
     filter.Lexer().SetInput(text, length);
@@ -394,13 +424,13 @@ bool ES_ParseState::Fail()
 }
 
 // The interned identifier of the current token, held by the caller.
-JS_Identifier *ES_ParseState::TakeIdentifier(bool division_after)
+JS_Identifier* ES_ParseState::TakeIdentifier(bool division_after)
 {
     if (token != JS_IDENTIFIER) {
         Fail();
         return nullptr;
     }
-    JS_Identifier *name = JS_Identifier::Intern(value.text, value.length);
+    JS_Identifier* name = JS_Identifier::Intern(value.text, value.length);
     if (!name) {
         Fail();
         return nullptr;
@@ -412,7 +442,7 @@ JS_Identifier *ES_ParseState::TakeIdentifier(bool division_after)
 
 // ---------------------------------------------------------------- programs
 
-AST_Block *ES_ParseState::Parse()
+AST_Block* ES_ParseState::Parse()
 {
     if (parsed)
         return nullptr;
@@ -448,7 +478,7 @@ AST_Block *ES_ParseState::Parse()
     return block.Release();
 }
 
-bool ES_ParseState::ParseSourceElements(int end_token, AST_Block *block)
+bool ES_ParseState::ParseSourceElements(int end_token, AST_Block* block)
 {
     while (token != end_token) {
         if (token == JS_END_OF_INPUT)
@@ -459,13 +489,13 @@ bool ES_ParseState::ParseSourceElements(int end_token, AST_Block *block)
     return true;
 }
 
-bool ES_ParseState::ParseSourceElement(AST_Block *block)
+bool ES_ParseState::ParseSourceElement(AST_Block* block)
 {
     if (token == JS_STMNT_FUNCTION) {
-        AST_Expression *unused = nullptr;
+        AST_Expression* unused = nullptr;
         return ParseFunction(true, unused);
     }
-    AST_Statement *statement = nullptr;
+    AST_Statement* statement = nullptr;
     if (!ParseStatement(statement))
         return false;
     if (statement && !block->AddStatement(statement))
@@ -475,7 +505,7 @@ bool ES_ParseState::ParseSourceElement(AST_Block *block)
 
 // ---------------------------------------------------------------- statements
 
-bool ES_ParseState::ParseStatement(AST_Statement *&statement)
+bool ES_ParseState::ParseStatement(AST_Statement*& statement)
 {
     statement = nullptr;
     DepthGuard guard(*this);
@@ -486,7 +516,7 @@ bool ES_ParseState::ParseStatement(AST_Statement *&statement)
         return ParseBlock(statement);
     case JS_STMNT_VAR: {
         Advance(false);
-        AST_Expression *declarations = nullptr;
+        AST_Expression* declarations = nullptr;
         if (!ParseVarDeclarations(declarations, false, nullptr))
             return false;
         Owned<AST_Expression> owned(declarations);
@@ -526,7 +556,7 @@ bool ES_ParseState::ParseStatement(AST_Statement *&statement)
     default:
         break;
     }
-    AST_Expression *first = nullptr;
+    AST_Expression* first = nullptr;
     if (token == JS_IDENTIFIER) {
         HeldName name(TakeIdentifier(true));
         if (!name.Get())
@@ -537,7 +567,7 @@ bool ES_ParseState::ParseStatement(AST_Statement *&statement)
         if (!first)
             return Fail();
     }
-    AST_Expression *expression = nullptr;
+    AST_Expression* expression = nullptr;
     if (!ParseExpression(expression, false, first))
         return false;
     Owned<AST_Expression> owned(expression);
@@ -547,16 +577,16 @@ bool ES_ParseState::ParseStatement(AST_Statement *&statement)
     return true;
 }
 
-bool ES_ParseState::ParseBlock(AST_Statement *&statement)
+bool ES_ParseState::ParseBlock(AST_Statement*& statement)
 {
     statement = nullptr;
     if (!Expect('{', false))
         return false;
     if (token == '}') {
         Advance(false);
-        return true; // an empty block is an empty statement
+        return true;  // an empty block is an empty statement
     }
-    AST_Block *block = nullptr;
+    AST_Block* block = nullptr;
     if (!ParseStatementList(block, false))
         return false;
     Owned<AST_Block> owned(block);
@@ -568,7 +598,7 @@ bool ES_ParseState::ParseBlock(AST_Statement *&statement)
 
 // Statements up to '}' (or, in a switch, up to the next case or default),
 // in a new block; null when there is none at all.
-bool ES_ParseState::ParseStatementList(AST_Block *&block, bool stop_at_case)
+bool ES_ParseState::ParseStatementList(AST_Block*& block, bool stop_at_case)
 {
     block = nullptr;
     Owned<AST_Block> owned;
@@ -580,7 +610,7 @@ bool ES_ParseState::ParseStatementList(AST_Block *&block, bool stop_at_case)
             if (!owned.Get())
                 return Fail();
         }
-        AST_Statement *statement = nullptr;
+        AST_Statement* statement = nullptr;
         if (!ParseStatement(statement))
             return false;
         if (statement && !owned.Get()->AddStatement(statement))
@@ -592,7 +622,7 @@ bool ES_ParseState::ParseStatementList(AST_Block *&block, bool stop_at_case)
 
 // `a = 1, b` after var: one declaration, or left-nested lists of them. Every
 // name goes to the variables of the innermost function.
-bool ES_ParseState::ParseVarDeclarations(AST_Expression *&declarations, bool no_in, uint32_t *count)
+bool ES_ParseState::ParseVarDeclarations(AST_Expression*& declarations, bool no_in, uint32_t* count)
 {
     declarations = nullptr;
     Owned<AST_Expression> list;
@@ -604,7 +634,7 @@ bool ES_ParseState::ParseVarDeclarations(AST_Expression *&declarations, bool no_
             return false;
         if (!scope->code->AddVariable(name.Get()))
             return Fail();
-        AST_Expression *initialiser = nullptr;
+        AST_Expression* initialiser = nullptr;
         if (token == '=') {
             Advance(false);
             if (!ParseAssignment(initialiser, no_in))
@@ -614,13 +644,13 @@ bool ES_ParseState::ParseVarDeclarations(AST_Expression *&declarations, bool no_
         Owned<AST_Identifier> identifier(new (std::nothrow) AST_Identifier(name.Get()));
         if (!identifier.Get())
             return Fail();
-        AST_Expression *declaration = nullptr;
+        AST_Expression* declaration = nullptr;
         if (!MakeNode<AST_VariableDeclaration>(declaration, identifier, owned_initialiser))
             return Fail();
         if (!list.Get()) {
             list.Reset(declaration);
         } else {
-            AST_Expression *pair = new (std::nothrow) AST_VarDeclarationList(list.Get(), declaration);
+            AST_Expression* pair = new (std::nothrow) AST_VarDeclarationList(list.Get(), declaration);
             if (!pair) {
                 delete declaration;
                 return Fail();
@@ -638,12 +668,12 @@ bool ES_ParseState::ParseVarDeclarations(AST_Expression *&declarations, bool no_
     return true;
 }
 
-bool ES_ParseState::ParseParenthesised(AST_Expression *&expression)
+bool ES_ParseState::ParseParenthesised(AST_Expression*& expression)
 {
     expression = nullptr;
     if (!Expect('(', false))
         return false;
-    AST_Expression *inner = nullptr;
+    AST_Expression* inner = nullptr;
     if (!ParseExpression(inner, false))
         return false;
     Owned<AST_Expression> owned(inner);
@@ -654,18 +684,18 @@ bool ES_ParseState::ParseParenthesised(AST_Expression *&expression)
     return true;
 }
 
-bool ES_ParseState::ParseIf(AST_Statement *&statement)
+bool ES_ParseState::ParseIf(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Expression *condition = nullptr;
+    AST_Expression* condition = nullptr;
     if (!ParseParenthesised(condition))
         return false;
     Owned<AST_Expression> owned_condition(condition);
-    AST_Statement *then_statement = nullptr;
+    AST_Statement* then_statement = nullptr;
     if (!ParseStatement(then_statement))
         return false;
     Owned<AST_Statement> owned_then(then_statement);
-    AST_Statement *else_statement = nullptr;
+    AST_Statement* else_statement = nullptr;
     if (token == JS_STMNT_ELSE) {
         Advance(false);
         if (!ParseStatement(else_statement))
@@ -675,7 +705,7 @@ bool ES_ParseState::ParseIf(AST_Statement *&statement)
     return MakeNode<AST_IfStatement>(statement, owned_condition, owned_then, owned_else) || Fail();
 }
 
-bool ES_ParseState::ParseLoopBody(AST_Statement *&body)
+bool ES_ParseState::ParseLoopBody(AST_Statement*& body)
 {
     ++scope->loop_depth;
     const bool ok = ParseStatement(body);
@@ -683,16 +713,16 @@ bool ES_ParseState::ParseLoopBody(AST_Statement *&body)
     return ok;
 }
 
-bool ES_ParseState::ParseDo(AST_Statement *&statement)
+bool ES_ParseState::ParseDo(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Statement *body = nullptr;
+    AST_Statement* body = nullptr;
     if (!ParseLoopBody(body))
         return false;
     Owned<AST_Statement> owned_body(body);
     if (!Expect(JS_STMNT_WHILE, false))
         return false;
-    AST_Expression *condition = nullptr;
+    AST_Expression* condition = nullptr;
     if (!ParseParenthesised(condition))
         return false;
     Owned<AST_Expression> owned_condition(condition);
@@ -702,27 +732,27 @@ bool ES_ParseState::ParseDo(AST_Statement *&statement)
     return MakeNode<AST_WhileStatement>(statement, owned_condition, owned_body, false) || Fail();
 }
 
-bool ES_ParseState::ParseWhile(AST_Statement *&statement)
+bool ES_ParseState::ParseWhile(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Expression *condition = nullptr;
+    AST_Expression* condition = nullptr;
     if (!ParseParenthesised(condition))
         return false;
     Owned<AST_Expression> owned_condition(condition);
-    AST_Statement *body = nullptr;
+    AST_Statement* body = nullptr;
     if (!ParseLoopBody(body))
         return false;
     Owned<AST_Statement> owned_body(body);
     return MakeNode<AST_WhileStatement>(statement, owned_condition, owned_body, true) || Fail();
 }
 
-bool ES_ParseState::ParseFor(AST_Statement *&statement)
+bool ES_ParseState::ParseFor(AST_Statement*& statement)
 {
     Advance(false);
     if (!Expect('(', false))
         return false;
     bool var_flag = false;
-    AST_Expression *initialiser = nullptr;
+    AST_Expression* initialiser = nullptr;
     if (token == JS_STMNT_VAR) {
         var_flag = true;
         Advance(false);
@@ -744,43 +774,42 @@ bool ES_ParseState::ParseFor(AST_Statement *&statement)
     Owned<AST_Expression> owned_initialiser(initialiser);
     if (token == JS_STMNT_IN) {
         Advance(false);
-        AST_Expression *object = nullptr;
+        AST_Expression* object = nullptr;
         if (!ParseExpression(object, false))
             return false;
         Owned<AST_Expression> owned_object(object);
         if (!Expect(')', false))
             return false;
-        AST_Statement *body = nullptr;
+        AST_Statement* body = nullptr;
         if (!ParseLoopBody(body))
             return false;
         Owned<AST_Statement> owned_body(body);
-        return MakeNode<AST_ForInStatement>(statement, owned_initialiser, owned_object, owned_body, var_flag) ||
-               Fail();
+        return MakeNode<AST_ForInStatement>(statement, owned_initialiser, owned_object, owned_body, var_flag) || Fail();
     }
     if (!Expect(';', false))
         return false;
-    AST_Expression *condition = nullptr;
+    AST_Expression* condition = nullptr;
     if (token != ';' && !ParseExpression(condition, false))
         return false;
     Owned<AST_Expression> owned_condition(condition);
     if (!Expect(';', false))
         return false;
-    AST_Expression *update = nullptr;
+    AST_Expression* update = nullptr;
     if (token != ')' && !ParseExpression(update, false))
         return false;
     Owned<AST_Expression> owned_update(update);
     if (!Expect(')', false))
         return false;
-    AST_Statement *body = nullptr;
+    AST_Statement* body = nullptr;
     if (!ParseLoopBody(body))
         return false;
     Owned<AST_Statement> owned_body(body);
     return MakeNode<AST_ForStatement>(statement, owned_initialiser, owned_condition, owned_update, owned_body,
                                       var_flag) ||
-           Fail();
+        Fail();
 }
 
-bool ES_ParseState::ParseContinueOrBreak(AST_Statement *&statement, bool is_break)
+bool ES_ParseState::ParseContinueOrBreak(AST_Statement*& statement, bool is_break)
 {
     // continue needs a loop; break needs a loop or a switch unless it names
     // an enclosing statement.
@@ -794,13 +823,13 @@ bool ES_ParseState::ParseContinueOrBreak(AST_Statement *&statement, bool is_brea
     Advance(false);
     HeldName label;
     if (token == JS_IDENTIFIER) {
-        JS_Identifier *name = JS_Identifier::Intern(value.text, value.length);
+        JS_Identifier* name = JS_Identifier::Intern(value.text, value.length);
         if (!name)
             return Fail();
         name->AddRef();
         label.Reset(name);
         if (!scope->HasLabel(label.Get()))
-            return Fail(); // no enclosing statement has this label
+            return Fail();  // no enclosing statement has this label
         Advance(false);
     } else if (is_break && outside) {
         return FailAt(keyword_line, keyword_column);
@@ -812,13 +841,13 @@ bool ES_ParseState::ParseContinueOrBreak(AST_Statement *&statement, bool is_brea
     return MakeNode<AST_ContinueStatement>(statement, label.Get()) || Fail();
 }
 
-bool ES_ParseState::ParseReturn(AST_Statement *&statement)
+bool ES_ParseState::ParseReturn(AST_Statement*& statement)
 {
     if (!scope->is_function)
-        return Fail(); // return outside every function
+        return Fail();  // return outside every function
     filter.newline_significant = true;
     Advance(false);
-    AST_Expression *expression = nullptr;
+    AST_Expression* expression = nullptr;
     if (token != ';' && token != '}' && token != JS_END_OF_INPUT && !ParseExpression(expression, false))
         return false;
     Owned<AST_Expression> owned(expression);
@@ -827,12 +856,12 @@ bool ES_ParseState::ParseReturn(AST_Statement *&statement)
     return MakeNode<AST_ReturnStatement>(statement, owned) || Fail();
 }
 
-bool ES_ParseState::ParseThrow(AST_Statement *&statement)
+bool ES_ParseState::ParseThrow(AST_Statement*& statement)
 {
     // A line end after throw becomes ';', and then the expression is missing.
     filter.newline_significant = true;
     Advance(false);
-    AST_Expression *expression = nullptr;
+    AST_Expression* expression = nullptr;
     if (!ParseExpression(expression, false))
         return false;
     Owned<AST_Expression> owned(expression);
@@ -841,24 +870,24 @@ bool ES_ParseState::ParseThrow(AST_Statement *&statement)
     return MakeNode<AST_ThrowStatement>(statement, owned) || Fail();
 }
 
-bool ES_ParseState::ParseWith(AST_Statement *&statement)
+bool ES_ParseState::ParseWith(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Expression *object = nullptr;
+    AST_Expression* object = nullptr;
     if (!ParseParenthesised(object))
         return false;
     Owned<AST_Expression> owned_object(object);
-    AST_Statement *body = nullptr;
+    AST_Statement* body = nullptr;
     if (!ParseStatement(body))
         return false;
     Owned<AST_Statement> owned_body(body);
     return MakeNode<AST_WithStatement>(statement, owned_object, owned_body) || Fail();
 }
 
-bool ES_ParseState::ParseSwitch(AST_Statement *&statement)
+bool ES_ParseState::ParseSwitch(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Expression *discriminant = nullptr;
+    AST_Expression* discriminant = nullptr;
     if (!ParseParenthesised(discriminant))
         return false;
     Owned<AST_SwitchStatement> node(new (std::nothrow) AST_SwitchStatement(discriminant));
@@ -874,24 +903,24 @@ bool ES_ParseState::ParseSwitch(AST_Statement *&statement)
     while (ok && token != '}') {
         if (token == JS_STMNT_CASE) {
             Advance(false);
-            AST_Expression *expression = nullptr;
+            AST_Expression* expression = nullptr;
             if (!ParseExpression(expression, false)) {
                 ok = false;
                 break;
             }
             Owned<AST_Expression> owned(expression);
-            AST_Block *statements = nullptr;
+            AST_Block* statements = nullptr;
             ok = Expect(':', false) && ParseStatementList(statements, true);
             if (ok && !node.Get()->AddCaseClause(owned.Release(), statements))
                 ok = Fail();
         } else if (token == JS_STMNT_DEFAULT) {
             if (has_default) {
-                ok = Fail(); // a second default clause
+                ok = Fail();  // a second default clause
                 break;
             }
             has_default = true;
             Advance(false);
-            AST_Block *statements = nullptr;
+            AST_Block* statements = nullptr;
             ok = Expect(':', false) && ParseStatementList(statements, true);
             if (ok && !node.Get()->AddDefaultClause(statements))
                 ok = Fail();
@@ -906,24 +935,24 @@ bool ES_ParseState::ParseSwitch(AST_Statement *&statement)
     return true;
 }
 
-bool ES_ParseState::ParseTry(AST_Statement *&statement)
+bool ES_ParseState::ParseTry(AST_Statement*& statement)
 {
     Advance(false);
-    AST_Statement *try_block = nullptr;
+    AST_Statement* try_block = nullptr;
     if (!ParseBlock(try_block))
         return false;
     Owned<AST_Statement> owned_try(try_block);
-    Stack<AST_CatchClause *> catches;
+    Stack<AST_CatchClause*> catches;
     bool ok = true;
     while (ok && token == JS_STMNT_CATCH) {
         Advance(false);
         ok = Expect('(', false);
         HeldName name(ok ? TakeIdentifier(false) : nullptr);
-        AST_Statement *block = nullptr;
+        AST_Statement* block = nullptr;
         ok = ok && name.Get() && Expect(')', false) && ParseBlock(block);
         if (!ok)
             break;
-        AST_CatchClause *clause = new (std::nothrow) AST_CatchClause(name.Get(), block);
+        AST_CatchClause* clause = new (std::nothrow) AST_CatchClause(name.Get(), block);
         if (!clause) {
             delete block;
             ok = Fail();
@@ -932,7 +961,7 @@ bool ES_ParseState::ParseTry(AST_Statement *&statement)
             ok = Fail();
         }
     }
-    AST_Statement *finally_block = nullptr;
+    AST_Statement* finally_block = nullptr;
     bool has_finally = false;
     if (ok && token == JS_STMNT_FINALLY) {
         has_finally = true;
@@ -941,7 +970,7 @@ bool ES_ParseState::ParseTry(AST_Statement *&statement)
     }
     if (ok && catches.Size() == 0 && !has_finally)
         ok = Fail();
-    AST_TryStatement *node = nullptr;
+    AST_TryStatement* node = nullptr;
     if (ok) {
         node = new (std::nothrow) AST_TryStatement(try_block, finally_block);
         if (node)
@@ -954,7 +983,7 @@ bool ES_ParseState::ParseTry(AST_Statement *&statement)
     uint32_t i = 0;
     for (; ok && i < catches.Size(); ++i) {
         if (!node->AddCatchClause(catches[i]))
-            ok = Fail(); // the node deleted the clause
+            ok = Fail();  // the node deleted the clause
     }
     for (; i < catches.Size(); ++i)
         delete catches[i];
@@ -966,30 +995,30 @@ bool ES_ParseState::ParseTry(AST_Statement *&statement)
     return true;
 }
 
-bool ES_ParseState::ParseLabelled(JS_Identifier *label, AST_Statement *&statement)
+bool ES_ParseState::ParseLabelled(JS_Identifier* label, AST_Statement*& statement)
 {
     // The ':' after the label.
     Advance(false);
     if (scope->HasLabel(label))
-        return Fail(); // a label nested inside itself
+        return Fail();  // a label nested inside itself
     if (!scope->labels.Push(label))
         return Fail();
     label->AddRef();
-    AST_Statement *inner = nullptr;
+    AST_Statement* inner = nullptr;
     const bool ok = ParseStatement(inner);
     scope->labels.Top()->Release();
     scope->labels.Pop();
     if (!ok)
         return false;
     if (!inner)
-        return true; // a labelled empty statement is no statement at all
+        return true;  // a labelled empty statement is no statement at all
     Owned<AST_Statement> owned_inner(inner);
     return MakeNode<AST_LabelledStatement>(statement, label, owned_inner) || Fail();
 }
 
 // `function name(a, b) { ... }`: a declaration is added to the enclosing
 // function's declarations; an expression is returned as a node.
-bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
+bool ES_ParseState::ParseFunction(bool declaration, AST_Expression*& expression)
 {
     expression = nullptr;
     DepthGuard guard(*this);
@@ -1004,8 +1033,8 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
     } else if (declaration) {
         return Fail();
     }
-    ES_FunctionCode *code = declaration ? new (std::nothrow) ES_FunctionDeclaration(name.Get())
-                                        : new (std::nothrow) ES_FunctionCode();
+    ES_FunctionCode* code =
+        declaration ? new (std::nothrow) ES_FunctionDeclaration(name.Get()) : new (std::nothrow) ES_FunctionCode();
     if (!code)
         return Fail();
     Owned<ES_FunctionCode> owned_code(code);
@@ -1025,7 +1054,7 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
     }
     if (!Expect(')', false) || !Expect('{', false))
         return false;
-    AST_Block *body = new (std::nothrow) AST_Block();
+    AST_Block* body = new (std::nothrow) AST_Block();
     if (!body)
         return Fail();
     code->SetBody(body);
@@ -1033,7 +1062,7 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
     Scope function_scope;
     function_scope.code = code;
     function_scope.is_function = true;
-    Scope *outer = scope;
+    Scope* outer = scope;
     scope = &function_scope;
     const bool ok = ParseSourceElements('}', body);
     scope = outer;
@@ -1047,7 +1076,7 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
         // The list holds the declaration from now on; it deletes it itself
         // when it cannot.
         owned_code.Release();
-        if (!scope->code->AddFunctionDeclaration(static_cast<ES_FunctionDeclaration *>(code)))
+        if (!scope->code->AddFunctionDeclaration(static_cast<ES_FunctionDeclaration*>(code)))
             return Fail();
         return true;
     }
@@ -1056,10 +1085,10 @@ bool ES_ParseState::ParseFunction(bool declaration, AST_Expression *&expression)
 
 // ---------------------------------------------------------------- expressions
 
-bool ES_ParseState::ParseExpression(AST_Expression *&expression, bool no_in, AST_Expression *first)
+bool ES_ParseState::ParseExpression(AST_Expression*& expression, bool no_in, AST_Expression* first)
 {
     expression = nullptr;
-    AST_Expression *left = nullptr;
+    AST_Expression* left = nullptr;
     if (!ParseAssignment(left, no_in, first))
         return false;
     Owned<AST_Expression> owned(left);
@@ -1067,11 +1096,11 @@ bool ES_ParseState::ParseExpression(AST_Expression *&expression, bool no_in, AST
         if (n >= kMaxChain)
             return Fail();
         Advance(false);
-        AST_Expression *right = nullptr;
+        AST_Expression* right = nullptr;
         if (!ParseAssignment(right, no_in))
             return false;
         Owned<AST_Expression> owned_right(right);
-        AST_Expression *comma = nullptr;
+        AST_Expression* comma = nullptr;
         if (!MakeNode<AST_CommaExpression>(comma, owned, owned_right))
             return Fail();
         owned.Reset(comma);
@@ -1081,7 +1110,7 @@ bool ES_ParseState::ParseExpression(AST_Expression *&expression, bool no_in, AST
     return true;
 }
 
-bool ES_ParseState::ParseAssignment(AST_Expression *&expression, bool no_in, AST_Expression *first)
+bool ES_ParseState::ParseAssignment(AST_Expression*& expression, bool no_in, AST_Expression* first)
 {
     expression = nullptr;
     DepthGuard guard(*this);
@@ -1089,7 +1118,7 @@ bool ES_ParseState::ParseAssignment(AST_Expression *&expression, bool no_in, AST
         delete first;
         return Fail();
     }
-    AST_Expression *target = nullptr;
+    AST_Expression* target = nullptr;
     if (!ParseConditional(target, no_in, first))
         return false;
     Owned<AST_Expression> owned_target(target);
@@ -1102,7 +1131,7 @@ bool ES_ParseState::ParseAssignment(AST_Expression *&expression, bool no_in, AST
     if (!last_left_hand_side)
         return Fail();
     Advance(false);
-    AST_Expression *value_expression = nullptr;
+    AST_Expression* value_expression = nullptr;
     if (!ParseAssignment(value_expression, no_in))
         return false;
     Owned<AST_Expression> owned_value(value_expression);
@@ -1119,10 +1148,10 @@ bool ES_ParseState::ParseAssignment(AST_Expression *&expression, bool no_in, AST
     return true;
 }
 
-bool ES_ParseState::ParseConditional(AST_Expression *&expression, bool no_in, AST_Expression *first)
+bool ES_ParseState::ParseConditional(AST_Expression*& expression, bool no_in, AST_Expression* first)
 {
     expression = nullptr;
-    AST_Expression *condition = nullptr;
+    AST_Expression* condition = nullptr;
     if (!ParseBinary(condition, LEVEL_LOGICAL_OR, no_in, first))
         return false;
     if (token != '?') {
@@ -1131,13 +1160,13 @@ bool ES_ParseState::ParseConditional(AST_Expression *&expression, bool no_in, AS
     }
     Owned<AST_Expression> owned_condition(condition);
     Advance(false);
-    AST_Expression *then_expression = nullptr;
+    AST_Expression* then_expression = nullptr;
     if (!ParseAssignment(then_expression, false))
         return false;
     Owned<AST_Expression> owned_then(then_expression);
     if (!Expect(':', false))
         return false;
-    AST_Expression *else_expression = nullptr;
+    AST_Expression* else_expression = nullptr;
     if (!ParseAssignment(else_expression, no_in))
         return false;
     Owned<AST_Expression> owned_else(else_expression);
@@ -1147,12 +1176,12 @@ bool ES_ParseState::ParseConditional(AST_Expression *&expression, bool no_in, AS
     return true;
 }
 
-bool ES_ParseState::ParseBinary(AST_Expression *&expression, int level, bool no_in, AST_Expression *first)
+bool ES_ParseState::ParseBinary(AST_Expression*& expression, int level, bool no_in, AST_Expression* first)
 {
     expression = nullptr;
     if (level == LEVEL_UNARY)
         return ParseUnary(expression, first);
-    AST_Expression *left = nullptr;
+    AST_Expression* left = nullptr;
     if (!ParseBinary(left, level + 1, no_in, first))
         return false;
     Owned<AST_Expression> owned(left);
@@ -1163,10 +1192,10 @@ bool ES_ParseState::ParseBinary(AST_Expression *&expression, int level, bool no_
         if (n >= kMaxChain)
             return Fail();
         Advance(false);
-        AST_Expression *right = nullptr;
+        AST_Expression* right = nullptr;
         if (!ParseBinary(right, level + 1, no_in, nullptr))
             return false;
-        AST_Expression *node = MakeBinary(level, op, owned.Get(), right);
+        AST_Expression* node = MakeBinary(level, op, owned.Get(), right);
         if (!node) {
             delete right;
             return Fail();
@@ -1179,15 +1208,22 @@ bool ES_ParseState::ParseBinary(AST_Expression *&expression, int level, bool no_
     return true;
 }
 
-bool ES_ParseState::ParseUnary(AST_Expression *&expression, AST_Expression *first)
+bool ES_ParseState::ParseUnary(AST_Expression*& expression, AST_Expression* first)
 {
     expression = nullptr;
     if (first)
         return ParsePostfix(expression, first);
     const int op = token;
     switch (op) {
-    case JS_OP_DELETE: case JS_OP_VOID: case JS_OP_TYPEOF: case JS_OP_INCREMENT: case JS_OP_DECREMENT:
-    case '+': case '-': case '~': case '!':
+    case JS_OP_DELETE:
+    case JS_OP_VOID:
+    case JS_OP_TYPEOF:
+    case JS_OP_INCREMENT:
+    case JS_OP_DECREMENT:
+    case '+':
+    case '-':
+    case '~':
+    case '!':
         break;
     default:
         return ParsePostfix(expression, nullptr);
@@ -1196,20 +1232,38 @@ bool ES_ParseState::ParseUnary(AST_Expression *&expression, AST_Expression *firs
     if (guard.TooDeep())
         return Fail();
     Advance(false);
-    AST_Expression *operand = nullptr;
+    AST_Expression* operand = nullptr;
     if (!ParseUnary(operand, nullptr))
         return false;
-    AST_Expression *node = nullptr;
+    AST_Expression* node = nullptr;
     switch (op) {
-    case JS_OP_DELETE: node = new (std::nothrow) AST_DeleteExpression(operand); break;
-    case JS_OP_VOID: node = new (std::nothrow) AST_VoidExpression(operand); break;
-    case JS_OP_TYPEOF: node = new (std::nothrow) AST_TypeofExpression(operand); break;
-    case JS_OP_INCREMENT: node = new (std::nothrow) AST_IncDecExpression(operand, true, true); break;
-    case JS_OP_DECREMENT: node = new (std::nothrow) AST_IncDecExpression(operand, false, true); break;
-    case '+': node = new (std::nothrow) AST_UnarySignExpression(operand, true); break;
-    case '-': node = new (std::nothrow) AST_UnarySignExpression(operand, false); break;
-    case '~': node = new (std::nothrow) AST_BitNotExpression(operand); break;
-    default: node = new (std::nothrow) AST_NotExpression(operand); break;
+    case JS_OP_DELETE:
+        node = new (std::nothrow) AST_DeleteExpression(operand);
+        break;
+    case JS_OP_VOID:
+        node = new (std::nothrow) AST_VoidExpression(operand);
+        break;
+    case JS_OP_TYPEOF:
+        node = new (std::nothrow) AST_TypeofExpression(operand);
+        break;
+    case JS_OP_INCREMENT:
+        node = new (std::nothrow) AST_IncDecExpression(operand, true, true);
+        break;
+    case JS_OP_DECREMENT:
+        node = new (std::nothrow) AST_IncDecExpression(operand, false, true);
+        break;
+    case '+':
+        node = new (std::nothrow) AST_UnarySignExpression(operand, true);
+        break;
+    case '-':
+        node = new (std::nothrow) AST_UnarySignExpression(operand, false);
+        break;
+    case '~':
+        node = new (std::nothrow) AST_BitNotExpression(operand);
+        break;
+    default:
+        node = new (std::nothrow) AST_NotExpression(operand);
+        break;
     }
     if (!node) {
         delete operand;
@@ -1220,10 +1274,10 @@ bool ES_ParseState::ParseUnary(AST_Expression *&expression, AST_Expression *firs
     return true;
 }
 
-bool ES_ParseState::ParsePostfix(AST_Expression *&expression, AST_Expression *first)
+bool ES_ParseState::ParsePostfix(AST_Expression*& expression, AST_Expression* first)
 {
     expression = nullptr;
-    AST_Expression *operand = nullptr;
+    AST_Expression* operand = nullptr;
     if (!ParseLeftHandSide(operand, first))
         return false;
     // No line end may stand between the operand and a postfix operator: on
@@ -1233,7 +1287,7 @@ bool ES_ParseState::ParsePostfix(AST_Expression *&expression, AST_Expression *fi
         return true;
     }
     const bool increment = token == JS_OP_INCREMENT;
-    Advance(true); // the operand ended: '/' divides
+    Advance(true);  // the operand ended: '/' divides
     Owned<AST_Expression> owned_operand(operand);
     if (!MakeNode<AST_IncDecExpression>(expression, owned_operand, increment, false))
         return Fail();
@@ -1241,10 +1295,10 @@ bool ES_ParseState::ParsePostfix(AST_Expression *&expression, AST_Expression *fi
     return true;
 }
 
-bool ES_ParseState::ParseLeftHandSide(AST_Expression *&expression, AST_Expression *first)
+bool ES_ParseState::ParseLeftHandSide(AST_Expression*& expression, AST_Expression* first)
 {
     expression = nullptr;
-    AST_Expression *e = nullptr;
+    AST_Expression* e = nullptr;
     if (!ParseMember(e, first))
         return false;
     Owned<AST_Expression> owned(e);
@@ -1252,7 +1306,7 @@ bool ES_ParseState::ParseLeftHandSide(AST_Expression *&expression, AST_Expressio
         if (n >= kMaxChain)
             return Fail();
         if (token == '(') {
-            AST_CallExpression *call = nullptr;
+            AST_CallExpression* call = nullptr;
             if (!MakeNode<AST_CallExpression>(call, owned))
                 return Fail();
             owned.Reset(call);
@@ -1261,7 +1315,7 @@ bool ES_ParseState::ParseLeftHandSide(AST_Expression *&expression, AST_Expressio
             continue;
         }
         bool matched = false;
-        AST_Expression *current = owned.Release();
+        AST_Expression* current = owned.Release();
         const bool ok = ParseMemberSuffix(current, &matched);
         owned.Reset(current);
         if (!ok)
@@ -1274,7 +1328,7 @@ bool ES_ParseState::ParseLeftHandSide(AST_Expression *&expression, AST_Expressio
     return true;
 }
 
-bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *first)
+bool ES_ParseState::ParseMember(AST_Expression*& expression, AST_Expression* first)
 {
     expression = nullptr;
     Owned<AST_Expression> owned;
@@ -1285,12 +1339,12 @@ bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *fir
         if (guard.TooDeep())
             return Fail();
         Advance(false);
-        AST_Expression *constructor = nullptr;
+        AST_Expression* constructor = nullptr;
         if (!ParseMember(constructor, nullptr))
             return false;
         const bool has_arguments = token == '(';
         Owned<AST_Expression> owned_constructor(constructor);
-        AST_NewExpression *node = nullptr;
+        AST_NewExpression* node = nullptr;
         if (!MakeNode<AST_NewExpression>(node, owned_constructor, has_arguments))
             return Fail();
         owned.Reset(node);
@@ -1302,7 +1356,7 @@ bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *fir
         if (!ParseArguments(node))
             return false;
     } else {
-        AST_Expression *primary = nullptr;
+        AST_Expression* primary = nullptr;
         if (!ParsePrimary(primary))
             return false;
         owned.Reset(primary);
@@ -1311,7 +1365,7 @@ bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *fir
         if (n >= kMaxChain)
             return Fail();
         bool matched = false;
-        AST_Expression *current = owned.Release();
+        AST_Expression* current = owned.Release();
         const bool ok = ParseMemberSuffix(current, &matched);
         owned.Reset(current);
         if (!ok)
@@ -1325,7 +1379,7 @@ bool ES_ParseState::ParseMember(AST_Expression *&expression, AST_Expression *fir
 
 // `.name` or `[expression]` after expression, which it then wraps; matched
 // tells whether there was one. On failure expression is left as it was.
-bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched)
+bool ES_ParseState::ParseMemberSuffix(AST_Expression*& expression, bool* matched)
 {
     *matched = false;
     if (token == '.') {
@@ -1336,7 +1390,7 @@ bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched
             return false;
         // The caller owns the object until the node exists, so `expression`
         // changes only on success.
-        AST_Expression *node = nullptr;
+        AST_Expression* node = nullptr;
         if (!MakeNode<AST_MemberExpression>(node, expression, name.Get()))
             return Fail();
         expression = node;
@@ -1345,13 +1399,13 @@ bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched
     if (token == '[') {
         *matched = true;
         Advance(false);
-        AST_Expression *property = nullptr;
+        AST_Expression* property = nullptr;
         if (!ParseExpression(property, false))
             return false;
         Owned<AST_Expression> owned(property);
         if (!Expect(']', true))
             return false;
-        AST_Expression *node = nullptr;
+        AST_Expression* node = nullptr;
         if (!MakeNode<AST_MemberExpression>(node, expression, owned))
             return Fail();
         expression = node;
@@ -1360,16 +1414,16 @@ bool ES_ParseState::ParseMemberSuffix(AST_Expression *&expression, bool *matched
     return true;
 }
 
-bool ES_ParseState::ParseArguments(AST_Expression *call_expression)
+bool ES_ParseState::ParseArguments(AST_Expression* call_expression)
 {
-    AST_CallExpression *call = static_cast<AST_CallExpression *>(call_expression);
+    AST_CallExpression* call = static_cast<AST_CallExpression*>(call_expression);
     if (!Expect('(', false))
         return false;
     if (token != ')') {
         for (uint32_t n = 0;; ++n) {
             if (n >= kMaxChain)
                 return Fail();
-            AST_Expression *argument = nullptr;
+            AST_Expression* argument = nullptr;
             if (!ParseAssignment(argument, false))
                 return false;
             if (!call->AddArgument(argument))
@@ -1382,7 +1436,7 @@ bool ES_ParseState::ParseArguments(AST_Expression *call_expression)
     return Expect(')', true);
 }
 
-bool ES_ParseState::ParsePrimary(AST_Expression *&expression)
+bool ES_ParseState::ParsePrimary(AST_Expression*& expression)
 {
     expression = nullptr;
     switch (token) {
@@ -1395,7 +1449,11 @@ bool ES_ParseState::ParsePrimary(AST_Expression *&expression)
             return false;
         return MakeNode<AST_Identifier>(expression, name.Get()) || Fail();
     }
-    case JS_NULL: case JS_TRUE: case JS_FALSE: case JS_STRING: case JS_NUMERIC_LITERAL:
+    case JS_NULL:
+    case JS_TRUE:
+    case JS_FALSE:
+    case JS_STRING:
+    case JS_NUMERIC_LITERAL:
     case JS_REGULAR_EXPRESSION:
         return ParseLiteral(expression);
     case '[':
@@ -1404,7 +1462,7 @@ bool ES_ParseState::ParsePrimary(AST_Expression *&expression)
         return ParseObjectLiteral(expression);
     case '(': {
         Advance(false);
-        AST_Expression *inner = nullptr;
+        AST_Expression* inner = nullptr;
         if (!ParseExpression(inner, false))
             return false;
         Owned<AST_Expression> owned(inner);
@@ -1420,7 +1478,7 @@ bool ES_ParseState::ParsePrimary(AST_Expression *&expression)
     }
 }
 
-bool ES_ParseState::ParseLiteral(AST_Expression *&expression)
+bool ES_ParseState::ParseLiteral(AST_Expression*& expression)
 {
     JS_Value literal;
     switch (token) {
@@ -1435,10 +1493,10 @@ bool ES_ParseState::ParseLiteral(AST_Expression *&expression)
         literal.SetNumber(value.number);
         break;
     case JS_STRING:
-        literal.SetString(value.string); // the value takes the record over
+        literal.SetString(value.string);  // the value takes the record over
         value.string = nullptr;
         break;
-    default: // JS_REGULAR_EXPRESSION
+    default:  // JS_REGULAR_EXPRESSION
         if (!regexp_maker || !regexp_maker(global, value.text, value.length, literal))
             return Fail();
         break;
@@ -1447,7 +1505,7 @@ bool ES_ParseState::ParseLiteral(AST_Expression *&expression)
     return MakeNode<AST_Literal>(expression, literal) || Fail();
 }
 
-bool ES_ParseState::ParseArrayLiteral(AST_Expression *&expression)
+bool ES_ParseState::ParseArrayLiteral(AST_Expression*& expression)
 {
     expression = nullptr;
     Advance(false);
@@ -1461,7 +1519,7 @@ bool ES_ParseState::ParseArrayLiteral(AST_Expression *&expression)
             Advance(false);
             continue;
         }
-        AST_Expression *element = nullptr;
+        AST_Expression* element = nullptr;
         if (!ParseAssignment(element, false))
             return false;
         if (!array.Get()->AddElement(element))
@@ -1476,7 +1534,7 @@ bool ES_ParseState::ParseArrayLiteral(AST_Expression *&expression)
     return true;
 }
 
-bool ES_ParseState::ParseObjectLiteral(AST_Expression *&expression)
+bool ES_ParseState::ParseObjectLiteral(AST_Expression*& expression)
 {
     expression = nullptr;
     Advance(false);
@@ -1488,12 +1546,12 @@ bool ES_ParseState::ParseObjectLiteral(AST_Expression *&expression)
             // The name: an identifier's text, a string's text up to its
             // first NUL, or a number's text.
             char number_text[kNumberTextSize];
-            ES_StringBuffer *name_record = nullptr;
-            const char *name = nullptr;
+            ES_StringBuffer* name_record = nullptr;
+            const char* name = nullptr;
             if (token == JS_IDENTIFIER) {
                 name = value.text;
             } else if (token == JS_STRING) {
-                name_record = value.string; // freed once its text is copied
+                name_record = value.string;  // freed once its text is copied
                 value.string = nullptr;
                 name = name_record->Text();
             } else if (token == JS_NUMERIC_LITERAL) {
@@ -1510,7 +1568,7 @@ bool ES_ParseState::ParseObjectLiteral(AST_Expression *&expression)
             Advance(false);
             if (!Expect(':', false))
                 return false;
-            AST_Expression *property_value = nullptr;
+            AST_Expression* property_value = nullptr;
             if (!ParseAssignment(property_value, false))
                 return false;
             if (!object.Get()->AddProperty(copy.Text(), property_value))

@@ -4,7 +4,7 @@
 
 #include "lang/ecmascript/ES_FunctionCode.h"
 
-ES_Program::ES_Program(ES_FunctionCode *function_code) : code(function_code)
+ES_Program::ES_Program(ES_FunctionCode* function_code) : code(function_code)
 {
     code->AddRef();
 }
@@ -14,7 +14,7 @@ ES_Program::~ES_Program()
     code->Release();
 }
 
-AST_Block *ES_Program::Body() const
+AST_Block* ES_Program::Body() const
 {
     return code->Body();
 }

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Program.h
 // A compiled program: its top-level statements with the variables and functions it declares.
-#ifndef TIREL_ES_PROGRAM_H
-#define TIREL_ES_PROGRAM_H
+#pragma once
 
 #include <cstdint>
 
@@ -11,20 +10,17 @@ class ES_FunctionCode;
 // Owned by the host from ES_CompileProgram to ES_DeleteProgram. The code
 // record holds the body, the names declared with var outside functions (a
 // repeated declaration repeated) and the top-level function declarations.
-class ES_Program
-{
+class ES_Program {
 public:
     // Takes a reference to the code.
-    explicit ES_Program(ES_FunctionCode *code);
-    ES_Program(const ES_Program &) = delete;
-    ES_Program &operator=(const ES_Program &) = delete;
+    explicit ES_Program(ES_FunctionCode* code);
+    ES_Program(const ES_Program&) = delete;
+    ES_Program& operator=(const ES_Program&) = delete;
     ~ES_Program();
 
-    ES_FunctionCode &Code() const { return *code; }
-    AST_Block *Body() const;
+    ES_FunctionCode& Code() const { return *code; }
+    AST_Block* Body() const;
 
 private:
-    ES_FunctionCode *code;
+    ES_FunctionCode* code;
 };
-
-#endif

@@ -14,16 +14,17 @@
 #include <cstdint>
 #include <new>
 
-ES_ScriptFunction::ES_ScriptFunction(ES_Object *owner, ES_Object *prototype_object, JS_Identifier *function_name)
+ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* function_name)
     : ES_Function(owner, prototype_object, function_name)
 {
     ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(0), nullptr, true, true, false);
 }
 
-ES_ScriptFunction::ES_ScriptFunction(ES_Object *owner, ES_Object *object_prototype, ES_Object *function_prototype,
-                                     const Stack<ES_Object *> &chain, ES_FunctionCode *function_code,
-                                     JS_Identifier *function_name)
-    : ES_Function(owner, function_prototype, function_name), code(function_code)
+ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototype, ES_Object* function_prototype,
+                                     const Stack<ES_Object*>& chain, ES_FunctionCode* function_code,
+                                     JS_Identifier* function_name)
+    : ES_Function(owner, function_prototype, function_name),
+      code(function_code)
 {
     if (code)
         code->AddRef();
@@ -33,7 +34,7 @@ ES_ScriptFunction::ES_ScriptFunction(ES_Object *owner, ES_Object *object_prototy
     }
     length = code ? code->ParameterCount() : 0;
     ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, false);
-    if (auto *prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
+    if (auto* prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
         JS_Value value = JS_Value::Object(prototype_property);
         ES_Object::PutByText(this, nullptr, "prototype", value, nullptr, false, true, false);
         ES_Object::PutByText(prototype_property, nullptr, "constructor", JS_Value::Object(this), nullptr, true, false,
@@ -51,7 +52,7 @@ ES_ScriptFunction::~ES_ScriptFunction()
 void ES_ScriptFunction::ReleaseScopeChain()
 {
     while (scope_chain.Size() > 0) {
-        ES_Object *object = scope_chain.Top();
+        ES_Object* object = scope_chain.Top();
         scope_chain.Pop();
         object->Release();
     }
@@ -65,20 +66,20 @@ void ES_ScriptFunction::Finalise()
 
 // Phase 0 of a call: the activation and arguments objects, the new scope
 // chain, and the bindings of functions, variables and parameters.
-int ES_ScriptFunction::SetUpCall(ES_Context *context, JS_State &caller)
+int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
 {
-    auto *global = static_cast<ES_GlobalObject *>(context->global_object);
-    ES_Object *object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
-    ES_Object *function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
-    auto *arguments = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ARRAY), "Array");
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
+    ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
+    auto* arguments = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ARRAY), "Array");
     JS_Value arguments_value = JS_Value::Object(arguments);
-    auto *activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
+    auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
     JS_Value activation_value = JS_Value::Object(activation);
     if (!arguments || !activation || !context->PushScopeChain()) {
         ES_ReportError(context, "out of memory");
         return ES_ERROR;
     }
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = 0; i < scope_chain.Size(); ++i)
         if (chain.Push(scope_chain[i]))
             scope_chain[i]->AddRef();
@@ -95,7 +96,7 @@ int ES_ScriptFunction::SetUpCall(ES_Context *context, JS_State &caller)
     // of a parameter or function keeps its value).
     uint32_t argument_count = caller.values.Size();
     for (uint32_t i = 0; i < code->ParameterCount(); ++i) {
-        JS_Identifier *parameter = code->Parameter(i);
+        JS_Identifier* parameter = code->Parameter(i);
         if (i < argument_count) {
             activation->Put(context, parameter, caller.values[i], nullptr, false, false, false);
             JS_Value alias;
@@ -110,15 +111,15 @@ int ES_ScriptFunction::SetUpCall(ES_Context *context, JS_State &caller)
     ES_Object::PutByText(arguments, context, "length", JS_Value::Number(argument_count), nullptr, true, false, false);
 
     for (uint32_t i = 0; i < code->DeclarationCount(); ++i) {
-        ES_FunctionDeclaration *declaration = code->Declaration(i);
-        auto *nested = new (std::nothrow) ES_ScriptFunction(global, object_prototype, function_prototype, chain,
-                                                            declaration, declaration->GetName());
+        ES_FunctionDeclaration* declaration = code->Declaration(i);
+        auto* nested = new (std::nothrow)
+            ES_ScriptFunction(global, object_prototype, function_prototype, chain, declaration, declaration->GetName());
         if (!nested)
             break;
         activation->Put(context, declaration->GetName(), JS_Value::Object(nested), nullptr, false, false, false);
     }
     for (uint32_t i = 0; i < code->VariableCount(); ++i) {
-        JS_Identifier *variable = code->Variable(i);
+        JS_Identifier* variable = code->Variable(i);
         if (!activation->FindProperty(variable))
             activation->Put(context, variable, JS_Value(), nullptr, false, false, true);
     }
@@ -127,18 +128,18 @@ int ES_ScriptFunction::SetUpCall(ES_Context *context, JS_State &caller)
 }
 
 // The body has completed: unlink "arguments" and pop the call's scope chain.
-int ES_ScriptFunction::FinishCall(ES_Context *context, int status)
+int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
 {
     if (context->language_version < 4)
         ES_Object::PutByText(this, context, "arguments", JS_Value(), nullptr, false, false, false);
-    Stack<ES_Object *> &chain = context->CurrentScopeChain();
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
     if (chain.Size())
         ES_Object::PutByText(chain.Top(), context, "arguments", JS_Value(), nullptr, false, false, false);
     context->PopScopeChain();
     return status;
 }
 
-int ES_ScriptFunction::Call(ES_Context *context, JS_State &caller, JS_State &state)
+int ES_ScriptFunction::Call(ES_Context* context, JS_State& caller, JS_State& state)
 {
     if (!code || !code->Body())
         return ES_NORMAL;
@@ -147,16 +148,16 @@ int ES_ScriptFunction::Call(ES_Context *context, JS_State &caller, JS_State &sta
     return FinishCall(context, state.child_status);
 }
 
-int ES_ScriptFunction::Construct(ES_Context *context, JS_State &caller, JS_State &state)
+int ES_ScriptFunction::Construct(ES_Context* context, JS_State& caller, JS_State& state)
 {
     int status;
     if (state.phase == 0) {
-        auto *global = static_cast<ES_GlobalObject *>(context->global_object);
+        auto* global = static_cast<ES_GlobalObject*>(context->global_object);
         JS_Value prototype_value;
         ES_Object::GetByText(this, "prototype", prototype_value, nullptr);
-        ES_Object *prototype_object = prototype_value.IsObject() ? prototype_value.GetObject()
-                                                                 : global->GetStandardObject(ES_STANDARD_OBJECT);
-        auto *object = new (std::nothrow) ES_NativeObject(global, prototype_object, "Object");
+        ES_Object* prototype_object =
+            prototype_value.IsObject() ? prototype_value.GetObject() : global->GetStandardObject(ES_STANDARD_OBJECT);
+        auto* object = new (std::nothrow) ES_NativeObject(global, prototype_object, "Object");
         if (!object || !context->PushThisObject(object)) {
             delete object;
             ES_ReportError(context, "out of memory");
@@ -180,12 +181,12 @@ int ES_ScriptFunction::Construct(ES_Context *context, JS_State &caller, JS_State
     return ES_RETURN;
 }
 
-void ES_ScriptFunction::AppendSourceText(ES_StringBuffer &buffer)
+void ES_ScriptFunction::AppendSourceText(ES_StringBuffer& buffer)
 {
     ES_PrintFunctionSource(buffer, name, code);
 }
 
-void ES_PrintFunctionSource(ES_StringBuffer &buffer, JS_Identifier *name, ES_FunctionCode *code)
+void ES_PrintFunctionSource(ES_StringBuffer& buffer, JS_Identifier* name, ES_FunctionCode* code)
 {
     buffer.Append("function ");
     if (name)
@@ -201,7 +202,7 @@ void ES_PrintFunctionSource(ES_StringBuffer &buffer, JS_Identifier *name, ES_Fun
         code->Body()->PrintStatement(buffer);
 }
 
-int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, const char *signature,
+int ConvertArguments(ES_Context* context, JS_State& arguments, JS_State& state, const char* signature,
                      uint32_t letter_limit)
 {
     uint32_t n = arguments.values.Size();
@@ -212,7 +213,7 @@ int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, 
             return 0;
         return signature[i < letter_limit ? i : letter_limit];
     };
-    auto convert = [](JS_Value &value, char l) {
+    auto convert = [](JS_Value& value, char l) {
         if (l == 'n')
             ToNumber(value);
         else if (l == 's')
@@ -220,7 +221,7 @@ int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, 
         else if (l == 'b')
             value.SetBoolean(ToBoolean(value));
     };
-    auto needs_primitive = [](char l, const JS_Value &value) { return (l == 'n' || l == 's') && value.IsObject(); };
+    auto needs_primitive = [](char l, const JS_Value& value) { return (l == 'n' || l == 's') && value.IsObject(); };
     auto hint = [](char l) { return l == 'n' ? ES_KIND_TO_NUMBER_HINT : ES_KIND_TO_STRING_HINT; };
 
     // Left to right, as the language evaluates: argument i becomes value i.
@@ -242,7 +243,7 @@ int ConvertArguments(ES_Context *context, JS_State &arguments, JS_State &state, 
     }
     for (uint32_t i = next; i < n; ++i) {
         char l = letter(i);
-        const JS_Value &argument = arguments.values[i];
+        const JS_Value& argument = arguments.values[i];
         if (!state.values.Push(argument)) {
             ES_ReportError(context, "out of memory");
             return ES_ERROR;

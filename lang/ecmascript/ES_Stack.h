@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Stack.h
 // The engine's containers of constructed elements: Array (indexed storage) and Stack (push, pop, a blank spare above the top).
-#ifndef TIREL_ES_STACK_H
-#define TIREL_ES_STACK_H
+#pragma once
 
 #include "lang/ecmascript/ES_Memory.h"
 
@@ -12,35 +11,34 @@
 // Indexed storage of constructed elements. Every allocated element is
 // constructed (blank) whether in use or not; `count` elements are in use.
 template <typename T>
-class Array
-{
+class Array {
 public:
     Array() = default;
-    Array(const Array &) = delete;
-    Array &operator=(const Array &) = delete;
+    Array(const Array&) = delete;
+    Array& operator=(const Array&) = delete;
     ~Array() { FreeElements(elements, capacity); }
 
-    T &Element(uint32_t i) { return elements[i]; }
-    const T &Element(uint32_t i) const { return elements[i]; }
-    T &operator[](uint32_t i) { return elements[i]; }
-    const T &operator[](uint32_t i) const { return elements[i]; }
+    T& Element(uint32_t i) { return elements[i]; }
+    const T& Element(uint32_t i) const { return elements[i]; }
+    T& operator[](uint32_t i) { return elements[i]; }
+    const T& operator[](uint32_t i) const { return elements[i]; }
     uint32_t Size() const { return count; }
     uint32_t Capacity() const { return capacity; }
 
 protected:
     // Allocates n blank elements; null when no memory is available.
-    static T *AllocateElements(uint32_t n)
+    static T* AllocateElements(uint32_t n)
     {
         if (n == 0 || n > UINT32_MAX / sizeof(T))
             return nullptr;
-        T *block = static_cast<T *>(ES_Malloc(sizeof(T) * n));
+        T* block = static_cast<T*>(ES_Malloc(sizeof(T) * n));
         if (!block)
             return nullptr;
         for (uint32_t i = 0; i < n; ++i)
             new (block + i) T();
         return block;
     }
-    static void FreeElements(T *block, uint32_t n)
+    static void FreeElements(T* block, uint32_t n)
     {
         if (!block)
             return;
@@ -51,7 +49,7 @@ protected:
 
     uint32_t capacity = 0;
     uint32_t count = 0;
-    T *elements = nullptr;
+    T* elements = nullptr;
 };
 
 // A stack that always keeps one blank element allocated above its top:
@@ -59,15 +57,14 @@ protected:
 // vacated slot by assigning the blank spare to it, so a slot is blank
 // again whenever it becomes the top.
 template <typename T>
-class Stack : public Array<T>
-{
+class Stack : public Array<T> {
     using Array<T>::capacity;
     using Array<T>::count;
     using Array<T>::elements;
 
 public:
     Stack() = default;
-    Stack(const Stack &other)
+    Stack(const Stack& other)
     {
         if (other.capacity == 0)
             return;
@@ -79,7 +76,7 @@ public:
             elements[i] = other.elements[i];
         count = other.count;
     }
-    Stack &operator=(const Stack &other)
+    Stack& operator=(const Stack& other)
     {
         if (this == &other)
             return *this;
@@ -87,9 +84,9 @@ public:
             while (count > other.count)
                 Pop();
         } else {
-            T *block = other.capacity ? Array<T>::AllocateElements(other.capacity) : nullptr;
+            T* block = other.capacity ? Array<T>::AllocateElements(other.capacity) : nullptr;
             if (other.capacity && !block)
-                return *this; // no memory: the stack stays as it was
+                return *this;  // no memory: the stack stays as it was
             Array<T>::FreeElements(elements, capacity);
             elements = block;
             capacity = other.capacity;
@@ -112,7 +109,7 @@ public:
         ++count;
         return 1;
     }
-    int Push(const T &value)
+    int Push(const T& value)
     {
         // The value may live in this very stack: copy it before growing.
         T copy(value);
@@ -131,9 +128,9 @@ public:
         return 1;
     }
 
-    T &Top() { return elements[count - 1]; }
-    const T &Top() const { return elements[count - 1]; }
-    T &SecondToTop() { return elements[count - 2]; }
+    T& Top() { return elements[count - 1]; }
+    const T& Top() const { return elements[count - 1]; }
+    T& SecondToTop() { return elements[count - 2]; }
 
     // Removes element i; the elements above move down one place.
     void RemoveAt(uint32_t i)
@@ -158,7 +155,7 @@ public:
         uint32_t new_capacity = capacity == 0 ? 16 : capacity * 2;
         if (capacity > UINT32_MAX / 2)
             return 0;
-        T *block = Array<T>::AllocateElements(new_capacity);
+        T* block = Array<T>::AllocateElements(new_capacity);
         if (!block)
             return 0;
         for (uint32_t j = 0; j < i; ++j)
@@ -178,7 +175,7 @@ private:
         if (capacity > UINT32_MAX / 2)
             return 0;
         uint32_t new_capacity = capacity == 0 ? 16 : capacity * 2;
-        T *block = Array<T>::AllocateElements(new_capacity);
+        T* block = Array<T>::AllocateElements(new_capacity);
         if (!block)
             return 0;
         for (uint32_t i = 0; i < count; ++i)
@@ -189,5 +186,3 @@ private:
         return 1;
     }
 };
-
-#endif

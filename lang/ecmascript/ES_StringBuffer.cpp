@@ -8,14 +8,14 @@
 #include <cstring>
 #include <new>
 
-ES_StringBuffer::ES_StringBuffer(const char *source)
+ES_StringBuffer::ES_StringBuffer(const char* source)
 {
     if (!source)
         return;
     std::size_t n = std::strlen(source);
     if (n >= UINT32_MAX)
         return;
-    text = static_cast<char *>(ES_Malloc(n + 1));
+    text = static_cast<char*>(ES_Malloc(n + 1));
     if (!text)
         return;
     std::memcpy(text, source, n + 1);
@@ -25,7 +25,7 @@ ES_StringBuffer::ES_StringBuffer(const char *source)
 
 ES_StringBuffer::ES_StringBuffer(int32_t number)
 {
-    text = static_cast<char *>(ES_Malloc(16));
+    text = static_cast<char*>(ES_Malloc(16));
     if (!text)
         return;
     capacity = 16;
@@ -33,11 +33,11 @@ ES_StringBuffer::ES_StringBuffer(int32_t number)
     length = n > 0 ? uint32_t(n) : 0;
 }
 
-ES_StringBuffer::ES_StringBuffer(const char *bytes, uint32_t count)
+ES_StringBuffer::ES_StringBuffer(const char* bytes, uint32_t count)
 {
     if (count == UINT32_MAX)
         return;
-    text = static_cast<char *>(ES_Malloc(std::size_t(count) + 1));
+    text = static_cast<char*>(ES_Malloc(std::size_t(count) + 1));
     if (!text)
         return;
     if (count)
@@ -47,13 +47,13 @@ ES_StringBuffer::ES_StringBuffer(const char *bytes, uint32_t count)
     capacity = count + 1;
 }
 
-ES_StringBuffer::ES_StringBuffer(const ES_StringBuffer &other)
+ES_StringBuffer::ES_StringBuffer(const ES_StringBuffer& other)
 {
     if (other.capacity == 0 || !other.text)
         return;
-    text = static_cast<char *>(ES_Malloc(other.capacity));
+    text = static_cast<char*>(ES_Malloc(other.capacity));
     if (!text)
-        return; // no memory: the copy has no text
+        return;  // no memory: the copy has no text
     std::memcpy(text, other.text, std::size_t(other.length) + 1);
     length = other.length;
     capacity = other.capacity;
@@ -64,17 +64,17 @@ ES_StringBuffer::~ES_StringBuffer()
     ES_Free(text);
 }
 
-ES_StringBuffer *ES_StringBuffer::Make(const char *source)
+ES_StringBuffer* ES_StringBuffer::Make(const char* source)
 {
     return new (std::nothrow) ES_StringBuffer(source);
 }
 
-ES_StringBuffer *ES_StringBuffer::Make(const char *bytes, uint32_t count)
+ES_StringBuffer* ES_StringBuffer::Make(const char* bytes, uint32_t count)
 {
     return new (std::nothrow) ES_StringBuffer(bytes, count);
 }
 
-ES_StringBuffer *ES_StringBuffer::MakeCopy(const ES_StringBuffer &other)
+ES_StringBuffer* ES_StringBuffer::MakeCopy(const ES_StringBuffer& other)
 {
     return new (std::nothrow) ES_StringBuffer(other);
 }
@@ -86,7 +86,7 @@ int ES_StringBuffer::Reallocate(uint32_t n, bool keep)
     uint64_t wanted = uint64_t(capacity) + n;
     if (wanted > UINT32_MAX)
         return 0;
-    auto *block = static_cast<char *>(ES_Malloc(std::size_t(wanted)));
+    auto* block = static_cast<char*>(ES_Malloc(std::size_t(wanted)));
     if (!block)
         return 0;
     if (keep && text && length)
@@ -119,7 +119,7 @@ void ES_StringBuffer::SetLength(uint32_t new_length)
     text[length] = '\0';
 }
 
-int ES_StringBuffer::Append(const char *more)
+int ES_StringBuffer::Append(const char* more)
 {
     if (!more || !*more)
         return 1;
@@ -129,7 +129,7 @@ int ES_StringBuffer::Append(const char *more)
     return Append(more, uint32_t(n));
 }
 
-int ES_StringBuffer::Append(const char *bytes, uint32_t count)
+int ES_StringBuffer::Append(const char* bytes, uint32_t count)
 {
     if (count == 0)
         return 1;
@@ -142,7 +142,7 @@ int ES_StringBuffer::Append(const char *bytes, uint32_t count)
     return 1;
 }
 
-int ES_StringBuffer::Append(const ES_StringBuffer &other)
+int ES_StringBuffer::Append(const ES_StringBuffer& other)
 {
     if (other.length == 0)
         return 1;
@@ -162,7 +162,7 @@ int ES_StringBuffer::AppendChar(char c)
     return Append(&c, 1);
 }
 
-int ES_StringBuffer::SetText(const char *new_text)
+int ES_StringBuffer::SetText(const char* new_text)
 {
     std::size_t n = new_text ? std::strlen(new_text) : 0;
     if (n >= UINT32_MAX)
@@ -176,7 +176,7 @@ int ES_StringBuffer::SetText(const char *new_text)
     return 1;
 }
 
-int ES_StringBuffer::MatchAt(const ES_StringBuffer &other, uint32_t offset) const
+int ES_StringBuffer::MatchAt(const ES_StringBuffer& other, uint32_t offset) const
 {
     if (offset > length || length - offset < other.length)
         return 0;

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_StringBuffer.h
 // The engine's one string type: counted 8-bit text that string values share and that printers and messages grow.
-#ifndef TIREL_ES_STRINGBUFFER_H
-#define TIREL_ES_STRINGBUFFER_H
+#pragma once
 
 #include <cstdint>
 
@@ -10,29 +9,28 @@
 // it; a buffer used for printing or for a message belongs to its maker and
 // is not counted. Growth that finds no memory returns 0 and leaves the
 // buffer as it was.
-class ES_StringBuffer
-{
+class ES_StringBuffer {
 public:
     ES_StringBuffer() = default;
-    explicit ES_StringBuffer(const char *text);
+    explicit ES_StringBuffer(const char* text);
     // The 32-bit signed integer in decimal ("%d").
     explicit ES_StringBuffer(int32_t number);
-    ES_StringBuffer(const char *bytes, uint32_t length);
-    ES_StringBuffer(const ES_StringBuffer &other);
-    ES_StringBuffer &operator=(const ES_StringBuffer &) = delete;
+    ES_StringBuffer(const char* bytes, uint32_t length);
+    ES_StringBuffer(const ES_StringBuffer& other);
+    ES_StringBuffer& operator=(const ES_StringBuffer&) = delete;
     ~ES_StringBuffer();
 
     // Makes counted records for string values (reference count 0); null
     // when no memory is available for the record itself.
-    static ES_StringBuffer *Make(const char *text);
-    static ES_StringBuffer *Make(const char *bytes, uint32_t length);
-    static ES_StringBuffer *MakeCopy(const ES_StringBuffer &other);
+    static ES_StringBuffer* Make(const char* text);
+    static ES_StringBuffer* Make(const char* bytes, uint32_t length);
+    static ES_StringBuffer* MakeCopy(const ES_StringBuffer& other);
 
     // The text; the empty text when nothing was ever stored.
-    const char *Text() const { return text ? text : ""; }
+    const char* Text() const { return text ? text : ""; }
     // The stored pointer itself: null when nothing was ever stored.
-    const char *RawText() const { return text; }
-    char *WritableText() { return text; }
+    const char* RawText() const { return text; }
+    char* WritableText() { return text; }
     uint32_t Length() const { return length; }
     uint32_t Capacity() const { return capacity; }
     uint32_t RefCount() const { return ref_count; }
@@ -46,15 +44,15 @@ public:
     // Sets the length after the caller wrote text, and the NUL after it.
     void SetLength(uint32_t new_length);
 
-    int Append(const char *more);
-    int Append(const char *bytes, uint32_t count);
-    int Append(const ES_StringBuffer &other);
+    int Append(const char* more);
+    int Append(const char* bytes, uint32_t count);
+    int Append(const ES_StringBuffer& other);
     int AppendChar(char c);
     // Replaces the whole text.
-    int SetText(const char *new_text);
+    int SetText(const char* new_text);
 
     // 1 when the other's bytes equal this text's bytes from the offset on.
-    int MatchAt(const ES_StringBuffer &other, uint32_t offset) const;
+    int MatchAt(const ES_StringBuffer& other, uint32_t offset) const;
 
     void AddRef() { ++ref_count; }
     // Frees the record at the step from 1 to 0; nothing at 0.
@@ -63,10 +61,8 @@ public:
 private:
     int Reallocate(uint32_t n, bool keep);
 
-    char *text = nullptr;
+    char* text = nullptr;
     uint32_t length = 0;
     uint32_t capacity = 0;
     uint32_t ref_count = 0;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // lang/ecmascript/ES_Token.h
 // Token codes of the script grammar: single characters stand for themselves, named tokens start at 257.
-#ifndef TIREL_ES_TOKEN_H
-#define TIREL_ES_TOKEN_H
+#pragma once
 
 // The end of the input is 0; the single-character tokens , [ ] { } : = ; ( ) . + - ~ ! * % / < > & ^ | ?
 // are their own character codes.
@@ -63,16 +62,14 @@ enum ES_Token {
     JS_STMNT_CONTINUE,
     JS_STMNT_FUNCTION,
     JS_OP_INSTANCEOF,
-    JS_IE_TERMINATOR,       // "-->"
-    JS_LINE_TERM,           // a line terminator, or a comment holding one
-    JS_FUNCTION_BODY,       // the filter's first token in function-body mode
-    JS_RESERVED,            // a future reserved word
-    JS_ILLEGAL,             // a broken literal, or the lexer ran out of memory
+    JS_IE_TERMINATOR,  // "-->"
+    JS_LINE_TERM,      // a line terminator, or a comment holding one
+    JS_FUNCTION_BODY,  // the filter's first token in function-body mode
+    JS_RESERVED,       // a future reserved word
+    JS_ILLEGAL,        // a broken literal, or the lexer ran out of memory
 };
 
 // A stable name for dumps and messages: "IDENTIFIER", "OP_ADD_ASSIGNMENT",
 // "END", or the character itself in quotes ("'+'") for single characters;
 // "?" for a code that is no token.
-const char *ES_TokenName(int token);
-
-#endif
+const char* ES_TokenName(int token);

@@ -4,7 +4,7 @@
 
 #include "lang/ecmascript/ES_Token.h"
 
-int ES_TokenFilter::NextToken(ES_TokenValue &value)
+int ES_TokenFilter::NextToken(ES_TokenValue& value)
 {
     if (function_body) {
         function_body = false;
@@ -14,7 +14,7 @@ int ES_TokenFilter::NextToken(ES_TokenValue &value)
     if (newline_significant) {
         newline_significant = false;
         if (token == JS_LINE_TERM)
-            return ';'; // the newline-seen flag keeps the value it had for the keyword
+            return ';';  // the newline-seen flag keeps the value it had for the keyword
         // The token follows the keyword on its line: no line end came
         // before it, so no ';' may be supplied in front of it.
         newline_seen = false;

@@ -1,24 +1,22 @@
 // lang/ecmascript/ES_TokenFilter.h
 // The filter between lexer and parser: drops line terminators while noting them, turns one into ';' after restricted keywords, and opens function bodies.
-#ifndef TIREL_ES_TOKENFILTER_H
-#define TIREL_ES_TOKENFILTER_H
+#pragma once
 
 #include "lang/ecmascript/ES_Lexer.h"
 
 // The parser's only source of tokens. It owns the lexer; the parser sets the
 // division flag and the newline-significant flag and reads newline_seen.
-class ES_TokenFilter
-{
+class ES_TokenFilter {
 public:
     // In function-body mode the first token is JS_FUNCTION_BODY.
     explicit ES_TokenFilter(bool function_body_mode = false) : function_body(function_body_mode) {}
 
-    ES_Lexer &Lexer() { return lexer; }
+    ES_Lexer& Lexer() { return lexer; }
 
     // The next token for the parser: never JS_LINE_TERM. After the parser set
     // newline_significant, a line terminator that comes next is returned as
     // ';' instead.
-    int NextToken(ES_TokenValue &value);
+    int NextToken(ES_TokenValue& value);
 
     // 1: the next token directly follows an operand, so '/' divides.
     bool division = false;
@@ -32,5 +30,3 @@ public:
 private:
     ES_Lexer lexer;
 };
-
-#endif

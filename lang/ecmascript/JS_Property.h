@@ -1,7 +1,6 @@
 // lang/ecmascript/JS_Property.h
 // One entry of an object's property tables: attribute bits, the value, and the name or index that keys it.
-#ifndef TIREL_JS_PROPERTY_H
-#define TIREL_JS_PROPERTY_H
+#pragma once
 
 #include "lang/ecmascript/JS_Identifier.h"
 #include "lang/ecmascript/JS_Value.h"
@@ -10,8 +9,7 @@
 
 // Entries live in NewArray tables and move bitwise; a named entry holds one
 // reference to its name, which the entry's destruction releases.
-class JS_Property
-{
+class JS_Property {
 public:
     enum Attribute : uint8_t {
         DONT_ENUM = 1 << 0,
@@ -21,8 +19,8 @@ public:
     };
 
     JS_Property() = default;
-    JS_Property(const JS_Property &) = delete;
-    JS_Property &operator=(const JS_Property &) = delete;
+    JS_Property(const JS_Property&) = delete;
+    JS_Property& operator=(const JS_Property&) = delete;
     ~JS_Property()
     {
         if (!(attributes & IS_INDEX) && key.name)
@@ -34,11 +32,11 @@ public:
     bool IsReadOnly() const { return attributes & READ_ONLY; }
     bool IsDontDelete() const { return attributes & DONT_DELETE; }
 
-    JS_Identifier *GetName() const { return IsIndex() ? nullptr : key.name; }
+    JS_Identifier* GetName() const { return IsIndex() ? nullptr : key.name; }
     uint32_t GetIndex() const { return IsIndex() ? key.index : 0; }
 
     // Makes this a named entry holding the name (one reference added).
-    void SetName(JS_Identifier *name)
+    void SetName(JS_Identifier* name)
     {
         if (name)
             name->AddRef();
@@ -67,9 +65,7 @@ public:
 
 private:
     union {
-        JS_Identifier *name;
+        JS_Identifier* name;
         uint32_t index;
-    } key{nullptr};
+    } key {nullptr};
 };
-
-#endif

@@ -1,7 +1,6 @@
 // lang/ecmascript/JS_State.h
 // One resumable evaluation step on a context's state stack, its kinds, and the completion statuses steps end with.
-#ifndef TIREL_JS_STATE_H
-#define TIREL_JS_STATE_H
+#pragma once
 
 #include "lang/ecmascript/ES_NewArray.h"
 #include "lang/ecmascript/JS_Value.h"
@@ -30,35 +29,34 @@ enum ES_Completion : int {
 inline bool ES_CompletionHasValue(int status)
 {
     return status == ES_NORMAL_VALUE || status == ES_RETURN || status == ES_CONTINUE_VALUE ||
-           status == ES_BREAK_VALUE || status == ES_THROW;
+        status == ES_BREAK_VALUE || status == ES_THROW;
 }
 
 // Which handler runs a state.
 enum ES_StateKind : uint32_t {
-    ES_KIND_STATEMENT = 0,        // Execute of the statement
-    ES_KIND_EXPRESSION = 1,       // Evaluate of the expression
-    ES_KIND_TO_STRING = 2,        // ToString of the parent's value at the index
-    ES_KIND_TO_NUMBER_HINT = 3,   // ToPrimitive, hint Number
-    ES_KIND_TO_PRIMITIVE = 4,     // ToPrimitive, no hint
-    ES_KIND_TO_STRING_HINT = 5,   // ToPrimitive, hint String
-    ES_KIND_CALL = 6,             // Call of the function object
-    ES_KIND_CONSTRUCT = 7         // Construct of the function object
+    ES_KIND_STATEMENT = 0,       // Execute of the statement
+    ES_KIND_EXPRESSION = 1,      // Evaluate of the expression
+    ES_KIND_TO_STRING = 2,       // ToString of the parent's value at the index
+    ES_KIND_TO_NUMBER_HINT = 3,  // ToPrimitive, hint Number
+    ES_KIND_TO_PRIMITIVE = 4,    // ToPrimitive, no hint
+    ES_KIND_TO_STRING_HINT = 5,  // ToPrimitive, hint String
+    ES_KIND_CALL = 6,            // Call of the function object
+    ES_KIND_CONSTRUCT = 7        // Construct of the function object
 };
 
 // One step in progress. A blank state (what a push onto the state stack
 // leaves on top) has no values, phase 0 and child status -2; the pusher then
 // sets the kind and the operand.
-class JS_State
-{
+class JS_State {
 public:
     JS_State() = default;
 
-    void SetStatement(AST_Statement *statement)
+    void SetStatement(AST_Statement* statement)
     {
         kind = ES_KIND_STATEMENT;
         operand.statement = statement;
     }
-    void SetExpression(AST_Expression *expression)
+    void SetExpression(AST_Expression* expression)
     {
         kind = ES_KIND_EXPRESSION;
         operand.expression = expression;
@@ -72,17 +70,17 @@ public:
     // Kinds 6 and 7. The state holds a reference to the function while it
     // runs, so that a function that deletes the last property naming it is
     // not freed under its own call.
-    void SetFunction(ES_StateKind call_kind, ES_Object *function)
+    void SetFunction(ES_StateKind call_kind, ES_Object* function)
     {
         kind = call_kind;
         operand.function = function;
         holder.SetObject(function);
     }
 
-    AST_Statement *GetStatement() const { return operand.statement; }
-    AST_Expression *GetExpression() const { return operand.expression; }
+    AST_Statement* GetStatement() const { return operand.statement; }
+    AST_Expression* GetExpression() const { return operand.expression; }
     uint32_t GetIndex() const { return operand.index; }
-    ES_Object *GetFunction() const { return operand.function; }
+    ES_Object* GetFunction() const { return operand.function; }
 
     NewStack<JS_Value> values;
     int16_t phase = 0;
@@ -92,11 +90,9 @@ public:
 private:
     JS_Value holder;
     union {
-        AST_Statement *statement;
-        AST_Expression *expression;
-        ES_Object *function;
+        AST_Statement* statement;
+        AST_Expression* expression;
+        ES_Object* function;
         uint32_t index;
-    } operand{nullptr};
+    } operand {nullptr};
 };
-
-#endif

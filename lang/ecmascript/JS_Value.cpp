@@ -15,23 +15,23 @@
 const double ES_NaN = std::numeric_limits<double>::quiet_NaN();
 const double ES_Infinity = std::numeric_limits<double>::infinity();
 
-const JS_Value &JS_UndefinedValue()
+const JS_Value& JS_UndefinedValue()
 {
     static const JS_Value undefined;
     return undefined;
 }
 
-JS_Value::JS_Value(const JS_Value &other) : value_type(other.value_type), u(other.u)
+JS_Value::JS_Value(const JS_Value& other) : value_type(other.value_type), u(other.u)
 {
     AddContentRefs();
 }
 
-JS_Value::JS_Value(JS_Value &&other) noexcept : value_type(other.value_type), u(other.u)
+JS_Value::JS_Value(JS_Value&& other) noexcept : value_type(other.value_type), u(other.u)
 {
     other.value_type = IS_UNDEFINED;
 }
 
-JS_Value &JS_Value::operator=(const JS_Value &other)
+JS_Value& JS_Value::operator=(const JS_Value& other)
 {
     other.AddContentRefs();
     JS_Value old;
@@ -39,10 +39,10 @@ JS_Value &JS_Value::operator=(const JS_Value &other)
     old.u = u;
     value_type = other.value_type;
     u = other.u;
-    return *this; // `old` releases the previous content last
+    return *this;  // `old` releases the previous content last
 }
 
-JS_Value &JS_Value::operator=(JS_Value &&other) noexcept
+JS_Value& JS_Value::operator=(JS_Value&& other) noexcept
 {
     if (this != &other) {
         JS_Value old(std::move(*this));
@@ -67,14 +67,14 @@ JS_Value JS_Value::Boolean(bool b)
     return v;
 }
 
-JS_Value JS_Value::String(const char *text)
+JS_Value JS_Value::String(const char* text)
 {
     JS_Value v;
     v.SetStringText(text);
     return v;
 }
 
-JS_Value JS_Value::Object(ES_Object *object)
+JS_Value JS_Value::Object(ES_Object* object)
 {
     JS_Value v;
     v.SetObject(object);
@@ -154,7 +154,7 @@ void JS_Value::SetNumber(double d)
     u.number = d;
 }
 
-void JS_Value::SetString(ES_StringBuffer *string)
+void JS_Value::SetString(ES_StringBuffer* string)
 {
     if (string)
         string->AddRef();
@@ -163,17 +163,17 @@ void JS_Value::SetString(ES_StringBuffer *string)
     u.string = string;
 }
 
-void JS_Value::SetStringText(const char *text)
+void JS_Value::SetStringText(const char* text)
 {
     SetString(ES_StringBuffer::Make(text));
 }
 
-void JS_Value::SetStringBytes(const char *bytes, uint32_t length)
+void JS_Value::SetStringBytes(const char* bytes, uint32_t length)
 {
     SetString(ES_StringBuffer::Make(bytes, length));
 }
 
-void JS_Value::SetObject(ES_Object *object)
+void JS_Value::SetObject(ES_Object* object)
 {
     if (!object) {
         SetUndefined();
@@ -185,7 +185,7 @@ void JS_Value::SetObject(ES_Object *object)
     u.object = object;
 }
 
-void JS_Value::SetReference(ES_Object *base, JS_Identifier *name)
+void JS_Value::SetReference(ES_Object* base, JS_Identifier* name)
 {
     if (base)
         base->AddRef();
@@ -197,7 +197,7 @@ void JS_Value::SetReference(ES_Object *base, JS_Identifier *name)
     u.reference.name = name;
 }
 
-void JS_Value::SetIndexReference(ES_Object *base, uint32_t index)
+void JS_Value::SetIndexReference(ES_Object* base, uint32_t index)
 {
     if (base)
         base->AddRef();
@@ -207,12 +207,12 @@ void JS_Value::SetIndexReference(ES_Object *base, uint32_t index)
     u.reference.index = index;
 }
 
-void JS_Value::SetUnresolvedReference(JS_Identifier *name)
+void JS_Value::SetUnresolvedReference(JS_Identifier* name)
 {
     SetReference(nullptr, name);
 }
 
-const char *JS_Value::GetStringText() const
+const char* JS_Value::GetStringText() const
 {
     return value_type == IS_STRING && u.string ? u.string->Text() : "";
 }
@@ -234,7 +234,7 @@ uint32_t Modulo32(double d)
         m += 4294967296.0;
     return uint32_t(m);
 }
-}
+}  // namespace
 
 int32_t JS_Value::Int32() const
 {
@@ -254,7 +254,7 @@ double JS_Value::Integer() const
     return std::trunc(d);
 }
 
-void JS_Value::Print(ES_StringBuffer &buffer) const
+void JS_Value::Print(ES_StringBuffer& buffer) const
 {
     switch (value_type) {
     case IS_UNDEFINED:
@@ -287,7 +287,7 @@ void JS_Value::Print(ES_StringBuffer &buffer) const
     }
 }
 
-bool ToBoolean(const JS_Value &value)
+bool ToBoolean(const JS_Value& value)
 {
     switch (value.GetType()) {
     case JS_Value::IS_BOOLEAN:
@@ -305,7 +305,7 @@ bool ToBoolean(const JS_Value &value)
     }
 }
 
-double ToNumberValue(const JS_Value &value)
+double ToNumberValue(const JS_Value& value)
 {
     switch (value.GetType()) {
     case JS_Value::IS_NUMBER:
@@ -321,13 +321,13 @@ double ToNumberValue(const JS_Value &value)
     }
 }
 
-void ToNumber(JS_Value &value)
+void ToNumber(JS_Value& value)
 {
     if (!value.IsNumber())
         value.SetNumber(ToNumberValue(value));
 }
 
-JS_Value ToNumberCopy(const JS_Value &value)
+JS_Value ToNumberCopy(const JS_Value& value)
 {
     return JS_Value::Number(ToNumberValue(value));
 }
@@ -346,16 +346,16 @@ bool IsDigit(char c)
 // Reads an unsigned decimal literal (digits with an optional fraction and
 // exponent) at text. Returns the number of characters read, 0 when there is
 // none, and the value in *result.
-std::size_t ReadDecimal(const char *text, double *result)
+std::size_t ReadDecimal(const char* text, double* result)
 {
-    const char *p = text;
+    const char* p = text;
     std::size_t int_digits = 0, frac_digits = 0;
     while (IsDigit(*p)) {
         ++p;
         ++int_digits;
     }
     if (*p == '.') {
-        const char *q = p + 1;
+        const char* q = p + 1;
         while (IsDigit(*q)) {
             ++q;
             ++frac_digits;
@@ -366,7 +366,7 @@ std::size_t ReadDecimal(const char *text, double *result)
     if (!int_digits && !frac_digits)
         return 0;
     if (*p == 'e' || *p == 'E') {
-        const char *q = p + 1;
+        const char* q = p + 1;
         if (*q == '+' || *q == '-')
             ++q;
         if (IsDigit(*q)) {
@@ -380,9 +380,9 @@ std::size_t ReadDecimal(const char *text, double *result)
     if (res.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: find the decimal magnitude.
         long magnitude = 0;
-        const char *d = text;
+        const char* d = text;
         bool seen_nonzero = false;
-        long position = 0; // digits before the first non-zero one, relative to the point
+        long position = 0;  // digits before the first non-zero one, relative to the point
         for (; IsDigit(*d); ++d) {
             if (*d != '0' && !seen_nonzero) {
                 seen_nonzero = true;
@@ -417,12 +417,12 @@ std::size_t ReadDecimal(const char *text, double *result)
     *result = value;
     return std::size_t(p - text);
 }
-}
+}  // namespace
 
-double ParseDigits(const char *text, int radix, const char **end)
+double ParseDigits(const char* text, int radix, const char** end)
 {
     long double value = 0;
-    const char *p = text;
+    const char* p = text;
     if (radix >= 2 && radix <= 36) {
         for (;; ++p) {
             int digit;
@@ -445,21 +445,21 @@ double ParseDigits(const char *text, int radix, const char **end)
     return double(value);
 }
 
-const char *SkipBlanksAndSign(const char *text, int *sign)
+const char* SkipBlanksAndSign(const char* text, int* sign)
 {
-    const char *p = text ? text : "";
+    const char* p = text ? text : "";
     while (IsBlank(*p))
         ++p;
     *sign = *p == '-' ? -1 : *p == '+' ? 1 : 0;
     return *sign ? p + 1 : p;
 }
 
-double StringToNumber(const char *text, bool allow_trailing)
+double StringToNumber(const char* text, bool allow_trailing)
 {
     int sign = 0;
-    const char *p = SkipBlanksAndSign(text, &sign);
+    const char* p = SkipBlanksAndSign(text, &sign);
     if (sign && !*p)
-        return ES_NaN; // a sign alone
+        return ES_NaN;  // a sign alone
     bool negative = sign < 0;
     double value = 0;
     if (std::strncmp(p, "Infinity", 8) == 0) {
@@ -480,7 +480,7 @@ double StringToNumber(const char *text, bool allow_trailing)
     return negative ? -value : value;
 }
 
-int AppendNumberText(ES_StringBuffer &buffer, double number)
+int AppendNumberText(ES_StringBuffer& buffer, double number)
 {
     if (std::isnan(number))
         return buffer.Append("NaN");
@@ -488,14 +488,14 @@ int AppendNumberText(ES_StringBuffer &buffer, double number)
     return buffer.Append(NumberToText(text, number));
 }
 
-void ToString(JS_Value &value)
+void ToString(JS_Value& value)
 {
     if (value.IsString())
         return;
     value = ToStringCopy(value);
 }
 
-JS_Value ToStringCopy(const JS_Value &value)
+JS_Value ToStringCopy(const JS_Value& value)
 {
     JS_Value result;
     switch (value.GetType()) {
@@ -509,7 +509,7 @@ JS_Value ToStringCopy(const JS_Value &value)
         result.SetStringText(value.GetBoolean() ? "true" : "false");
         break;
     case JS_Value::IS_NUMBER: {
-        ES_StringBuffer *text = ES_StringBuffer::Make("");
+        ES_StringBuffer* text = ES_StringBuffer::Make("");
         if (text)
             AppendNumberText(*text, value.GetNumber());
         result.SetString(text);
@@ -525,7 +525,7 @@ JS_Value ToStringCopy(const JS_Value &value)
     return result;
 }
 
-bool StrictEquals(const JS_Value &a, const JS_Value &b)
+bool StrictEquals(const JS_Value& a, const JS_Value& b)
 {
     if (a.GetType() != b.GetType())
         return false;
@@ -541,7 +541,7 @@ bool StrictEquals(const JS_Value &a, const JS_Value &b)
         return a.GetNumber() == b.GetNumber();
     case JS_Value::IS_STRING:
         return a.GetStringLength() == b.GetStringLength() &&
-               std::memcmp(a.GetStringText(), b.GetStringText(), a.GetStringLength()) == 0;
+            std::memcmp(a.GetStringText(), b.GetStringText(), a.GetStringLength()) == 0;
     default:
         return false;
     }

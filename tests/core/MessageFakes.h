@@ -22,17 +22,15 @@ struct Message {
     uint16_t msg;
     quintptr par1;
     quintptr par2;
-    bool operator==(const Message& o) const
-    {
-        return msg == o.msg && par1 == o.par1 && par2 == o.par2;
-    }
+    bool operator==(const Message& o) const { return msg == o.msg && par1 == o.par1 && par2 == o.par2; }
 };
 
 // Records every callback, with its name in a shared log when one is given.
 class Recorder : public MessageTarget {
 public:
-    explicit Recorder(std::string name = "", std::vector<std::string>* log = nullptr)
-        : name(std::move(name)), log(log) {}
+    explicit Recorder(std::string name = "", std::vector<std::string>* log = nullptr) : name(std::move(name)), log(log)
+    {
+    }
     void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
     {
         received.push_back({msg, par1, par2});
@@ -64,13 +62,12 @@ public:
     }
     void SetSecurityState(int level, int inlineLoad, const char* text) override
     {
-        calls.push_back("security " + std::to_string(level) + " " + std::to_string(inlineLoad) +
-                        " " + (text ? text : "-"));
+        calls.push_back("security " + std::to_string(level) + " " + std::to_string(inlineLoad) + " " +
+                        (text ? text : "-"));
     }
     void AddBytesReceived(qint64 count, int upload, const char* text) override
     {
-        calls.push_back("bytes " + std::to_string(count) + " " + std::to_string(upload) + " " +
-                        (text ? text : "-"));
+        calls.push_back("bytes " + std::to_string(count) + " " + std::to_string(upload) + " " + (text ? text : "-"));
     }
     QWidget* GetDocumentWindow() override { return nullptr; }
 
@@ -89,10 +86,7 @@ public:
     void CheckCacheSize() override { calls.push_back("trim"); }
     void ProcessCommDeletes() override { calls.push_back("deletes"); }
     void DispatchCommEvents() override { calls.push_back("events"); }
-    void StartWaitingConnections(int flag) override
-    {
-        calls.push_back("connections " + std::to_string(flag));
-    }
+    void StartWaitingConnections(int flag) override { calls.push_back("connections " + std::to_string(flag)); }
     std::vector<std::string> calls;
 };
 
@@ -114,7 +108,11 @@ public:
 class FakeRequest : public NewWindowRequest {
 public:
     FakeRequest(const char* name, Window** openedIn, bool* deleted)
-        : NewWindowRequest(name), openedIn(openedIn), deleted(deleted) {}
+        : NewWindowRequest(name),
+          openedIn(openedIn),
+          deleted(deleted)
+    {
+    }
     ~FakeRequest() override { *deleted = true; }
     void OpenIn(Window* window) override { *openedIn = window; }
     Window** openedIn;

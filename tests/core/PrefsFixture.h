@@ -20,8 +20,7 @@ namespace tirel::test {
 
 // HOME points at a temporary folder that holds the user file; the proxy
 // variables of the machine are cleared. Both are restored afterwards.
-class PrefsFixture : public ::testing::Test
-{
+class PrefsFixture : public ::testing::Test {
 protected:
     static inline const QString DataDir = QStringLiteral(TIREL_TEST_DATA "/prefs/");
 
@@ -92,4 +91,4 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
-} // namespace tirel::test
+}  // namespace tirel::test

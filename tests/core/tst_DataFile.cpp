@@ -44,7 +44,7 @@ TEST(DataFile, IntegersAreWrittenMostSignificantFirst)
     EXPECT_EQ(ReadUInt16BE(f), 0x1234);
     EXPECT_EQ(ReadUInt32BE(f), 0xDEADBEEFu);
     EXPECT_EQ(ReadUInt32BE(f), 0u);
-    EXPECT_EQ(ReadByte(f), 0); // end of file
+    EXPECT_EQ(ReadByte(f), 0);  // end of file
     std::fclose(f);
 }
 
@@ -81,14 +81,17 @@ TEST(DataFile, CountedStringsRoundTrip)
     const CountedCase cases[] = {
         {nullptr, std::string("\0\0", 2)},
         {"", std::string("\0\0", 2)},
-        {"a", std::string("\0\x01" "a", 3)},
+        {"a",
+         std::string("\0\x01"
+                     "a",
+                     3)},
         {"path=/x y", std::string("\0\x09path=/x y", 11)},
         {"\xE9t\xE9", std::string("\0\x03\xE9t\xE9", 5)},
     };
     for (const CountedCase& c : cases) {
         FILE* f = std::tmpfile();
         WriteCountedString(c.text, f);
-        WriteUInt16BE(0xBEEF, f); // a following field
+        WriteUInt16BE(0xBEEF, f);  // a following field
         EXPECT_EQ(Contents(f), c.bytes + "\xBE\xEF");
         std::rewind(f);
         char buffer[32];
@@ -114,14 +117,16 @@ TEST(DataFile, CountedStringThatDoesNotFitIsSkippedWhole)
     }
     FILE* f = StreamWith(std::string("\0\x05hello", 7));
     char buffer[8];
-    EXPECT_EQ(ReadCountedString(buffer, 6, f), 5); // length below the size fits
+    EXPECT_EQ(ReadCountedString(buffer, 6, f), 5);  // length below the size fits
     EXPECT_STREQ(buffer, "hello");
     std::fclose(f);
 }
 
 TEST(DataFile, TruncatedCountedStringKeepsWhatWasThere)
 {
-    FILE* f = StreamWith(std::string("\0\x08" "abc", 5));
+    FILE* f = StreamWith(std::string("\0\x08"
+                                     "abc",
+                                     5));
     char buffer[16];
     EXPECT_EQ(ReadCountedString(buffer, sizeof buffer, f), 3);
     EXPECT_STREQ(buffer, "abc");
@@ -194,7 +199,7 @@ TEST(DataFile, RewrittenFileReplacesTheOldOnlyWhenClosedWhole)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(ReadUInt16BE(f), 2);
     std::fclose(f);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"cookies.dat"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"cookies.dat"});
 
     // "w+" reads back what it wrote before it is closed.
     f = OpenDataFile(path.c_str(), "cookies.dat", "w+b");
@@ -221,4 +226,4 @@ TEST(DataFile, FailedReplaceIsReportedByFcloseAndKeepsWhatWasThere)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-} // namespace
+}  // namespace

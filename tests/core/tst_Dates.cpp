@@ -51,14 +51,17 @@ struct tm Fields(int year, int mon, int mday, int hour, int min, int sec, int wd
     return t;
 }
 
-constexpr time_t k19941106 = 784111777; // Sun, 06 Nov 1994 08:49:37 GMT
+constexpr time_t k19941106 = 784111777;  // Sun, 06 Nov 1994 08:49:37 GMT
 
 struct HttpDateCase {
     const char* zone;
     const char* text;
 };
 
-void PrintTo(const HttpDateCase& c, std::ostream* os) { *os << c.zone << " | " << c.text; }
+void PrintTo(const HttpDateCase& c, std::ostream* os)
+{
+    *os << c.zone << " | " << c.text;
+}
 
 class HttpDateInZone : public ::testing::TestWithParam<HttpDateCase> {};
 
@@ -88,13 +91,13 @@ TEST_P(HttpDateInZone, ParsesAndFormatsAsGmt)
 
 constexpr const char* kZones[] = {"UTC", "Europe/Berlin", "America/New_York"};
 constexpr const char* kForms[] = {
-    "Sun, 06 Nov 1994 08:49:37 GMT",  // RFC 1123
-    "Sunday, 06-Nov-94 08:49:37 GMT", // RFC 850
-    "Sun Nov  6 08:49:37 1994",       // asctime
-    "Sunday, 06-11-94 08:49:37 GMT",  // RFC 850 with a month number
+    "Sun, 06 Nov 1994 08:49:37 GMT",   // RFC 1123
+    "Sunday, 06-Nov-94 08:49:37 GMT",  // RFC 850
+    "Sun Nov  6 08:49:37 1994",        // asctime
+    "Sunday, 06-11-94 08:49:37 GMT",   // RFC 850 with a month number
     "Sunday, 06 November 1994 08:49:37 GMT",
     "Sun Nov 6, 1994, 08:49:37",
-    "06-Nov-1994 08:49:37",           // no weekday
+    "06-Nov-1994 08:49:37",  // no weekday
 };
 
 std::vector<HttpDateCase> AllZonesAndForms()
@@ -124,19 +127,19 @@ TEST(Dates, SummerDateRoundTripsInEveryZone)
 struct ParseCase {
     const char* text;
     int ok;
-    int year; // tm_year
+    int year;  // tm_year
 };
 
 constexpr ParseCase kParseCases[] = {
     {"Sat, 01 Jan 05 00:00:00 GMT", 1, 105},  // two-digit years below 70 are 2000-2069
     {"Fri, 01 Jan 99 00:00:00 GMT", 1, 99},
     {"Thu, 01 Jan 1970 00:00:01 GMT", 1, 70},
-    {"sun, 06 Nov 1994 08:49:37 GMT", 0, 0}, // weekday names are case-sensitive
-    {"Sun, 06 nov 1994 08:49:37 GMT", 0, 0}, // so are months
+    {"sun, 06 Nov 1994 08:49:37 GMT", 0, 0},  // weekday names are case-sensitive
+    {"Sun, 06 nov 1994 08:49:37 GMT", 0, 0},  // so are months
     {"Sunny, 06 Nov 1994 08:49:37 GMT", 0, 0},
     {"Sun, 06 Nox 1994 08:49:37 GMT", 0, 0},
-    {"Sunday, 06-13-94 08:49:37 GMT", 0, 0}, // month number out of range
-    {"Sun, 06 Nov 1994", 0, 0},              // no time
+    {"Sunday, 06-13-94 08:49:37 GMT", 0, 0},  // month number out of range
+    {"Sun, 06 Nov 1994", 0, 0},               // no time
     {"Sun, 06 Nov 1994 08:49", 0, 0},
     {"", 0, 0},
     {"  ,, ", 0, 0},
@@ -162,8 +165,7 @@ TEST(Dates, TimeValueLimits)
     EXPECT_EQ(ParseDateToTime("Thu, 01 Jan 1970 12:00:00 GMT"), 1);
     EXPECT_EQ(ParseDateToTime("Sat, 07 Feb 1970 00:00:00 GMT"), 1);
     EXPECT_EQ(ParseDateToTime("Sat, 07 Feb 1970 00:00:01 GMT"), 3196801);
-    EXPECT_EQ(ParseDateToTime("Sun, 06 Nov 2040 08:49:37 GMT"),
-              ParseDateToTime("Thu, 06 Nov 2036 08:49:37 GMT"));
+    EXPECT_EQ(ParseDateToTime("Sun, 06 Nov 2040 08:49:37 GMT"), ParseDateToTime("Thu, 06 Nov 2036 08:49:37 GMT"));
     EXPECT_EQ(ParseDateToTime("not a date"), 0);
 }
 
@@ -188,14 +190,20 @@ struct FormatCase {
 TEST(Dates, FormatTable)
 {
     const FormatCase cases[] = {
-        {Fields(1899, 12, 31, 0, 0, 0, 0), "\xA7Y", 0, nullptr},      // year before 1900
-        {Fields(2026, 13, 1, 0, 0, 0, 0), "\xA7M", 0, nullptr},       // month out of range
-        {Fields(2026, 1, 32, 0, 0, 0, 0), "\xA7" "D", 0, nullptr},    // day out of range
+        {Fields(1899, 12, 31, 0, 0, 0, 0), "\xA7Y", 0, nullptr},  // year before 1900
+        {Fields(2026, 13, 1, 0, 0, 0, 0), "\xA7M", 0, nullptr},   // month out of range
+        {Fields(2026, 1, 32, 0, 0, 0, 0),
+         "\xA7"
+         "D",
+         0, nullptr},  // day out of range
         {Fields(2026, 1, 1, 24, 0, 0, 0), "\xA7h", 0, nullptr},
-        {Fields(2026, 1, 1, 0, 0, 0, 7), "\xA7w", 0, nullptr},        // weekday out of range
-        {Fields(2026, 1, 1, 0, 0, 0, 4), "<\xA7W\xA7N\xA7q>", 1, "<>"}, // codes that print nothing
-        {Fields(2026, 1, 1, 0, 0, 0, 4), "x\xA7", 1, "x"},            // a cut-short code
-        {Fields(2026, 3, 9, 7, 5, 3, 1), "\xA7y/\xA7M/\xA7" "D \xA7n \xA7w", 1, "26/03/09 Mar Mon"},
+        {Fields(2026, 1, 1, 0, 0, 0, 7), "\xA7w", 0, nullptr},           // weekday out of range
+        {Fields(2026, 1, 1, 0, 0, 0, 4), "<\xA7W\xA7N\xA7q>", 1, "<>"},  // codes that print nothing
+        {Fields(2026, 1, 1, 0, 0, 0, 4), "x\xA7", 1, "x"},               // a cut-short code
+        {Fields(2026, 3, 9, 7, 5, 3, 1),
+         "\xA7y/\xA7M/\xA7"
+         "D \xA7n \xA7w",
+         1, "26/03/09 Mar Mon"},
     };
     for (const FormatCase& c : cases) {
         char buffer[40] = "unchanged";
@@ -223,4 +231,4 @@ TEST(Dates, CurrentYearMatchesTheClock)
     EXPECT_EQ(std::strlen(buffer), 29u);
 }
 
-} // namespace
+}  // namespace

@@ -60,7 +60,7 @@ TEST_F(DelayedTest, FiresAfterItsDelayNeverSynchronously)
     EXPECT_TRUE(target.received.empty());  // a delay of 0 waits for the timer too
 
     ASSERT_TRUE(RunEventLoopUntil([&] { return target.received.size() == 2; }, 10000));
-    EXPECT_EQ(target.received, (std::vector<Message>{{kTimer, 1, 2}, {kTimer, 3, 4}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kTimer, 1, 2}, {kTimer, 3, 4}}));
     EXPECT_GE(clock.elapsed(), 40);  // a lower bound only: never early
 }
 
@@ -72,8 +72,7 @@ TEST_F(DelayedTest, RemoveCancelsEveryPendingMatchOfThatHandler)
     PostDelayedMessage(&handler, kTimer, 7, 1, 10);  // other par2: stays
     RemoveDelayedMessages(&handler, kTimer, 7, 0);
     WaitForSentinel(60);
-    EXPECT_EQ(target.received,
-              (std::vector<Message>{{kTimer, 8, 0}, {kTimer, 7, 1}, {kSentinel, 0, 0}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kTimer, 8, 0}, {kTimer, 7, 1}, {kSentinel, 0, 0}}));
 }
 
 TEST_F(DelayedTest, RemoveForAnotherHandlerLeavesThisOneAlone)
@@ -147,7 +146,7 @@ TEST(DelayedMessages, NothingBeforeTheFirstOneAndNullHandlers)
     DelayedMessageHandler::Destroy();
     PostDelayedMessage(&handler, kSentinel, 0, 0, 30);
     ASSERT_TRUE(RunEventLoopUntil([&] { return !target.received.empty(); }));
-    EXPECT_EQ(target.received, (std::vector<Message>{{kSentinel, 0, 0}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kSentinel, 0, 0}}));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(DesktopLibrary, LoadsTheLibraryBelowThePrefixAndCallsItsEntries)
     EXPECT_EQ(library.Load(0, 1, argv), 1);
     EXPECT_TRUE(library.isLoaded());
     EXPECT_EQ(FixtureLog(path), "init 1 tirel;create app;");
-    EXPECT_EQ(library.Load(0, 1, argv), 0); // loaded already
+    EXPECT_EQ(library.Load(0, 1, argv), 0);  // loaded already
     library.Unload();
     EXPECT_FALSE(library.isLoaded());
     EXPECT_EQ(FixtureLog(path), "<not loaded>");
@@ -97,7 +97,8 @@ TEST(DesktopLibrary, MissingLibraryOrEntriesCloseIt)
         {false, {}, {open}},
         {true, {}, {open, "sym initializeApplication", "close"}},
         {true, {"initializeApplication"}, {open, "sym initializeApplication", "sym insertAboutItems", "close"}},
-        {true, {"initializeApplication", "insertAboutItems"},
+        {true,
+         {"initializeApplication", "insertAboutItems"},
          {open, "sym initializeApplication", "sym insertAboutItems", "sym createAppObject", "close"}},
     };
     for (const Case& c : cases) {
@@ -111,4 +112,4 @@ TEST(DesktopLibrary, MissingLibraryOrEntriesCloseIt)
     }
 }
 
-} // namespace
+}  // namespace

@@ -48,11 +48,11 @@ struct PatternCase {
 TEST_F(DirectoryListerTest, Patterns)
 {
     const PatternCase cases[] = {
-        {"*.so", {"a.so", ".hidden.so", "sub.so", "star*.so"}}, // a leading '.' matches '*'
+        {"*.so", {"a.so", ".hidden.so", "sub.so", "star*.so"}},  // a leading '.' matches '*'
         {"tlr*.*", {"tlr1.dat"}},
         {"*.*", {".", "..", "a.so", "b.txt", ".hidden.so", "tlr1.dat", "c.so.1", "sub.so", "star*.so"}},
         {"*", {".", "..", "a.so", "b.txt", ".hidden.so", "tlr1.dat", "tlr2", "c.so.1", "sub.so", "star*.so"}},
-        {"star\\*.so", {"star*.so"}}, // '\' escapes the next character
+        {"star\\*.so", {"star*.so"}},  // '\' escapes the next character
         {"?.so", {"a.so"}},
         {"[ab].*", {"a.so", "b.txt"}},
         {"nothing*", {}},
@@ -73,7 +73,7 @@ TEST_F(DirectoryListerTest, FirstTwiceDoesNotAdvanceAndCloseRestarts)
     ASSERT_EQ(lister.Next(), 1);
     EXPECT_NE(lister.name(), first);
     lister.Close();
-    EXPECT_EQ(lister.Next(), 0); // closed
+    EXPECT_EQ(lister.Next(), 0);  // closed
     ASSERT_EQ(lister.First(), 1);
     EXPECT_EQ(lister.name(), first);
     int count = 1;
@@ -81,7 +81,7 @@ TEST_F(DirectoryListerTest, FirstTwiceDoesNotAdvanceAndCloseRestarts)
         ++count;
     EXPECT_EQ(count, 4);
     EXPECT_EQ(lister.Next(), 0);
-    EXPECT_EQ(lister.First(), 1); // still open at the end
+    EXPECT_EQ(lister.First(), 1);  // still open at the end
 }
 
 TEST_F(DirectoryListerTest, MissingDirectoryGivesNothing)
@@ -104,4 +104,4 @@ TEST_F(DirectoryListerTest, LongNamesFitInThePath)
     EXPECT_EQ(List(Path(), "nnn*").count(longName), 1u);
 }
 
-} // namespace
+}  // namespace

@@ -34,11 +34,10 @@ void WriteText(const std::string& path, const std::string& text)
     file.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-struct ReadCase
-{
+struct ReadCase {
     const char* section;
     const char* key;
-    std::optional<std::string> value; // nullopt: entry without value
+    std::optional<std::string> value;  // nullopt: entry without value
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os)
@@ -46,8 +45,7 @@ void PrintTo(const ReadCase& c, std::ostream* os)
     *os << c.section << "|" << c.key;
 }
 
-class IniFormatTest : public ::testing::TestWithParam<ReadCase>
-{
+class IniFormatTest : public ::testing::TestWithParam<ReadCase> {
 protected:
     void SetUp() override { IniFile().Read((DataDir + "format.ini").c_str(), list); }
     IniSectionList list;
@@ -63,29 +61,24 @@ TEST_P(IniFormatTest, ReadsValueAsWritten)
     EXPECT_EQ(entry->OptionalValue(), c.value) << c.key;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Format, IniFormatTest,
-    ::testing::Values(
-        // Header names lose blanks inside the brackets; a later header that
-        // differs in case continues the section, and a repeated key keeps its place.
-        ReadCase{"Spaced Name", "Max Connections Server", "16"},
-        ReadCase{"SPACED NAME", "max connections server", "16"},
-        ReadCase{"Spaced Name", "Continued", "yes"},
-        ReadCase{"Spaced Name", "#hash", "an ordinary key"},
-        ReadCase{"Spaced Name", "Quoted", "  two before, one after "},
-        ReadCase{"Spaced Name", "Inner", "say \"hi\" there"},
-        ReadCase{"Spaced Name", "Single", "\""},
-        ReadCase{"Spaced Name", "Both", ""},
-        ReadCase{"Spaced Name", "Doubled", "\"quoted\""},
-        ReadCase{"Spaced Name", "NoValue", std::nullopt},
-        ReadCase{"Spaced Name", "Empty", ""},
-        ReadCase{"Spaced Name", "Blank", ""},
-        ReadCase{"Spaced Name", "Equals", "a=b=c"},
-        ReadCase{"Spaced Name", "Indented Key", "indented value"},
-        // A line far beyond any fixed buffer is read whole.
-        ReadCase{"Spaced Name", "Long", std::string(300, 'x') + "=tail"},
-        ReadCase{"Unclosed", "Key", "in unclosed"},
-        ReadCase{"Tab\tName", "Key", "tab kept"}));
+INSTANTIATE_TEST_SUITE_P(Format, IniFormatTest,
+                         ::testing::Values(
+                             // Header names lose blanks inside the brackets; a later header that
+                             // differs in case continues the section, and a repeated key keeps its place.
+                             ReadCase {"Spaced Name", "Max Connections Server", "16"},
+                             ReadCase {"SPACED NAME", "max connections server", "16"},
+                             ReadCase {"Spaced Name", "Continued", "yes"},
+                             ReadCase {"Spaced Name", "#hash", "an ordinary key"},
+                             ReadCase {"Spaced Name", "Quoted", "  two before, one after "},
+                             ReadCase {"Spaced Name", "Inner", "say \"hi\" there"},
+                             ReadCase {"Spaced Name", "Single", "\""}, ReadCase {"Spaced Name", "Both", ""},
+                             ReadCase {"Spaced Name", "Doubled", "\"quoted\""},
+                             ReadCase {"Spaced Name", "NoValue", std::nullopt}, ReadCase {"Spaced Name", "Empty", ""},
+                             ReadCase {"Spaced Name", "Blank", ""}, ReadCase {"Spaced Name", "Equals", "a=b=c"},
+                             ReadCase {"Spaced Name", "Indented Key", "indented value"},
+                             // A line far beyond any fixed buffer is read whole.
+                             ReadCase {"Spaced Name", "Long", std::string(300, 'x') + "=tail"},
+                             ReadCase {"Unclosed", "Key", "in unclosed"}, ReadCase {"Tab\tName", "Key", "tab kept"}));
 
 TEST(IniFileTest, DropsKeysBeforeFirstHeaderAndComments)
 {
@@ -126,9 +119,8 @@ TEST(IniFileTest, WritesEmptySectionAsHeaderAlone)
     EXPECT_EQ(ReadText(path), "\n[First]\nKey=v\n\n[Second]\n");
 }
 
-struct LineCase
-{
-    const char* value; // null: no value
+struct LineCase {
+    const char* value;  // null: no value
     const char* line;
 };
 
@@ -137,9 +129,7 @@ void PrintTo(const LineCase& c, std::ostream* os)
     *os << (c.value ? c.value : "<no value>");
 }
 
-class IniWriteLineTest : public ::testing::TestWithParam<LineCase>
-{
-};
+class IniWriteLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(IniWriteLineTest, ChoosesLineForm)
 {
@@ -160,12 +150,10 @@ TEST_P(IniWriteLineTest, ChoosesLineForm)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, IniWriteLineTest,
-                         ::testing::Values(LineCase{nullptr, "K\n"}, LineCase{"", "K=\n"},
-                                           LineCase{"plain text", "K=plain text\n"},
-                                           LineCase{" lead", "K=\" lead\"\n"},
-                                           LineCase{"trail\t", "K=\"trail\t\"\n"},
-                                           LineCase{"\"q\"", "K=\"\"q\"\"\n"},
-                                           LineCase{"in\"side", "K=in\"side\n"}));
+                         ::testing::Values(LineCase {nullptr, "K\n"}, LineCase {"", "K=\n"},
+                                           LineCase {"plain text", "K=plain text\n"},
+                                           LineCase {" lead", "K=\" lead\"\n"}, LineCase {"trail\t", "K=\"trail\t\"\n"},
+                                           LineCase {"\"q\"", "K=\"\"q\"\"\n"}, LineCase {"in\"side", "K=in\"side\n"}));
 
 TEST(IniFileTest, RefusesLineBreaksAndKeepsOldFile)
 {
@@ -229,8 +217,7 @@ TEST(IniFileTest, MissingFileLeavesListUnchanged)
 
 // Section list operations used by the store's commit.
 
-struct PruneCase
-{
+struct PruneCase {
     const char* mine;   // value in this list
     const char* other;  // value in the other list
     bool equalOnly;
@@ -243,9 +230,7 @@ void PrintTo(const PruneCase& c, std::ostream* os)
         << (c.equalOnly ? " equal only" : " any value");
 }
 
-class IniPruneTest : public ::testing::TestWithParam<PruneCase>
-{
-};
+class IniPruneTest : public ::testing::TestWithParam<PruneCase> {};
 
 TEST_P(IniPruneTest, RemovesEntriesAgainstOtherList)
 {
@@ -261,10 +246,10 @@ TEST_P(IniPruneTest, RemovesEntriesAgainstOtherList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Prune, IniPruneTest,
-                         ::testing::Values(PruneCase{"a", "a", true, true}, PruneCase{"a", "b", true, false},
-                                           PruneCase{"a", "A", true, false}, PruneCase{nullptr, nullptr, true, true},
-                                           PruneCase{"a", nullptr, true, false}, PruneCase{"a", "b", false, true},
-                                           PruneCase{"a", "A", false, true}));
+                         ::testing::Values(PruneCase {"a", "a", true, true}, PruneCase {"a", "b", true, false},
+                                           PruneCase {"a", "A", true, false}, PruneCase {nullptr, nullptr, true, true},
+                                           PruneCase {"a", nullptr, true, false}, PruneCase {"a", "b", false, true},
+                                           PruneCase {"a", "A", false, true}));
 
 TEST(IniSectionListTest, PruneDeletesEmptiedSectionsOnly)
 {
@@ -297,4 +282,4 @@ TEST(IniSectionListTest, MergeMovesChangedKeyToEndAndAppendsNewSections)
     EXPECT_EQ(list.Sections()[1]->Name(), "New");
 }
 
-} // namespace
+}  // namespace

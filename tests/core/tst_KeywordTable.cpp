@@ -7,8 +7,7 @@
 namespace {
 
 constexpr KeywordEntry kCodings[] = {
-    {nullptr, 0}, {"chunked", 2}, {"deflate", 3}, {"gzip", 5},
-    {"identity", 1}, {"x-deflate", 3}, {"x-gzip", 5},
+    {nullptr, 0}, {"chunked", 2}, {"deflate", 3}, {"gzip", 5}, {"identity", 1}, {"x-deflate", 3}, {"x-gzip", 5},
 };
 constexpr int kCodingCount = sizeof kCodings / sizeof kCodings[0];
 
@@ -20,13 +19,11 @@ struct LookupCase {
 TEST(KeywordTable, LookupIgnoresCase)
 {
     constexpr LookupCase cases[] = {
-        {"gzip", 5}, {"GZIP", 5}, {"Chunked", 2}, {"x-gzip", 5}, {"identity", 1},
-        {"deflate", 3}, {"X-Deflate", 3},
-        {"aaa", 0},   // before every entry
-        {"zzz", 0},   // after every entry
-        {"gzi", 0},   // a prefix is not a match
-        {"gzipx", 0},
-        {"", 0},
+        {"gzip", 5},     {"GZIP", 5},    {"Chunked", 2},   {"x-gzip", 5},
+        {"identity", 1}, {"deflate", 3}, {"X-Deflate", 3}, {"aaa", 0},  // before every entry
+        {"zzz", 0},                                                     // after every entry
+        {"gzi", 0},                                                     // a prefix is not a match
+        {"gzipx", 0},    {"", 0},
     };
     for (const LookupCase& c : cases)
         EXPECT_EQ(KeywordLookup(c.name, kCodings, kCodingCount), c.expected) << c.name;
@@ -61,4 +58,4 @@ TEST(KeywordTable, PrefixLookupTakesTheFirstEntryInTableOrder)
     EXPECT_EQ(KeywordLookupPrefix(nullptr, table, 4), -5);
 }
 
-} // namespace
+}  // namespace

@@ -176,11 +176,9 @@ TEST_P(AppendListTest, MovesEveryElementInOrder)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AppendListTest,
-                         ::testing::Values(AppendCase{"ab", "cd", "abcd"},
-                                           AppendCase{"", "cd", "cd"},
-                                           AppendCase{"ab", "", "ab"},
-                                           AppendCase{"", "", ""},
-                                           AppendCase{"a", "b", "ab"}));
+                         ::testing::Values(AppendCase {"ab", "cd", "abcd"}, AppendCase {"", "cd", "cd"},
+                                           AppendCase {"ab", "", "ab"}, AppendCase {"", "", ""},
+                                           AppendCase {"a", "b", "ab"}));
 
 TEST(ListRecord, ItemsByOneBasedPosition)
 {
@@ -198,7 +196,7 @@ TEST(ListRecord, ItemsByOneBasedPosition)
         quintptr item;
     };
     const Case cases[] = {
-        {-5, first, 3, 11}, {0, first, 3, 11}, {1, first, 3, 11},
+        {-5, first, 3, 11}, {0, first, 3, 11},  {1, first, 3, 11},
         {2, second, 6, 22}, {3, nullptr, 0, 0}, {100, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
@@ -231,12 +229,12 @@ TEST(UrlHash, PacksDecodedCharactersIntoWords)
         {"ab", 1000000, 0x6162},
         {"abcd", 0x7fffffff, 0x61626364},
         {"abcde", 0x7fffffff, 0x61626364 ^ 0x65},
-        {"%41", 1000000, 0x41},              // an escape is one character
-        {"%4", 1000000, 0x2534},             // '%' then one character: plain text
+        {"%41", 1000000, 0x41},   // an escape is one character
+        {"%4", 1000000, 0x2534},  // '%' then one character: plain text
         {"%", 1000000, 0x25},
-        {"%G1", 1000000, 0x01},              // a non-hex digit counts 0
-        {"%4G", 1000000, 0x40},              // a bad second digit adds nothing
-        {"\xE9", 1000000, 0x17 % 1000000},   // sign-extended: 0xFFFFFFE9 gives |-23|
+        {"%G1", 1000000, 0x01},             // a non-hex digit counts 0
+        {"%4G", 1000000, 0x40},             // a bad second digit adds nothing
+        {"\xE9", 1000000, 0x17 % 1000000},  // sign-extended: 0xFFFFFFE9 gives |-23|
         {"%e9", 1000000, 0x17},
         {"abc", 1, 0},
     };
@@ -248,8 +246,14 @@ TEST(UrlHash, MostNegativeSumHasMagnitudeTwoToThe31)
 {
     // 0x80 sign-extends, so the first group packs to 0x80616263; XOR with the second
     // group 0x00616263 gives the most negative 32-bit value.
-    EXPECT_EQ(UrlHash("\x80" "abcabc", 0xFFFFFFFFu), 0x80000000u);
-    EXPECT_EQ(UrlHash("\x80" "abcabc", 2729), 0x80000000u % 2729);
+    EXPECT_EQ(UrlHash("\x80"
+                      "abcabc",
+                      0xFFFFFFFFu),
+              0x80000000u);
+    EXPECT_EQ(UrlHash("\x80"
+                      "abcabc",
+                      2729),
+              0x80000000u % 2729);
 }
 
 struct CompareCase {
@@ -261,23 +265,12 @@ struct CompareCase {
 TEST(CompareUrlStrings, DecodesEscapesOnBothSides)
 {
     const CompareCase cases[] = {
-        {"a%41", "aA", 0},
-        {"%7e", "~", 0},
-        {"%7E", "%7e", 0},
-        {"x%2Fy", "x/y", 0},
-        {"abc", "abc", 0},
-        {"", "", 0},
-        {"", "a", -1},
-        {"a", "", 1},
-        {"ab", "abc", -1},
-        {"abd", "abc", 1},
-        {"ab%", "ab%41", -1},   // '%' at the end of a text
-        {"ab%4", "abc", 1},     // '%' and one character at the end
-        {"abc", "ab%4", 1},
-        {"abc", "ab%", -1},
-        {"\xE9", "a", -1},      // characters compare as signed bytes
-        {nullptr, "", 0},
-        {nullptr, "a", -1},
+        {"a%41", "aA", 0},  {"%7e", "~", 0},    {"%7E", "%7e", 0},    {"x%2Fy", "x/y", 0},
+        {"abc", "abc", 0},  {"", "", 0},        {"", "a", -1},        {"a", "", 1},
+        {"ab", "abc", -1},  {"abd", "abc", 1},  {"ab%", "ab%41", -1},  // '%' at the end of a text
+        {"ab%4", "abc", 1},                                            // '%' and one character at the end
+        {"abc", "ab%4", 1}, {"abc", "ab%", -1}, {"\xE9", "a", -1},     // characters compare as signed bytes
+        {nullptr, "", 0},   {nullptr, "a", -1},
     };
     for (const CompareCase& c : cases)
         EXPECT_EQ(CompareUrlStrings(c.a, c.b), c.expected)
@@ -291,8 +284,8 @@ TEST(HashedList, BucketCountIsCapped)
     const struct {
         uint32_t requested;
         uint32_t actual;
-    } cases[] = {{1, 1}, {1023, 1023}, {1024, 1024}, {2729, 2729}, {2730, 2729},
-                 {8192, 2729}, {0xFFFFFFFFu, 2729}, {0, 1}};
+    } cases[] = {{1, 1},       {1023, 1023}, {1024, 1024},        {2729, 2729},
+                 {2730, 2729}, {8192, 2729}, {0xFFFFFFFFu, 2729}, {0, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(HashedList(c.requested).BucketCount(), c.actual) << c.requested;
 }

@@ -24,7 +24,10 @@ struct CacheFlags : CoreSettings {
 class FakeDocument : public PurgeableDocument {
 public:
     FakeDocument(MemoryManager& m, uint64_t bytes, bool inUse, std::vector<FakeDocument*>* log)
-        : manager_(m), bytes_(bytes), inUse_(inUse), log_(log)
+        : manager_(m),
+          bytes_(bytes),
+          inUse_(inUse),
+          log_(log)
     {
     }
     int FreeMemory() override
@@ -52,7 +55,10 @@ struct CountingHooks : MemoryPurgeHooks {
 };
 
 time_t g_now = 1000;
-time_t FakeClock() { return g_now; }
+time_t FakeClock()
+{
+    return g_now;
+}
 
 class MemoryManagerTest : public ::testing::Test {
 protected:
@@ -78,12 +84,12 @@ TEST_F(MemoryManagerTest, ImageCacheIsPurgedAboveTheLimitOrWhenImagesAreNotKept)
         flags.figs = c.figs;
         MemoryManager manager(100, 100);
         EXPECT_EQ(manager.imageUsage(), 0u);
-        manager.AddImageMemory(c.usage); // no image cache yet: nothing happens
+        manager.AddImageMemory(c.usage);  // no image cache yet: nothing happens
         CountingHooks hooks;
         manager.SetPurgeHooks(&hooks);
         manager.CheckImageMemory();
         EXPECT_EQ(hooks.imagePurges, c.purges) << c.autoRam << c.figs << " " << c.usage;
-        manager.SetImageMemoryLimit(c.usage); // within the limit again
+        manager.SetImageMemoryLimit(c.usage);  // within the limit again
         EXPECT_EQ(hooks.imagePurges, c.purges + (c.autoRam || c.figs ? 0 : 1));
     }
 }
@@ -92,21 +98,21 @@ TEST_F(MemoryManagerTest, DocumentsAreFreedOldestFirstDownToTheLimit)
 {
     MemoryManager manager(0, 1000);
     std::vector<FakeDocument*> asked;
-    FakeDocument a(manager, 300, false, &asked), b(manager, 300, true, &asked),
-        c(manager, 300, false, &asked), d(manager, 300, false, &asked);
+    FakeDocument a(manager, 300, false, &asked), b(manager, 300, true, &asked), c(manager, 300, false, &asked),
+        d(manager, 300, false, &asked);
     for (FakeDocument* doc : {&a, &b, &c, &d})
         manager.AddInactiveDocument(doc);
-    manager.AddDocumentMemory(1200); // 200 above the limit: the target is 1000
+    manager.AddDocumentMemory(1200);  // 200 above the limit: the target is 1000
     // Freeing a brings usage below the target, so the walk stops there.
     EXPECT_EQ(manager.documentUsage(), 900u);
-    EXPECT_EQ(asked, (std::vector<FakeDocument*>{&a}));
+    EXPECT_EQ(asked, (std::vector<FakeDocument*> {&a}));
     // The declined document stays listed; freed ones are gone.
     EXPECT_FALSE(manager.FindInactiveDocument(&a));
     EXPECT_EQ(manager.inactiveDocumentCount(), 3);
 
     asked.clear();
-    manager.AddDocumentMemory(400); // 1300, target 1000: b declines, c reaches only 1000
-    EXPECT_EQ(asked, (std::vector<FakeDocument*>{&b, &c, &d}));
+    manager.AddDocumentMemory(400);  // 1300, target 1000: b declines, c reaches only 1000
+    EXPECT_EQ(asked, (std::vector<FakeDocument*> {&b, &c, &d}));
     EXPECT_EQ(manager.documentUsage(), 700u);
     EXPECT_TRUE(manager.FindInactiveDocument(&b));
     EXPECT_EQ(manager.inactiveDocumentCount(), 1);
@@ -117,8 +123,7 @@ TEST_F(MemoryManagerTest, WithoutDocumentCachingEveryAgreeingDocumentIsFreed)
     flags.docs = false;
     MemoryManager manager(0, 1u << 30);
     std::vector<FakeDocument*> asked;
-    FakeDocument a(manager, 10, false, &asked), b(manager, 10, true, &asked),
-        c(manager, 10, false, &asked);
+    FakeDocument a(manager, 10, false, &asked), b(manager, 10, true, &asked), c(manager, 10, false, &asked);
     for (FakeDocument* doc : {&a, &b, &c})
         manager.AddInactiveDocument(doc);
     manager.AddDocumentMemory(1);
@@ -126,7 +131,7 @@ TEST_F(MemoryManagerTest, WithoutDocumentCachingEveryAgreeingDocumentIsFreed)
     EXPECT_EQ(manager.inactiveDocumentCount(), 1);
     EXPECT_TRUE(manager.FindInactiveDocument(&b));
 
-    flags.autoRam = true; // keeps documents within the limit again
+    flags.autoRam = true;  // keeps documents within the limit again
     asked.clear();
     manager.AddInactiveDocument(&a);
     manager.AddDocumentMemory(1);
@@ -143,7 +148,7 @@ TEST_F(MemoryManagerTest, AddingAListedDocumentMovesItToTheNewestEnd)
     manager.AddInactiveDocument(&a);
     EXPECT_EQ(manager.inactiveDocumentCount(), 2);
     manager.FreeDocuments(1);
-    EXPECT_EQ(asked, (std::vector<FakeDocument*>{&b, &a}));
+    EXPECT_EQ(asked, (std::vector<FakeDocument*> {&b, &a}));
     manager.RemoveInactiveDocument(&a);
     manager.RemoveInactiveDocument(&a);
     EXPECT_FALSE(manager.FindInactiveDocument(&a));
@@ -160,13 +165,13 @@ TEST_F(MemoryManagerTest, FruitlessPurgesTrimTheRegistryAtMostEveryTwentySeconds
     g_now = 5000;
     for (int i = 0; i < 21; ++i)
         manager.FreeDocuments(1);
-    EXPECT_EQ(hooks.registryTrims, 0); // the count before the 21st purge was 20
+    EXPECT_EQ(hooks.registryTrims, 0);  // the count before the 21st purge was 20
     manager.FreeDocuments(1);
     EXPECT_EQ(hooks.registryTrims, 1);
     EXPECT_EQ(manager.purgeCount(), 0);
     for (int i = 0; i < 30; ++i)
         manager.FreeDocuments(1);
-    EXPECT_EQ(hooks.registryTrims, 1); // not 20 seconds yet
+    EXPECT_EQ(hooks.registryTrims, 1);  // not 20 seconds yet
     g_now += 21;
     manager.FreeDocuments(1);
     EXPECT_EQ(hooks.registryTrims, 2);
@@ -176,7 +181,7 @@ TEST_F(MemoryManagerTest, CopiesComeFromTheCurrentPoolOrTheHeap)
 {
     MemoryManager manager(0, 0);
     EXPECT_EQ(manager.StrDup(nullptr), nullptr);
-    EXPECT_EQ(manager.StrDup(""), nullptr); // heap: an empty text gives none
+    EXPECT_EQ(manager.StrDup(""), nullptr);  // heap: an empty text gives none
     char* heap = manager.StrDup("abc");
     EXPECT_STREQ(heap, "abc");
     delete[] heap;
@@ -189,7 +194,7 @@ TEST_F(MemoryManagerTest, CopiesComeFromTheCurrentPoolOrTheHeap)
     MemoryPool* previous = manager.SetCurrentPool(&pool);
     EXPECT_EQ(previous, nullptr);
     char* empty = manager.StrDup("");
-    ASSERT_NE(empty, nullptr); // a pool gives an empty copy
+    ASSERT_NE(empty, nullptr);  // a pool gives an empty copy
     EXPECT_STREQ(empty, "");
     EXPECT_STREQ(manager.StrDup("pooled"), "pooled");
     EXPECT_STREQ(manager.StrNDup("ab", 5), "ab");
@@ -219,7 +224,7 @@ TEST_F(MemoryManagerTest, RecycledObjectsComeBack)
 {
     MemoryManager manager(0, 0);
     std::vector<PainterWorkItem*> items;
-    for (int i = 0; i < 45; ++i) { // more than were made at construction
+    for (int i = 0; i < 45; ++i) {  // more than were made at construction
         items.push_back(manager.NewWorkItem());
         ASSERT_NE(items.back(), nullptr);
     }
@@ -255,7 +260,7 @@ TEST_F(MemoryManagerTest, UsageNeverDropsBelowZero)
     EXPECT_EQ(manager.otherUsage() + manager.imageUsage() + manager.documentUsage(), 0u);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -272,14 +277,22 @@ struct FakeFactory : LayoutRecordFactory {
     int alive = 0;
     int resets = 0;
     ListElement* CreateLayoutElement() override { return new FakeRecord(&alive); }
-    void ResetLayoutElement(ListElement* r) override { static_cast<FakeRecord*>(r)->dirty = false; ++resets; }
+    void ResetLayoutElement(ListElement* r) override
+    {
+        static_cast<FakeRecord*>(r)->dirty = false;
+        ++resets;
+    }
     ListElement* CreateLayoutProperties() override
     {
         auto* r = new FakeRecord(&alive);
         r->properties = true;
         return r;
     }
-    void ResetLayoutProperties(ListElement* r) override { static_cast<FakeRecord*>(r)->dirty = false; ++resets; }
+    void ResetLayoutProperties(ListElement* r) override
+    {
+        static_cast<FakeRecord*>(r)->dirty = false;
+        ++resets;
+    }
 };
 
 TEST(MemoryManagerLayout, RecordsAreResetAndRecycled)
@@ -287,13 +300,13 @@ TEST(MemoryManagerLayout, RecordsAreResetAndRecycled)
     FakeFactory factory;
     {
         MemoryManager manager(0, 0);
-        EXPECT_EQ(manager.NewLayoutElement(), nullptr); // no factory yet
+        EXPECT_EQ(manager.NewLayoutElement(), nullptr);  // no factory yet
         manager.SetLayoutRecordFactory(&factory);
         EXPECT_EQ(factory.alive, 200);
         EXPECT_EQ(manager.recycledLayoutElements(), 100);
 
         std::vector<FakeRecord*> taken;
-        for (int i = 0; i < 101; ++i) // one more than was made
+        for (int i = 0; i < 101; ++i)  // one more than was made
             taken.push_back(static_cast<FakeRecord*>(manager.NewLayoutElement()));
         EXPECT_EQ(manager.recycledLayoutElements(), 0);
         EXPECT_EQ(factory.alive, 201);
@@ -303,7 +316,7 @@ TEST(MemoryManagerLayout, RecordsAreResetAndRecycled)
             r->dirty = true;
             manager.ReleaseLayoutElement(r);
         }
-        EXPECT_EQ(manager.recycledLayoutElements(), 101); // kept until the manager goes
+        EXPECT_EQ(manager.recycledLayoutElements(), 101);  // kept until the manager goes
         auto* again = static_cast<FakeRecord*>(manager.NewLayoutElement());
         EXPECT_FALSE(again->dirty);
         manager.ReleaseLayoutElement(again);
@@ -315,7 +328,7 @@ TEST(MemoryManagerLayout, RecordsAreResetAndRecycled)
         EXPECT_EQ(factory.resets, 103);
         EXPECT_EQ(manager.recycledLayoutProperties(), 100);
     }
-    EXPECT_EQ(factory.alive, 0); // the manager deleted every record
+    EXPECT_EQ(factory.alive, 0);  // the manager deleted every record
 }
 
-} // namespace
+}  // namespace

@@ -29,7 +29,7 @@ TEST(MemoryPool, AllocationAtAndAboveTheChunkSize)
             EXPECT_EQ(p != nullptr, c.served) << c.size << (aligned ? " aligned" : " unaligned");
             EXPECT_EQ(pool.chunkCount(), c.served ? 1 : 0) << c.size;
             if (p)
-                std::memset(p, 0xA5, c.size); // the whole block is usable
+                std::memset(p, 0xA5, c.size);  // the whole block is usable
         }
     }
 }
@@ -42,7 +42,7 @@ TEST(MemoryPool, OversizedRequestKeepsTheOpenChunk)
     EXPECT_EQ(pool.Allocate(kChunk + 1), nullptr);
     char* b = static_cast<char*>(pool.Allocate(100));
     EXPECT_EQ(pool.chunkCount(), 1);
-    EXPECT_EQ(b - a, 112); // 100 rounded up to the alignment, same chunk
+    EXPECT_EQ(b - a, 112);  // 100 rounded up to the alignment, same chunk
 }
 
 TEST(MemoryPool, FullChunkIsFollowedByANewOne)
@@ -62,7 +62,7 @@ TEST(MemoryPool, AlignedBlocksStartAtTheStrictestAlignment)
     MemoryPool pool;
     const size_t sizes[] = {1, 3, 7, 8, 13, 16, 17, 100, 4095};
     for (size_t size : sizes) {
-        pool.AllocateUnaligned(size % 5 + 1); // put the bump pointer off alignment
+        pool.AllocateUnaligned(size % 5 + 1);  // put the bump pointer off alignment
         void* p = pool.Allocate(size);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignof(std::max_align_t), 0u) << size;
@@ -70,10 +70,10 @@ TEST(MemoryPool, AlignedBlocksStartAtTheStrictestAlignment)
     struct alignas(std::max_align_t) Wide {
         long double value;
     };
-    Wide* w = new (pool) Wide{1.5L};
+    Wide* w = new (pool) Wide {1.5L};
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->value, 1.5L);
-    EXPECT_EQ(new (pool) char[kChunk + 1], nullptr); // out of pool memory gives null
+    EXPECT_EQ(new (pool) char[kChunk + 1], nullptr);  // out of pool memory gives null
 }
 
 TEST(MemoryPool, FreedBlocksOfEqualSizeAreReused)
@@ -85,9 +85,9 @@ TEST(MemoryPool, FreedBlocksOfEqualSizeAreReused)
     pool.Free(a16, 16);
     pool.Free(b24, 24);
     pool.Free(c16, 16);
-    EXPECT_EQ(pool.AllocateUnaligned(16), c16); // the newest block of that size
+    EXPECT_EQ(pool.AllocateUnaligned(16), c16);  // the newest block of that size
     EXPECT_EQ(pool.AllocateUnaligned(16), a16);
-    EXPECT_EQ(pool.AllocateUnaligned(24), b24); // found although not the newest entry
+    EXPECT_EQ(pool.AllocateUnaligned(24), b24);  // found although not the newest entry
     void* fresh = pool.AllocateUnaligned(16);
     EXPECT_NE(fresh, a16);
     EXPECT_NE(fresh, c16);
@@ -102,12 +102,12 @@ TEST(MemoryPool, BlocksThatAreNotTheChunksAreIgnored)
     char* a = static_cast<char*>(pool.AllocateUnaligned(32));
     char outside[32];
     pool.Free(outside, 32);
-    pool.Free(a + 16, 64); // runs past what was handed out: never listed
+    pool.Free(a + 16, 64);  // runs past what was handed out: never listed
     EXPECT_NE(pool.AllocateUnaligned(64), a + 16);
     MemoryChunk chunk;
     EXPECT_EQ(chunk.Free(outside, 8), 0);
     void* p = chunk.Allocate(8);
-    EXPECT_EQ(chunk.Free(static_cast<char*>(p) + 8, 8), 0); // not handed out yet
+    EXPECT_EQ(chunk.Free(static_cast<char*>(p) + 8, 8), 0);  // not handed out yet
     EXPECT_EQ(chunk.Free(p, 8), 1);
 }
 
@@ -115,7 +115,7 @@ TEST(MemoryPool, NoEntryIsRecordedWithoutRoomForIt)
 {
     MemoryChunk chunk;
     void* small = chunk.Allocate(16);
-    ASSERT_NE(chunk.Allocate(kChunk - 16 - 8), nullptr); // 8 bytes left
+    ASSERT_NE(chunk.Allocate(kChunk - 16 - 8), nullptr);  // 8 bytes left
     EXPECT_EQ(chunk.available(), 8u);
     EXPECT_EQ(chunk.Free(small, 16), 1);
     EXPECT_EQ(chunk.freeListBytes(), 0u);
@@ -123,7 +123,7 @@ TEST(MemoryPool, NoEntryIsRecordedWithoutRoomForIt)
 
     MemoryChunk roomy;
     void* block = roomy.Allocate(16);
-    ASSERT_NE(roomy.Allocate(kChunk - 16 - 9), nullptr); // 9 bytes left
+    ASSERT_NE(roomy.Allocate(kChunk - 16 - 9), nullptr);  // 9 bytes left
     EXPECT_EQ(roomy.Free(block, 16), 1);
     EXPECT_EQ(roomy.freeListBytes(), 8u);
     EXPECT_EQ(roomy.Allocate(16), block);
@@ -158,27 +158,27 @@ TEST(MemoryPool, ClosedChunksAreChargedOnceAndGivenBackOnClear)
     };
     for (const AccountingCase& c : cases) {
         MemoryManager manager(1u << 30, 1u << 30);
-        manager.AddOtherMemory(5); // usage from elsewhere stays
+        manager.AddOtherMemory(5);  // usage from elsewhere stays
         manager.AddImageMemory(5);
         manager.AddDocumentMemory(5);
         const uint64_t before = (manager.*c.usage)();
         {
             MemoryPool pool(c.kind);
             pool.Allocate(1000);
-            EXPECT_EQ((manager.*c.usage)(), before); // the open chunk is not counted
+            EXPECT_EQ((manager.*c.usage)(), before);  // the open chunk is not counted
             pool.Close();
             EXPECT_EQ((manager.*c.usage)(), before + 1000);
             pool.Close();
             pool.Allocate(10);
             EXPECT_EQ((manager.*c.usage)(), before + 1000);
-            pool.Allocate(kChunk); // closes the second chunk by filling it
+            pool.Allocate(kChunk);  // closes the second chunk by filling it
             // The failed aligned request rounded the used size up to the alignment.
             EXPECT_EQ((manager.*c.usage)(), before + 1000 + alignof(std::max_align_t));
             pool.Clear();
             EXPECT_EQ((manager.*c.usage)(), before);
             pool.Allocate(10);
             pool.Close();
-        } // the destructor clears as well
+        }  // the destructor clears as well
         EXPECT_EQ((manager.*c.usage)(), before);
     }
     MemoryManager manager(0, 0);
@@ -208,4 +208,4 @@ TEST(MemoryPool, ChargesBeyondFourGibibytesAreKeptWhole)
     }
 }
 
-} // namespace
+}  // namespace

@@ -37,8 +37,7 @@ struct Shown {
 class FakeHost : public MessageBoxHost {
 public:
     bool ScriptErrorsEnabled() override { return enabled; }
-    bool RunScriptErrorDialog(QWidget* parent, const QString& message,
-                              const QString& source) override
+    bool RunScriptErrorDialog(QWidget* parent, const QString& message, const QString& source) override
     {
         dialogs.push_back({message, source, parent});
         return stop;
@@ -68,8 +67,7 @@ protected:
     void SetUp() override
     {
         MessageBoxService::SetAnswerHook([this](QMessageBox& box) {
-            shown.push_back({box.windowTitle(), box.text(), box.standardButtons(), box.icon(),
-                             box.parentWidget()});
+            shown.push_back({box.windowTitle(), box.text(), box.standardButtons(), box.icon(), box.parentWidget()});
             if (onShow)
                 onShow();
             return static_cast<int>(press);
@@ -78,14 +76,13 @@ protected:
     void TearDown() override { MessageBoxService::SetAnswerHook({}); }
 
     FakeHost host;
-    MessageBoxService service{&host};
+    MessageBoxService service {&host};
     std::vector<Shown> shown;
     QMessageBox::StandardButton press = QMessageBox::Ok;
     std::function<void()> onShow;
 };
 
-const QString kInternalError =
-    QStringLiteral("Internal program error. Please note situation and contact support");
+const QString kInternalError = QStringLiteral("Internal program error. Please note situation and contact support");
 
 TEST_F(BoxTest, MessageTextsById)
 {
@@ -113,9 +110,10 @@ TEST_F(BoxTest, CaptionAndDetailAreCut)
     service.InfoBox(nullptr, 7, "Error", nullptr);
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_EQ(shown[0].caption, QString(50, 'x') + "...");
-    EXPECT_EQ(shown[0].body, QString(52, 'd') + "\n\n" +
-                                 "This form is being submitted without encryption. "
-                                 "Do you want to continue?");
+    EXPECT_EQ(shown[0].body,
+              QString(52, 'd') + "\n\n" +
+                  "This form is being submitted without encryption. "
+                  "Do you want to continue?");
     EXPECT_EQ(shown[1].body, QString(50, 'd') + "...\n\n" + kInternalError + " - 7");
     EXPECT_EQ(shown[2].body, kInternalError + " - 7");
     EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
@@ -133,7 +131,11 @@ struct PlainCase {
 TEST_F(BoxTest, PlainBoxesButtonsAndResults)
 {
     const PlainCase cases[] = {
-        {"ok", [](MessageBoxService& s) { s.OkBox(nullptr, 5, "C"); return 0; },
+        {"ok",
+         [](MessageBoxService& s) {
+             s.OkBox(nullptr, 5, "C");
+             return 0;
+         },
          QMessageBox::Ok, QMessageBox::Ok, 0},
         {"okcancel ok", [](MessageBoxService& s) { return s.OkCancelBox(nullptr, 5, "C"); },
          QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
@@ -187,23 +189,18 @@ TEST_P(GeneralBoxTest, ButtonSetAndResult)
 INSTANTIATE_TEST_SUITE_P(
     Boxes, GeneralBoxTest,
     ::testing::Values(
-        GeneralCase{0x2030, QMessageBox::Ok, QMessageBox::Ok, 1},
-        GeneralCase{0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
-        GeneralCase{0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2},
-        GeneralCase{2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-                    QMessageBox::Abort, 3},
-        GeneralCase{2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-                    QMessageBox::Retry, 4},
-        GeneralCase{2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore,
-                    QMessageBox::Ignore, 5},
-        GeneralCase{3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    QMessageBox::Cancel, 2},
-        GeneralCase{0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, 6},
-        GeneralCase{0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, 7},
-        GeneralCase{5, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, 4},
-        GeneralCase{9, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                    QMessageBox::Yes, 6},
-        GeneralCase{0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, 5}));
+        GeneralCase {0x2030, QMessageBox::Ok, QMessageBox::Ok, 1},
+        GeneralCase {0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
+        GeneralCase {0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2},
+        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort, 3},
+        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry, 4},
+        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Ignore, 5},
+        GeneralCase {3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, 2},
+        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, 6},
+        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, 7},
+        GeneralCase {5, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, 4},
+        GeneralCase {9, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, 6},
+        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, 5}));
 
 TEST_F(BoxTest, GeneralBoxTextsByIdAndParent)
 {
@@ -221,8 +218,7 @@ TEST_F(BoxTest, GeneralBoxTextsByIdAndParent)
     EXPECT_EQ(shown[0].body, "Warning");
     EXPECT_EQ(shown[0].parent, &host.mainWindow);  // no owner: the main window
     EXPECT_EQ(shown[1].caption, "Tirel");
-    EXPECT_EQ(shown[1].body,
-              "This form is being submitted without encryption. Do you want to continue?");
+    EXPECT_EQ(shown[1].body, "This form is being submitted without encryption. Do you want to continue?");
     EXPECT_EQ(shown[1].parent, &documentWindow);
 }
 
@@ -263,10 +259,8 @@ TEST_F(QueueTest, RequestsAreShownInOrderAndAnswered)
     press = QMessageBox::Yes;
     quintptr s1 = handler.QueueMessageBox(MessageBoxRequest::InfoBox, "Info", "detail", 7, kReply);
     quintptr s2 = handler.QueueMessageBox(MessageBoxRequest::AlertBox, "Alert body", "Alert", 0, 0);
-    quintptr s3 = handler.QueueMessageBox(MessageBoxRequest::OkCancelBox, "Ask", nullptr, 20111,
-                                          kReply);
-    quintptr s4 = handler.QueueMessageBox(MessageBoxRequest::YesNoCancelBox, "Choose", "why", 9,
-                                          kReply);
+    quintptr s3 = handler.QueueMessageBox(MessageBoxRequest::OkCancelBox, "Ask", nullptr, 20111, kReply);
+    quintptr s4 = handler.QueueMessageBox(MessageBoxRequest::YesNoCancelBox, "Choose", "why", 9, kReply);
     EXPECT_EQ(s1, 1u);
     EXPECT_EQ(s4, 4u);
     EXPECT_TRUE(shown.empty());  // shown later, from the event loop
@@ -282,8 +276,7 @@ TEST_F(QueueTest, RequestsAreShownInOrderAndAnswered)
     EXPECT_EQ(shown[2].buttons, QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(shown[3].caption, "Choose");
     // Each answer comes back with the serial of its request.
-    EXPECT_EQ(replies.received, (std::vector<Message>{{kReply, s1, 1}, {kReply, s3, 2},
-                                                      {kReply, s4, 6}}));
+    EXPECT_EQ(replies.received, (std::vector<Message> {{kReply, s1, 1}, {kReply, s3, 2}, {kReply, s4, 6}}));
     (void)s2;
     // The box messages went nowhere else.
     for (const Message& m : window.offered)
@@ -314,7 +307,7 @@ TEST_F(QueueTest, ScriptErrorRequests)
     EXPECT_EQ(host.dialogs[0].message, "bad thing");
     EXPECT_EQ(host.dialogs[0].source, "source()");
     EXPECT_FALSE(context->scriptsEnabled);
-    EXPECT_EQ(replies.received[0], (Message{kReply, serial, 1}));
+    EXPECT_EQ(replies.received[0], (Message {kReply, serial, 1}));
 
     // With script errors off the box shows nothing and scripts stay enabled.
     host.enabled = false;
@@ -336,8 +329,8 @@ TEST_F(QueueTest, TakenAndUnknownRequests)
 
     ASSERT_TRUE(RunEventLoopUntil([&] { return replies.received.size() == 1; }));
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(host.dialogs.empty());      // a taken request is not shown
-    ASSERT_EQ(shown.size(), 1u);            // the unknown kind shows nothing ...
+    EXPECT_TRUE(host.dialogs.empty());  // a taken request is not shown
+    ASSERT_EQ(shown.size(), 1u);        // the unknown kind shows nothing ...
     EXPECT_EQ(shown[0].body, "after");
     EXPECT_EQ(handler.QueuedBoxCount(), 2);  // ... and stays queued, unfinished
 }
@@ -359,8 +352,7 @@ TEST_F(QueueTest, BoxesOpenedDuringABoxAreShownOnce)
     EXPECT_EQ(shown[1].caption, "two");
     EXPECT_EQ(shown[2].caption, "three");
     // The boxes opened inside the first one answered before it.
-    EXPECT_EQ(replies.received, (std::vector<Message>{{kReply, 2, 1}, {kReply, 3, 1},
-                                                      {kReply, 1, 1}}));
+    EXPECT_EQ(replies.received, (std::vector<Message> {{kReply, 2, 1}, {kReply, 3, 1}, {kReply, 1, 1}}));
 }
 
 TEST(MessageBoxQueue, HandlerWithoutServiceOrOwner)
@@ -369,10 +361,9 @@ TEST(MessageBoxQueue, HandlerWithoutServiceOrOwner)
     MessageHandler handler;  // the global kind: no window
     Recorder replies;
     handler.SetCallback(&replies, MSG_UPDATE_STATUS, 0);
-    quintptr serial = handler.QueueMessageBox(MessageBoxRequest::OkCancelBox, "x", nullptr, 1,
-                                              MSG_UPDATE_STATUS);
+    quintptr serial = handler.QueueMessageBox(MessageBoxRequest::OkCancelBox, "x", nullptr, 1, MSG_UPDATE_STATUS);
     ASSERT_TRUE(RunEventLoopUntil([&] { return !replies.received.empty(); }));
-    EXPECT_EQ(replies.received[0], (Message{MSG_UPDATE_STATUS, serial, 0}));  // not shown
+    EXPECT_EQ(replies.received[0], (Message {MSG_UPDATE_STATUS, serial, 0}));  // not shown
     // A handler destroyed with requests queued frees them.
     auto doomed = std::make_unique<MessageHandler>();
     doomed->QueueMessageBox(MessageBoxRequest::InfoBox, "a", "b", 1, 0);

@@ -34,8 +34,8 @@ TEST(MessageHandler, DeliversLaterInPostingOrder)
     handler.SetCallback(&target, kOtherMsg, 0);
 
     const std::vector<Message> posted = {
-        {kTestMsg, 1, 10}, {kOtherMsg, 2, 20}, {kTestMsg, 3, 30},
-        {kTestMsg, ~quintptr(0), quintptr(&handler)},  // pointer-sized parameters arrive whole
+        {kTestMsg, 1, 10},  {kOtherMsg, 2, 20},
+        {kTestMsg, 3, 30},  {kTestMsg, ~quintptr(0), quintptr(&handler)},  // pointer-sized parameters arrive whole
         {kOtherMsg, 5, 50},
     };
     for (const Message& m : posted)
@@ -57,7 +57,7 @@ TEST(MessageHandler, NewestRegistrationIsServedFirst)
     handler.SetCallback(&c, kTestMsg, 0);
     handler.SetCallback(&a, kTestMsg, 0);  // a second registration of a: called twice
     handler.DispatchMessage(kTestMsg, 1, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"c", "b", "a", "a"}));
+    EXPECT_EQ(log, (std::vector<std::string> {"c", "b", "a", "a"}));
 }
 
 struct IdCase {
@@ -82,8 +82,7 @@ TEST_P(RegistrationIdTest, AnyIdAndExactId)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, RegistrationIdTest,
-                         ::testing::Values(IdCase{7, 2}, IdCase{8, 1}, IdCase{0, 1},
-                                           IdCase{~quintptr(0) - 1, 1}));
+                         ::testing::Values(IdCase {7, 2}, IdCase {8, 1}, IdCase {0, 1}, IdCase {~quintptr(0) - 1, 1}));
 
 TEST(MessageHandler, RegistryQueriesAndRemovals)
 {
@@ -160,9 +159,9 @@ TEST(MessageHandler, NestedDispatchNeverDeletes)
         nestedCounts = handler.RegistrationCount(&older);
     };
     handler.DispatchMessage(kTestMsg, 0, 0);
-    EXPECT_EQ(log, std::vector<std::string>{"newer"});  // older was removed before its turn
-    EXPECT_EQ(nestedCounts, 2);                         // the nested walk kept its entries
-    EXPECT_EQ(handler.RegistrationCount(&older), 0);    // the outer walk deleted them
+    EXPECT_EQ(log, std::vector<std::string> {"newer"});  // older was removed before its turn
+    EXPECT_EQ(nestedCounts, 2);                          // the nested walk kept its entries
+    EXPECT_EQ(handler.RegistrationCount(&older), 0);     // the outer walk deleted them
     EXPECT_EQ(handler.RegistrationCount(&newer), 1);
 }
 
@@ -243,8 +242,8 @@ TEST(MessageHandler, OwnerWindowComesBeforeTheRegistry)
 
     window.handler.DispatchMessage(kTestMsg, 1, 2);   // the window takes it
     window.handler.DispatchMessage(kOtherMsg, 3, 4);  // the window declines it
-    EXPECT_EQ(window.offered, (std::vector<Message>{{kTestMsg, 1, 2}, {kOtherMsg, 3, 4}}));
-    EXPECT_EQ(target.received, (std::vector<Message>{{kOtherMsg, 3, 4}}));
+    EXPECT_EQ(window.offered, (std::vector<Message> {{kTestMsg, 1, 2}, {kOtherMsg, 3, 4}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kOtherMsg, 3, 4}}));
 }
 
 TEST(MessageHandler, UnhandledMessageIsDropped)
@@ -256,7 +255,7 @@ TEST(MessageHandler, UnhandledMessageIsDropped)
     PostMessage(&global, MSG_COOKIES_STORED, 0, 0);
     PostMessage(&global, kOtherMsg, 0, 0);
     ASSERT_TRUE(RunEventLoopUntil([&] { return !target.received.empty(); }));
-    EXPECT_EQ(target.received, (std::vector<Message>{{kOtherMsg, 0, 0}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kOtherMsg, 0, 0}}));
 }
 
 // Numbers handled in place reach neither the owner window nor the registry, on any handler.
@@ -277,19 +276,19 @@ TEST_P(InPlaceTest, NeverReachesWindowOrRegistry)
     PostMessage(&global, kOtherMsg, 0, 0);
     global.SetCallback(&target, kOtherMsg, 0);
     ASSERT_TRUE(RunEventLoopUntil([&] { return !target.received.empty(); }));
-    EXPECT_EQ(target.received, (std::vector<Message>{{kOtherMsg, 0, 0}}));
+    EXPECT_EQ(target.received, (std::vector<Message> {{kOtherMsg, 0, 0}}));
     EXPECT_TRUE(window.offered.empty());
     if (msg == MSG_URL_AUTHENTICATE)
-        EXPECT_EQ(network.calls, (std::vector<std::string>{"auth", "auth"}));
+        EXPECT_EQ(network.calls, (std::vector<std::string> {"auth", "auth"}));
     else if (msg == MSG_TRIM_CACHE)
-        EXPECT_EQ(network.calls, (std::vector<std::string>{"trim", "trim"}));
+        EXPECT_EQ(network.calls, (std::vector<std::string> {"trim", "trim"}));
     else
         EXPECT_TRUE(network.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, InPlaceTest,
-                         ::testing::Values(MSG_URL_AUTHENTICATE, MSG_TRIM_CACHE,
-                                           MSG_OPEN_URL_IN_NEW_WINDOW, MSG_SHOW_MESSAGE_BOX));
+                         ::testing::Values(MSG_URL_AUTHENTICATE, MSG_TRIM_CACHE, MSG_OPEN_URL_IN_NEW_WINDOW,
+                                           MSG_SHOW_MESSAGE_BOX));
 
 TEST(MessageHandler, InPlaceNumbersWithoutTheRegistryInstalledDoNothing)
 {
@@ -353,8 +352,7 @@ TEST(MessageHandler, TimerEventRunsTheSocketLayerWork)
     MessageHandler handler;
     QTimerEvent tick(1);
     EXPECT_FALSE(handler.event(&tick));
-    EXPECT_EQ(network.calls,
-              (std::vector<std::string>{"deletes", "events", "connections 0"}));
+    EXPECT_EQ(network.calls, (std::vector<std::string> {"deletes", "events", "connections 0"}));
     QEvent other(QEvent::None);
     EXPECT_FALSE(handler.event(&other));
 }

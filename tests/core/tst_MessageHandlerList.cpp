@@ -27,11 +27,8 @@ struct Receiver {
     quintptr inlineLoad, second, third;
 };
 constexpr Receiver kReceivers[] = {
-    {"main", 0, 0, 0},
-    {"inline", 1, 0, 0},
-    {"main-quiet", 0, 0, 1},
-    {"inline-quiet", 1, 0, 1},
-    {"main-second", 0, 1, 0},
+    {"main", 0, 0, 0},         {"inline", 1, 0, 0},      {"main-quiet", 0, 0, 1},
+    {"inline-quiet", 1, 0, 1}, {"main-second", 0, 1, 0},
 };
 
 struct MaskCase {
@@ -67,7 +64,7 @@ TEST_P(BroadcastTest, MaskChoosesTheReceivers)
     EXPECT_EQ(log, c.served);
     for (const auto& t : targets) {
         for (const Message& m : t->received)
-            EXPECT_EQ(m, (Message{kMsg, 42, 0}));
+            EXPECT_EQ(m, (Message {kMsg, 42, 0}));
     }
 }
 
@@ -85,14 +82,12 @@ TEST_P(BroadcastTest, WithADelayPostsDelayedMessages)
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, BroadcastTest,
-    ::testing::Values(
-        MaskCase{0, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}},
-        MaskCase{2, {"main", "main-quiet", "main-second"}},
-        MaskCase{4, {"main", "inline", "main-second"}},
-        MaskCase{5, {"inline"}},
-        MaskCase{6, {"main", "main-second"}},
-        MaskCase{8, {"main", "inline", "main-quiet", "inline-quiet"}},
-        MaskCase{3, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}}));
+    ::testing::Values(MaskCase {0, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}},
+                      MaskCase {2, {"main", "main-quiet", "main-second"}},
+                      MaskCase {4, {"main", "inline", "main-second"}}, MaskCase {5, {"inline"}},
+                      MaskCase {6, {"main", "main-second"}},
+                      MaskCase {8, {"main", "inline", "main-quiet", "inline-quiet"}},
+                      MaskCase {3, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}}));
 
 TEST(MessageHandlerList, AddUpdatesOrAppends)
 {
@@ -164,7 +159,14 @@ TEST(MessageHandlerList, ReportProgressReachesTheWindows)
         {18, {"bytes 259 1 t", "progress 11 t"}},
         {19, {"progress 11 t"}},
         {20, {"bytes 259 0 t"}},
-        {5, {}}, {9, {}}, {10, {}}, {11, {}}, {13, {}}, {0, {}}, {-1, {}}, {21, {}},
+        {5, {}},
+        {9, {}},
+        {10, {}},
+        {11, {}},
+        {13, {}},
+        {0, {}},
+        {-1, {}},
+        {21, {}},
     };
     for (const auto& c : cases) {
         FakeWindow window;

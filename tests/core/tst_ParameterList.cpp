@@ -49,9 +49,10 @@ const ParseCase kCases[] = {
     {"both separators", "a=1;b=2,c", 3, {"a=1", "b=2", "c"}},
     // Digest challenges: the qop list, and the challenge with its scheme word first.
     {"qop list", "auth,auth-int", 0x11, {"auth=auth", "auth-int=auth-int"}},
-    {"digest challenge", "Digest realm=\"r@h\", nonce=\"abc\"", 0x41,
-     {"Digest", "realm=\"r@h\"", "nonce=\"abc\""}},
-    {"challenge without quotes", "Digest realm=\"r@h\", nonce=\"abc\", qop=\"auth,auth-int\"", 0x49,
+    {"digest challenge", "Digest realm=\"r@h\", nonce=\"abc\"", 0x41, {"Digest", "realm=\"r@h\"", "nonce=\"abc\""}},
+    {"challenge without quotes",
+     "Digest realm=\"r@h\", nonce=\"abc\", qop=\"auth,auth-int\"",
+     0x49,
      {"Digest", "realm=r@h", "nonce=abc", "qop=auth,auth-int"}},
     // Cookies: the blank after ';' is not skipped in separator mode.
     {"cookie", "a=b; path=/", 0x22, {"a=b", "", "path=/"}},
@@ -102,35 +103,41 @@ TEST(ParameterList, TextIsCopiedTakenOrBorrowed)
     {
         char text[] = "a=1;b=2";
         ParameterList list;
-        list.Parse(text, 2); // copied: the caller's text is untouched
+        list.Parse(text, 2);  // copied: the caller's text is untouched
         EXPECT_STREQ(text, "a=1;b=2");
         EXPECT_NE(list.text(), text);
-        EXPECT_EQ(Items(list), (std::vector<std::string>{"a=1", "b=2"}));
+        EXPECT_EQ(Items(list), (std::vector<std::string> {"a=1", "b=2"}));
     }
     {
         char text[] = "a=1;b=2";
         ParameterList list;
-        list.Parse(text, 2 | ParameterList::BorrowText); // cut in the caller's text
+        list.Parse(text, 2 | ParameterList::BorrowText);  // cut in the caller's text
         EXPECT_EQ(list.text(), text);
         EXPECT_EQ(list.FirstParameter()->name, text);
-        EXPECT_EQ(std::memcmp(text, "a\0" "1\0" "b\0" "2", 8), 0);
+        EXPECT_EQ(std::memcmp(text,
+                              "a\0"
+                              "1\0"
+                              "b\0"
+                              "2",
+                              8),
+                  0);
     }
     {
         char* text = new char[8];
         std::memcpy(text, "a=\"1\";b", 8);
         ParameterList list;
         list.Parse(text, 2 | ParameterList::TakeText | ParameterList::RemoveAllQuotes);
-        EXPECT_EQ(list.text(), text); // freed by the list
-        EXPECT_EQ(Items(list), (std::vector<std::string>{"a=1", "b"}));
-        list.Parse("x", 2); // parsing again releases the old text
-        EXPECT_EQ(Items(list), std::vector<std::string>{"x"});
+        EXPECT_EQ(list.text(), text);  // freed by the list
+        EXPECT_EQ(Items(list), (std::vector<std::string> {"a=1", "b"}));
+        list.Parse("x", 2);  // parsing again releases the old text
+        EXPECT_EQ(Items(list), std::vector<std::string> {"x"});
     }
     {
         char text[] = "a=\"1\"";
-        ParameterList list; // quotes to remove from a borrowed text: it is copied instead
+        ParameterList list;  // quotes to remove from a borrowed text: it is copied instead
         list.Parse(text, 2 | ParameterList::BorrowText | ParameterList::RemoveAllQuotes);
         EXPECT_STREQ(text, "a=\"1\"");
-        EXPECT_EQ(Items(list), std::vector<std::string>{"a=1"});
+        EXPECT_EQ(Items(list), std::vector<std::string> {"a=1"});
     }
     ParameterList list;
     list.Parse(static_cast<const char*>(nullptr), 2);
@@ -146,9 +153,9 @@ TEST(ParameterList, KeywordTableReplacesNamesForIdentityFind)
     list.Parse("id=5; PATH=/a; expires=never; path=/b; other=1", 0x22);
     Parameter* path = list.Find(kCookieKeywords[4], nullptr, 0);
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->name, kCookieKeywords[4]); // the table's pointer, not the text
+    EXPECT_EQ(path->name, kCookieKeywords[4]);  // the table's pointer, not the text
     EXPECT_STREQ(path->value, "/a");
-    Parameter* second = list.Find(nullptr, path, 0); // the next one of the same name
+    Parameter* second = list.Find(nullptr, path, 0);  // the next one of the same name
     ASSERT_NE(second, nullptr);
     EXPECT_STREQ(second->value, "/b");
     EXPECT_EQ(list.Find(nullptr, second, 0), nullptr);
@@ -192,4 +199,4 @@ TEST(ParameterList, StripQuotes)
     EXPECT_EQ(bare.value, nullptr);
 }
 
-} // namespace
+}  // namespace

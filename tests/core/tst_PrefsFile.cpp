@@ -34,8 +34,7 @@ ino_t Inode(const QString& path)
 
 // A store over copies of the fixture files; the user file lives in a
 // temporary folder because commits rewrite it.
-class PrefsFileTest : public ::testing::Test
-{
+class PrefsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,11 +59,10 @@ protected:
     std::unique_ptr<PrefsFile> store;
 };
 
-struct LayerCase
-{
+struct LayerCase {
     const char* section;
     const char* key;
-    const char* expected; // null: no layer has it
+    const char* expected;  // null: no layer has it
 };
 
 void PrintTo(const LayerCase& c, std::ostream* os)
@@ -72,9 +70,7 @@ void PrintTo(const LayerCase& c, std::ostream* os)
     *os << c.section << "|" << c.key;
 }
 
-class PrefsFileLayerTest : public PrefsFileTest, public ::testing::WithParamInterface<LayerCase>
-{
-};
+class PrefsFileLayerTest : public PrefsFileTest, public ::testing::WithParamInterface<LayerCase> {};
 
 TEST_P(PrefsFileLayerTest, ReadsFirstLayerThatHasTheKey)
 {
@@ -98,14 +94,13 @@ TEST_P(PrefsFileLayerTest, ReadsFirstLayerThatHasTheKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Layers, PrefsFileLayerTest,
-    ::testing::Values(LayerCase{"Net", "Timeout", "60"},      // fixed over user and global
-                      LayerCase{"net", "TIMEOUT", "60"},      // names compare without case
-                      LayerCase{"Look", "Colour", "green"},   // changes over user and global
-                      LayerCase{"Net", "User Only", "u"},     // user
-                      LayerCase{"Net", "Agent", "global agent"},
-                      LayerCase{"Net", "Global Only", "g"},   // global
-                      LayerCase{"Net", "NoValueFixed", nullptr}, // a fixed key without value is no value
-                      LayerCase{"Net", "Missing", nullptr}, LayerCase{"Nowhere", "Timeout", nullptr}));
+    ::testing::Values(LayerCase {"Net", "Timeout", "60"},     // fixed over user and global
+                      LayerCase {"net", "TIMEOUT", "60"},     // names compare without case
+                      LayerCase {"Look", "Colour", "green"},  // changes over user and global
+                      LayerCase {"Net", "User Only", "u"},    // user
+                      LayerCase {"Net", "Agent", "global agent"}, LayerCase {"Net", "Global Only", "g"},  // global
+                      LayerCase {"Net", "NoValueFixed", nullptr},  // a fixed key without value is no value
+                      LayerCase {"Net", "Missing", nullptr}, LayerCase {"Nowhere", "Timeout", nullptr}));
 
 TEST_F(PrefsFileTest, FixedKeyRefusesEveryWriteAndKeepsItsValue)
 {
@@ -252,10 +247,11 @@ TEST_F(PrefsFileTest, EnumeratesKeysAcrossLayers)
         EXPECT_EQ(length, static_cast<int>(value.size()));
         seen.push_back(key + "=" + value);
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Timeout=60", "Agent=global agent", "Global Only=g", "User Only=u",
-                                              "Changed=c", "Locked=fixed value", "NoValueFixed="}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string> {"Timeout=60", "Agent=global agent", "Global Only=g", "User Only=u",
+                                         "Changed=c", "Locked=fixed value", "NoValueFixed="}));
     EXPECT_EQ(store->EnumerateKeys("No Such Section", key, &value, true), -1);
     EXPECT_EQ(store->EnumerateKeys(nullptr, key, &value, true), -1);
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ namespace {
 using tirel::test::PrefsFixture;
 
 // A font description that keeps what it is given; weights on Qt 6's scale.
-class FakeFont : public FontAttributesInterface
-{
+class FakeFont : public FontAttributesInterface {
 public:
     const char* GetFamily() const override { return family.c_str(); }
     int GetPixelSize() const override { return pixelSize; }
@@ -49,8 +48,7 @@ public:
 };
 
 // Records the calls into the higher subsystems.
-class FakeServices : public PrefsServices
-{
+class FakeServices : public PrefsServices {
 public:
     void SetImageMode(int mode) override { imageModes.push_back(mode); }
     void SetDiskCacheSize(long bytes) override { diskCacheSizes.push_back(bytes); }
@@ -64,8 +62,7 @@ public:
     std::vector<std::pair<StyleSheetKind, std::string>> loaded;
 };
 
-struct FontCase
-{
+struct FontCase {
     int number;
     int pixelSize;
     int weight;
@@ -77,9 +74,7 @@ void PrintTo(const FontCase& c, std::ostream* os)
     *os << "font " << c.number;
 }
 
-class PrefsFontDefaultTest : public PrefsFixture, public ::testing::WithParamInterface<FontCase>
-{
-};
+class PrefsFontDefaultTest : public PrefsFixture, public ::testing::WithParamInterface<FontCase> {};
 
 TEST_P(PrefsFontDefaultTest, EmptyFilesGiveBuiltInFont)
 {
@@ -95,22 +90,21 @@ TEST_P(PrefsFontDefaultTest, EmptyFilesGiveBuiltInFont)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, PrefsFontDefaultTest,
-                         ::testing::Values(FontCase{0, 16, 400, "times"}, FontCase{1, 13, 400, "adobe-courier"},
-                                           FontCase{3, 13, 400, "helvetica"}, FontCase{4, 13, 400, "helvetica"},
-                                           FontCase{269, 28, 700, "times"}, FontCase{270, 22, 700, "times"},
-                                           FontCase{271, 18, 700, "times"}, FontCase{272, 16, 700, "times"},
-                                           FontCase{273, 14, 700, "times"}, FontCase{274, 12, 700, "times"},
-                                           FontCase{284, 16, 400, "adobe-courier"}, FontCase{20220, 11, 400, "times"},
-                                           FontCase{20222, 11, 400, "times"}, FontCase{20225, 11, 400, "times"}));
+                         ::testing::Values(FontCase {0, 16, 400, "times"}, FontCase {1, 13, 400, "adobe-courier"},
+                                           FontCase {3, 13, 400, "helvetica"}, FontCase {4, 13, 400, "helvetica"},
+                                           FontCase {269, 28, 700, "times"}, FontCase {270, 22, 700, "times"},
+                                           FontCase {271, 18, 700, "times"}, FontCase {272, 16, 700, "times"},
+                                           FontCase {273, 14, 700, "times"}, FontCase {274, 12, 700, "times"},
+                                           FontCase {284, 16, 400, "adobe-courier"}, FontCase {20220, 11, 400, "times"},
+                                           FontCase {20222, 11, 400, "times"}, FontCase {20225, 11, 400, "times"}));
 
-class PrefsFontTest : public PrefsFixture
-{
-};
+class PrefsFontTest : public PrefsFixture {};
 
 TEST_F(PrefsFontTest, FontSectionOverridesDefaults)
 {
-    WriteHomeFile("tirel.ini", "[Font.H1]\nWeight=400\nHeight=30\nItalic=1\nFaceName= Serif Face \n"
-                               "[Font.Normal]\nWeight=50\nUnderline=2\n");
+    WriteHomeFile("tirel.ini",
+                  "[Font.H1]\nWeight=400\nHeight=30\nItalic=1\nFaceName= Serif Face \n"
+                  "[Font.Normal]\nWeight=50\nUnderline=2\n");
     Prefs& p = Start();
     FakeFont heading;
     p.ReadFont(269, heading);
@@ -152,9 +146,10 @@ TEST_F(PrefsFontTest, WriteFontStoresWeightOnCssScale)
     p.WriteColor(271, 0x123456);
     p.WriteColor(20221, 0x010203);
     ASSERT_TRUE(p.Commit());
-    EXPECT_EQ(UserFileText(), "\n[Font.H3]\nFaceName=Face\nHeight=18\nWeight=300\nItalic=0\nUnderline=0\nStrikeOut=0\n"
-                              "\n[Color.H3]\nRed=86\nGreen=52\nBlue=18\n"
-                              "\n[Color.UIBG]\nRed=3\nGreen=2\nBlue=1\n");
+    EXPECT_EQ(UserFileText(),
+              "\n[Font.H3]\nFaceName=Face\nHeight=18\nWeight=300\nItalic=0\nUnderline=0\nStrikeOut=0\n"
+              "\n[Color.H3]\nRed=86\nGreen=52\nBlue=18\n"
+              "\n[Color.UIBG]\nRed=3\nGreen=2\nBlue=1\n");
     // Nothing reads the colour sections.
     EXPECT_EQ(p.GetFontColor(271), 0);
 }
@@ -192,11 +187,12 @@ TEST_F(PrefsFontTest, UnknownFacesFallBackAndReachStyleManager)
     EXPECT_STREQ(prefs->GetSansSerifFont(), "Verdana");
     EXPECT_STREQ(prefs->GetCursiveFont(), "Times New Roman");
     EXPECT_STREQ(prefs->GetFantasyFont(), "Terminal");
-    EXPECT_EQ(services.families, (std::map<std::string, std::string>{{"serif", "Known Face"},
-                                                                     {"sans-serif", "Verdana"},
-                                                                     {"cursive", "Times New Roman"},
-                                                                     {"fantasy", "Terminal"},
-                                                                     {"monospace", "Courier"}}));
+    EXPECT_EQ(services.families,
+              (std::map<std::string, std::string> {{"serif", "Known Face"},
+                                                   {"sans-serif", "Verdana"},
+                                                   {"cursive", "Times New Roman"},
+                                                   {"fantasy", "Terminal"},
+                                                   {"monospace", "Courier"}}));
     // A new face waits for the next start.
     services.families.clear();
     EXPECT_EQ(prefs->SetSerifFont("Another"), 1);
@@ -213,11 +209,13 @@ TEST_F(PrefsFontTest, StyleSheetsLoadThroughService)
     prefs->LoadLocalStyleSheet();
     prefs->LoadBuiltinStyleSheets();
     using Loaded = std::vector<std::pair<PrefsServices::StyleSheetKind, std::string>>;
-    EXPECT_EQ(services.loaded, (Loaded{{PrefsServices::LocalStyleSheet, "/home/me/user.css"},
-                                       {PrefsServices::WmlStyleSheet, "/usr/share/tirel/styles/wml.css"}}));
+    EXPECT_EQ(services.loaded,
+              (Loaded {{PrefsServices::LocalStyleSheet, "/home/me/user.css"},
+                       {PrefsServices::WmlStyleSheet, "/usr/share/tirel/styles/wml.css"}}));
     // Changing the local sheet parses the new file at once.
     EXPECT_EQ(prefs->SetLocalCSSFile("/home/me/other.css"), 1);
-    EXPECT_EQ(services.loaded.back(), std::make_pair(PrefsServices::LocalStyleSheet, std::string("/home/me/other.css")));
+    EXPECT_EQ(services.loaded.back(),
+              std::make_pair(PrefsServices::LocalStyleSheet, std::string("/home/me/other.css")));
     EXPECT_EQ(prefs->GetLocalStyleRules(), nullptr);
 }
 
@@ -230,7 +228,7 @@ TEST_F(PrefsFontTest, FigureModeTellsWindowsAndCachesWhenFixed)
     EXPECT_EQ(prefs->SetFigureMode(2), 0);
     EXPECT_EQ(prefs->GetLoadFigures(), 0);
     EXPECT_EQ(prefs->GetShowFigures(), 1);
-    EXPECT_EQ(services.imageModes, std::vector<int>{2});
+    EXPECT_EQ(services.imageModes, std::vector<int> {2});
 }
 
 TEST_F(PrefsFontTest, DocumentModeTableDefaults)
@@ -249,4 +247,4 @@ TEST_F(PrefsFontTest, DocumentModeTableDefaults)
     EXPECT_EQ(p.SetDocModeSetting(-1, 0, 1), 0);
 }
 
-} // namespace
+}  // namespace

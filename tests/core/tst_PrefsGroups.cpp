@@ -17,12 +17,9 @@ namespace {
 
 using tirel::test::PrefsFixture;
 
-class PrefsGroupTest : public PrefsFixture
-{
-};
+class PrefsGroupTest : public PrefsFixture {};
 
-struct VersionCase
-{
+struct VersionCase {
     int identity;
     int code;
     const char* version;
@@ -33,9 +30,7 @@ void PrintTo(const VersionCase& c, std::ostream* os)
     *os << c.identity << "/" << c.code;
 }
 
-class UserAgentVersionTest : public ::testing::TestWithParam<VersionCase>
-{
-};
+class UserAgentVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(UserAgentVersionTest, GivesVersionText)
 {
@@ -43,9 +38,9 @@ TEST_P(UserAgentVersionTest, GivesVersionText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, UserAgentVersionTest,
-                         ::testing::Values(VersionCase{2, 0, "5.0"}, VersionCase{2, 1, "4.73"}, VersionCase{2, 2, "3.0"},
-                                           VersionCase{2, 7, "4.73"}, VersionCase{3, 2, "5.0"}, VersionCase{0, 0, ""},
-                                           VersionCase{1, 2, ""}));
+                         ::testing::Values(VersionCase {2, 0, "5.0"}, VersionCase {2, 1, "4.73"},
+                                           VersionCase {2, 2, "3.0"}, VersionCase {2, 7, "4.73"},
+                                           VersionCase {3, 2, "5.0"}, VersionCase {0, 0, ""}, VersionCase {1, 2, ""}));
 
 TEST_F(PrefsGroupTest, IdentityFollowsOlderKeyWhenNegative)
 {
@@ -62,8 +57,7 @@ TEST_F(PrefsGroupTest, IdentityFollowsOlderKeyWhenNegative)
     EXPECT_EQ(again.GetUserAgentTemplateIdentity(), 3);
 }
 
-class RecordingServices : public PrefsServices
-{
+class RecordingServices : public PrefsServices {
 public:
     void SetDiskCacheSize(long bytes) override { sizes.push_back(bytes); }
     std::vector<long> sizes;
@@ -82,7 +76,7 @@ TEST_F(PrefsGroupTest, DiskCacheSizeCombinesBothKeys)
     big.SetServices(&services);
     EXPECT_EQ(big.SetDiskCacheSize(70000), 1);
     EXPECT_EQ(big.GetSizeH(), 70000);
-    EXPECT_EQ(services.sizes, std::vector<long>{70000L * 1024});
+    EXPECT_EQ(services.sizes, std::vector<long> {70000L * 1024});
 }
 
 TEST_F(PrefsGroupTest, ExpiriesInSeconds)
@@ -178,7 +172,7 @@ TEST_F(PrefsGroupTest, FileTypesAndProviderMenu)
     EXPECT_EQ(p.GetFileTypeMimeType(3), "text/plain");
     EXPECT_EQ(p.GetFileTypeProgram(3), "less");
     EXPECT_EQ(p.GetFileTypeExtensions(3), "");
-    EXPECT_EQ(p.GetFileTypeAction(3), 44); // 300 as a signed 8-bit number
+    EXPECT_EQ(p.GetFileTypeAction(3), 44);  // 300 as a signed 8-bit number
     EXPECT_EQ(p.GetFileTypeAction(4), 99);
 
     // Enumeration stops at the first entry without value; '~' stands for '='.
@@ -187,7 +181,7 @@ TEST_F(PrefsGroupTest, FileTypesAndProviderMenu)
     std::vector<std::string> seen;
     for (bool more = p.EnumerateFileTypes(key, value, true); more; more = p.EnumerateFileTypes(key, value, false))
         seen.push_back(key + ":" + value);
-    EXPECT_EQ(seen, (std::vector<std::string>{"text/html=x:html", "image/png:png"}));
+    EXPECT_EQ(seen, (std::vector<std::string> {"text/html=x:html", "image/png:png"}));
 
     p.ReadISPMenuItems();
     EXPECT_STREQ(p.GetISPMenuItemName(0), "Provider");
@@ -200,14 +194,15 @@ TEST_F(PrefsGroupTest, FileTypesAndProviderMenu)
     EXPECT_EQ(p.GetISPMenuItemName(-1), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST_F(PrefsGroupTest, CoreSettingsAnswerFromCachedValues)
 {
-    WriteHomeFile("tirel.ini", "[Cache]\nCache Figs=0\n[User Prefs]\nAutomatic RAM Cache=1\nUA= Agent/%s \n"
-                               "[User Agent]\nSpoof UserAgent ID=3\n[Sounds]\nEnabled=0\n");
+    WriteHomeFile("tirel.ini",
+                  "[Cache]\nCache Figs=0\n[User Prefs]\nAutomatic RAM Cache=1\nUA= Agent/%s \n"
+                  "[User Agent]\nSpoof UserAgent ID=3\n[Sounds]\nEnabled=0\n");
     Prefs& p = Start();
     PrefsCoreSettings settings(p);
     CoreSettings::Install(&settings);
@@ -229,4 +224,4 @@ TEST_F(PrefsGroupTest, CoreSettingsAnswerFromCachedValues)
     CoreSettings::Install(nullptr);
 }
 
-} // namespace
+}  // namespace

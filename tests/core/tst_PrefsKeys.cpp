@@ -35,19 +35,18 @@ std::string Template(Prefs& p)
     return p.GetUserAgentTemplate(buffer, sizeof buffer) ? buffer : "";
 }
 
-struct KeyCase
-{
+struct KeyCase {
     const char* section;
     const char* key;
-    const char* raw;    // the value in the file ("$HOME" and "$DATA" are replaced)
-    const char* cached; // the cached value after reading; null: no text
-    int (*set)(Prefs& p, const std::string& home); // -1 from a setter without result
-    const char* after;  // the cached value after a successful setter
+    const char* raw;                                // the value in the file ("$HOME" and "$DATA" are replaced)
+    const char* cached;                             // the cached value after reading; null: no text
+    int (*set)(Prefs& p, const std::string& home);  // -1 from a setter without result
+    const char* after;                              // the cached value after a successful setter
     bool hasSetter;
-    int result;         // the setter's result without a fixed entry
-    int fixedResult;    // the setter's result when the fixed file holds the key
-    bool fixedCaches;   // the setter caches its value even when refused
-    std::string (*get)(Prefs& p); // the named getter, where there is one
+    int result;                    // the setter's result without a fixed entry
+    int fixedResult;               // the setter's result when the fixed file holds the key
+    bool fixedCaches;              // the setter caches its value even when refused
+    std::string (*get)(Prefs& p);  // the named getter, where there is one
     const char* getValue;
 };
 
@@ -366,16 +365,16 @@ const KeyCase keyCases[] = {
     {"Java", "Enabled", "7", "7", [](Prefs& p, const std::string& home) { (void)home; return p.SetJavaEnabled(5); }, "5", true, 1, 0, false, [](Prefs& p) { return std::to_string(p.GetJavaEnabled()); }, "7"},
 };
 
-class PrefsKeyTest : public PrefsFixture, public ::testing::WithParamInterface<KeyCase>
-{
+class PrefsKeyTest : public PrefsFixture, public ::testing::WithParamInterface<KeyCase> {
 protected:
     std::string Substitute(const char* text) const
     {
         if (!text)
             return std::string();
         std::string result(text);
-        for (const auto& [mark, value] : {std::pair<std::string, std::string>("$HOME", HomePath()),
-                                          std::pair<std::string, std::string>("$DATA", Path(DataDir).substr(0, Path(DataDir).size() - 1))}) {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>("$HOME", HomePath()),
+              std::pair<std::string, std::string>("$DATA", Path(DataDir).substr(0, Path(DataDir).size() - 1))}) {
             for (size_t at; (at = result.find(mark)) != std::string::npos;)
                 result.replace(at, mark.size(), value);
         }
@@ -476,4 +475,4 @@ TEST(PrefsKeyTableTest, EveryReadKeyHasACase)
     EXPECT_EQ(tested, names);
 }
 
-} // namespace
+}  // namespace

@@ -27,8 +27,7 @@ mode_t Mode(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 ? info.st_mode : 0;
 }
 
-class PrefsPathsTest : public PrefsFixture
-{
+class PrefsPathsTest : public PrefsFixture {
 protected:
     void WriteUser(const std::string& text) { WriteHomeFile("tirel.ini", text.c_str()); }
 };
@@ -110,13 +109,9 @@ TEST_F(PrefsPathsTest, EmptyHelpDirectoryKeepsTheDerivedOne)
 }
 
 // Answers a fixed language code for the "Language" context.
-class LanguageTranslator : public QTranslator
-{
+class LanguageTranslator : public QTranslator {
 public:
-    explicit LanguageTranslator(const char* code)
-        : m_code(code)
-    {
-    }
+    explicit LanguageTranslator(const char* code) : m_code(code) {}
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override
     {
@@ -150,8 +145,7 @@ TEST_F(PrefsPathsTest, HelpDirectoryFollowsLanguageAndItsShorterForm)
     EXPECT_STREQ(Prefs::GetLanguageCode(), "en");
 }
 
-class RecordingServices : public PrefsServices
-{
+class RecordingServices : public PrefsServices {
 public:
     void SetCacheDirectory(const char* directory) override { cacheDirectories.emplace_back(directory); }
     std::vector<std::string> cacheDirectories;
@@ -166,7 +160,7 @@ TEST_F(PrefsPathsTest, SetUserDirectoryWritesKeyAndMovesDerivedPaths)
     EXPECT_EQ(p.SetUserDirectory(config.c_str()), 1);
     EXPECT_STREQ(p.GetUserDirectory(), config.c_str());
     EXPECT_EQ(std::string(p.GetWindowsStorageFile()), config + "/tirel.win");
-    EXPECT_EQ(services.cacheDirectories, std::vector<std::string>{config + "/cache4"});
+    EXPECT_EQ(services.cacheDirectories, std::vector<std::string> {config + "/cache4"});
     p.SetGlobalHistoryFile((config + "/historyrc ").c_str());
     EXPECT_EQ(std::string(p.GetGlobalHistoryFile()), config + "/historyrc");
 
@@ -211,4 +205,4 @@ TEST_F(PrefsPathsTest, PluginPathIsAlwaysTerminated)
     EXPECT_STREQ(small, "/usr");
 }
 
-} // namespace
+}  // namespace

@@ -13,8 +13,7 @@ namespace {
 const QString Tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-prefs/tirel-prefs");
 const QString DataDir = QStringLiteral(TIREL_TEST_DATA "/prefs/");
 
-class PrefsToolTest : public ::testing::Test
-{
+class PrefsToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -28,9 +27,9 @@ protected:
     // the fixed file; returns its standard output.
     std::string Run(QStringList arguments, int expectedExit = 0)
     {
-        arguments = QStringList{"--home", home.path(), "--global", DataDir + "proxy.ini", "--fixed",
-                                home.filePath("fixed")}
-                    + arguments;
+        arguments =
+            QStringList {"--home", home.path(), "--global", DataDir + "proxy.ini", "--fixed", home.filePath("fixed")} +
+            arguments;
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"http_proxy", "https_proxy", "ftp_proxy", "gopher_proxy", "wais_proxy"})
@@ -53,8 +52,8 @@ protected:
 
 TEST_F(PrefsToolTest, SetsGetsAndRefusesFixedKeysWithoutWriting)
 {
-    EXPECT_EQ(Run({"--set", "Net|Locked=mine", "--set", "Net|Mine=yes", "--get", "Net|Locked", "--get",
-                   "net|mine", "--get", "Proxy|Use HTTP", "--get", "Net|Absent"}),
+    EXPECT_EQ(Run({"--set", "Net|Locked=mine", "--set", "Net|Mine=yes", "--get", "Net|Locked", "--get", "net|mine",
+                   "--get", "Proxy|Use HTTP", "--get", "Net|Absent"}),
               "refused Net|Locked\n"
               "Net|Locked=admin\n"
               "net|mine=yes\n"
@@ -87,8 +86,9 @@ TEST_F(PrefsToolTest, DumpOfEmptyFilesMatchesGoldenFile)
     for (const char* name : {"http_proxy", "https_proxy", "ftp_proxy", "gopher_proxy", "wais_proxy"})
         environment.remove(name);
     process.setProcessEnvironment(environment);
-    process.start(Tool, {"--home", home.path(), "--global", home.filePath("no-global"), "--fixed",
-                         home.filePath("no-fixed"), "--dump"});
+    process.start(Tool,
+                  {"--home", home.path(), "--global", home.filePath("no-global"), "--fixed", home.filePath("no-fixed"),
+                   "--dump"});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0);
     QByteArray dump = process.readAllStandardOutput();
@@ -114,4 +114,4 @@ TEST_F(PrefsToolTest, RejectsMalformedArguments)
     Run({"--get", "|Key"}, 2);
 }
 
-} // namespace
+}  // namespace

@@ -15,9 +15,7 @@ namespace {
 
 using tirel::test::PrefsFixture;
 
-class ProxyTest : public PrefsFixture
-{
-};
+class ProxyTest : public PrefsFixture {};
 
 TEST_F(ProxyTest, EnvironmentGivesDefaultsOnlyAfterHttpScheme)
 {
@@ -57,8 +55,7 @@ TEST_F(ProxyTest, FileOverridesEnvironmentAndUseFlagGatesServer)
 TEST_F(ProxyTest, NoProxyListIsNormalisedAndWrittenBack)
 {
     Prefs& p = Start("proxy.ini");
-    const std::string normalised =
-        "*.example.com:80|8000-8100,intranet.org:-1024|8000-,*.wild.*:8*,10.0.0.*,files.lan";
+    const std::string normalised = "*.example.com:80|8000-8100,intranet.org:-1024|8000-,*.wild.*:8*,10.0.0.*,files.lan";
     EXPECT_STREQ(p.GetNoProxyServers(), normalised.c_str());
     EXPECT_TRUE(p.Commit());
     EXPECT_NE(UserFileText().find("No Proxy Servers=" + normalised + "\n"), std::string::npos);
@@ -73,11 +70,10 @@ TEST_F(ProxyTest, FixedNoProxyListIsUsedThoughNotWritten)
     EXPECT_STREQ(p.Store().Read("Proxy", "No Proxy Servers"), "a.example b.example");
 }
 
-struct HostCase
-{
+struct HostCase {
     const char* host;
     unsigned port;
-    int expected; // 1 through the proxy, 0 direct
+    int expected;  // 1 through the proxy, 0 direct
 };
 
 void PrintTo(const HostCase& c, std::ostream* os)
@@ -85,9 +81,7 @@ void PrintTo(const HostCase& c, std::ostream* os)
     *os << (c.host ? c.host : "<none>") << ":" << c.port;
 }
 
-class ProxyHostTest : public PrefsFixture, public ::testing::WithParamInterface<HostCase>
-{
-};
+class ProxyHostTest : public PrefsFixture, public ::testing::WithParamInterface<HostCase> {};
 
 TEST_P(ProxyHostTest, DecidesByNoProxyList)
 {
@@ -95,21 +89,21 @@ TEST_P(ProxyHostTest, DecidesByNoProxyList)
     EXPECT_EQ(p.UseProxyForHost(GetParam().host, GetParam().port), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hosts, ProxyHostTest,
-    ::testing::Values(HostCase{"www.example.com", 80, 0}, HostCase{"WWW.Example.COM", 8050, 0},
-                      HostCase{"www.example.com", 8100, 0}, HostCase{"www.example.com", 443, 1},
-                      HostCase{"www.example.org", 80, 1},
-                      // Open-ended ranges.
-                      HostCase{"intranet.org", 1, 0}, HostCase{"intranet.org", 1024, 0},
-                      HostCase{"intranet.org", 1025, 1}, HostCase{"intranet.org", 65000, 0},
-                      // Wildcards in the host and the port.
-                      HostCase{"a.wild.net", 8080, 0}, HostCase{"a.wild.net", 443, 1},
-                      HostCase{"10.0.0.7", 8080, 0}, HostCase{"10.0.1.7", 8080, 1},
-                      // An entry without port covers every port; its scheme was cut off.
-                      HostCase{"files.lan", 21, 0},
-                      // Local names and the loopback address always go directly.
-                      HostCase{"localhost", 8080, 0}, HostCase{"127.0.0.1", 80, 0}, HostCase{nullptr, 80, 1}));
+INSTANTIATE_TEST_SUITE_P(Hosts, ProxyHostTest,
+                         ::testing::Values(HostCase {"www.example.com", 80, 0}, HostCase {"WWW.Example.COM", 8050, 0},
+                                           HostCase {"www.example.com", 8100, 0}, HostCase {"www.example.com", 443, 1},
+                                           HostCase {"www.example.org", 80, 1},
+                                           // Open-ended ranges.
+                                           HostCase {"intranet.org", 1, 0}, HostCase {"intranet.org", 1024, 0},
+                                           HostCase {"intranet.org", 1025, 1}, HostCase {"intranet.org", 65000, 0},
+                                           // Wildcards in the host and the port.
+                                           HostCase {"a.wild.net", 8080, 0}, HostCase {"a.wild.net", 443, 1},
+                                           HostCase {"10.0.0.7", 8080, 0}, HostCase {"10.0.1.7", 8080, 1},
+                                           // An entry without port covers every port; its scheme was cut off.
+                                           HostCase {"files.lan", 21, 0},
+                                           // Local names and the loopback address always go directly.
+                                           HostCase {"localhost", 8080, 0}, HostCase {"127.0.0.1", 80, 0},
+                                           HostCase {nullptr, 80, 1}));
 
 TEST_F(ProxyTest, LocalNamesGoThroughProxyWhenAsked)
 {
@@ -166,10 +160,9 @@ TEST_F(ProxyTest, RefusedSetterKeepsCachedServer)
     EXPECT_EQ(p.GetHTTPSProxy(), nullptr);
 }
 
-struct NormalizeCase
-{
+struct NormalizeCase {
     const char* text;
-    const char* expected; // null: nothing left
+    const char* expected;  // null: nothing left
 };
 
 void PrintTo(const NormalizeCase& c, std::ostream* os)
@@ -177,9 +170,7 @@ void PrintTo(const NormalizeCase& c, std::ostream* os)
     *os << (c.text ? c.text : "<null>");
 }
 
-class NormalizeProxyTest : public ::testing::TestWithParam<NormalizeCase>
-{
-};
+class NormalizeProxyTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeProxyTest, DropsSchemeBlanksAndSlashes)
 {
@@ -191,11 +182,11 @@ TEST_P(NormalizeProxyTest, DropsSchemeBlanksAndSlashes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Normalize, NormalizeProxyTest,
-                         ::testing::Values(NormalizeCase{"http://host:8080/", "host:8080"},
-                                           NormalizeCase{"http:////host", "host"},
-                                           NormalizeCase{"  host : 81 ", "host:81"},
-                                           NormalizeCase{"host/path/x", "hostpathx"},
-                                           NormalizeCase{"a://b://c:1", "c:1"}, NormalizeCase{"///", nullptr},
-                                           NormalizeCase{"", nullptr}, NormalizeCase{nullptr, nullptr}));
+                         ::testing::Values(NormalizeCase {"http://host:8080/", "host:8080"},
+                                           NormalizeCase {"http:////host", "host"},
+                                           NormalizeCase {"  host : 81 ", "host:81"},
+                                           NormalizeCase {"host/path/x", "hostpathx"},
+                                           NormalizeCase {"a://b://c:1", "c:1"}, NormalizeCase {"///", nullptr},
+                                           NormalizeCase {"", nullptr}, NormalizeCase {nullptr, nullptr}));
 
-} // namespace
+}  // namespace

@@ -55,4 +55,4 @@ TEST(SaveAsRequest, ChosenNameIsKeptAsLatin1)
     EXPECT_TRUE(text.isEmpty());
 }
 
-} // namespace
+}  // namespace

@@ -49,7 +49,7 @@ TEST(StartPage, OpenStartupDocuments)
         {2, true, "", {}, {}},
         {7, true, "http://home/", {}, {"new http://home/"}},
         {7, true, "", {}, {}},
-        {0, false, "http://home/", {}, {}}, // only mode 2 is served without a window
+        {0, false, "http://home/", {}, {}},  // only mode 2 is served without a window
         {1, false, "http://home/", {}, {}},
         {1, true, "", {}, {"info 20005"}},
     };
@@ -66,41 +66,41 @@ TEST(StartPage, OpenStartupDocuments)
 TEST(StartPage, GoHome)
 {
     {
-        FakeWindow window; // the window's own home page wins
+        FakeWindow window;  // the window's own home page wins
         FakeHost host;
         window.home = "http://own/";
         host.home = "http://prefs/";
         GoHome(host, &window, false, false);
-        EXPECT_EQ(window.log, std::vector<std::string>{"open http://own/"});
+        EXPECT_EQ(window.log, std::vector<std::string> {"open http://own/"});
     }
     {
-        FakeWindow window; // already there: nothing, unless unchecked
+        FakeWindow window;  // already there: nothing, unless unchecked
         FakeHost host;
         host.home = "http://prefs/";
         window.current = "http://prefs/";
         GoHome(host, &window, false, false);
         EXPECT_TRUE(window.log.empty());
         GoHome(host, &window, true, true);
-        EXPECT_EQ(window.log, std::vector<std::string>{"open http://prefs/ replace"});
+        EXPECT_EQ(window.log, std::vector<std::string> {"open http://prefs/ replace"});
     }
     {
-        FakeWindow window; // not a normal window: its home page is not used, a new window opens
+        FakeWindow window;  // not a normal window: its home page is not used, a new window opens
         FakeHost host;
         window.normal = false;
         window.home = "http://own/";
         host.home = "http://prefs/";
         GoHome(host, &window, false, false);
         EXPECT_TRUE(window.log.empty());
-        EXPECT_EQ(host.log, std::vector<std::string>{"new http://prefs/"});
+        EXPECT_EQ(host.log, std::vector<std::string> {"new http://prefs/"});
     }
     {
-        FakeHost host; // no address anywhere
+        FakeHost host;  // no address anywhere
         FakeWindow window;
         GoHome(host, &window, false, false);
         GoHome(host, nullptr, true, false);
-        EXPECT_EQ(host.log, (std::vector<std::string>{"info 20005", "info 20005"}));
+        EXPECT_EQ(host.log, (std::vector<std::string> {"info 20005", "info 20005"}));
         EXPECT_TRUE(window.log.empty());
     }
 }
 
-} // namespace
+}  // namespace

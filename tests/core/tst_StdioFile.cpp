@@ -15,8 +15,7 @@
 
 namespace {
 
-class StdioFileTest : public ::testing::Test
-{
+class StdioFileTest : public ::testing::Test {
 protected:
     std::string Path(const char* name) const { return QFile::encodeName(dir.filePath(name)).toStdString(); }
     QTemporaryDir dir;
@@ -114,7 +113,7 @@ TEST_F(StdioFileTest, WritingReplacesTheFileOnlyAtCloseAndKeepsItPrivate)
     struct stat info;
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"global.dat"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"global.dat"});
 }
 
 TEST_F(StdioFileTest, FailedReplaceKeepsTheTargetAndLeavesNoTemporary)
@@ -141,4 +140,4 @@ TEST(PathBufferTest, CopiesAtMost4093Characters)
     EXPECT_EQ(PathHasText(buffer.data()), 0);
 }
 
-} // namespace
+}  // namespace

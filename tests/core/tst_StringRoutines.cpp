@@ -20,10 +20,7 @@ struct Owned {
 
 // A buffer whose bytes after `size` are a guard that must stay untouched.
 struct Guarded {
-    explicit Guarded(int size) : size(size)
-    {
-        memset(bytes, 'Z', sizeof bytes);
-    }
+    explicit Guarded(int size) : size(size) { memset(bytes, 'Z', sizeof bytes); }
     bool GuardIntact() const
     {
         for (size_t i = size; i < sizeof bytes; ++i) {
@@ -77,8 +74,8 @@ TEST(StringRoutines, SetStrFamilies)
         const char* text;
         int n;
         const char* stored;
-    } nCases[] = {{"abcdef", 3, "abc"}, {"ab", 5, "ab"}, {"abc", 0, nullptr},
-                  {"", 4, nullptr}, {nullptr, 4, nullptr}, {"abc", 3, "abc"}};
+    } nCases[] = {{"abcdef", 3, "abc"}, {"ab", 5, "ab"},       {"abc", 0, nullptr},
+                  {"", 4, nullptr},     {nullptr, 4, nullptr}, {"abc", 3, "abc"}};
     for (const auto& c : nCases) {
         SetStrN(&member, c.text, c.n);
         if (c.stored)
@@ -103,7 +100,7 @@ TEST(StringRoutines, SafeStrCopyIsBounded)
         const char* source;
         const char* result;
     } cases[] = {{10, "hello", "hello"}, {6, "hello", "hello"}, {5, "hello", "hell"},
-                 {1, "hello", ""}, {4, nullptr, ""}, {4, "", ""}};
+                 {1, "hello", ""},       {4, nullptr, ""},      {4, "", ""}};
     for (const auto& c : cases) {
         Guarded g(c.size);
         EXPECT_EQ(SafeStrCopy(g.bytes, c.size, c.source), g.bytes);
@@ -149,9 +146,9 @@ TEST(StringRoutines, InPlaceEdits)
         const char* set;
         int mode;
         const char* out;
-    } trims[] = {{"--ab-c--", "-", 1, "ab-c"}, {"--ab--", "-", 2, "ab"}, {"xyabyx", "xy", 3, "ab"},
-                 {"--ab--", "-", 0, "--ab--"}, {"--ab--", "-", 4, "--ab--"},
-                 {"--ab--", "", 1, "--ab--"}, {"----", "-", 1, ""}};
+    } trims[] = {{"--ab-c--", "-", 1, "ab-c"}, {"--ab--", "-", 2, "ab"},     {"xyabyx", "xy", 3, "ab"},
+                 {"--ab--", "-", 0, "--ab--"}, {"--ab--", "-", 4, "--ab--"}, {"--ab--", "", 1, "--ab--"},
+                 {"----", "-", 1, ""}};
     for (const auto& c : trims) {
         std::string s = c.in;
         StrTrimChars(s.data(), c.set, c.mode);
@@ -164,8 +161,8 @@ TEST(StringRoutines, FileExtension)
     const struct {
         const char* name;
         const char* extension;  // null for none
-    } cases[] = {{"archive.tar.gz", "gz"}, {".profile", nullptr}, {"a..b", nullptr},
-                 {"name.", ""}, {"noext", nullptr}, {"x.html", "html"}, {"", nullptr}};
+    } cases[] = {{"archive.tar.gz", "gz"}, {".profile", nullptr}, {"a..b", nullptr}, {"name.", ""},
+                 {"noext", nullptr},       {"x.html", "html"},    {"", nullptr}};
     for (const auto& c : cases) {
         const char* got = FileExtension(c.name);
         if (c.extension)
@@ -183,22 +180,20 @@ TEST(StringRoutines, IntersectRect)
         int result;
         IntRect expected;
     } cases[] = {
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, 1, {5, 5, 10, 10}},
-        {{0, 0, 10, 10}, {2, 3, 4, 5}, 1, {2, 3, 4, 5}},
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, 1, {5, 5, 10, 10}}, {{0, 0, 10, 10}, {2, 3, 4, 5}, 1, {2, 3, 4, 5}},
         {{0, 0, 10, 10}, {10, 0, 20, 10}, 0, {0, 0, 0, 0}},  // shared edge
-        {{0, 0, 10, 10}, {0, 10, 10, 20}, 0, {0, 0, 0, 0}},
-        {{0, 0, 10, 10}, {20, 20, 30, 30}, 0, {0, 0, 0, 0}},
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, 0, {0, 0, 0, 0}},  {{0, 0, 10, 10}, {20, 20, 30, 30}, 0, {0, 0, 0, 0}},
         {{-5, -5, 5, 5}, {-10, 0, 0, 10}, 1, {-5, 0, 0, 5}},
     };
     for (const auto& c : cases) {
-        IntRect r{7, 7, 7, 7};
+        IntRect r {7, 7, 7, 7};
         EXPECT_EQ(IntersectRect(&r, &c.a, &c.b), c.result);
         EXPECT_EQ(r.left, c.expected.left);
         EXPECT_EQ(r.top, c.expected.top);
         EXPECT_EQ(r.right, c.expected.right);
         EXPECT_EQ(r.bottom, c.expected.bottom);
     }
-    IntRect r{7, 7, 7, 7}, a{0, 0, 1, 1};
+    IntRect r {7, 7, 7, 7}, a {0, 0, 1, 1};
     EXPECT_EQ(IntersectRect(&r, &a, nullptr), 0);
     EXPECT_EQ(r.left, 7);
     EXPECT_EQ(IntersectRect(nullptr, &a, &a), 0);
@@ -292,9 +287,13 @@ TEST(StringRoutines, Searching)
         const char* prefix;
         bool noCase;
         int result;
-    } begins[] = {{"http://x", "http:", false, 5}, {"HTTP://x", "http:", false, 0},
-                  {"HTTP://x", "http:", true, 5}, {"xhttp:", "http:", true, 0},
-                  {"", "a", false, 0}, {"abc", "", false, 0}, {nullptr, "a", false, 0},
+    } begins[] = {{"http://x", "http:", false, 5},
+                  {"HTTP://x", "http:", false, 0},
+                  {"HTTP://x", "http:", true, 5},
+                  {"xhttp:", "http:", true, 0},
+                  {"", "a", false, 0},
+                  {"abc", "", false, 0},
+                  {nullptr, "a", false, 0},
                   {"ab", "abc", false, 0}};
     for (const auto& c : begins)
         EXPECT_EQ(StrBeginsWith(c.text, c.prefix, c.noCase), c.result) << c.prefix;
@@ -313,11 +312,10 @@ TEST(StringRoutines, Searching)
         int n;
         int result;
     } upper[] = {{"TABLE", "table", 5, 1}, {"TABLE", "TAB", 5, 1}, {"table", "table", 5, 0},
-                 {"TAB", "table", 5, 0}, {"[X", "{x", 2, 1}, {"{X", "{x", 2, 0},
-                 {"TD", "tr", 1, 1}, {"TD", "tr", 2, 0}, {"A-B", "a-b", 3, 1}};
+                 {"TAB", "table", 5, 0},   {"[X", "{x", 2, 1},     {"{X", "{x", 2, 0},
+                 {"TD", "tr", 1, 1},       {"TD", "tr", 2, 0},     {"A-B", "a-b", 3, 1}};
     for (const auto& c : upper)
-        EXPECT_EQ(MatchUpperCasePrefix(c.first, c.second, c.n), c.result)
-            << c.first << " / " << c.second;
+        EXPECT_EQ(MatchUpperCasePrefix(c.first, c.second, c.n), c.result) << c.first << " / " << c.second;
 }
 
 struct WildcardCase {
@@ -340,29 +338,19 @@ TEST_P(WildcardTest, Matches)
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, WildcardTest,
-    ::testing::Values(WildcardCase{"a.gif.gif", "*.gif", true, true},
-                      WildcardCase{"a.gif.jpg", "*.gif", true, false},
-                      WildcardCase{"PIC.GIF", "*.gif", true, true},
-                      WildcardCase{"ABC", "a*c", true, true},
-                      WildcardCase{"abc", "abc*", true, true},
-                      WildcardCase{"abcdef", "abc*", true, true},
-                      WildcardCase{"abd", "abc*", true, false},
-                      WildcardCase{"www.host.org", "www", false, true},
-                      WildcardCase{"www.host.org", "www", true, false},
-                      WildcardCase{"wwx.host", "www", false, false},
-                      WildcardCase{"anything", "", false, true},
-                      WildcardCase{"anything", "", true, false},
-                      WildcardCase{"", "", true, true},
-                      WildcardCase{"", "*", true, true},
-                      WildcardCase{"a.b.c.d", "a*b*d", true, true},
-                      WildcardCase{"a.b.c.d", "a*c*b", true, false},
-                      WildcardCase{"xaybxazb", "*a*b", true, true},
-                      WildcardCase{"xaybxaz", "*a*b", true, false},
-                      WildcardCase{"abcabc", "*abc*abc", true, true},
-                      WildcardCase{"abc", "**c", true, true},
-                      WildcardCase{"ab", "a**b*", true, true},
-                      WildcardCase{"host.example.com", "*.example.*", false, true},
-                      WildcardCase{"ab", "abc", false, false}));
+    ::testing::Values(WildcardCase {"a.gif.gif", "*.gif", true, true}, WildcardCase {"a.gif.jpg", "*.gif", true, false},
+                      WildcardCase {"PIC.GIF", "*.gif", true, true}, WildcardCase {"ABC", "a*c", true, true},
+                      WildcardCase {"abc", "abc*", true, true}, WildcardCase {"abcdef", "abc*", true, true},
+                      WildcardCase {"abd", "abc*", true, false}, WildcardCase {"www.host.org", "www", false, true},
+                      WildcardCase {"www.host.org", "www", true, false}, WildcardCase {"wwx.host", "www", false, false},
+                      WildcardCase {"anything", "", false, true}, WildcardCase {"anything", "", true, false},
+                      WildcardCase {"", "", true, true}, WildcardCase {"", "*", true, true},
+                      WildcardCase {"a.b.c.d", "a*b*d", true, true}, WildcardCase {"a.b.c.d", "a*c*b", true, false},
+                      WildcardCase {"xaybxazb", "*a*b", true, true}, WildcardCase {"xaybxaz", "*a*b", true, false},
+                      WildcardCase {"abcabc", "*abc*abc", true, true}, WildcardCase {"abc", "**c", true, true},
+                      WildcardCase {"ab", "a**b*", true, true},
+                      WildcardCase {"host.example.com", "*.example.*", false, true},
+                      WildcardCase {"ab", "abc", false, false}));
 
 TEST(StringRoutines, WildcardNulls)
 {
@@ -388,8 +376,7 @@ TEST_P(ReplaceTest, ReplacesWithinTheSize)
     const ReplaceCase& c = GetParam();
     Guarded g(c.size + 1);
     int length = -1, found = -1;
-    EXPECT_EQ(StrReplaceAll(g.bytes, c.size, c.source, c.find, c.replacement, &length, &found),
-              c.result);
+    EXPECT_EQ(StrReplaceAll(g.bytes, c.size, c.source, c.find, c.replacement, &length, &found), c.result);
     EXPECT_TRUE(g.GuardIntact());
     EXPECT_EQ(found, c.found);
     if (c.result) {
@@ -401,18 +388,17 @@ TEST_P(ReplaceTest, ReplacesWithinTheSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, ReplaceTest,
-    ::testing::Values(ReplaceCase{"a-b-c", "-", "+", 20, 1, "a+b+c", 5, 1},
-                      ReplaceCase{"a-b-c", "-", "--", 7, 1, "a--b--c", 7, 1},
-                      ReplaceCase{"a-b-c", "-", "--", 6, 0, nullptr, 0, 1},
-                      ReplaceCase{"abc", "x", "y", 3, 1, "abc", 3, 0},
-                      ReplaceCase{"abc", "x", "y", 2, 0, nullptr, 0, 0},
-                      ReplaceCase{"%20%20", "%20", " ", 10, 1, "  ", 2, 1},
-                      ReplaceCase{"aaa", "aa", "b", 10, 1, "ba", 2, 1},
-                      ReplaceCase{"abc", "b", "", 10, 1, "ac", 2, 1},
-                      ReplaceCase{"abc", "", "x", 10, 0, nullptr, 0, 0},
-                      ReplaceCase{"", "a", "x", 1, 1, "", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Strings, ReplaceTest,
+                         ::testing::Values(ReplaceCase {"a-b-c", "-", "+", 20, 1, "a+b+c", 5, 1},
+                                           ReplaceCase {"a-b-c", "-", "--", 7, 1, "a--b--c", 7, 1},
+                                           ReplaceCase {"a-b-c", "-", "--", 6, 0, nullptr, 0, 1},
+                                           ReplaceCase {"abc", "x", "y", 3, 1, "abc", 3, 0},
+                                           ReplaceCase {"abc", "x", "y", 2, 0, nullptr, 0, 0},
+                                           ReplaceCase {"%20%20", "%20", " ", 10, 1, "  ", 2, 1},
+                                           ReplaceCase {"aaa", "aa", "b", 10, 1, "ba", 2, 1},
+                                           ReplaceCase {"abc", "b", "", 10, 1, "ac", 2, 1},
+                                           ReplaceCase {"abc", "", "x", 10, 0, nullptr, 0, 0},
+                                           ReplaceCase {"", "a", "x", 1, 1, "", 0, 0}));
 
 TEST(StringRoutines, ReplaceAllInPlaceAndUnusableArguments)
 {
@@ -439,7 +425,10 @@ TEST(StringRoutines, RangesOverlap)
     const struct {
         int a, la, b, lb, result;
     } cases[] = {{0, 5, 5, 5, 1},  // touching counts
-                 {0, 5, 6, 5, 0}, {6, 5, 0, 5, 0}, {5, 5, 0, 5, 1}, {2, 10, 4, 1, 1}};
+                 {0, 5, 6, 5, 0},
+                 {6, 5, 0, 5, 0},
+                 {5, 5, 0, 5, 1},
+                 {2, 10, 4, 1, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(RangesOverlap(buffer + c.a, c.la, buffer + c.b, c.lb), c.result)
             << c.a << "+" << c.la << " / " << c.b << "+" << c.lb;
@@ -455,9 +444,9 @@ TEST(StringRoutines, StripPrefixes)
         bool caseSensitive;
         const char* out;
     } cases[] = {{"www.ftp.host", true, "host"}, {"WWW.host", true, "WWW.host"},
-                 {"WWW.host", false, "host"}, {"ftp.www.host", true, "www.host"},
+                 {"WWW.host", false, "host"},    {"ftp.www.host", true, "www.host"},
                  {"www.", true, "www."},  // never the whole remaining text
-                 {"www.ftp.", true, "ftp."}, {"", true, ""}};
+                 {"www.ftp.", true, "ftp."},     {"", true, ""}};
     for (const auto& c : cases) {
         std::string s = c.in;
         StrStripPrefixes(s.data(), prefixes, 4, c.caseSensitive);
@@ -521,18 +510,16 @@ TEST_P(SplitTest, Splits)
         EXPECT_STREQ(fields[i], c.fields[i]) << c.text << " field " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, SplitTest,
-    ::testing::Values(SplitCase{"a,b,c", ",", "", 5, 3, {"a", "b", "c"}},
-                      SplitCase{" a , b ", ",", " ", 5, 2, {"a", "b"}},
-                      SplitCase{"a,,b", ",", "", 5, 3, {"a", "", "b"}},
-                      SplitCase{"a,b,", ",", "", 5, 2, {"a", "b"}},  // a final separator ends it
-                      SplitCase{"a,b,c,d", ",", "", 2, 2, {"a", "b"}},
-                      SplitCase{"k=v;x", "=;", "", 5, 3, {"k", "v", "x"}},
-                      SplitCase{"", ",", "", 5, 0, {}},
-                      SplitCase{"   ", ",", " ", 5, 0, {}},
-                      SplitCase{"one", ",", "", 5, 1, {"one"}},
-                      SplitCase{"  ", ",", "", 5, 1, {"  "}}));
+INSTANTIATE_TEST_SUITE_P(Strings, SplitTest,
+                         ::testing::Values(SplitCase {"a,b,c", ",", "", 5, 3, {"a", "b", "c"}},
+                                           SplitCase {" a , b ", ",", " ", 5, 2, {"a", "b"}},
+                                           SplitCase {"a,,b", ",", "", 5, 3, {"a", "", "b"}},
+                                           SplitCase {"a,b,", ",", "", 5, 2, {"a", "b"}},  // a final separator ends it
+                                           SplitCase {"a,b,c,d", ",", "", 2, 2, {"a", "b"}},
+                                           SplitCase {"k=v;x", "=;", "", 5, 3, {"k", "v", "x"}},
+                                           SplitCase {"", ",", "", 5, 0, {}}, SplitCase {"   ", ",", " ", 5, 0, {}},
+                                           SplitCase {"one", ",", "", 5, 1, {"one"}},
+                                           SplitCase {"  ", ",", "", 5, 1, {"  "}}));
 
 TEST(StringRoutines, SplitFieldsNulls)
 {
@@ -548,8 +535,8 @@ TEST(StringRoutines, Crc16)
         const char* data;
         uint16_t initial;
         uint16_t crc;
-    } cases[] = {{"123456789", 0, 0xBB3D}, {"", 0, 0}, {"", 0x1234, 0x1234},
-                 {"A", 0, 0x30C0}, {"123456789", 0xFFFF, 0x4B37}};
+    } cases[] = {
+        {"123456789", 0, 0xBB3D}, {"", 0, 0}, {"", 0x1234, 0x1234}, {"A", 0, 0x30C0}, {"123456789", 0xFFFF, 0x4B37}};
     for (const auto& c : cases)
         EXPECT_EQ(Crc16(c.data, strlen(c.data), c.initial), c.crc) << c.data;
     EXPECT_EQ(Crc16(nullptr, 4, 0x1234), 0);
@@ -563,9 +550,15 @@ TEST(StringRoutines, IntToStringIsBounded)
         long value;
         int size;
         const char* text;
-    } cases[] = {{-42, 10, "-42"}, {0, 10, "0"}, {1234567890, 10, "123456789"},
-                 {1000, 10, "1000"}, {10, 10, "10"}, {-1000000000, 10, "-10000000"},
-                 {7, 1, ""}, {LONG_MIN, 32, "-9223372036854775808"}, {99, 2, "9"}};
+    } cases[] = {{-42, 10, "-42"},
+                 {0, 10, "0"},
+                 {1234567890, 10, "123456789"},
+                 {1000, 10, "1000"},
+                 {10, 10, "10"},
+                 {-1000000000, 10, "-10000000"},
+                 {7, 1, ""},
+                 {LONG_MIN, 32, "-9223372036854775808"},
+                 {99, 2, "9"}};
     for (const auto& c : cases) {
         Guarded g(c.size);
         EXPECT_EQ(IntToString(c.value, g.bytes, 10, c.size), g.bytes);

@@ -34,12 +34,12 @@ std::vector<std::string> Tokens(const char* input, const char* separators)
 TEST(TextUtilities, NextToken)
 {
     using V = std::vector<std::string>;
-    EXPECT_EQ(Tokens("a;;b", ";"), (V{"a", "", "b"}));
-    EXPECT_EQ(Tokens("a;b;", ";"), (V{"a", "b"}));
-    EXPECT_EQ(Tokens("type|other|", "|"), (V{"type", "other"}));
-    EXPECT_EQ(Tokens("/usr/lib\n/opt/x;y\tz", "\n\t;"), (V{"/usr/lib", "/opt/x", "y", "z"}));
-    EXPECT_EQ(Tokens("", ";"), V{});
-    EXPECT_EQ(Tokens(";", ";"), V{""});
+    EXPECT_EQ(Tokens("a;;b", ";"), (V {"a", "", "b"}));
+    EXPECT_EQ(Tokens("a;b;", ";"), (V {"a", "b"}));
+    EXPECT_EQ(Tokens("type|other|", "|"), (V {"type", "other"}));
+    EXPECT_EQ(Tokens("/usr/lib\n/opt/x;y\tz", "\n\t;"), (V {"/usr/lib", "/opt/x", "y", "z"}));
+    EXPECT_EQ(Tokens("", ";"), V {});
+    EXPECT_EQ(Tokens(";", ";"), V {""});
     int position = 0;
     bool end = false;
     EXPECT_EQ(NextToken(nullptr, ";", position, end), nullptr);
@@ -62,14 +62,10 @@ TEST(TextUtilities, TrimInPlace)
 TEST(TextUtilities, UrlFileExtension)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"http://host/dir/file.pdf", "pdf"},
-        {"http://host/dir.d/file", nullptr}, // an earlier segment's dot does not count
-        {"http://host/file?x=a.b", nullptr}, // nor a dot in the query
-        {"http://host/a.tar.gz?x=1", "gz"},
-        {"http://host.example", nullptr},    // no '/' after the scheme
-        {"file:/home/x/notes.txt", "txt"},
-        {"http://host/name.", ""},
-        {"", nullptr},
+        {"http://host/dir/file.pdf", "pdf"}, {"http://host/dir.d/file", nullptr},  // an earlier segment's dot does not count
+        {"http://host/file?x=a.b", nullptr},                                       // nor a dot in the query
+        {"http://host/a.tar.gz?x=1", "gz"},  {"http://host.example", nullptr},  // no '/' after the scheme
+        {"file:/home/x/notes.txt", "txt"},   {"http://host/name.", ""},           {"", nullptr},
     };
     for (const auto& [in, out] : cases) {
         std::string text = in;
@@ -179,7 +175,7 @@ TEST_F(UserAgentTest, LanguageTextReplacesTheMarkWhenItFits)
 TEST_F(UserAgentTest, SmallBufferTruncatesAndStillRemovesTheMark)
 {
     EXPECT_EQ(Make(37), "Mozilla/4.73 (Linux; U) Tirel 4.01 ");  // 36 characters with the mark
-    EXPECT_EQ(Make(36), "Mozilla/4.73 (Linux; U) Tirel 4.01 "); // the mark was cut off
+    EXPECT_EQ(Make(36), "Mozilla/4.73 (Linux; U) Tirel 4.01 ");  // the mark was cut off
     EXPECT_EQ(Make(8), "Mozilla");
     EXPECT_EQ(Make(1), "");
 }
@@ -198,17 +194,17 @@ TEST(TextUtilities, MailCommandIsAnArgumentList)
         {"mutt %", "MAILTO:a@b.example", 1, {"mutt", "a@b.example"}},
         {"mutt % -s hi", "mailto:x y@b", 1, {"mutt", "x y@b", "-s", "hi"}},
         {"xmail --to=%", "mailto:a@b", 1, {"xmail", "--to=a@b"}},
-        {"mutt %", "", 1, {"mutt", ""}},               // the empty quoted argument
-        {"mutt", "mailto:a@b", 1, {"mutt", "mailto:a@b"}}, // appended with its scheme
+        {"mutt %", "", 1, {"mutt", ""}},                    // the empty quoted argument
+        {"mutt", "mailto:a@b", 1, {"mutt", "mailto:a@b"}},  // appended with its scheme
         {"mutt", "", 1, {"mutt"}},
-        {"mutt %", "mailto:a;rm -rf ~", 1, {"mutt", "a;rm -rf ~"}}, // no shell: one argument
-        {"mutt %", "mailto:-oProgram=x", 0, {}},        // could pass for an option
+        {"mutt %", "mailto:a;rm -rf ~", 1, {"mutt", "a;rm -rf ~"}},  // no shell: one argument
+        {"mutt %", "mailto:-oProgram=x", 0, {}},                     // could pass for an option
         {"mutt", "-x", 0, {}},
         {"", "mailto:a@b", 0, {}},
         {nullptr, "mailto:a@b", 0, {}},
     };
     for (const MailCase& c : cases) {
-        std::vector<std::string> arguments{"stale"};
+        std::vector<std::string> arguments {"stale"};
         EXPECT_EQ(BuildMailCommand(c.program, c.address, &arguments), c.result)
             << (c.program ? c.program : "(null)") << " | " << c.address;
         EXPECT_EQ(arguments, c.arguments) << c.address;
@@ -222,18 +218,18 @@ TEST(TextUtilities, MakeDirectoryPath)
     ASSERT_TRUE(dir.isValid());
     const std::string root = dir.path().toStdString();
 
-    EXPECT_EQ(MakeDirectoryPath(root.c_str()), 1); // exists already
+    EXPECT_EQ(MakeDirectoryPath(root.c_str()), 1);  // exists already
     EXPECT_EQ(MakeDirectoryPath((root + "/a/b//c/").c_str()), 1);
     struct stat st;
     ASSERT_EQ(::stat((root + "/a/b/c").c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(MakeDirectoryPath((root + "\\a\\d").c_str()), 1); // '\' separates too
+    EXPECT_EQ(MakeDirectoryPath((root + "\\a\\d").c_str()), 1);  // '\' separates too
     EXPECT_TRUE(QDir(QString::fromStdString(root + "/a/d")).exists());
 
     // A parent that cannot be written: nothing new is left behind.
     ASSERT_EQ(::mkdir((root + "/locked").c_str(), 0500), 0);
-    if (::access((root + "/locked").c_str(), W_OK) != 0) { // root may write anywhere
+    if (::access((root + "/locked").c_str(), W_OK) != 0) {  // root may write anywhere
         EXPECT_EQ(MakeDirectoryPath((root + "/locked/x/y").c_str()), 0);
         EXPECT_FALSE(QDir(QString::fromStdString(root + "/locked/x")).exists());
     }
@@ -272,7 +268,7 @@ TEST(TextUtilities, CanPlaySound)
 struct SaveCase {
     const char* url;
     const char* name;
-    const char* extension; // the filter's pattern extension; null for an empty filter
+    const char* extension;  // the filter's pattern extension; null for an empty filter
 };
 
 TEST(TextUtilities, SaveFileNameAndFilter)
@@ -283,10 +279,10 @@ TEST(TextUtilities, SaveFileNameAndFilter)
         {"http://host/docs/averyverylongname.html", "averyver.htm", "htm"},
         {"ftp://host/pub/archive.tar.gz", "archive.gz", "gz"},
         {"file:C:\\dir\\report.pdf;type=i", "report.pdf", "pdf"},
-        {"http://host/dir/", "", nullptr},           // no name
-        {"http://host/README", "", nullptr},         // no extension
+        {"http://host/dir/", "", nullptr},    // no name
+        {"http://host/README", "", nullptr},  // no extension
         {"http://host/name.", "", nullptr},
-        {"http://host/.profile", "", nullptr},       // no name before the dot
+        {"http://host/.profile", "", nullptr},  // no name before the dot
         {"notes.txt", "notes.txt", "txt"},
     };
     for (const SaveCase& c : cases) {
@@ -296,8 +292,7 @@ TEST(TextUtilities, SaveFileNameAndFilter)
         EXPECT_STREQ(name, c.name) << c.url;
         if (c.extension) {
             const std::string pattern = std::string("*.") + c.extension;
-            EXPECT_EQ(std::string(filter, pattern.size() * 2 + 3), pattern + '\0' + pattern + '\0' + '\0')
-                << c.url;
+            EXPECT_EQ(std::string(filter, pattern.size() * 2 + 3), pattern + '\0' + pattern + '\0' + '\0') << c.url;
         } else {
             EXPECT_EQ(filter[0], '\0') << c.url;
         }
@@ -306,8 +301,8 @@ TEST(TextUtilities, SaveFileNameAndFilter)
     char name[14], filter[14];
     SaveFileName(longName.c_str(), name, sizeof name, filter, sizeof filter);
     EXPECT_STREQ(name, "");
-    SaveFileName("http://host/readme.jpeg", name, 5, filter, sizeof filter); // too small: empty
+    SaveFileName("http://host/readme.jpeg", name, 5, filter, sizeof filter);  // too small: empty
     EXPECT_STREQ(name, "");
 }
 
-} // namespace
+}  // namespace

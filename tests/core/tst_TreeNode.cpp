@@ -55,7 +55,7 @@ protected:
         n.Children().Clear();
     }
 
-    Node root{"root"};
+    Node root {"root"};
     std::map<std::string, Node*> nodes;
 };
 
@@ -85,14 +85,10 @@ TEST_F(TreeTest, NeighboursAndLeaves)
         int depth;
     };
     const Case cases[] = {
-        {"root", "A", "null", "null", "null", "A1", "C1", 1},
-        {"A", "A1", "root", "B", "null", "A1", "A2a", 2},
-        {"A1", "A2", "A", "A2a", "null", "A1", "A1", 3},
-        {"A2", "A2a", "A1", "B", "A1", "A2a", "A2a", 3},
-        {"A2a", "B", "A2", "B", "A1", "A2a", "A2a", 4},
-        {"B", "C", "A2a", "C1", "A2a", "B", "B", 2},
-        {"C", "C1", "B", "null", "B", "C1", "C1", 2},
-        {"C1", "null", "C", "null", "B", "C1", "C1", 3},
+        {"root", "A", "null", "null", "null", "A1", "C1", 1}, {"A", "A1", "root", "B", "null", "A1", "A2a", 2},
+        {"A1", "A2", "A", "A2a", "null", "A1", "A1", 3},      {"A2", "A2a", "A1", "B", "A1", "A2a", "A2a", 3},
+        {"A2a", "B", "A2", "B", "A1", "A2a", "A2a", 4},       {"B", "C", "A2a", "C1", "A2a", "B", "B", 2},
+        {"C", "C1", "B", "null", "B", "C1", "C1", 2},         {"C1", "null", "C", "null", "B", "C1", "C1", 3},
     };
     for (const Case& c : cases) {
         TreeNode* n = At(c.node);
@@ -118,16 +114,24 @@ TEST_F(TreeTest, DocumentOrder)
         bool precedes;
     };
     const Case cases[] = {
-        {"A1", "B", true},    {"B", "A1", false},
-        {"A2a", "C1", true},  {"C1", "A2a", false},
-        {"A1", "A2a", true},  {"A2a", "A1", false},
-        {"A", "B", true},     {"B", "A", false},
-        {"A2", "B", true},    {"C1", "B", false},
+        {"A1", "B", true},
+        {"B", "A1", false},
+        {"A2a", "C1", true},
+        {"C1", "A2a", false},
+        {"A1", "A2a", true},
+        {"A2a", "A1", false},
+        {"A", "B", true},
+        {"B", "A", false},
+        {"A2", "B", true},
+        {"C1", "B", false},
         {"B", "C1", true},
         // A node and its descendants precede each other in neither direction.
-        {"A", "A1", false},   {"A1", "A", false},
-        {"root", "C1", false}, {"C1", "root", false},
-        {"A", "A2a", false},  {"A2a", "A", false},
+        {"A", "A1", false},
+        {"A1", "A", false},
+        {"root", "C1", false},
+        {"C1", "root", false},
+        {"A", "A2a", false},
+        {"A2a", "A", false},
         {"B", "B", false},
     };
     for (const Case& c : cases)

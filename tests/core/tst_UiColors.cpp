@@ -8,11 +8,10 @@
 
 namespace {
 
-struct ShadeCase
-{
+struct ShadeCase {
     int base;
-    int dark;  // without the set bit
-    int light; // without the set bit
+    int dark;   // without the set bit
+    int light;  // without the set bit
 };
 
 void PrintTo(const ShadeCase& c, std::ostream* os)
@@ -20,9 +19,7 @@ void PrintTo(const ShadeCase& c, std::ostream* os)
     *os << std::hex << c.base;
 }
 
-class UiColorsTest : public ::testing::TestWithParam<ShadeCase>
-{
-};
+class UiColorsTest : public ::testing::TestWithParam<ShadeCase> {};
 
 TEST_P(UiColorsTest, DerivesShadesPerChannel)
 {
@@ -34,9 +31,10 @@ TEST_P(UiColorsTest, DerivesShadesPerChannel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shades, UiColorsTest,
-                         ::testing::Values(ShadeCase{0xFFFFFF, 0x7F7F7F, 0xFFFFFF}, ShadeCase{0x000000, 0x000000, 0x808080},
+                         ::testing::Values(ShadeCase {0xFFFFFF, 0x7F7F7F, 0xFFFFFF},
+                                           ShadeCase {0x000000, 0x000000, 0x808080},
                                            // red 0x10, green 0x80, blue 0xFE, each shaded alone
-                                           ShadeCase{0xFE8010, 0x7F4008, 0xFFC088}));
+                                           ShadeCase {0xFE8010, 0x7F4008, 0xFFC088}));
 
 TEST(UiColorsTest, ConstructorMarksBackgroundAsSet)
 {
@@ -45,4 +43,4 @@ TEST(UiColorsTest, ConstructorMarksBackgroundAsSet)
     EXPECT_EQ(colours.DarkShade(), 0x7F7F7F | UiColors::ColourSetBit);
 }
 
-} // namespace
+}  // namespace

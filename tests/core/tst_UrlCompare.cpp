@@ -27,8 +27,8 @@ TEST(UrlCompare, NoCase)
         {"ab%", "ab%41", -1},  // '%' at the end
         {"ab%4", "abc", 1},    // '%' and one character at the end
         {"abc", "ab%4", 1},
-        {"%zz", "%00", 0},     // non-hexadecimal digits count 0 and are left out
-        {"\xE9", "a", -1},     // characters compare as signed bytes
+        {"%zz", "%00", 0},  // non-hexadecimal digits count 0 and are left out
+        {"\xE9", "a", -1},  // characters compare as signed bytes
         {nullptr, "", 0},
     };
     for (const CompareCase& c : cases)
@@ -38,19 +38,15 @@ TEST(UrlCompare, NoCase)
 TEST(UrlCompare, StartsWith)
 {
     constexpr CompareCase cases[] = {
-        {"/a%2", "/abc", 1},    // a prefix ending in a cut-short escape matches up to there
-        {"/a%", "/abc", 1},
-        {"/a%2F", "/a/b", 1},
-        {"/a/", "/a%2Fb", 1},
-        {"/docs", "/docs/index.html", 1},
-        {"/docs", "/Docs", 0},  // exact comparison
-        {"/docs/", "/docs", 0}, // the text ends first
-        {"", "/x", 1},
-        {"/a", "/%4", 0},       // a cut-short escape in the text
+        {"/a%2", "/abc", 1},  // a prefix ending in a cut-short escape matches up to there
+        {"/a%", "/abc", 1},     {"/a%2F", "/a/b", 1}, {"/a/", "/a%2Fb", 1}, {"/docs", "/docs/index.html", 1},
+        {"/docs", "/Docs", 0},                     // exact comparison
+        {"/docs/", "/docs", 0},                    // the text ends first
+        {"", "/x", 1},          {"/a", "/%4", 0},  // a cut-short escape in the text
     };
     for (const CompareCase& c : cases)
         EXPECT_EQ(UrlStringStartsWith(c.a, c.b), c.expected) << c.a << " | " << c.b;
     EXPECT_EQ(UrlStringStartsWith(nullptr, "/"), 0);
 }
 
-} // namespace
+}  // namespace

@@ -15,16 +15,23 @@ namespace {
 
 struct CodeCase {
     int code;
-    const char* mime; // null for none
+    const char* mime;  // null for none
 };
 
 TEST(ContentType, MimeTypeByCode)
 {
     constexpr CodeCase cases[] = {
-        {ContentHtml, "text/html"}, {ContentText, "text/plain"}, {ContentPng, "image/png"},
-        {ContentJpeg, "image/jpeg"}, {ContentMultipart, "multipart/x-mixed-replace"},
-        {ContentCss, "text/css"}, {ContentJavaScript, "application/x-javascript"},
-        {ContentNoViewer, nullptr}, {ContentUnknown, nullptr}, {14, nullptr}, {-1, nullptr},
+        {ContentHtml, "text/html"},
+        {ContentText, "text/plain"},
+        {ContentPng, "image/png"},
+        {ContentJpeg, "image/jpeg"},
+        {ContentMultipart, "multipart/x-mixed-replace"},
+        {ContentCss, "text/css"},
+        {ContentJavaScript, "application/x-javascript"},
+        {ContentNoViewer, nullptr},
+        {ContentUnknown, nullptr},
+        {14, nullptr},
+        {-1, nullptr},
     };
     for (const CodeCase& c : cases) {
         const char* mime = MimeTypeFromContentType(c.code);
@@ -38,9 +45,11 @@ TEST(ContentType, MimeTypeByCode)
 TEST(ContentType, CodeByMimeName)
 {
     const std::pair<const char*, int> cases[] = {
-        {"text/html", 0}, {"TEXT/HTML", 0}, {"image/x-png", 27}, {"text/vnd.wap.wml", 2},
-        {"text/plain", 5}, // the first row wins over the second "text/plain"
-        {"application/pdf", 30}, {"application/x-unknown", 30}, {nullptr, 30},
+        {"text/html", 0},        {"TEXT/HTML", 0},
+        {"image/x-png", 27},     {"text/vnd.wap.wml", 2},
+        {"text/plain", 5},  // the first row wins over the second "text/plain"
+        {"application/pdf", 30}, {"application/x-unknown", 30},
+        {nullptr, 30},
     };
     for (const auto& [mime, code] : cases)
         EXPECT_EQ(ContentTypeFromMimeType(mime), code) << (mime ? mime : "(null)");
@@ -92,10 +101,10 @@ TEST_F(ViewerListTest, AddAndChangeViewers)
 {
     EXPECT_EQ(viewers.AddViewer(3, "TEXT/HTML", "x", "", nullptr, nullptr, nullptr), ViewerList::kTypeExists);
     EXPECT_EQ(viewers.Count(), 69);
-    const int id = viewers.AddViewer(3, "  application/x-thing ", "  viewer --open ", "thg, thing", nullptr,
-                                     nullptr, nullptr);
+    const int id =
+        viewers.AddViewer(3, "  application/x-thing ", "  viewer --open ", "thg, thing", nullptr, nullptr, nullptr);
     EXPECT_EQ(id, 69);
-    EXPECT_STREQ(viewers.GetTypeById(id), "application/x-thing"); // stored trimmed
+    EXPECT_STREQ(viewers.GetTypeById(id), "application/x-thing");  // stored trimmed
     EXPECT_STREQ(viewers.GetApplicationByType("application/x-thing"), "viewer --open");
     EXPECT_EQ(viewers.FindById(id)->contentType(), ContentNoViewer);
     viewers.SetApplicationById(id, "other");
@@ -125,16 +134,24 @@ TEST_F(ViewerListTest, AddAndChangeViewers)
 
 struct ExtensionCase {
     const char* extension;
-    const char* type; // of the viewer found; null for none
+    const char* type;  // of the viewer found; null for none
 };
 
 TEST_F(ViewerListTest, ViewerByExtension)
 {
     constexpr ExtensionCase cases[] = {
-        {"mid", "audio/midi"}, {"MIDI", "audio/midi"}, {"id", nullptr}, {"jpg", "image/jpeg"},
-        {"jpe", "image/jpeg"}, {"htm", "text/html"}, {"html", "text/html"}, {"tm", nullptr},
-        {"mime", "application/mime"}, {"ca", "application/x-x509-ca-cert"}, {"", nullptr},
-        {"doc", "application/msword"}, // the first viewer in list order
+        {"mid", "audio/midi"},
+        {"MIDI", "audio/midi"},
+        {"id", nullptr},
+        {"jpg", "image/jpeg"},
+        {"jpe", "image/jpeg"},
+        {"htm", "text/html"},
+        {"html", "text/html"},
+        {"tm", nullptr},
+        {"mime", "application/mime"},
+        {"ca", "application/x-x509-ca-cert"},
+        {"", nullptr},
+        {"doc", "application/msword"},  // the first viewer in list order
         {"*", "*"},
     };
     for (const ExtensionCase& c : cases) {
@@ -168,19 +185,20 @@ TEST_F(ViewerListTest, ViewerDecision)
     const DecisionCase cases[] = {
         {"plain text is shown", ContentText, "application/pdf", kPdf, true, false, ActionShow, nullptr},
         {"type gives the viewer", ContentUnknown, "text/html", "http://h/a.pdf", true, false, ActionShow, nullptr},
-        {"server type without name", ContentUnknown, "application/octet-stream", nullptr, true, false, ActionAsk, "hexview"},
+        {"server type without name", ContentUnknown, "application/octet-stream", nullptr, true, false, ActionAsk,
+         "hexview"},
         {"octet-stream typed by extension", ContentUnknown, "application/octet-stream", kPdf, true, false,
          ActionApplication, "pdfview"},
         {"trusted server type", ContentUnknown, "application/octet-stream", kPdf, true, true, ActionAsk, "hexview"},
-        {"text/plain response typed by extension", ContentUnknown, "text/plain", kPdf, true, false,
-         ActionApplication, "pdfview"},
+        {"text/plain response typed by extension", ContentUnknown, "text/plain", kPdf, true, false, ActionApplication,
+         "pdfview"},
         {"code gives the type", ContentPng, nullptr, "http://h/x", true, false, ActionShow, nullptr},
         {"unknown type, extension", ContentUnknown, "application/x-unknown", "http://h/a.PDF#p2", true, false,
          ActionApplication, "pdfview"},
-        {"unknown type without data is shown", ContentUnknown, "application/x-unknown", "http://h/x", false,
-         false, ActionShow, nullptr},
-        {"unknown data goes to the catch-all viewer", ContentUnknown, "application/x-unknown", "http://h/x.qqq",
-         true, false, ActionSave, "catchall"},
+        {"unknown type without data is shown", ContentUnknown, "application/x-unknown", "http://h/x", false, false,
+         ActionShow, nullptr},
+        {"unknown data goes to the catch-all viewer", ContentUnknown, "application/x-unknown", "http://h/x.qqq", true,
+         false, ActionSave, "catchall"},
         {"no type, no name", ContentUnknown, nullptr, nullptr, true, false, ActionSave, "catchall"},
     };
     for (const DecisionCase& c : cases) {
@@ -204,7 +222,7 @@ TEST_F(ViewerListTest, PluginActionFollowsTheCandidates)
 {
     const int id = viewers.AddViewer(ActionPlugin, "video/x-a", nullptr, "xa", "/gone.so", "Gone", nullptr);
     viewers.UpdatePluginActions(false);
-    EXPECT_EQ(viewers.GetActionById(id), ActionAsk); // no candidates: back to asking
+    EXPECT_EQ(viewers.GetActionById(id), ActionAsk);  // no candidates: back to asking
 
     viewers.AddPluginRefById(id, "/p/one.so", "One", "t1");
     viewers.AddPluginRefById(id, "/p/two.so", "Two", "t2");
@@ -218,11 +236,11 @@ TEST_F(ViewerListTest, PluginActionFollowsTheCandidates)
         };
     };
     viewers.UpdatePluginActions(true, answer(false));
-    EXPECT_STREQ(viewers.GetPluginById(id), "/p/one.so"); // the first candidate is chosen
+    EXPECT_STREQ(viewers.GetPluginById(id), "/p/one.so");  // the first candidate is chosen
     EXPECT_EQ(viewers.GetActionById(id), ActionAsk);
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "video/x-a"), 1);
 
-    viewers.SetPluginById(id, "/P/TWO.SO", "Two", nullptr); // still a candidate (ignoring case)
+    viewers.SetPluginById(id, "/P/TWO.SO", "Two", nullptr);  // still a candidate (ignoring case)
     viewers.UpdatePluginActions(true, answer(true));
     EXPECT_STREQ(viewers.GetPluginById(id), "/P/TWO.SO");
     EXPECT_EQ(viewers.GetActionById(id), ActionPlugin);
@@ -238,8 +256,8 @@ TEST_F(ViewerListTest, PluginActionFollowsTheCandidates)
 
 TEST_F(ViewerListTest, AddPluginWalksTypesExtensionsAndNamesInStep)
 {
-    viewers.AddPlugin("Fixture types", "video/x-one|text/html|video/x-two", "one|htm|", "First|Second",
-                      "A plug-in", "/p/lib.so");
+    viewers.AddPlugin("Fixture types", "video/x-one|text/html|video/x-two", "one|htm|", "First|Second", "A plug-in",
+                      "/p/lib.so");
     const char *path, *types, *description;
     ASSERT_EQ(viewers.GetPluginEntry(0, &path, &types, &description), 1);
     EXPECT_STREQ(path, "/p/lib.so");
@@ -262,7 +280,7 @@ TEST_F(ViewerListTest, AddPluginWalksTypesExtensionsAndNamesInStep)
     EXPECT_STREQ(html->GetPluginRefList()->GetThirdText(), "Second");
     const Viewer* two = viewers.FindByType("video/x-two");
     ASSERT_NE(two, nullptr);
-    EXPECT_EQ(two->GetPluginRefList()->GetThirdText(), nullptr); // the names ran out
+    EXPECT_EQ(two->GetPluginRefList()->GetThirdText(), nullptr);  // the names ran out
 }
 
 TEST_F(ViewerListTest, ScanFindsTheFixturePlugin)
@@ -272,7 +290,7 @@ TEST_F(ViewerListTest, ScanFindsTheFixturePlugin)
     const char *path, *types, *description;
     ASSERT_EQ(viewers.GetPluginEntry(0, &path, &types, &description), 1);
     EXPECT_EQ(std::string(path), std::string(TIREL_FIXTURE_PLUGIN_DIR) + "/libtirel_fixture_plugin.so");
-    EXPECT_STREQ(description, "Shows fixture data"); // trimmed
+    EXPECT_STREQ(description, "Shows fixture data");  // trimmed
     EXPECT_STREQ(types, "Fixture data");
     // One entry per well-formed part; the unrelated library adds nothing.
     int entries = 0;
@@ -289,7 +307,7 @@ TEST_F(ViewerListTest, ScanFindsTheFixturePlugin)
     EXPECT_EQ(viewers.GetIdByExtension("tfy"), fixture->id());
     const Viewer* video = viewers.FindByType("video/x-fixture");
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->extensions(), nullptr); // an empty extension list
+    EXPECT_EQ(video->extensions(), nullptr);  // an empty extension list
     EXPECT_EQ(viewers.FindByType("broken-part-without-colons"), nullptr);
     const Viewer* text = viewers.FindByType("text/plain");
     EXPECT_EQ(text->action(), ActionShow);
@@ -307,7 +325,11 @@ TEST_F(ViewerListTest, ScanFindsTheFixturePlugin)
 // A loader that opens nothing: the scan lists nothing and survives.
 struct RefusingLoader : SharedLibraryLoader {
     int opened = 0;
-    void* Open(const char*) override { ++opened; return nullptr; }
+    void* Open(const char*) override
+    {
+        ++opened;
+        return nullptr;
+    }
     void* Symbol(void*, const char*) override { return nullptr; }
     void Close(void*) override {}
     std::string LastError() override { return "refused"; }
@@ -318,9 +340,9 @@ TEST_F(ViewerListTest, ScanWithoutLoadableLibraries)
     settings.plugins = TIREL_FIXTURE_PLUGIN_DIR;
     RefusingLoader loader;
     viewers.ScanPlugins(loader);
-    EXPECT_EQ(loader.opened, 2); // both "*.so" files were tried
+    EXPECT_EQ(loader.opened, 2);  // both "*.so" files were tried
     EXPECT_EQ(viewers.FirstPluginEntry(), nullptr);
     EXPECT_EQ(viewers.Count(), 69);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,6 @@
 // tests/ecmascript/BuiltinFixture.h
 // A full script environment made through the engine API, a configurable test host, and helpers that call built-ins and describe results.
-#ifndef TIREL_TESTS_ECMASCRIPT_BUILTINFIXTURE_H
-#define TIREL_TESTS_ECMASCRIPT_BUILTINFIXTURE_H
+#pragma once
 
 #include "EngineFixture.h"
 
@@ -21,10 +20,9 @@
 
 // A host object whose answers the test sets, and which logs what the
 // engine asked of it.
-class TestHostObject : public HostObject
-{
+class TestHostObject : public HostObject {
 public:
-    int GetName(const char *name, ES_HostValue *result, ES_Object *) override
+    int GetName(const char* name, ES_HostValue* result, ES_Object*) override
     {
         log.push_back(std::string("get ") + name);
         auto found = names.find(name);
@@ -34,7 +32,7 @@ public:
             *result = found->second;
         return 1;
     }
-    int GetIndex(uint32_t index, ES_HostValue *result, ES_Object *) override
+    int GetIndex(uint32_t index, ES_HostValue* result, ES_Object*) override
     {
         log.push_back("get [" + std::to_string(index) + "]");
         auto found = indices.find(index);
@@ -44,12 +42,12 @@ public:
             *result = found->second;
         return 1;
     }
-    int PutIndex(uint32_t index, const ES_HostValue *value, ES_Object *) override
+    int PutIndex(uint32_t index, const ES_HostValue* value, ES_Object*) override
     {
         log.push_back("put [" + std::to_string(index) + "] " + Describe(*value));
         return index_put_code;
     }
-    int PutName(const char *name, const ES_HostValue *value, ES_Object *, void *host_data) override
+    int PutName(const char* name, const ES_HostValue* value, ES_Object*, void* host_data) override
     {
         log.push_back(std::string("put ") + name + " " + Describe(*value));
         last_put_host_data = host_data;
@@ -60,7 +58,7 @@ public:
             return answer;
         return answer == 0 ? 0 : 1;
     }
-    int Call(ES_Object *this_object, ES_HostValue *arguments, int count, ES_HostValue *result, void *host_data) override
+    int Call(ES_Object* this_object, ES_HostValue* arguments, int count, ES_HostValue* result, void* host_data) override
     {
         std::string line = "call";
         for (int i = 0; i < count; ++i)
@@ -73,7 +71,7 @@ public:
             return call(arguments, count, result);
         return 0;
     }
-    int Construct(ES_Object *, ES_HostValue *arguments, int count, ES_HostValue *result) override
+    int Construct(ES_Object*, ES_HostValue* arguments, int count, ES_HostValue* result) override
     {
         std::string line = "construct";
         for (int i = 0; i < count; ++i)
@@ -88,9 +86,9 @@ public:
         log.push_back("release");
         HostObject::Detach();
     }
-    void Init(void *) override { log.push_back("init"); }
+    void Init(void*) override { log.push_back("init"); }
 
-    static std::string Describe(const ES_HostValue &value)
+    static std::string Describe(const ES_HostValue& value)
     {
         switch (value.tag) {
         case ES_HostValue::HV_UNDEFINED:
@@ -117,16 +115,15 @@ public:
     std::map<uint32_t, ES_HostValue> indices;
     int index_put_code = 1;
     std::set<std::string> converted_once;
-    std::function<int(ES_HostValue *, int, ES_HostValue *)> call;
+    std::function<int(ES_HostValue*, int, ES_HostValue*)> call;
     std::vector<std::string> log;
-    ES_Object *last_this = nullptr;
+    ES_Object* last_this = nullptr;
     std::string last_this_class;
-    void *last_put_host_data = nullptr;
-    void *last_call_host_data = nullptr;
+    void* last_put_host_data = nullptr;
+    void* last_call_host_data = nullptr;
 };
 
-class BuiltinTest : public ::testing::Test
-{
+class BuiltinTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -146,9 +143,9 @@ protected:
     }
 
     // Follows a dotted path of properties from the global object.
-    ES_Object *Lookup(const std::string &path)
+    ES_Object* Lookup(const std::string& path)
     {
-        ES_Object *object = global;
+        ES_Object* object = global;
         std::size_t start = 0;
         while (object && start <= path.size()) {
             std::size_t dot = path.find('.', start);
@@ -164,21 +161,21 @@ protected:
     }
 
     // A host function (or object) owned by the test.
-    TestHostObject *NewHostFunction(const char *name, const char *signature, ES_Object **script_object)
+    TestHostObject* NewHostFunction(const char* name, const char* signature, ES_Object** script_object)
     {
         auto host = std::make_unique<TestHostObject>();
-        ES_Object *function = ES_CreateHostFunction(global, ES_GetStandardObject(global, ES_STANDARD_FUNCTION),
+        ES_Object* function = ES_CreateHostFunction(global, ES_GetStandardObject(global, ES_STANDARD_FUNCTION),
                                                     host.get(), name, "Function", signature);
         host->SetScriptObject(function);
         *script_object = function;
         hosts.push_back(std::move(host));
         return hosts.back().get();
     }
-    TestHostObject *NewHostObject(ES_Object **script_object)
+    TestHostObject* NewHostObject(ES_Object** script_object)
     {
         auto host = std::make_unique<TestHostObject>();
-        ES_Object *object = ES_CreateHostObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), host.get(),
-                                                "HostThing");
+        ES_Object* object =
+            ES_CreateHostObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), host.get(), "HostThing");
         host->SetScriptObject(object);
         *script_object = object;
         hosts.push_back(std::move(host));
@@ -186,7 +183,7 @@ protected:
     }
 
     // The object that serves as this: a primitive is wrapped.
-    ES_Object *ThisObject(const ES_HostValue &value)
+    ES_Object* ThisObject(const ES_HostValue& value)
     {
         if (value.tag == ES_HostValue::HV_OBJECT)
             return value.value.object;
@@ -204,18 +201,18 @@ protected:
     }
 
     // Calls (or constructs with) a function and describes the outcome.
-    std::string Run(ES_Object *function, const ES_HostValue &this_value, const std::vector<ES_HostValue> &arguments,
+    std::string Run(ES_Object* function, const ES_HostValue& this_value, const std::vector<ES_HostValue>& arguments,
                     bool construct = false, int32_t budget = 10000)
     {
         if (!function)
             return "no such function";
         ErrorRecorder::Messages().clear();
-        ES_Context *context = ES_CreateContext(global, ThisObject(this_value), 4, &host_data);
+        ES_Context* context = ES_CreateContext(global, ThisObject(this_value), 4, &host_data);
         if (!construct) {
             ES_CallFunction(context, function, int(arguments.size()), arguments.data(), true);
         } else {
             context->PushStatement(ES_CallResultStatement::Instance());
-            for (const ES_HostValue &argument : arguments) {
+            for (const ES_HostValue& argument : arguments) {
                 JS_Value value;
                 ES_HostValueToValue(argument, value);
                 context->states.Top().values.Push(value);
@@ -232,34 +229,32 @@ protected:
             outcome = TestHostObject::Describe(result);
         } else if (r == 3) {
             outcome = "error:";
-            for (const std::string &message : ErrorRecorder::Messages())
+            for (const std::string& message : ErrorRecorder::Messages())
                 outcome += " " + message;
         } else {
             outcome = "unfinished";
         }
         ES_DeleteContext(context);
-        for (ES_Object *wrapper : wrappers)
+        for (ES_Object* wrapper : wrappers)
             wrapper->Release();
         wrappers.clear();
         return outcome;
     }
-    std::string Run(const std::string &path, const ES_HostValue &this_value,
-                    const std::vector<ES_HostValue> &arguments, bool construct = false)
+    std::string Run(const std::string& path, const ES_HostValue& this_value, const std::vector<ES_HostValue>& arguments,
+                    bool construct = false)
     {
         return Run(Lookup(path), this_value, arguments, construct);
     }
 
     static ES_HostValue N(double d) { return ES_HostValue::Number(d); }
-    static ES_HostValue S(const char *text) { return ES_HostValue::String(text); }
+    static ES_HostValue S(const char* text) { return ES_HostValue::String(text); }
     static ES_HostValue B(bool b) { return ES_HostValue::Boolean(b); }
-    static ES_HostValue O(ES_Object *object) { return ES_HostValue::Object(object); }
+    static ES_HostValue O(ES_Object* object) { return ES_HostValue::Object(object); }
     static ES_HostValue U() { return ES_HostValue::Undefined(); }
     static ES_HostValue Null() { return ES_HostValue::Null(); }
 
     int host_data = 0;
-    ES_Object *global = nullptr;
+    ES_Object* global = nullptr;
     std::vector<std::unique_ptr<TestHostObject>> hosts;
-    std::vector<ES_Object *> wrappers;
+    std::vector<ES_Object*> wrappers;
 };
-
-#endif

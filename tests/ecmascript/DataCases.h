@@ -1,7 +1,6 @@
 // tests/ecmascript/DataCases.h
 // Reads the engine's .dat test files: cases of #data (or #data-escaped) and further named blocks, and splits texts into random pieces.
-#ifndef TIREL_TESTS_ECMASCRIPT_DATACASES_H
-#define TIREL_TESTS_ECMASCRIPT_DATACASES_H
+#pragma once
 
 #include "lang/ecmascript/ES_Lexer.h"
 
@@ -24,7 +23,7 @@ struct DataCase {
     std::string input;
     std::map<std::string, std::string> blocks;
 
-    std::string Block(const std::string &name, const std::string &fallback = "") const
+    std::string Block(const std::string& name, const std::string& fallback = "") const
     {
         auto found = blocks.find(name);
         return found == blocks.end() ? fallback : found->second;
@@ -32,13 +31,13 @@ struct DataCase {
 };
 
 // Failing cases name themselves by their place in the data file.
-inline void PrintTo(const DataCase &c, std::ostream *out)
+inline void PrintTo(const DataCase& c, std::ostream* out)
 {
     *out << c.file << ":" << c.line;
 }
 
 // \r \n \t \0 \\ and \xHH of a #data-escaped block.
-inline std::string UnescapeData(const std::string &text)
+inline std::string UnescapeData(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -64,7 +63,7 @@ inline std::string UnescapeData(const std::string &text)
     return out;
 }
 
-inline std::vector<DataCase> ReadDataCases(const std::string &path)
+inline std::vector<DataCase> ReadDataCases(const std::string& path)
 {
     std::vector<DataCase> cases;
     std::ifstream in(path);
@@ -75,12 +74,12 @@ inline std::vector<DataCase> ReadDataCases(const std::string &path)
     auto flush = [&]() {
         if (block != "data" && block != "data-escaped")
             while (!lines.empty() && lines.back().empty())
-                lines.pop_back(); // the blank line between cases
+                lines.pop_back();  // the blank line between cases
         if (!block.empty() && !cases.empty()) {
             std::string joined;
             for (size_t i = 0; i < lines.size(); ++i)
                 joined += (i ? "\n" : "") + lines[i];
-            DataCase &c = cases.back();
+            DataCase& c = cases.back();
             if (block == "data")
                 c.input = joined;
             else if (block == "data-escaped")
@@ -103,7 +102,7 @@ inline std::vector<DataCase> ReadDataCases(const std::string &path)
             continue;
         }
         if (line.rfind("# ", 0) == 0)
-            continue; // a comment line of the data file
+            continue;  // a comment line of the data file
         lines.push_back(line);
     }
     flush();
@@ -111,15 +110,15 @@ inline std::vector<DataCase> ReadDataCases(const std::string &path)
 }
 
 // Every case of every .dat file in the folder, files in name order.
-inline std::vector<DataCase> ReadDataFolder(const std::string &folder)
+inline std::vector<DataCase> ReadDataFolder(const std::string& folder)
 {
     std::vector<std::string> files;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".dat")
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());
     std::vector<DataCase> all;
-    for (const std::string &file : files) {
+    for (const std::string& file : files) {
         std::vector<DataCase> cases = ReadDataCases(file);
         all.insert(all.end(), cases.begin(), cases.end());
     }
@@ -127,14 +126,14 @@ inline std::vector<DataCase> ReadDataFolder(const std::string &folder)
 }
 
 // A test name from the file name and the line of the case.
-inline std::string DataCaseName(const DataCase &c)
+inline std::string DataCaseName(const DataCase& c)
 {
     return c.file.substr(0, c.file.find('.')) + "_line" + std::to_string(c.line);
 }
 
 // The text cut into pieces of 0 to max_size bytes (empty pieces included),
 // with an empty piece at the end.
-inline std::vector<ES_TextPiece> RandomPieces(const std::string &text, unsigned seed, size_t max_size)
+inline std::vector<ES_TextPiece> RandomPieces(const std::string& text, unsigned seed, size_t max_size)
 {
     std::mt19937 random(seed);
     std::uniform_int_distribution<size_t> size(0, max_size);
@@ -149,7 +148,7 @@ inline std::vector<ES_TextPiece> RandomPieces(const std::string &text, unsigned 
 }
 
 // Bytes outside printable ASCII as \xHH.
-inline std::string PrintableBytes(const char *bytes, size_t length)
+inline std::string PrintableBytes(const char* bytes, size_t length)
 {
     std::string out;
     for (size_t i = 0; i < length; ++i) {
@@ -164,5 +163,3 @@ inline std::string PrintableBytes(const char *bytes, size_t length)
     }
     return out;
 }
-
-#endif

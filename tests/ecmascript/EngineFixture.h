@@ -1,7 +1,6 @@
 // tests/ecmascript/EngineFixture.h
 // A small script environment for engine tests: a global object with plain standard prototypes and an error recorder.
-#ifndef TIREL_TESTS_ECMASCRIPT_ENGINEFIXTURE_H
-#define TIREL_TESTS_ECMASCRIPT_ENGINEFIXTURE_H
+#pragma once
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
@@ -14,25 +13,24 @@
 
 // Records the engine's error messages with the host data they came with.
 struct ErrorRecorder {
-    static std::vector<std::string> &Messages()
+    static std::vector<std::string>& Messages()
     {
         static std::vector<std::string> messages;
         return messages;
     }
-    static std::vector<void *> &HostData()
+    static std::vector<void*>& HostData()
     {
-        static std::vector<void *> data;
+        static std::vector<void*> data;
         return data;
     }
-    static void Callback(const char *message, void *host_data)
+    static void Callback(const char* message, void* host_data)
     {
         Messages().push_back(message);
         HostData().push_back(host_data);
     }
 };
 
-class EngineTest : public ::testing::Test
-{
+class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -57,20 +55,18 @@ protected:
     }
 
     // A new plain object owned by the global object.
-    ES_NativeObject *NewObject(ES_Object *proto = nullptr)
+    ES_NativeObject* NewObject(ES_Object* proto = nullptr)
     {
         return new ES_NativeObject(global, proto ? proto : object_prototype, "Object");
     }
-    static JS_Identifier *Name(const char *text) { return JS_Identifier::Intern(text); }
+    static JS_Identifier* Name(const char* text) { return JS_Identifier::Intern(text); }
 
-    static constexpr const char *kPrototypeClass[ES_STANDARD_KIND_COUNT] = {
-        "Object", "Function", "Number", "String", "Boolean", "Array", "Date", "Error"};
+    static constexpr const char* kPrototypeClass[ES_STANDARD_KIND_COUNT] = {"Object",  "Function", "Number", "String",
+                                                                            "Boolean", "Array",    "Date",   "Error"};
 
     int host_data = 0;
-    ES_GlobalObject *global = nullptr;
-    ES_NativeObject *object_prototype = nullptr;
-    ES_NativeObject *type_error = nullptr;
-    ES_Context *context = nullptr;
+    ES_GlobalObject* global = nullptr;
+    ES_NativeObject* object_prototype = nullptr;
+    ES_NativeObject* type_error = nullptr;
+    ES_Context* context = nullptr;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // tests/ecmascript/TreeBuilder.h
 // Short constructors for hand-built syntax trees in engine tests, the way a parser would build them.
-#ifndef TIREL_TESTS_ECMASCRIPT_TREEBUILDER_H
-#define TIREL_TESTS_ECMASCRIPT_TREEBUILDER_H
+#pragma once
 
 #include "lang/ecmascript/AST_AddExpression.h"
 #include "lang/ecmascript/AST_ArithmeticExpression.h"
@@ -58,10 +57,10 @@
 
 namespace tb {
 
-using E = AST_Expression *;
-using S = AST_Statement *;
+using E = AST_Expression*;
+using S = AST_Statement*;
 
-inline JS_Identifier *I(const char *name)
+inline JS_Identifier* I(const char* name)
 {
     return JS_Identifier::Intern(name);
 }
@@ -70,7 +69,7 @@ inline E Num(double d)
 {
     return new AST_Literal(JS_Value::Number(d));
 }
-inline E Str(const char *s)
+inline E Str(const char* s)
 {
     return new AST_Literal(JS_Value::String(s));
 }
@@ -88,7 +87,7 @@ inline E Null()
     v.SetNull();
     return new AST_Literal(v);
 }
-inline E Id(const char *name)
+inline E Id(const char* name)
 {
     return new AST_Identifier(I(name));
 }
@@ -98,9 +97,9 @@ inline E This()
 }
 
 // Binary operators by their source text.
-inline E Bin(const std::string &op, E l, E r)
+inline E Bin(const std::string& op, E l, E r)
 {
-    static const char *const numeric[] = {"&", "^", "|", "-", "*", "/", "%", "<<", ">>", ">>>"};
+    static const char* const numeric[] = {"&", "^", "|", "-", "*", "/", "%", "<<", ">>", ">>>"};
     for (int i = 0; i < 10; ++i) {
         if (op == numeric[i]) {
             if (i <= 2)
@@ -112,11 +111,11 @@ inline E Bin(const std::string &op, E l, E r)
         if (op == std::string(numeric[i]) + "=")
             return new AST_CompoundAssignExpression(l, r, i);
     }
-    static const char *const relations[] = {"<", ">", "<=", ">=", "instanceof", "in"};
+    static const char* const relations[] = {"<", ">", "<=", ">=", "instanceof", "in"};
     for (int i = 0; i < 6; ++i)
         if (op == relations[i])
             return new AST_RelationalExpression(l, r, i);
-    static const char *const equalities[] = {"==", "!=", "===", "!=="};
+    static const char* const equalities[] = {"==", "!=", "===", "!=="};
     for (int i = 0; i < 4; ++i)
         if (op == equalities[i])
             return new AST_EqualityExpression(l, r, i);
@@ -133,7 +132,7 @@ inline E Bin(const std::string &op, E l, E r)
 
 // Unary operators: "-", "+", "~", "!", "typeof", "delete", "void", "++x",
 // "--x", "x++", "x--".
-inline E Un(const std::string &op, E e)
+inline E Un(const std::string& op, E e)
 {
     if (op == "-" || op == "+")
         return new AST_UnarySignExpression(e, op == "+");
@@ -161,7 +160,7 @@ inline E Cat(std::initializer_list<E> values)
     return joined;
 }
 
-inline E Assign(const char *name, E value)
+inline E Assign(const char* name, E value)
 {
     return new AST_AssignExpression(Id(name), value);
 }
@@ -169,7 +168,7 @@ inline E Cond(E c, E t, E e)
 {
     return new AST_ConditionalExpression(c, t, e);
 }
-inline E Dot(E object, const char *name)
+inline E Dot(E object, const char* name)
 {
     return new AST_MemberExpression(object, I(name));
 }
@@ -179,37 +178,37 @@ inline E Index(E object, E key)
 }
 inline E Call(E callee, std::initializer_list<E> arguments = {})
 {
-    auto *call = new AST_CallExpression(callee);
+    auto* call = new AST_CallExpression(callee);
     for (E a : arguments)
         call->AddArgument(a);
     return call;
 }
 inline E New(E constructor, std::initializer_list<E> arguments, bool with_list = true)
 {
-    auto *n = new AST_NewExpression(constructor, with_list);
+    auto* n = new AST_NewExpression(constructor, with_list);
     for (E a : arguments)
         n->AddArgument(a);
     return n;
 }
-inline E ObjectLit(std::initializer_list<std::pair<const char *, E>> properties)
+inline E ObjectLit(std::initializer_list<std::pair<const char*, E>> properties)
 {
-    auto *o = new AST_ObjectLiteral();
-    for (const auto &p : properties)
+    auto* o = new AST_ObjectLiteral();
+    for (const auto& p : properties)
         o->AddProperty(p.first, p.second);
     return o;
 }
 // An array literal; null elements are elided.
 inline E ArrayLit(std::initializer_list<E> elements)
 {
-    auto *a = new AST_ArrayLiteral();
+    auto* a = new AST_ArrayLiteral();
     for (E e : elements)
         a->AddElement(e);
     return a;
 }
 
-inline AST_Block *Block(std::initializer_list<S> statements)
+inline AST_Block* Block(std::initializer_list<S> statements)
 {
-    auto *b = new AST_Block();
+    auto* b = new AST_Block();
     for (S s : statements)
         b->AddStatement(s);
     return b;
@@ -217,30 +216,30 @@ inline AST_Block *Block(std::initializer_list<S> statements)
 
 // A function's code: parameters, variables declared with var, nested
 // function declarations (name and code) and statements.
-inline ES_FunctionCode *Code(std::initializer_list<const char *> parameters, std::initializer_list<S> statements,
-                             std::initializer_list<const char *> variables = {},
-                             std::initializer_list<ES_FunctionDeclaration *> declarations = {})
+inline ES_FunctionCode* Code(std::initializer_list<const char*> parameters, std::initializer_list<S> statements,
+                             std::initializer_list<const char*> variables = {},
+                             std::initializer_list<ES_FunctionDeclaration*> declarations = {})
 {
-    auto *code = new ES_FunctionCode();
-    for (const char *p : parameters)
+    auto* code = new ES_FunctionCode();
+    for (const char* p : parameters)
         code->AddParameter(I(p));
-    for (const char *v : variables)
+    for (const char* v : variables)
         code->AddVariable(I(v));
-    for (ES_FunctionDeclaration *d : declarations)
+    for (ES_FunctionDeclaration* d : declarations)
         code->AddFunctionDeclaration(d);
     code->SetBody(Block(statements));
     return code;
 }
-inline ES_FunctionDeclaration *Declare(const char *name, std::initializer_list<const char *> parameters,
+inline ES_FunctionDeclaration* Declare(const char* name, std::initializer_list<const char*> parameters,
                                        std::initializer_list<S> statements)
 {
-    auto *d = new ES_FunctionDeclaration(I(name));
-    for (const char *p : parameters)
+    auto* d = new ES_FunctionDeclaration(I(name));
+    for (const char* p : parameters)
         d->AddParameter(I(p));
     d->SetBody(Block(statements));
     return d;
 }
-inline E Fn(const char *name, ES_FunctionCode *code)
+inline E Fn(const char* name, ES_FunctionCode* code)
 {
     return new AST_FunctionExpression(name ? I(name) : nullptr, code);
 }
@@ -265,11 +264,11 @@ inline S ForIn(E target, E object, S body, bool var_flag = false)
 {
     return new AST_ForInStatement(target, object, body, var_flag);
 }
-inline S Break(const char *label = nullptr)
+inline S Break(const char* label = nullptr)
 {
     return new AST_BreakStatement(label ? I(label) : nullptr);
 }
-inline S Continue(const char *label = nullptr)
+inline S Continue(const char* label = nullptr)
 {
     return new AST_ContinueStatement(label ? I(label) : nullptr);
 }
@@ -281,7 +280,7 @@ inline S Throw(E e)
 {
     return new AST_ThrowStatement(e);
 }
-inline S Label(const char *name, S s)
+inline S Label(const char* name, S s)
 {
     return new AST_LabelledStatement(I(name), s);
 }
@@ -289,9 +288,9 @@ inline S With(E object, S body)
 {
     return new AST_WithStatement(object, body);
 }
-inline E Decl(const char *name, E init = nullptr)
+inline E Decl(const char* name, E init = nullptr)
 {
-    return new AST_VariableDeclaration(static_cast<AST_Identifier *>(Id(name)), init);
+    return new AST_VariableDeclaration(static_cast<AST_Identifier*>(Id(name)), init);
 }
 inline S Var(std::initializer_list<E> declarations)
 {
@@ -301,18 +300,18 @@ inline S Var(std::initializer_list<E> declarations)
     return new AST_VarStatement(list);
 }
 // A try statement with catch clauses {name, block} and an optional finally.
-inline S Try(S block, std::initializer_list<std::pair<const char *, S>> catches, S finally_block = nullptr)
+inline S Try(S block, std::initializer_list<std::pair<const char*, S>> catches, S finally_block = nullptr)
 {
-    auto *t = new AST_TryStatement(block, finally_block);
-    for (const auto &c : catches)
+    auto* t = new AST_TryStatement(block, finally_block);
+    for (const auto& c : catches)
         t->AddCatchClause(new AST_CatchClause(I(c.first), c.second));
     return t;
 }
 // A switch; a clause with a null case expression is the default clause.
 inline S Switch(E discriminant, std::initializer_list<std::pair<E, S>> clauses)
 {
-    auto *s = new AST_SwitchStatement(discriminant);
-    for (const auto &c : clauses) {
+    auto* s = new AST_SwitchStatement(discriminant);
+    for (const auto& c : clauses) {
         if (c.first)
             s->AddCaseClause(c.first, c.second);
         else
@@ -321,6 +320,4 @@ inline S Switch(E discriminant, std::initializer_list<std::pair<E, S>> clauses)
     return s;
 }
 
-} // namespace tb
-
-#endif
+}  // namespace tb

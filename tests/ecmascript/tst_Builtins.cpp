@@ -13,16 +13,16 @@
 namespace {
 
 struct CallCase {
-    const char *function;
+    const char* function;
     ES_HostValue this_value;
     std::vector<ES_HostValue> arguments;
-    const char *expected;
+    const char* expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const CallCase &c)
+std::ostream& operator<<(std::ostream& out, const CallCase& c)
 {
     out << c.function << "(";
-    for (const ES_HostValue &argument : c.arguments)
+    for (const ES_HostValue& argument : c.arguments)
         out << TestHostObject::Describe(argument) << ",";
     return out << ") on " << TestHostObject::Describe(c.this_value);
 }
@@ -31,7 +31,7 @@ ES_HostValue N(double d)
 {
     return ES_HostValue::Number(d);
 }
-ES_HostValue S(const char *text)
+ES_HostValue S(const char* text)
 {
     return ES_HostValue::String(text);
 }
@@ -42,13 +42,11 @@ ES_HostValue B(bool b)
 const ES_HostValue kUndefined = ES_HostValue::Undefined();
 const ES_HostValue kNull = ES_HostValue::Null();
 
-class BuiltinCallTest : public BuiltinTest, public ::testing::WithParamInterface<CallCase>
-{
-};
+class BuiltinCallTest : public BuiltinTest, public ::testing::WithParamInterface<CallCase> {};
 
 TEST_P(BuiltinCallTest, GivesExpectedResult)
 {
-    const CallCase &c = GetParam();
+    const CallCase& c = GetParam();
     EXPECT_EQ(Run(c.function, c.this_value, c.arguments), c.expected);
 }
 
@@ -156,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(GlobalFunctions, BuiltinCallTest, ::testing::ValuesIn(k
 
 TEST_F(BuiltinTest, NumberConstantsAreFixedAndHidden)
 {
-    ES_Object *number = Lookup("Number");
+    ES_Object* number = Lookup("Number");
     ASSERT_NE(number, nullptr);
     ES_HostValue value;
     ES_GetProperty(number, "MIN_VALUE", &value);
@@ -173,7 +171,7 @@ TEST_F(BuiltinTest, NumberConstantsAreFixedAndHidden)
     ES_GetProperty(number, "MAX_VALUE", &value);
     EXPECT_EQ(value.value.number, 1.7976931348623157e308);
     EXPECT_EQ(ES_DeleteProperty(number, "MAX_VALUE"), 0);
-    JS_Property *entry = ES_Object::FindOwnPropertyByText(number, "POSITIVE_INFINITY");
+    JS_Property* entry = ES_Object::FindOwnPropertyByText(number, "POSITIVE_INFINITY");
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->IsDontEnum());
 }
@@ -186,7 +184,7 @@ TEST_F(BuiltinTest, ConstructorsMakeWrappersOfTheirPrototypes)
     EXPECT_EQ(Run("Error", U(), {S("x")}, true), "[object Error]");
 
     // The wrapper answers valueOf with the number it was made from.
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_HostValue argument = S("4.5");
     ES_CallFunction(context, Lookup("Number"), 1, &argument, true);
     ASSERT_EQ(ES_RunSlice(context, 100, false), 2);
@@ -195,9 +193,9 @@ TEST_F(BuiltinTest, ConstructorsMakeWrappersOfTheirPrototypes)
 
 TEST_F(BuiltinTest, ObjectOfAnObjectIsThatObject)
 {
-    ES_Object *plain = nullptr;
+    ES_Object* plain = nullptr;
     NewHostObject(&plain);
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_HostValue argument = O(plain);
     ES_CallFunction(context, Lookup("Object"), 1, &argument, true);
     ASSERT_EQ(ES_RunSlice(context, 100, false), 2);
@@ -209,9 +207,9 @@ TEST_F(BuiltinTest, ObjectOfAnObjectIsThatObject)
 
 TEST_F(BuiltinTest, IsPrototypeOfWalksTheChain)
 {
-    ES_Object *object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
-    ES_Object *number_prototype = ES_GetStandardObject(global, ES_STANDARD_NUMBER);
-    ES_Object *thing = nullptr;
+    ES_Object* object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
+    ES_Object* number_prototype = ES_GetStandardObject(global, ES_STANDARD_NUMBER);
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     EXPECT_EQ(Run("Object.prototype.isPrototypeOf", O(object_prototype), {O(thing)}), "true");
     EXPECT_EQ(Run("Object.prototype.isPrototypeOf", O(number_prototype), {O(thing)}), "false");
@@ -222,7 +220,7 @@ TEST_F(BuiltinTest, IsPrototypeOfWalksTheChain)
 
 TEST_F(BuiltinTest, PropertyIsEnumerableLooksAtOwnEntriesOnly)
 {
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     ES_HostValue one = N(1);
     ES_PutProperty(thing, "visible", &one);
@@ -238,14 +236,14 @@ TEST_F(BuiltinTest, PropertyIsEnumerableLooksAtOwnEntriesOnly)
 
 TEST_F(BuiltinTest, ErrorObjectsCarryTheirMessage)
 {
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_HostValue argument = S("boom");
     ES_CallFunction(context, Lookup("Error"), 1, &argument, true);
     ASSERT_EQ(ES_RunSlice(context, 100, false), 2);
     ES_HostValue error;
     ES_GetResult(context, &error);
     ASSERT_EQ(error.tag, ES_HostValue::HV_OBJECT);
-    ES_Object *object = error.value.object;
+    ES_Object* object = error.value.object;
     object->AddRef();
     ES_DeleteContext(context);
 
@@ -264,8 +262,8 @@ TEST_F(BuiltinTest, ErrorObjectsCarryTheirMessage)
 
 TEST_F(BuiltinTest, FromCharCodeKeepsTheLowEightBits)
 {
-    ES_NativeFunction *from_char_code =
-        ES_MakeBuiltin(static_cast<ES_GlobalObject *>(global), "fromCharCode", ES_StringFromCharCode, 1, -1);
+    ES_NativeFunction* from_char_code =
+        ES_MakeBuiltin(static_cast<ES_GlobalObject*>(global), "fromCharCode", ES_StringFromCharCode, 1, -1);
     ASSERT_NE(from_char_code, nullptr);
     from_char_code->AddRef();
     EXPECT_EQ(Run(from_char_code, U(), {N(72), N(105)}), "'Hi'");
@@ -280,13 +278,13 @@ TEST_F(BuiltinTest, FromCharCodeKeepsTheLowEightBits)
 // toString, which may be any function; the method resumes afterwards.
 TEST_F(BuiltinTest, ObjectArgumentsGoThroughTheirConversionMethods)
 {
-    ES_Object *value_of = nullptr;
-    TestHostObject *host = NewHostFunction("valueOf", nullptr, &value_of);
-    host->call = [](ES_HostValue *, int, ES_HostValue *result) {
+    ES_Object* value_of = nullptr;
+    TestHostObject* host = NewHostFunction("valueOf", nullptr, &value_of);
+    host->call = [](ES_HostValue*, int, ES_HostValue* result) {
         *result = ES_HostValue::String("0x20");
         return ES_HOST_RESULT_STORED;
     };
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     ES_HostValue function = O(value_of);
     ES_PutProperty(thing, "valueOf", &function);
@@ -302,7 +300,7 @@ TEST_F(BuiltinTest, ObjectArgumentsGoThroughTheirConversionMethods)
 
 TEST_F(BuiltinTest, ObjectWithoutPrimitiveValueThrowsTypeError)
 {
-    ES_Object *bare = new ES_NativeObject(global, nullptr, "Bare");
+    ES_Object* bare = new ES_NativeObject(global, nullptr, "Bare");
     bare->AddRef();
     EXPECT_EQ(Run("parseFloat", U(), {O(bare)}), "error: object has no primitive value");
     EXPECT_EQ(Run("Object.prototype.hasProperty", U(), {O(bare)}), "error: object has no primitive value");
@@ -310,10 +308,9 @@ TEST_F(BuiltinTest, ObjectWithoutPrimitiveValueThrowsTypeError)
 }
 
 // Function.prototype's methods, reached through the standard objects.
-class FunctionPrototypeTest : public BuiltinTest
-{
+class FunctionPrototypeTest : public BuiltinTest {
 protected:
-    ES_Object *FunctionMethod(const char *name)
+    ES_Object* FunctionMethod(const char* name)
     {
         ES_HostValue method;
         ES_GetProperty(ES_GetStandardObject(global, ES_STANDARD_FUNCTION), name, &method);
@@ -323,15 +320,15 @@ protected:
 
 TEST_F(FunctionPrototypeTest, CallAndApplyChooseThisAndArguments)
 {
-    ES_Object *target = nullptr;
-    TestHostObject *host = NewHostFunction("target", nullptr, &target);
-    host->call = [](ES_HostValue *arguments, int count, ES_HostValue *result) {
+    ES_Object* target = nullptr;
+    TestHostObject* host = NewHostFunction("target", nullptr, &target);
+    host->call = [](ES_HostValue* arguments, int count, ES_HostValue* result) {
         *result = ES_HostValue::Number(count ? arguments[0].value.number + 100 : -1);
         return ES_HOST_RESULT_STORED;
     };
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
-    ES_Object *array = new ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Array");
+    ES_Object* array = new ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Array");
     array->AddRef();
     array->PutIndex(0, JS_Value::Number(1), nullptr, false, false, false);
     array->PutIndex(2, JS_Value::Number(3), nullptr, false, false, false);
@@ -371,7 +368,7 @@ TEST_F(FunctionPrototypeTest, CallAndApplyChooseThisAndArguments)
 TEST_F(FunctionPrototypeTest, CallPassesTheCalledFunctionsFailureOn)
 {
     // Calling a plain object reports that it cannot be called.
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     EXPECT_EQ(Run(FunctionMethod("call"), O(thing), {}), "error: object does not implement Call(...)");
 }
@@ -380,7 +377,7 @@ TEST_F(FunctionPrototypeTest, ToStringGivesNativeText)
 {
     EXPECT_EQ(Run(FunctionMethod("toString"), O(Lookup("parseInt")), {}), "'function parseInt() [native code]'");
     EXPECT_EQ(Run(FunctionMethod("toString"), O(Lookup("Number")), {}), "'function Number() [native code]'");
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     EXPECT_EQ(Run(FunctionMethod("toString"), O(thing), {}),
               "error: Function.toString() attempted on non-function object");
@@ -399,23 +396,21 @@ TEST(ParseTextTest, ReadersOnOddTexts)
     EXPECT_EQ(ES_ParseFloatText("0x"), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 struct ParameterCase {
-    const char *piece;
-    const char *names; // joined with "|"; null when the piece is refused
+    const char* piece;
+    const char* names;  // joined with "|"; null when the piece is refused
 };
 
-class ParameterListTest : public ::testing::TestWithParam<ParameterCase>
-{
-};
+class ParameterListTest : public ::testing::TestWithParam<ParameterCase> {};
 
 TEST_P(ParameterListTest, ScansNamesOrRefuses)
 {
-    const ParameterCase &c = GetParam();
-    Stack<JS_Identifier *> names;
+    const ParameterCase& c = GetParam();
+    Stack<JS_Identifier*> names;
     int ok = ES_FunctionConstructor::ScanParameters(c.piece, uint32_t(std::strlen(c.piece)), names);
     std::string joined;
     for (uint32_t i = 0; i < names.Size(); ++i) {
@@ -431,10 +426,10 @@ TEST_P(ParameterListTest, ScansNamesOrRefuses)
 }
 
 const ParameterCase kParameterCases[] = {
-    {"a", "a"},          {"a, b", "a|b"},   {" a ,\tb ", "a|b"}, {"a b", "ab"},   {"$_x9", "$_x9"},
-    {"a, ", "a|"},       {"a,", nullptr},   {"", nullptr},       {",a", nullptr}, {"a,,b", nullptr},
-    {"1a", nullptr},     {"a,1b", nullptr}, {"a-b", nullptr},    {"a;", nullptr}, {"\xe9", nullptr},
+    {"a", "a"},      {"a, b", "a|b"},   {" a ,\tb ", "a|b"}, {"a b", "ab"},   {"$_x9", "$_x9"},
+    {"a, ", "a|"},   {"a,", nullptr},   {"", nullptr},       {",a", nullptr}, {"a,,b", nullptr},
+    {"1a", nullptr}, {"a,1b", nullptr}, {"a-b", nullptr},    {"a;", nullptr}, {"\xe9", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Pieces, ParameterListTest, ::testing::ValuesIn(kParameterCases));
 
-} // namespace
+}  // namespace

@@ -43,7 +43,7 @@ TEST(Stack, PopResetsTheSlotSoTheNextPushSeesABlankElement)
 {
     Stack<JS_State> states;
     ASSERT_EQ(states.Push(), 1);
-    JS_State &top = states.Top();
+    JS_State& top = states.Top();
     top.phase = 7;
     top.child_status = ES_THROW;
     top.kind = ES_KIND_CALL;
@@ -70,7 +70,7 @@ TEST(Stack, PopOnEmptyDoesNothing)
 
 TEST(Stack, RemoveAtAndInsertAtKeepOrder)
 {
-    Stack<int *> stack;
+    Stack<int*> stack;
     int items[20];
     for (int i = 0; i < 14; ++i)
         stack.Push(&items[i]);
@@ -83,12 +83,12 @@ TEST(Stack, RemoveAtAndInsertAtKeepOrder)
     stack[0] = &items[19];
     ASSERT_EQ(stack.InsertAt(5), 1);
     stack[5] = &items[18];
-    ASSERT_EQ(stack.InsertAt(15), 1); // count 15 == capacity - 1: grows
+    ASSERT_EQ(stack.InsertAt(15), 1);  // count 15 == capacity - 1: grows
     stack[15] = &items[17];
     EXPECT_EQ(stack.Capacity(), 32u);
-    const std::vector<int *> expected = {&items[19], &items[0], &items[1], &items[2], &items[4], &items[18],
-                                         &items[5],  &items[6], &items[7], &items[8], &items[9], &items[10],
-                                         &items[11], &items[12], &items[13], &items[17]};
+    const std::vector<int*> expected = {&items[19], &items[0],  &items[1],  &items[2], &items[4], &items[18],
+                                        &items[5],  &items[6],  &items[7],  &items[8], &items[9], &items[10],
+                                        &items[11], &items[12], &items[13], &items[17]};
     ASSERT_EQ(stack.Size(), expected.size());
     for (uint32_t i = 0; i < stack.Size(); ++i)
         EXPECT_EQ(stack[i], expected[i]) << i;
@@ -105,13 +105,13 @@ TEST(Stack, CopyAndAssignmentCopyElementsAndReleaseSurplus)
     EXPECT_EQ(a[0].GetString()->RefCount(), 2u);
     Stack<JS_Value> small;
     small.Push(JS_Value::Number(5));
-    b = small; // own capacity is larger: surplus popped, storage kept
+    b = small;  // own capacity is larger: surplus popped, storage kept
     EXPECT_EQ(b.Size(), 1u);
     EXPECT_EQ(b.Capacity(), 32u);
     EXPECT_EQ(b[0].GetNumber(), 5);
     EXPECT_EQ(a[0].GetString()->RefCount(), 1u);
     Stack<JS_Value> empty;
-    empty = a; // own capacity is smaller: new storage of the source's capacity
+    empty = a;  // own capacity is smaller: new storage of the source's capacity
     EXPECT_EQ(empty.Size(), 20u);
     EXPECT_EQ(empty.Capacity(), a.Capacity());
 }
@@ -135,7 +135,8 @@ TEST(Stack, FailedGrowthLeavesTheStackUnchanged)
 TEST(NewStack, CapacityTriplesFrom16)
 {
     NewStack<JS_Value> values;
-    const std::vector<std::pair<int, uint32_t>> expected = {{1, 16}, {16, 16}, {17, 48}, {48, 48}, {49, 144}, {145, 432}};
+    const std::vector<std::pair<int, uint32_t>> expected = {{1, 16},  {16, 16},  {17, 48},
+                                                            {48, 48}, {49, 144}, {145, 432}};
     size_t next = 0;
     for (int i = 1; i <= 145; ++i) {
         ASSERT_EQ(values.Push(JS_Value::Number(i)), 1);
@@ -231,7 +232,7 @@ TEST(NewArray, RemoveValueFindsTheLastStrictlyEqualEntry)
     EXPECT_EQ(values[2].GetNumber(), 2);
     EXPECT_EQ(values.RemoveValue(JS_Value::String("a")), 1);
     EXPECT_EQ(values.RemoveValue(JS_Value::String("b")), 0);
-    EXPECT_EQ(values.RemoveValue(JS_Value::String("1")), 0); // different type
+    EXPECT_EQ(values.RemoveValue(JS_Value::String("1")), 0);  // different type
     EXPECT_EQ(values.Size(), 2u);
 }
 
@@ -254,4 +255,4 @@ TEST(NewArray, FailedGrowthLeavesTheTableUnchanged)
     EXPECT_EQ(table.Capacity(), 0u);
 }
 
-} // namespace
+}  // namespace

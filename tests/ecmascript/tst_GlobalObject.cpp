@@ -10,7 +10,7 @@
 
 namespace {
 
-ES_Object *ObjectProperty(ES_Object *object, const char *name)
+ES_Object* ObjectProperty(ES_Object* object, const char* name)
 {
     ES_HostValue value;
     ES_GetProperty(object, name, &value);
@@ -19,52 +19,50 @@ ES_Object *ObjectProperty(ES_Object *object, const char *name)
 
 struct PrototypeCase {
     int kind;
-    const char *class_name;
-    const char *constructor; // global name of the constructor, or null
+    const char* class_name;
+    const char* constructor;  // global name of the constructor, or null
 };
 
-class StandardPrototypeTest : public BuiltinTest, public ::testing::WithParamInterface<PrototypeCase>
-{
-};
+class StandardPrototypeTest : public BuiltinTest, public ::testing::WithParamInterface<PrototypeCase> {};
 
 TEST_P(StandardPrototypeTest, HasClassPrototypeAndConstructorLink)
 {
-    const PrototypeCase &c = GetParam();
-    ES_Object *prototype = ES_GetStandardObject(global, c.kind);
+    const PrototypeCase& c = GetParam();
+    ES_Object* prototype = ES_GetStandardObject(global, c.kind);
     ASSERT_NE(prototype, nullptr);
     EXPECT_STREQ(prototype->GetClassName(), c.class_name);
-    ES_Object *object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
+    ES_Object* object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
     EXPECT_EQ(prototype->GetPrototype(), c.kind == ES_STANDARD_OBJECT ? nullptr : object_prototype);
     if (!c.constructor)
         return;
-    ES_Object *constructor = ObjectProperty(global, c.constructor);
+    ES_Object* constructor = ObjectProperty(global, c.constructor);
     ASSERT_NE(constructor, nullptr);
     EXPECT_STREQ(constructor->GetClassName(), "Function");
     EXPECT_EQ(constructor->GetPrototype(), ES_GetStandardObject(global, ES_STANDARD_FUNCTION));
     EXPECT_EQ(ObjectProperty(prototype, "constructor"), constructor);
     EXPECT_EQ(ObjectProperty(constructor, "prototype"), prototype);
     // "prototype" and "length" are fixed on every constructor.
-    for (const char *name : {"prototype", "length"}) {
-        JS_Property *entry = ES_Object::FindOwnPropertyByText(constructor, name);
+    for (const char* name : {"prototype", "length"}) {
+        JS_Property* entry = ES_Object::FindOwnPropertyByText(constructor, name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_TRUE(entry->IsDontEnum() && entry->IsReadOnly() && entry->IsDontDelete()) << name;
     }
-    JS_Property *link = ES_Object::FindOwnPropertyByText(prototype, "constructor");
+    JS_Property* link = ES_Object::FindOwnPropertyByText(prototype, "constructor");
     ASSERT_NE(link, nullptr);
     EXPECT_TRUE(link->IsDontEnum());
 }
 
 const PrototypeCase kPrototypes[] = {
-    {ES_STANDARD_OBJECT, "Object", "Object"},     {ES_STANDARD_FUNCTION, "Function", "Function"},
-    {ES_STANDARD_NUMBER, "Number", "Number"},     {ES_STANDARD_BOOLEAN, "Boolean", "Boolean"},
-    {ES_STANDARD_ERROR, "Error", "Error"},        {ES_STANDARD_STRING, "String", nullptr},
-    {ES_STANDARD_ARRAY, "Array", nullptr},        {ES_STANDARD_DATE, "Date", nullptr},
+    {ES_STANDARD_OBJECT, "Object", "Object"}, {ES_STANDARD_FUNCTION, "Function", "Function"},
+    {ES_STANDARD_NUMBER, "Number", "Number"}, {ES_STANDARD_BOOLEAN, "Boolean", "Boolean"},
+    {ES_STANDARD_ERROR, "Error", "Error"},    {ES_STANDARD_STRING, "String", nullptr},
+    {ES_STANDARD_ARRAY, "Array", nullptr},    {ES_STANDARD_DATE, "Date", nullptr},
 };
 INSTANTIATE_TEST_SUITE_P(Kinds, StandardPrototypeTest, ::testing::ValuesIn(kPrototypes));
 
 TEST_F(BuiltinTest, UnknownKindsGiveObjectPrototype)
 {
-    ES_Object *object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
+    ES_Object* object_prototype = ES_GetStandardObject(global, ES_STANDARD_OBJECT);
     EXPECT_EQ(global->GetPrototype(), object_prototype);
     EXPECT_EQ(ES_GetStandardObject(global, 8), object_prototype);
     EXPECT_EQ(ES_GetStandardObject(global, -1), object_prototype);
@@ -80,25 +78,23 @@ TEST_F(BuiltinTest, WrapperPrototypesHoldZeroAndFalse)
 }
 
 struct MethodCase {
-    int kind; // -1: the global object
-    const char *name;
+    int kind;  // -1: the global object
+    const char* name;
     double length;
 };
 
-class InstalledMethodTest : public BuiltinTest, public ::testing::WithParamInterface<MethodCase>
-{
-};
+class InstalledMethodTest : public BuiltinTest, public ::testing::WithParamInterface<MethodCase> {};
 
 TEST_P(InstalledMethodTest, IsAHiddenNativeFunctionWithItsLength)
 {
-    const MethodCase &c = GetParam();
-    ES_Object *target = c.kind < 0 ? global : ES_GetStandardObject(global, c.kind);
-    JS_Property *entry = ES_Object::FindOwnPropertyByText(target, c.name);
+    const MethodCase& c = GetParam();
+    ES_Object* target = c.kind < 0 ? global : ES_GetStandardObject(global, c.kind);
+    JS_Property* entry = ES_Object::FindOwnPropertyByText(target, c.name);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->IsDontEnum());
     EXPECT_FALSE(entry->IsReadOnly() || entry->IsDontDelete());
     ASSERT_TRUE(entry->value.IsObject());
-    ES_Object *function = entry->value.GetObject();
+    ES_Object* function = entry->value.GetObject();
     EXPECT_TRUE(function->IsFunction());
     EXPECT_EQ(function->GetPrototype(), ES_GetStandardObject(global, ES_STANDARD_FUNCTION));
     ES_HostValue length;
@@ -107,24 +103,34 @@ TEST_P(InstalledMethodTest, IsAHiddenNativeFunctionWithItsLength)
 }
 
 const MethodCase kMethods[] = {
-    {ES_STANDARD_OBJECT, "toString", 0},        {ES_STANDARD_OBJECT, "toLocaleString", 0},
-    {ES_STANDARD_OBJECT, "valueOf", 0},         {ES_STANDARD_OBJECT, "hasProperty", 1},
-    {ES_STANDARD_OBJECT, "isPrototypeOf", 1},   {ES_STANDARD_OBJECT, "propertyIsEnumerable", 0},
-    {ES_STANDARD_FUNCTION, "toString", 0},      {ES_STANDARD_FUNCTION, "apply", 2},
-    {ES_STANDARD_FUNCTION, "call", 1},          {ES_STANDARD_NUMBER, "toString", 0},
-    {ES_STANDARD_NUMBER, "toLocaleString", 0},  {ES_STANDARD_NUMBER, "valueOf", 0},
-    {ES_STANDARD_BOOLEAN, "toString", 0},       {ES_STANDARD_BOOLEAN, "valueOf", 0},
-    {ES_STANDARD_ERROR, "toString", 0},         {-1, "parseInt", 2},
-    {-1, "parseFloat", 1},                      {-1, "escape", 1},
-    {-1, "unescape", 1},                        {-1, "isNaN", 1},
+    {ES_STANDARD_OBJECT, "toString", 0},
+    {ES_STANDARD_OBJECT, "toLocaleString", 0},
+    {ES_STANDARD_OBJECT, "valueOf", 0},
+    {ES_STANDARD_OBJECT, "hasProperty", 1},
+    {ES_STANDARD_OBJECT, "isPrototypeOf", 1},
+    {ES_STANDARD_OBJECT, "propertyIsEnumerable", 0},
+    {ES_STANDARD_FUNCTION, "toString", 0},
+    {ES_STANDARD_FUNCTION, "apply", 2},
+    {ES_STANDARD_FUNCTION, "call", 1},
+    {ES_STANDARD_NUMBER, "toString", 0},
+    {ES_STANDARD_NUMBER, "toLocaleString", 0},
+    {ES_STANDARD_NUMBER, "valueOf", 0},
+    {ES_STANDARD_BOOLEAN, "toString", 0},
+    {ES_STANDARD_BOOLEAN, "valueOf", 0},
+    {ES_STANDARD_ERROR, "toString", 0},
+    {-1, "parseInt", 2},
+    {-1, "parseFloat", 1},
+    {-1, "escape", 1},
+    {-1, "unescape", 1},
+    {-1, "isNaN", 1},
     {-1, "isFinite", 1},
 };
 INSTANTIATE_TEST_SUITE_P(Tables, InstalledMethodTest, ::testing::ValuesIn(kMethods));
 
 TEST_F(BuiltinTest, GlobalValuesCanBeReplacedButNotDeleted)
 {
-    for (const char *name : {"NaN", "Infinity", "undefined"}) {
-        JS_Property *entry = ES_Object::FindOwnPropertyByText(global, name);
+    for (const char* name : {"NaN", "Infinity", "undefined"}) {
+        JS_Property* entry = ES_Object::FindOwnPropertyByText(global, name);
         ASSERT_NE(entry, nullptr) << name;
         EXPECT_TRUE(entry->IsDontEnum() && entry->IsDontDelete() && !entry->IsReadOnly()) << name;
         EXPECT_EQ(ES_DeleteProperty(global, name), 0) << name;
@@ -144,21 +150,20 @@ TEST_F(BuiltinTest, NoStandardNameIsEnumerable)
     ES_PutProperty(global, "scriptVariable", &one);
     std::vector<std::string> enumerable;
     for (uint32_t i = 0; i < global->CountProperties(); ++i) {
-        JS_Property &entry = global->PropertyAt(i);
+        JS_Property& entry = global->PropertyAt(i);
         if (!entry.IsDontEnum() && entry.GetName())
             enumerable.push_back(entry.GetName()->Text());
     }
-    EXPECT_EQ(enumerable, std::vector<std::string>{"scriptVariable"});
+    EXPECT_EQ(enumerable, std::vector<std::string> {"scriptVariable"});
 }
 
 TEST_F(BuiltinTest, NativeErrorsAreThrownValuesNotGlobalNames)
 {
-    static const char *const kNames[ES_NATIVE_ERROR_COUNT] = {"ConversionError", "EvalError",  "RangeError",
-                                                              "ReferenceError",  "SyntaxError", "TypeError",
-                                                              "URIError"};
-    auto *g = static_cast<ES_GlobalObject *>(global);
+    static const char* const kNames[ES_NATIVE_ERROR_COUNT] = {
+        "ConversionError", "EvalError", "RangeError", "ReferenceError", "SyntaxError", "TypeError", "URIError"};
+    auto* g = static_cast<ES_GlobalObject*>(global);
     for (int kind = 0; kind < ES_NATIVE_ERROR_COUNT; ++kind) {
-        ES_Object *error = g->GetNativeError(kind);
+        ES_Object* error = g->GetNativeError(kind);
         ASSERT_NE(error, nullptr);
         EXPECT_STREQ(error->GetClassName(), "Function");
         ES_HostValue name;
@@ -171,7 +176,7 @@ TEST_F(BuiltinTest, NativeErrorsAreThrownValuesNotGlobalNames)
         EXPECT_EQ(ObjectProperty(global, kNames[kind]), nullptr);
     }
     // Calling one stores its message; the text then includes it.
-    ES_Object *syntax_error = g->GetNativeError(ES_SYNTAX_ERROR);
+    ES_Object* syntax_error = g->GetNativeError(ES_SYNTAX_ERROR);
     EXPECT_EQ(Run(syntax_error, U(), {S("bad")}), "undefined");
     ES_HostValue message;
     ES_GetProperty(syntax_error, "message", &message);
@@ -184,9 +189,9 @@ TEST_F(BuiltinTest, NativeErrorsAreThrownValuesNotGlobalNames)
 TEST(GlobalObjectTeardown, FreesCyclesAndTellsHosts)
 {
     ES_SetHostCallbacks(HostObject::InterfaceTable(), &ErrorRecorder::Callback);
-    ES_Object *global = ES_CreateGlobalObject();
-    ES_Object *a = new ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Object");
-    ES_Object *b = new ES_NativeObject(global, a, "Object");
+    ES_Object* global = ES_CreateGlobalObject();
+    ES_Object* a = new ES_NativeObject(global, ES_GetStandardObject(global, ES_STANDARD_OBJECT), "Object");
+    ES_Object* b = new ES_NativeObject(global, a, "Object");
     ES_Object::PutByText(a, nullptr, "b", JS_Value::Object(b), nullptr, false, false, false);
     ES_Object::PutByText(b, nullptr, "a", JS_Value::Object(a), nullptr, false, false, false);
     ES_Object::PutByText(global, nullptr, "a", JS_Value::Object(a), nullptr, false, false, false);
@@ -194,17 +199,16 @@ TEST(GlobalObjectTeardown, FreesCyclesAndTellsHosts)
     // A host object its host never released hears of its end; one that
     // was released is not asked.
     TestHostObject kept, released;
-    ES_Object *kept_object = ES_CreateHostObject(global, nullptr, &kept, "Kept");
-    ES_Object *released_object = ES_CreateHostObject(global, nullptr, &released, "Released");
+    ES_Object* kept_object = ES_CreateHostObject(global, nullptr, &kept, "Kept");
+    ES_Object* released_object = ES_CreateHostObject(global, nullptr, &released, "Released");
     ES_Object::PutByText(global, nullptr, "kept", JS_Value::Object(kept_object), nullptr, false, false, false);
-    kept_object->Release(); // the global property keeps it now
-    ES_Object::PutByText(global, nullptr, "released", JS_Value::Object(released_object), nullptr, false, false,
-                         false);
+    kept_object->Release();  // the global property keeps it now
+    ES_Object::PutByText(global, nullptr, "released", JS_Value::Object(released_object), nullptr, false, false, false);
     ES_ReleaseObject(released_object);
     ES_DeleteGlobalObject(global);
-    EXPECT_EQ(kept.log, std::vector<std::string>{"release"});
+    EXPECT_EQ(kept.log, std::vector<std::string> {"release"});
     EXPECT_TRUE(released.log.empty());
     ES_SetHostCallbacks(nullptr, nullptr);
 }
 
-} // namespace
+}  // namespace

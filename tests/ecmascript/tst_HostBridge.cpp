@@ -16,8 +16,8 @@ using Log = std::vector<std::string>;
 
 TEST_F(BuiltinTest, HostIsAskedOnlyAfterOwnPropertiesAndPrototypes)
 {
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     int environment = 0;
     host->SetEnvironment(&environment);
     host->names["answer"] = ES_HostValue::Number(42);
@@ -28,36 +28,34 @@ TEST_F(BuiltinTest, HostIsAskedOnlyAfterOwnPropertiesAndPrototypes)
     ES_HostValue value;
     ES_GetProperty(object, "stored", &value);
     EXPECT_EQ(TestHostObject::Describe(value), "'mine'");
-    ES_GetProperty(object, "toString", &value); // found on Object.prototype
+    ES_GetProperty(object, "toString", &value);  // found on Object.prototype
     EXPECT_EQ(value.tag, ES_HostValue::HV_OBJECT);
     ES_GetProperty(object, "answer", &value);
     EXPECT_EQ(TestHostObject::Describe(value), "42");
     ES_GetProperty(object, "missing", &value);
     EXPECT_EQ(value.tag, ES_HostValue::HV_UNDEFINED);
     // The first operation prepared the object once.
-    EXPECT_EQ(host->log, (Log{"init", "get answer", "get missing"}));
+    EXPECT_EQ(host->log, (Log {"init", "get answer", "get missing"}));
     EXPECT_NE(FindIdentifier("missing"), nullptr);
 }
 
 struct PutCase {
     int code;
     ES_HostValue value;
-    Log host_log;   // what the host saw
-    int put_result; // of the object's Put
-    const char *stored;
+    Log host_log;    // what the host saw
+    int put_result;  // of the object's Put
+    const char* stored;
 };
 
-class HostPutTest : public BuiltinTest, public ::testing::WithParamInterface<PutCase>
-{
-};
+class HostPutTest : public BuiltinTest, public ::testing::WithParamInterface<PutCase> {};
 
 TEST_P(HostPutTest, FollowsThePutCode)
 {
-    const PutCase &c = GetParam();
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    const PutCase& c = GetParam();
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     host->put_codes["x"] = c.code;
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, &host_data);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
     JS_Value value;
     ES_HostValueToValue(c.value, value);
     EXPECT_EQ(object->Put(context, JS_Identifier::Intern("x"), value, nullptr, false, false, false), c.put_result);
@@ -80,35 +78,35 @@ INSTANTIATE_TEST_SUITE_P(Codes, HostPutTest, ::testing::ValuesIn(kPutCases));
 
 TEST_F(BuiltinTest, AcceptedPutIsStoredAndNotShownAgain)
 {
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
-    JS_Identifier *name = JS_Identifier::Intern("y");
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
+    JS_Identifier* name = JS_Identifier::Intern("y");
     EXPECT_EQ(object->Put(nullptr, name, JS_Value::Number(1), nullptr, false, false, false), 0);
     EXPECT_EQ(object->Put(nullptr, name, JS_Value::Number(2), nullptr, false, false, false), 0);
     ES_HostValue read;
     ES_GetProperty(object, "y", &read);
     EXPECT_EQ(TestHostObject::Describe(read), "2");
-    EXPECT_EQ(host->log, (Log{"put y 1"}));
+    EXPECT_EQ(host->log, (Log {"put y 1"}));
 }
 
 TEST_F(BuiltinTest, ObjectValueForAConvertingHostIsHandedBack)
 {
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     host->put_codes["z"] = 3;
     JS_Value value;
     value.SetObject(ES_GetStandardObject(global, ES_STANDARD_OBJECT));
     EXPECT_EQ(object->Put(nullptr, JS_Identifier::Intern("z"), value, nullptr, false, false, false), 2);
-    EXPECT_EQ(host->log, (Log{"put z [object Object]"}));
+    EXPECT_EQ(host->log, (Log {"put z [object Object]"}));
     EXPECT_EQ(ES_Object::FindOwnPropertyByText(object, "z"), nullptr);
 }
 
 TEST_F(BuiltinTest, HostFunctionArgumentsFollowTheSignature)
 {
     struct Case {
-        const char *signature;
+        const char* signature;
         std::vector<ES_HostValue> arguments;
-        const char *seen;
+        const char* seen;
     };
     const Case cases[] = {
         {"ns", {S("12"), N(5), B(true)}, "call 12 '5' 'true'"},
@@ -118,9 +116,9 @@ TEST_F(BuiltinTest, HostFunctionArgumentsFollowTheSignature)
         {nullptr, {U(), Null()}, "call undefined null"},
         {"x", {}, "call"},
     };
-    for (const Case &c : cases) {
-        ES_Object *function = nullptr;
-        TestHostObject *host = NewHostFunction("f", c.signature, &function);
+    for (const Case& c : cases) {
+        ES_Object* function = nullptr;
+        TestHostObject* host = NewHostFunction("f", c.signature, &function);
         EXPECT_EQ(Run(function, U(), c.arguments), "undefined") << c.seen;
         ASSERT_FALSE(host->log.empty());
         EXPECT_EQ(host->log.back(), c.seen);
@@ -130,38 +128,38 @@ TEST_F(BuiltinTest, HostFunctionArgumentsFollowTheSignature)
 
 TEST_F(BuiltinTest, ObjectArgumentsOfHostFunctionsAreConvertedByScriptMethods)
 {
-    ES_Object *to_string = nullptr;
-    TestHostObject *method = NewHostFunction("toString", nullptr, &to_string);
-    method->call = [](ES_HostValue *, int, ES_HostValue *result) {
+    ES_Object* to_string = nullptr;
+    TestHostObject* method = NewHostFunction("toString", nullptr, &to_string);
+    method->call = [](ES_HostValue*, int, ES_HostValue* result) {
         *result = ES_HostValue::String("converted");
         return ES_HOST_RESULT_STORED;
     };
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     ES_HostValue function = O(to_string);
     ES_PutProperty(thing, "toString", &function);
-    ES_Object *print = nullptr;
-    TestHostObject *host = NewHostFunction("print", "s", &print);
+    ES_Object* print = nullptr;
+    TestHostObject* host = NewHostFunction("print", "s", &print);
     EXPECT_EQ(Run(print, U(), {N(1), O(thing), O(thing)}), "undefined");
     EXPECT_EQ(host->log.back(), "call '1' 'converted' 'converted'");
 }
 
 TEST_F(BuiltinTest, HostResultsAndThis)
 {
-    ES_Object *function = nullptr;
-    TestHostObject *host = NewHostFunction("f", nullptr, &function);
-    host->call = [](ES_HostValue *, int, ES_HostValue *result) {
+    ES_Object* function = nullptr;
+    TestHostObject* host = NewHostFunction("f", nullptr, &function);
+    host->call = [](ES_HostValue*, int, ES_HostValue* result) {
         *result = ES_HostValue::String("text");
         return ES_HOST_RESULT_STORED;
     };
-    ES_Object *thing = nullptr;
+    ES_Object* thing = nullptr;
     NewHostObject(&thing);
     EXPECT_EQ(Run(function, O(thing), {}), "'text'");
     EXPECT_EQ(host->last_this, thing);
     EXPECT_EQ(Run(function, U(), {}), "'text'");
     EXPECT_EQ(host->last_this, global);
-    host->call = [](ES_HostValue *, int, ES_HostValue *result) {
-        *result = ES_HostValue::Number(9); // not stored: bit 0 clear
+    host->call = [](ES_HostValue*, int, ES_HostValue* result) {
+        *result = ES_HostValue::Number(9);  // not stored: bit 0 clear
         return 0;
     };
     EXPECT_EQ(Run(function, U(), {}), "undefined");
@@ -169,10 +167,10 @@ TEST_F(BuiltinTest, HostResultsAndThis)
 
 TEST_F(BuiltinTest, ConstructPassesAtMostEightArguments)
 {
-    ES_Object *function = nullptr;
-    TestHostObject *host = NewHostFunction("F", nullptr, &function);
-    ES_Object *made = ES_GetStandardObject(global, ES_STANDARD_ERROR);
-    host->call = [made](ES_HostValue *, int, ES_HostValue *result) {
+    ES_Object* function = nullptr;
+    TestHostObject* host = NewHostFunction("F", nullptr, &function);
+    ES_Object* made = ES_GetStandardObject(global, ES_STANDARD_ERROR);
+    host->call = [made](ES_HostValue*, int, ES_HostValue* result) {
         *result = ES_HostValue::Object(made);
         return ES_HOST_RESULT_STORED;
     };
@@ -185,13 +183,13 @@ TEST_F(BuiltinTest, ConstructPassesAtMostEightArguments)
 
 TEST_F(BuiltinTest, HostCanEndTheSliceAndTheRunResumes)
 {
-    ES_Object *function = nullptr;
-    TestHostObject *host = NewHostFunction("yield", nullptr, &function);
-    host->call = [](ES_HostValue *, int, ES_HostValue *result) {
+    ES_Object* function = nullptr;
+    TestHostObject* host = NewHostFunction("yield", nullptr, &function);
+    host->call = [](ES_HostValue*, int, ES_HostValue* result) {
         *result = ES_HostValue::Number(1);
         return ES_HOST_RESULT_STORED | ES_HOST_END_SLICE;
     };
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ASSERT_EQ(ES_CallFunction(context, function, 0, nullptr, true), 1);
     EXPECT_EQ(ES_RunSlice(context, 10000, false), 0);
     EXPECT_EQ(ES_RunSlice(context, 10000, false), 2);
@@ -203,7 +201,7 @@ TEST_F(BuiltinTest, HostCanEndTheSliceAndTheRunResumes)
 
 TEST_F(BuiltinTest, KeptResultBecomesText)
 {
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_HostValue argument = S("255");
     ASSERT_EQ(ES_CallFunction(context, Lookup("parseInt"), 1, &argument, true), 1);
     EXPECT_EQ(ES_RunSlice(context, 10000, true), 0);
@@ -222,7 +220,7 @@ TEST_F(BuiltinTest, KeptResultBecomesText)
 
 TEST_F(BuiltinTest, FailingCallEndsWithSliceResultThree)
 {
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, &host_data);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
     ASSERT_EQ(ES_CallFunction(context, Lookup("Number.prototype.valueOf"), 0, nullptr, true), 1);
     EXPECT_EQ(ES_RunSlice(context, 10000, true), 3);
     ASSERT_EQ(ErrorRecorder::Messages().size(), 1u);
@@ -233,8 +231,8 @@ TEST_F(BuiltinTest, FailingCallEndsWithSliceResultThree)
 
 TEST_F(BuiltinTest, ThrowingCallEndsWithSliceResultThree)
 {
-    ES_Object *bare = new ES_NativeObject(global, nullptr, "Bare");
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Object* bare = new ES_NativeObject(global, nullptr, "Bare");
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_HostValue argument = O(bare);
     ASSERT_EQ(ES_CallFunction(context, Lookup("isNaN"), 1, &argument, true), 1);
     EXPECT_EQ(ES_RunSlice(context, 10000, false), 3);
@@ -242,19 +240,19 @@ TEST_F(BuiltinTest, ThrowingCallEndsWithSliceResultThree)
     ES_HostValue thrown;
     ES_GetResult(context, &thrown);
     ASSERT_EQ(thrown.tag, ES_HostValue::HV_OBJECT);
-    EXPECT_EQ(thrown.value.object, static_cast<ES_GlobalObject *>(global)->GetNativeError(ES_TYPE_ERROR));
+    EXPECT_EQ(thrown.value.object, static_cast<ES_GlobalObject*>(global)->GetNativeError(ES_TYPE_ERROR));
     ES_DeleteContext(context);
 }
 
 TEST_F(BuiltinTest, HandedOutStringOutlivesItsValue)
 {
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     std::string answer = "a text held by nothing but the answer";
     host->names["volatile"] = ES_HostValue::String(answer.c_str());
     ES_HostValue first;
     ES_GetProperty(object, "volatile", &first);
-    answer.assign(answer.size(), '#'); // the host's own text changes
+    answer.assign(answer.size(), '#');  // the host's own text changes
     ASSERT_EQ(first.tag, ES_HostValue::HV_STRING);
     EXPECT_STREQ(first.value.string, "a text held by nothing but the answer");
     // Still valid through other API calls until the next string is handed out.
@@ -266,8 +264,8 @@ TEST_F(BuiltinTest, HandedOutStringOutlivesItsValue)
 TEST_F(BuiltinTest, DeletionAndRelease)
 {
     EXPECT_EQ(ES_DeleteProperty(global, "a name no script has used"), 0);
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     ES_HostValue one = N(1);
     ES_PutProperty(object, "gone", &one);
     EXPECT_EQ(ES_DeleteProperty(object, "gone"), 1);
@@ -289,28 +287,28 @@ TEST_F(BuiltinTest, DeletionAndRelease)
 
 TEST_F(BuiltinTest, HasAndCanPutAskTheHostLast)
 {
-    ES_Object *object = nullptr;
-    TestHostObject *host = NewHostObject(&object);
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
     host->names["hosted"] = ES_HostValue::Number(1);
     EXPECT_EQ(object->HasProperty(JS_Identifier::Intern("hosted"), nullptr), 1);
     EXPECT_EQ(object->HasProperty(JS_Identifier::Intern("valueOf"), nullptr), 1);
     EXPECT_EQ(object->HasProperty(JS_Identifier::Intern("absent"), nullptr), 0);
-    EXPECT_EQ(host->log, (Log{"get hosted", "get absent"}));
+    EXPECT_EQ(host->log, (Log {"get hosted", "get absent"}));
     EXPECT_EQ(object->CanPut(JS_Identifier::Intern("free"), nullptr), 1);
     object->Put(nullptr, JS_Identifier::Intern("ro"), JS_Value::Number(1), nullptr, false, true, false);
-    EXPECT_EQ(object->CanPut(JS_Identifier::Intern("ro"), nullptr), 0); // the default host refuses
+    EXPECT_EQ(object->CanPut(JS_Identifier::Intern("ro"), nullptr), 0);  // the default host refuses
 }
 
 TEST_F(BuiltinTest, HostFunctionInstanceofAndText)
 {
-    ES_Object *function = nullptr;
+    ES_Object* function = nullptr;
     NewHostFunction("Maker", nullptr, &function);
-    ES_Object *prototype = ES_GetStandardObject(global, ES_STANDARD_NUMBER);
+    ES_Object* prototype = ES_GetStandardObject(global, ES_STANDARD_NUMBER);
     ES_HostValue link = O(prototype);
     EXPECT_EQ(function->HasInstance(JS_Value::Number(1)), 1);
-    EXPECT_EQ(function->HasInstance(JS_Value::Object(global)), 2); // no "prototype" object yet
+    EXPECT_EQ(function->HasInstance(JS_Value::Object(global)), 2);  // no "prototype" object yet
     ES_PutProperty(function, "prototype", &link);
-    ES_Object *wrapper = ThisObject(N(3));
+    ES_Object* wrapper = ThisObject(N(3));
     EXPECT_EQ(function->HasInstance(JS_Value::Object(wrapper)), 0);
     EXPECT_EQ(function->HasInstance(JS_Value::Object(prototype)), 1);
     wrapper->Release();
@@ -331,8 +329,8 @@ TEST_F(BuiltinTest, GlobalHostObjectAnswersUnknownNames)
     EXPECT_EQ(TestHostObject::Describe(value), "'home'");
     ES_GetProperty(global, "parseInt", &value);
     EXPECT_EQ(value.tag, ES_HostValue::HV_OBJECT);
-    EXPECT_EQ(window.log, (Log{"get location"}));
-    static_cast<ES_GlobalObject *>(global)->SetHostHandle(nullptr);
+    EXPECT_EQ(window.log, (Log {"get location"}));
+    static_cast<ES_GlobalObject*>(global)->SetHostHandle(nullptr);
 }
 
-} // namespace
+}  // namespace

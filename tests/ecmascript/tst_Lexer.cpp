@@ -26,16 +26,25 @@ std::vector<DataCase> AllCases()
 bool EndsOperand(int token)
 {
     switch (token) {
-    case JS_IDENTIFIER: case JS_NUMERIC_LITERAL: case JS_STRING: case JS_REGULAR_EXPRESSION:
-    case JS_THIS: case JS_NULL: case JS_TRUE: case JS_FALSE: case JS_OP_INCREMENT:
-    case JS_OP_DECREMENT: case ')': case ']':
+    case JS_IDENTIFIER:
+    case JS_NUMERIC_LITERAL:
+    case JS_STRING:
+    case JS_REGULAR_EXPRESSION:
+    case JS_THIS:
+    case JS_NULL:
+    case JS_TRUE:
+    case JS_FALSE:
+    case JS_OP_INCREMENT:
+    case JS_OP_DECREMENT:
+    case ')':
+    case ']':
         return true;
     default:
         return false;
     }
 }
 
-std::string Describe(int token, const ES_TokenValue &value)
+std::string Describe(int token, const ES_TokenValue& value)
 {
     std::string line = ES_TokenName(token);
     if (token == JS_IDENTIFIER || token == JS_REGULAR_EXPRESSION) {
@@ -44,7 +53,8 @@ std::string Describe(int token, const ES_TokenValue &value)
         char text[kNumberTextSize];
         line += std::string(" ") + NumberToText(text, value.number);
     } else if (token == JS_STRING) {
-        line += " \"" + PrintableBytes(value.string->RawText() ? value.string->RawText() : "", value.string->Length()) + "\"";
+        line += " \"" + PrintableBytes(value.string->RawText() ? value.string->RawText() : "", value.string->Length()) +
+            "\"";
         EXPECT_EQ(value.string->RefCount(), 0u);
         delete value.string;
     }
@@ -52,7 +62,7 @@ std::string Describe(int token, const ES_TokenValue &value)
 }
 
 // Runs one case over the given pieces and returns the dump, one token a line.
-std::string Tokenize(const DataCase &c, const std::vector<ES_TextPiece> &pieces)
+std::string Tokenize(const DataCase& c, const std::vector<ES_TextPiece>& pieces)
 {
     const std::string mode = c.Block("mode", "lexer");
     const std::string division_mode = c.Block("division", "previous");
@@ -80,8 +90,9 @@ std::string Tokenize(const DataCase &c, const std::vector<ES_TextPiece> &pieces)
             division = EndsOperand(token);
         // The parser's part of the filter: restricted keywords make the next
         // line terminator a ';'.
-        if (filtered && (token == JS_STMNT_RETURN || token == JS_STMNT_BREAK || token == JS_STMNT_CONTINUE ||
-                         token == JS_STMNT_THROW))
+        if (filtered &&
+            (token == JS_STMNT_RETURN || token == JS_STMNT_BREAK || token == JS_STMNT_CONTINUE ||
+             token == JS_STMNT_THROW))
             filter.newline_significant = true;
     }
     return dump;
@@ -91,14 +102,14 @@ class LexerData : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(LexerData, WholeText)
 {
-    const DataCase &c = GetParam();
+    const DataCase& c = GetParam();
     EXPECT_EQ(Tokenize(c, {{c.input.data(), static_cast<uint32_t>(c.input.size())}}), c.Block("expected"))
         << c.file << ":" << c.line;
 }
 
 TEST_P(LexerData, PiecesOfRandomSizes)
 {
-    const DataCase &c = GetParam();
+    const DataCase& c = GetParam();
     for (unsigned seed = 1; seed <= 8; ++seed) {
         // Seed 1: pieces of at most one byte, many of them empty.
         const std::vector<ES_TextPiece> pieces = RandomPieces(c.input, seed * 7919 + c.line, seed == 1 ? 1 : 6);
@@ -107,7 +118,7 @@ TEST_P(LexerData, PiecesOfRandomSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LexerData, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<DataCase> &info) { return DataCaseName(info.param); });
+                         [](const ::testing::TestParamInfo<DataCase>& info) { return DataCaseName(info.param); });
 
 TEST(LexerData, FilesAreFound)
 {
@@ -115,20 +126,17 @@ TEST(LexerData, FilesAreFound)
 }
 
 struct PositionCase {
-    const char *text;
-    int token_index; // which token, from 0
+    const char* text;
+    int token_index;  // which token, from 0
     uint32_t line;
     uint32_t column;
 };
 
 const PositionCase kPositionCases[] = {
-    {"a b", 1, 1, 3},
-    {"a\nb", 2, 2, 1},          // a, LINE_TERM, b
-    {"a\r\nb", 2, 2, 1},        // CR LF is one line end
-    {"a\rb", 2, 2, 1},
-    {"a\n\r\n\rb", 4, 4, 1},
-    {"/* x\ny */ z", 1, 2, 6},  // the comment is one LINE_TERM
-    {"'s\\\nt' u", 1, 2, 4},    // an escaped LF in a string
+    {"a b", 1, 1, 3},        {"a\nb", 2, 2, 1},                                   // a, LINE_TERM, b
+    {"a\r\nb", 2, 2, 1},                                                          // CR LF is one line end
+    {"a\rb", 2, 2, 1},       {"a\n\r\n\rb", 4, 4, 1}, {"/* x\ny */ z", 1, 2, 6},  // the comment is one LINE_TERM
+    {"'s\\\nt' u", 1, 2, 4},                                                      // an escaped LF in a string
     {"\t\tx", 0, 1, 3},
 };
 
@@ -136,7 +144,7 @@ class LexerPosition : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(LexerPosition, TokensKnowWhereTheyStart)
 {
-    const PositionCase &c = GetParam();
+    const PositionCase& c = GetParam();
     ES_Lexer lexer;
     lexer.SetInput(c.text, static_cast<uint32_t>(std::strlen(c.text)));
     ES_TokenValue value;
@@ -160,8 +168,8 @@ struct AllocationFailureGuard {
 
 TEST(LexerMemory, ATokenThatCannotBeKeptIsIllegalAndEndsTheInput)
 {
-    const char *texts[] = {"name + 1", "'string'", "12.5", "/re/g"};
-    for (const char *text : texts) {
+    const char* texts[] = {"name + 1", "'string'", "12.5", "/re/g"};
+    for (const char* text : texts) {
         ES_Lexer lexer;
         lexer.SetInput(text, static_cast<uint32_t>(std::strlen(text)));
         AllocationFailureGuard guard(0);
@@ -177,7 +185,7 @@ TEST(LexerMemory, TheStringRecordFailingIsIllegalToo)
     ES_Lexer lexer;
     const char text[] = "'abc' x";
     lexer.SetInput(text, sizeof text - 1);
-    AllocationFailureGuard guard(1); // the text buffer, not the record
+    AllocationFailureGuard guard(1);  // the text buffer, not the record
     ES_TokenValue value;
     EXPECT_EQ(lexer.Scan(false, value), JS_ILLEGAL);
     EXPECT_TRUE(lexer.OutOfMemory());
@@ -200,7 +208,7 @@ TEST(Lexer, LongTokensGrowTheTextBuffer)
     EXPECT_EQ(lexer.Scan(false, value), JS_END_OF_INPUT);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -218,7 +226,7 @@ TEST(LexerRandomBytes, WholeAndInPiecesGiveTheSameTokens)
         std::string text;
         for (int n = length(random); n > 0; --n)
             text += random() % 4 ? alphabet[biased(random)] : static_cast<char>(any(random));
-        for (const char *mode : {"lexer", "filter"}) {
+        for (const char* mode : {"lexer", "filter"}) {
             DataCase c;
             c.input = text;
             c.blocks["mode"] = mode;
@@ -229,4 +237,4 @@ TEST(LexerRandomBytes, WholeAndInPiecesGiveTheSameTokens)
     }
 }
 
-} // namespace
+}  // namespace

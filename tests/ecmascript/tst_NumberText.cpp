@@ -21,7 +21,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct TextCase {
     double number;
-    const char *text;
+    const char* text;
 };
 
 const TextCase kTextCases[] = {
@@ -37,21 +37,21 @@ const TextCase kTextCases[] = {
     {1.0 / 3, "0.3333333333333333"},
     {123.456, "123.456"},
     {0.001, "0.001"},
-    {0.000001, "0.000001"},     // decimal point 5 zeros before the first digit: plain
+    {0.000001, "0.000001"},  // decimal point 5 zeros before the first digit: plain
     {0.0000012, "0.0000012"},
-    {0.0000001, "1e-7"},        // 6 zeros: exponential
+    {0.0000001, "1e-7"},  // 6 zeros: exponential
     {1.5e-7, "1.5e-7"},
     {-1.5e-7, "-1.5e-7"},
     {1e20, "100000000000000000000"},  // 21 digits: plain
     {123456789012345680000.0, "123456789012345680000"},
-    {1e21, "1e+21"},            // 22 digits: exponential
+    {1e21, "1e+21"},  // 22 digits: exponential
     {1.5e21, "1.5e+21"},
     {-1e21, "-1e+21"},
     {9007199254740992.0, "9007199254740992"},
     {4294967295.0, "4294967295"},
     {-2147483648.0, "-2147483648"},
     {1e99, "1e+99"},
-    {1e100, "1e+100"},          // three exponent digits, no leading zero
+    {1e100, "1e+100"},  // three exponent digits, no leading zero
     {1.25e-100, "1.25e-100"},
     {1e-99, "1e-99"},
     {1.7976931348623157e308, "1.7976931348623157e+308"},
@@ -69,7 +69,7 @@ class NumberTextCase : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(NumberTextCase, WritesTheLanguageText)
 {
-    const TextCase &c = GetParam();
+    const TextCase& c = GetParam();
     char buffer[kNumberTextSize];
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(NumberToText(buffer, c.number), buffer);
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCase, ::testing::ValuesIn(kTextCases))
 
 struct DigitsCase {
     double number;
-    const char *digits;
+    const char* digits;
     int position;
     bool negative;
 };
@@ -101,7 +101,7 @@ class DoubleToDigitsCase : public ::testing::TestWithParam<DigitsCase> {};
 
 TEST_P(DoubleToDigitsCase, GivesDigitsPointAndSign)
 {
-    const DigitsCase &c = GetParam();
+    const DigitsCase& c = GetParam();
     char digits[kMaxDigits + 1];
     int position = 0;
     bool negative = !c.negative;
@@ -123,7 +123,7 @@ uint64_t Bits(double d)
 // The reference digits: the fewest significant digits printf needs, correctly
 // rounded, for strtod to give the double back. Found independently of
 // std::to_chars by trying 1 to 17 digits.
-std::string PrintfShortestDigits(double d, int *position)
+std::string PrintfShortestDigits(double d, int* position)
 {
     char text[64];
     for (int precision = 1; precision <= 17; ++precision) {
@@ -132,7 +132,7 @@ std::string PrintfShortestDigits(double d, int *position)
             break;
     }
     std::string digits;
-    const char *p = text;
+    const char* p = text;
     for (; *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
             digits += *p;
@@ -143,7 +143,7 @@ std::string PrintfShortestDigits(double d, int *position)
 }
 
 // The language layout of digits with the decimal point at position.
-std::string LayOut(bool negative, const std::string &digits, int n)
+std::string LayOut(bool negative, const std::string& digits, int n)
 {
     std::string text = negative ? "-" : "";
     const int k = static_cast<int>(digits.size());
@@ -162,13 +162,13 @@ std::string LayOut(bool negative, const std::string &digits, int n)
 // Checks one finite double; counts the cases where printf's correctly rounded
 // search needed more digits than the shortest string (possible only just above
 // a power of two, where the doubles below are closer together).
-void CheckAgainstReferences(double d, int *longerReference)
+void CheckAgainstReferences(double d, int* longerReference)
 {
     char buffer[kNumberTextSize];
     NumberToText(buffer, d);
     SCOPED_TRACE(buffer);
     // Reads back as the very same double (a zero of either sign reads as 0).
-    char *end = nullptr;
+    char* end = nullptr;
     const double back = std::strtod(buffer, &end);
     ASSERT_EQ(*end, '\0');
     if (d == 0)
@@ -178,9 +178,9 @@ void CheckAgainstReferences(double d, int *longerReference)
 
     // Same digits as std::to_chars' shortest form.
     char shortest[40];
-    char *stop = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(d), std::chars_format::scientific).ptr;
+    char* stop = std::to_chars(shortest, shortest + sizeof shortest, std::fabs(d), std::chars_format::scientific).ptr;
     std::string toCharsDigits;
-    for (char *p = shortest; p < stop && *p != 'e'; ++p)
+    for (char* p = shortest; p < stop && *p != 'e'; ++p)
         if (*p != '.')
             toCharsDigits += *p;
     char digits[kMaxDigits + 1];
@@ -242,7 +242,7 @@ TEST(NumberText, RandomEverydayNumbersRoundTripInEveryLayout)
 struct RadixCase {
     double number;
     double radix;
-    const char *text;
+    const char* text;
 };
 
 const RadixCase kRadixCases[] = {
@@ -250,17 +250,17 @@ const RadixCase kRadixCases[] = {
     {0, 2, "0"},
     {-0.0, 2, "0"},
     {-5, 2, "-101"},
-    {2.7, 2, "11"},             // rounded to the nearest integer
-    {2.5, 2, "11"},             // halves away from zero
+    {2.7, 2, "11"},  // rounded to the nearest integer
+    {2.5, 2, "11"},  // halves away from zero
     {-2.5, 2, "-11"},
     {0.4, 16, "0"},
     {-0.4, 16, "0"},
-    {10, 10.2, "10"},           // the radix is rounded too
-    {0.5, 10, "0.5"},           // radix 10 is the decimal text
+    {10, 10.2, "10"},  // the radix is rounded too
+    {0.5, 10, "0.5"},  // radix 10 is the decimal text
     {1e21, 10, "1e+21"},
     {35, 36, "z"},
     {36, 36, "10"},
-    {8, 1.5, "1000"},           // 1.5 rounds to 2
+    {8, 1.5, "1000"},  // 1.5 rounds to 2
     {-2147483648.0, 16, "-80000000"},
     {2147483647.0, 36, "zik0zj"},
     {4294967296.0, 16, "100000000"},
@@ -276,7 +276,7 @@ class RadixTextCase : public ::testing::TestWithParam<RadixCase> {};
 
 TEST_P(RadixTextCase, WritesDigitsOfTheRoundedNumber)
 {
-    const RadixCase &c = GetParam();
+    const RadixCase& c = GetParam();
     char buffer[kRadixTextSize];
     EXPECT_EQ(NumberToRadixText(buffer, sizeof buffer, c.number, c.radix), static_cast<int>(std::strlen(c.text)));
     EXPECT_STREQ(buffer, c.text);
@@ -299,7 +299,7 @@ TEST(RadixText, TextThatDoesNotFitIsAnErrorAndWritesNothing)
 {
     char buffer[8];
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(NumberToRadixText(buffer, 8, 255, 2), -1);          // 8 digits and the NUL
+    EXPECT_EQ(NumberToRadixText(buffer, 8, 255, 2), -1);  // 8 digits and the NUL
     EXPECT_EQ(NumberToRadixText(buffer, 8, -kInf, 2), -1);
     EXPECT_EQ(NumberToRadixText(buffer, 8, 1.2345678e-7, 10), -1);
     EXPECT_EQ(NumberToRadixText(buffer, 0, 1, 2), -1);
@@ -316,7 +316,7 @@ TEST(RadixText, LargeNumbersReadBackInEveryRadix)
     for (int radix = 2; radix <= 36; ++radix) {
         for (int i = 0; i < 200; ++i) {
             if (radix == 10)
-                break; // radix 10 is the shortest decimal text, checked above
+                break;  // radix 10 is the shortest decimal text, checked above
             const uint64_t value = random() >> (i % 64);
             const double d = static_cast<double>(value);
             if (d >= 18446744073709551616.0)
@@ -338,4 +338,4 @@ TEST(RadixText, LargeNumbersReadBackInEveryRadix)
     EXPECT_EQ(std::string(buffer), "14" + std::string(66, '0'));
 }
 
-} // namespace
+}  // namespace

@@ -17,24 +17,22 @@ using Objects = EngineTest;
 
 TEST_F(Objects, AttributesGovernPutDeleteAndCanPut)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     struct Case {
-        const char *name;
+        const char* name;
         bool dont_enum, read_only, dont_delete;
-        double second_value; // what a second Put leaves
+        double second_value;  // what a second Put leaves
         int delete_result;
         int can_put;
     };
     const Case cases[] = {
-        {"plain", false, false, false, 2, 1, 1},
-        {"hidden", true, false, false, 2, 1, 1},
-        {"fixed", false, true, false, 1, 1, 0},
-        {"kept", false, false, true, 2, 0, 1},
+        {"plain", false, false, false, 2, 1, 1}, {"hidden", true, false, false, 2, 1, 1},
+        {"fixed", false, true, false, 1, 1, 0},  {"kept", false, false, true, 2, 0, 1},
         {"all", true, true, true, 1, 0, 0},
     };
-    for (const Case &c : cases) {
-        JS_Identifier *name = Name(c.name);
+    for (const Case& c : cases) {
+        JS_Identifier* name = Name(c.name);
         EXPECT_EQ(o->Put(context, name, JS_Value::Number(1), nullptr, c.dont_enum, c.read_only, c.dont_delete), 0);
         // A later Put never changes the attributes.
         EXPECT_EQ(o->Put(context, name, JS_Value::Number(2), nullptr, false, false, false), 0) << c.name;
@@ -50,8 +48,8 @@ TEST_F(Objects, AttributesGovernPutDeleteAndCanPut)
 
 TEST_F(Objects, LookupsWalkThePrototypeChainButPutAndDeleteStayOwn)
 {
-    ES_NativeObject *base = NewObject();
-    ES_NativeObject *derived = NewObject(base);
+    ES_NativeObject* base = NewObject();
+    ES_NativeObject* derived = NewObject(base);
     JS_Value hold_base = JS_Value::Object(base), hold_derived = JS_Value::Object(derived);
     JS_Identifier *inherited = Name("inherited"), *frozen = Name("frozen"), *absent = Name("absent_name");
     base->Put(context, inherited, JS_Value::String("from base"), nullptr, false, false, false);
@@ -80,7 +78,7 @@ TEST_F(Objects, LookupsWalkThePrototypeChainButPutAndDeleteStayOwn)
     EXPECT_TRUE(v.IsString());
 
     // Absent everywhere, no prototype: undefined and 0.
-    ES_NativeObject *lonely = new ES_NativeObject(global, nullptr, "Object");
+    ES_NativeObject* lonely = new ES_NativeObject(global, nullptr, "Object");
     JS_Value hold_lonely = JS_Value::Object(lonely);
     v.SetNumber(3);
     EXPECT_EQ(lonely->Get(absent, v, nullptr), 0);
@@ -90,7 +88,7 @@ TEST_F(Objects, LookupsWalkThePrototypeChainButPutAndDeleteStayOwn)
 
 TEST_F(Objects, IndexedPropertiesStaySortedBySignedIndex)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     for (uint32_t index : {5u, 1u, 3u, 0x80000000u, 0u, 0xffffffffu})
         ASSERT_EQ(o->PutIndex(index, JS_Value::Number(index), nullptr, false, false, false), 0);
@@ -119,26 +117,27 @@ TEST_F(Objects, IndexedPropertiesStaySortedBySignedIndex)
 
 TEST_F(Objects, NamedPropertiesEnumerateInOrderOfCreation)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
-    for (const char *name : {"zeta", "alpha", "mid"})
+    for (const char* name : {"zeta", "alpha", "mid"})
         o->Put(context, Name(name), JS_Value(), nullptr, false, false, false);
-    o->Put(context, Name("alpha"), JS_Value::Number(1), nullptr, false, false, false); // no new entry
+    o->Put(context, Name("alpha"), JS_Value::Number(1), nullptr, false, false, false);  // no new entry
     ASSERT_EQ(o->CountProperties(), 3u);
     EXPECT_STREQ(o->PropertyAt(0).GetName()->Text(), "zeta");
     EXPECT_STREQ(o->PropertyAt(1).GetName()->Text(), "alpha");
     EXPECT_STREQ(o->PropertyAt(2).GetName()->Text(), "mid");
-    EXPECT_EQ(o->PropertyAt(3).GetName(), nullptr); // past the end: an empty entry
+    EXPECT_EQ(o->PropertyAt(3).GetName(), nullptr);  // past the end: an empty entry
 }
 
 TEST_F(Objects, AFailedPutLeavesTheObjectUnchanged)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     for (int i = 0; i < 16; ++i)
         ASSERT_EQ(ES_Object::PutByText(o, context, ("p" + std::to_string(i)).c_str(), JS_Value::Number(i), nullptr,
-                                       false, false, false), 0);
-    JS_Identifier *extra = Name("p16");
+                                       false, false, false),
+                  0);
+    JS_Identifier* extra = Name("p16");
     o->PutIndex(0, JS_Value::Number(0), nullptr, false, false, false);
     for (uint32_t i = 1; i < 32; ++i)
         o->PutIndex(i, JS_Value::Number(i), nullptr, false, false, false);
@@ -159,10 +158,11 @@ TEST_F(Objects, AFailedPutLeavesTheObjectUnchanged)
 
 TEST_F(Objects, PropertyNamesHoldTheirIdentifiers)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
-    EXPECT_EQ(ES_Object::PutByText(o, context, "fresh_property_name", JS_Value::Number(3), nullptr, false, false, false), 0);
-    JS_Identifier *id = FindIdentifier("fresh_property_name");
+    EXPECT_EQ(
+        ES_Object::PutByText(o, context, "fresh_property_name", JS_Value::Number(3), nullptr, false, false, false), 0);
+    JS_Identifier* id = FindIdentifier("fresh_property_name");
     ASSERT_NE(id, nullptr);
     EXPECT_EQ(id->RefCount(), 1u);
     JS_Value v;
@@ -174,7 +174,7 @@ TEST_F(Objects, PropertyNamesHoldTheirIdentifiers)
 
 TEST_F(Objects, FindOwnPropertyByTextTellsIndicesFromNames)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     o->PutIndex(12, JS_Value::Number(1), nullptr, false, false, false);
     ES_Object::PutByText(o, context, "12x", JS_Value::Number(2), nullptr, false, false, false);
@@ -188,7 +188,7 @@ TEST_F(Objects, FindOwnPropertyByTextTellsIndicesFromNames)
 
 TEST_F(Objects, DefaultOperationsReportAndFail)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     JS_State parent, state;
     EXPECT_EQ(o->Call(context, parent, state), ES_ERROR);
@@ -207,19 +207,18 @@ TEST_F(Objects, DefaultOperationsReportAndFail)
 // --- Lifetime ----------------------------------------------------------------
 
 // Counts its destructions, to show when the engine frees objects.
-class CountedObject : public ES_NativeObject
-{
+class CountedObject : public ES_NativeObject {
 public:
-    CountedObject(ES_Object *owner, int *destroyed) : ES_NativeObject(owner, nullptr, "Object"), counter(destroyed) {}
+    CountedObject(ES_Object* owner, int* destroyed) : ES_NativeObject(owner, nullptr, "Object"), counter(destroyed) {}
     ~CountedObject() override { ++*counter; }
-    int *counter;
+    int* counter;
 };
 
 TEST_F(Objects, ReleaseFreesAnObjectAndWhatOnlyItHeld)
 {
     int destroyed = 0;
-    auto *outer = new CountedObject(global, &destroyed);
-    auto *inner = new CountedObject(global, &destroyed);
+    auto* outer = new CountedObject(global, &destroyed);
+    auto* inner = new CountedObject(global, &destroyed);
     {
         JS_Value hold = JS_Value::Object(outer);
         outer->Put(context, Name("inner"), JS_Value::Object(inner), nullptr, false, false, false);
@@ -231,8 +230,8 @@ TEST_F(Objects, ReleaseFreesAnObjectAndWhatOnlyItHeld)
 TEST_F(Objects, CyclesAreFreedWithTheGlobalObjectAndNotBefore)
 {
     int destroyed = 0;
-    auto *a = new CountedObject(global, &destroyed);
-    auto *b = new CountedObject(global, &destroyed);
+    auto* a = new CountedObject(global, &destroyed);
+    auto* b = new CountedObject(global, &destroyed);
     a->Put(context, Name("other"), JS_Value::Object(b), nullptr, false, false, false);
     b->Put(context, Name("other"), JS_Value::Object(a), nullptr, false, false, false);
     // A cycle through the global object itself, too.
@@ -248,15 +247,15 @@ TEST_F(Objects, CyclesAreFreedWithTheGlobalObjectAndNotBefore)
 TEST_F(Objects, AnObjectHeldFromOutsideOutlivesItsGlobalObject)
 {
     int destroyed = 0;
-    auto *kept = new CountedObject(global, &destroyed);
-    JS_Value *outside = new JS_Value(JS_Value::Object(kept));
+    auto* kept = new CountedObject(global, &destroyed);
+    JS_Value* outside = new JS_Value(JS_Value::Object(kept));
     kept->Put(context, Name("value"), JS_Value::String("dropped"), nullptr, false, false, false);
     delete context;
     context = nullptr;
     delete global;
     global = nullptr;
     EXPECT_EQ(destroyed, 0);
-    EXPECT_EQ(kept->CountProperties(), 0u); // finalised with the rest
+    EXPECT_EQ(kept->CountProperties(), 0u);  // finalised with the rest
     delete outside;
     EXPECT_EQ(destroyed, 1);
 }
@@ -267,7 +266,7 @@ TEST_F(Objects, ToObjectWrapsPrimitivesWithTheirPrototypes)
 {
     struct Case {
         JS_Value primitive;
-        const char *class_name;
+        const char* class_name;
         int kind;
     };
     const Case cases[] = {
@@ -275,11 +274,11 @@ TEST_F(Objects, ToObjectWrapsPrimitivesWithTheirPrototypes)
         {JS_Value::Number(5), "Number", ES_STANDARD_NUMBER},
         {JS_Value::String("abc"), "String", ES_STANDARD_STRING},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         JS_Value object;
         ASSERT_EQ(ToObject(c.primitive, context, object), 1);
         ASSERT_TRUE(object.IsObject());
-        ES_Object *o = object.GetObject();
+        ES_Object* o = object.GetObject();
         EXPECT_STREQ(o->GetClassName(), c.class_name);
         EXPECT_EQ(o->GetPrototype(), global->GetStandardObject(c.kind));
         EXPECT_TRUE(StrictEquals(o->GetInternalValue(), c.primitive));
@@ -309,8 +308,8 @@ TEST_F(Objects, ToObjectWrapsPrimitivesWithTheirPrototypes)
 TEST_F(Objects, StringWrapperHasAFixedLengthAndNumberWrapperNoProperties)
 {
     JS_Value s = JS_Value::Object(new ES_StringObject(global, nullptr, JS_Value::String("abc")));
-    ES_Object *o = s.GetObject();
-    JS_Identifier *length = Name("length");
+    ES_Object* o = s.GetObject();
+    JS_Identifier* length = Name("length");
     JS_Value v;
     ASSERT_EQ(o->Get(length, v, nullptr), 1);
     EXPECT_EQ(v.GetNumber(), 3);
@@ -340,9 +339,9 @@ TEST_F(Objects, StringWrapperHasAFixedLengthAndNumberWrapperNoProperties)
 
 TEST_F(Objects, GetValueAndPutValueThroughReferences)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
-    JS_Identifier *x = Name("x");
+    JS_Identifier* x = Name("x");
     JS_Value ref;
     ref.SetReference(o, x);
     EXPECT_EQ(PutValue(ref, context, JS_Value::Number(4)), 0);
@@ -352,7 +351,7 @@ TEST_F(Objects, GetValueAndPutValueThroughReferences)
     JS_Value index_ref;
     index_ref.SetIndexReference(o, 2);
     EXPECT_EQ(PutValue(index_ref, context, JS_Value::String("two")), 0);
-    EXPECT_EQ(GetValue(index_ref, context), 1); // in place
+    EXPECT_EQ(GetValue(index_ref, context), 1);  // in place
     EXPECT_STREQ(index_ref.GetStringText(), "two");
 
     // An assignment to an undeclared name creates a global property.
@@ -382,17 +381,17 @@ TEST_F(Objects, GetValueOfAnUnresolvableNameReportsItCut)
     unresolved.SetUnresolvedReference(Name("short"));
     EXPECT_EQ(GetValue(unresolved, context), 0);
     EXPECT_EQ(ErrorRecorder::Messages()[1], "no such variable \"short\"");
-    EXPECT_EQ(unresolved.GetType(), uint32_t(JS_Value::IS_REFERENCE)); // unchanged
+    EXPECT_EQ(unresolved.GetType(), uint32_t(JS_Value::IS_REFERENCE));  // unchanged
 }
 
 TEST_F(Objects, GetValueInPlaceSurvivesTheLastHoldOfItsBase)
 {
-    ES_NativeObject *o = NewObject();
+    ES_NativeObject* o = NewObject();
     o->Put(context, Name("s"), JS_Value::String("kept"), nullptr, false, false, false);
     JS_Value ref;
-    ref.SetReference(o, Name("s")); // the reference is the object's only holder
+    ref.SetReference(o, Name("s"));  // the reference is the object's only holder
     EXPECT_EQ(GetValue(ref, context), 1);
     EXPECT_STREQ(ref.GetStringText(), "kept");
 }
 
-} // namespace
+}  // namespace

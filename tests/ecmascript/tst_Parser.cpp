@@ -23,13 +23,13 @@
 namespace {
 
 // Regular-expression literals become strings of their text in these tests.
-int TextAsRegExp(ES_Object *, const char *text, uint32_t length, JS_Value &result)
+int TextAsRegExp(ES_Object*, const char* text, uint32_t length, JS_Value& result)
 {
     result.SetStringBytes(text, length);
     return 1;
 }
 
-std::string Names(const ES_FunctionCode &code)
+std::string Names(const ES_FunctionCode& code)
 {
     std::string out;
     for (uint32_t i = 0; i < code.VariableCount(); ++i)
@@ -39,7 +39,7 @@ std::string Names(const ES_FunctionCode &code)
 
 // The program's statements as printed, then its var names and its function
 // declarations (with their parameters and their own var names).
-std::string Dump(AST_Block *block, const ES_FunctionCode &bottom)
+std::string Dump(AST_Block* block, const ES_FunctionCode& bottom)
 {
     ES_StringBuffer text("");
     for (uint32_t i = 0; i < block->Count(); ++i)
@@ -48,7 +48,7 @@ std::string Dump(AST_Block *block, const ES_FunctionCode &bottom)
     if (bottom.VariableCount())
         dump += "vars: " + Names(bottom) + "\n";
     for (uint32_t i = 0; i < bottom.DeclarationCount(); ++i) {
-        const ES_FunctionDeclaration *f = bottom.Declaration(i);
+        const ES_FunctionDeclaration* f = bottom.Declaration(i);
         dump += std::string("function ") + f->GetName()->Text() + "(";
         for (uint32_t p = 0; p < f->ParameterCount(); ++p)
             dump += std::string(p ? ", " : "") + f->Parameter(p)->Text();
@@ -69,20 +69,19 @@ std::string Dump(AST_Block *block, const ES_FunctionCode &bottom)
 
 // Program mode over the pieces, or the mode the case names ("function" or
 // "eval") over the whole text.
-std::string ParseCase(const DataCase &c, const std::vector<ES_TextPiece> &pieces)
+std::string ParseCase(const DataCase& c, const std::vector<ES_TextPiece>& pieces)
 {
     const std::string mode = c.Block("mode", "program");
     ES_FunctionCode bottom;
     std::string dump;
     {
         std::unique_ptr<ES_ParseState> parse_state(
-            mode == "program"
-                ? new ES_ParseState(nullptr, &bottom, pieces.data(), static_cast<uint32_t>(pieces.size()))
-                : new ES_ParseState(nullptr, &bottom, c.input.data(), static_cast<uint32_t>(c.input.size()),
-                                    mode == "function"));
-        ES_ParseState &state = *parse_state;
+            mode == "program" ? new ES_ParseState(nullptr, &bottom, pieces.data(), static_cast<uint32_t>(pieces.size()))
+                              : new ES_ParseState(nullptr, &bottom, c.input.data(),
+                                                  static_cast<uint32_t>(c.input.size()), mode == "function"));
+        ES_ParseState& state = *parse_state;
         state.SetRegExpLiteralMaker(TextAsRegExp);
-        AST_Block *block = state.Parse();
+        AST_Block* block = state.Parse();
         if (!block)
             return "syntax error at " + std::to_string(state.ErrorLine()) + ":" + std::to_string(state.ErrorColumn());
         dump = Dump(block, bottom);
@@ -107,9 +106,9 @@ class ParserData : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(ParserData, WholeText)
 {
-    const DataCase &c = GetParam();
+    const DataCase& c = GetParam();
     const std::string actual = ParseCase(c, {{c.input.data(), static_cast<uint32_t>(c.input.size())}});
-    if (std::getenv("TIREL_PRINT_ACTUAL")) // for reviewing new cases: prints what the parser gives
+    if (std::getenv("TIREL_PRINT_ACTUAL"))  // for reviewing new cases: prints what the parser gives
         std::printf("@@@ %s:%d\n%s\n@@@\n", c.file.c_str(), c.line, actual.c_str());
     std::string expected = c.Block("expected");
     if (c.blocks.count("result"))
@@ -121,7 +120,7 @@ TEST_P(ParserData, WholeText)
 std::vector<DataCase> ProgramCases()
 {
     std::vector<DataCase> programs;
-    for (const DataCase &c : AllCases())
+    for (const DataCase& c : AllCases())
         if (c.Block("mode", "program") == "program")
             programs.push_back(c);
     return programs;
@@ -131,7 +130,7 @@ class ParserPieces : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(ParserPieces, PiecesOfRandomSizes)
 {
-    const DataCase &c = GetParam();
+    const DataCase& c = GetParam();
     for (unsigned seed = 1; seed <= 4; ++seed) {
         const std::vector<ES_TextPiece> pieces = RandomPieces(c.input, seed * 104729 + c.line, seed == 1 ? 1 : 9);
         std::string expected = c.Block("expected");
@@ -142,21 +141,21 @@ TEST_P(ParserPieces, PiecesOfRandomSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ParserData, ::testing::ValuesIn(AllCases()),
-                         [](const ::testing::TestParamInfo<DataCase> &info) { return DataCaseName(info.param); });
+                         [](const ::testing::TestParamInfo<DataCase>& info) { return DataCaseName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Files, ParserPieces, ::testing::ValuesIn(ProgramCases()),
-                         [](const ::testing::TestParamInfo<DataCase> &info) { return DataCaseName(info.param); });
+                         [](const ::testing::TestParamInfo<DataCase>& info) { return DataCaseName(info.param); });
 
 TEST(ParserData, FilesAreFound)
 {
     EXPECT_GT(AllCases().size(), 50u);
 }
 
-AST_Block *ParseProgram(const std::string &text, ES_FunctionCode &bottom, uint32_t *line = nullptr,
-                        uint32_t *column = nullptr)
+AST_Block* ParseProgram(const std::string& text, ES_FunctionCode& bottom, uint32_t* line = nullptr,
+                        uint32_t* column = nullptr)
 {
     ES_TextPiece piece = {text.data(), static_cast<uint32_t>(text.size())};
     ES_ParseState state(nullptr, &bottom, &piece, 1);
-    AST_Block *block = state.Parse();
+    AST_Block* block = state.Parse();
     if (line)
         *line = state.ErrorLine();
     if (column)
@@ -164,7 +163,7 @@ AST_Block *ParseProgram(const std::string &text, ES_FunctionCode &bottom, uint32
     return block;
 }
 
-std::string Repeat(const std::string &text, size_t times)
+std::string Repeat(const std::string& text, size_t times)
 {
     std::string out;
     for (size_t i = 0; i < times; ++i)
@@ -173,10 +172,10 @@ std::string Repeat(const std::string &text, size_t times)
 }
 
 struct NestingCase {
-    const char *name;
-    const char *open;
-    const char *middle;
-    const char *close;
+    const char* name;
+    const char* open;
+    const char* middle;
+    const char* close;
 };
 
 const NestingCase kNestingCases[] = {
@@ -199,11 +198,11 @@ class ParserNesting : public ::testing::TestWithParam<NestingCase> {};
 // error, never a crash.
 TEST_P(ParserNesting, TooDeepIsASyntaxErrorAndNeverACrash)
 {
-    const NestingCase &c = GetParam();
+    const NestingCase& c = GetParam();
     {
         ES_FunctionCode bottom;
         const size_t n = ES_ParseState::kMaxNesting / 2 - 2;
-        AST_Block *block = ParseProgram(Repeat(c.open, n) + c.middle + Repeat(c.close, n), bottom);
+        AST_Block* block = ParseProgram(Repeat(c.open, n) + c.middle + Repeat(c.close, n), bottom);
         EXPECT_NE(block, nullptr) << "depth " << n;
         delete block;
     }
@@ -211,7 +210,7 @@ TEST_P(ParserNesting, TooDeepIsASyntaxErrorAndNeverACrash)
         ES_FunctionCode bottom;
         uint32_t line = 0;
         uint32_t column = 0;
-        AST_Block *block = ParseProgram(Repeat(c.open, n) + c.middle + Repeat(c.close, n), bottom, &line, &column);
+        AST_Block* block = ParseProgram(Repeat(c.open, n) + c.middle + Repeat(c.close, n), bottom, &line, &column);
         EXPECT_EQ(block, nullptr) << "depth " << n;
         EXPECT_EQ(line, 1u);
         EXPECT_GT(column, 1u);
@@ -220,16 +219,16 @@ TEST_P(ParserNesting, TooDeepIsASyntaxErrorAndNeverACrash)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ParserNesting, ::testing::ValuesIn(kNestingCases),
-                         [](const ::testing::TestParamInfo<NestingCase> &info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<NestingCase>& info) { return info.param.name; });
 
 // Long left-nested chains (a + a + ..., a.b.c ...) parse up to a bound and
 // are refused beyond it, so deleting and printing them stays shallow enough.
 TEST(ParserChains, LongChainsParseUpToTheirBound)
 {
-    const char *links[] = {" + a", ".b", "()", ", a"};
-    for (const char *link : links) {
+    const char* links[] = {" + a", ".b", "()", ", a"};
+    for (const char* link : links) {
         ES_FunctionCode bottom;
-        AST_Block *block = ParseProgram("a" + Repeat(link, 5000), bottom);
+        AST_Block* block = ParseProgram("a" + Repeat(link, 5000), bottom);
         EXPECT_NE(block, nullptr) << link;
         delete block;
         ES_FunctionCode refused;
@@ -250,26 +249,25 @@ struct AllocationFailureGuard {
 // leaks or is freed twice); with enough memory the parse succeeds.
 TEST(ParserMemory, EveryAllocationFailureFailsTheParseCleanly)
 {
-    const std::string text =
-        "var a = [1, , 'x'], o = {p: 1, 'q': a};\n"
-        "function f(x, y) { var z = x + y * 2; return z; }\n"
-        "L: for (var i in o) { if (i) continue L; else break; }\n"
-        "try { throw new f(1)(2).g[3]; } catch (e) { a.b = !e; } finally { s = \"t\"; }\n"
-        "switch (a) { case 1: a++; default: a = typeof a ? void 0 : delete a.b; }\n"
-        "do x -= 1; while (x > 0)\n"
-        "with (o) y = function g() { return this; };\n";
+    const std::string text = "var a = [1, , 'x'], o = {p: 1, 'q': a};\n"
+                             "function f(x, y) { var z = x + y * 2; return z; }\n"
+                             "L: for (var i in o) { if (i) continue L; else break; }\n"
+                             "try { throw new f(1)(2).g[3]; } catch (e) { a.b = !e; } finally { s = \"t\"; }\n"
+                             "switch (a) { case 1: a++; default: a = typeof a ? void 0 : delete a.b; }\n"
+                             "do x -= 1; while (x > 0)\n"
+                             "with (o) y = function g() { return this; };\n";
     long failures = 0;
     bool succeeded = false;
     for (long n = 0; n < 5000 && !succeeded; ++n) {
         ES_FunctionCode bottom;
         AllocationFailureGuard guard(n);
-        AST_Block *block = ParseProgram(text, bottom);
+        AST_Block* block = ParseProgram(text, bottom);
         succeeded = block != nullptr;
         failures += !succeeded;
         delete block;
     }
     EXPECT_TRUE(succeeded);
-    EXPECT_GT(failures, 20); // the parse does allocate through the engine
+    EXPECT_GT(failures, 20);  // the parse does allocate through the engine
 }
 
 TEST(Parser, ParsesOnceOnly)
@@ -278,7 +276,7 @@ TEST(Parser, ParsesOnceOnly)
     const char text[] = "x = 1";
     ES_TextPiece piece = {text, sizeof text - 1};
     ES_ParseState state(nullptr, &bottom, &piece, 1);
-    AST_Block *block = state.Parse();
+    AST_Block* block = state.Parse();
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(state.Parse(), nullptr);
     delete block;
@@ -293,7 +291,7 @@ TEST(Parser, RegularExpressionLiteralsNeedTheirMaker)
     EXPECT_EQ(state.Parse(), nullptr);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -301,13 +299,15 @@ namespace {
 // makes the same of them whole and in pieces, and it never crashes or leaks.
 TEST(ParserRandomText, WholeAndInPiecesGiveTheSameResult)
 {
-    const char *fragments[] = {
-        "(", ")", "{", "}", "[", "]", ";", ",", ":", "?", "=", "+", "-", "++", "--", "/", "*", "%",
-        "<", ">>>=", "!", "~", "&&", "||", ".", " ", "\n", "\r\n", "a", "b1", "$", "_x", "0", "12.5e3",
-        "0x1F", "'s'", "\"t\\n\"", "'open", "/re/g", "/*c*/", "/*\n*/", "//c\n", "<!--", "-->",
-        "function", "return", "var", "if", "else", "for", "in", "while", "do", "break", "continue",
-        "switch", "case", "default", "try", "catch", "finally", "throw", "new", "delete", "typeof",
-        "void", "this", "null", "true", "with", "class", "\\", "@", "\xe9",
+    const char* fragments[] = {
+        "(",       ")",     "{",    "}",      "[",        "]",      ";",        ",",       ":",     "?",
+        "=",       "+",     "-",    "++",     "--",       "/",      "*",        "%",       "<",     ">>>=",
+        "!",       "~",     "&&",   "||",     ".",        " ",      "\n",       "\r\n",    "a",     "b1",
+        "$",       "_x",    "0",    "12.5e3", "0x1F",     "'s'",    "\"t\\n\"", "'open",   "/re/g", "/*c*/",
+        "/*\n*/",  "//c\n", "<!--", "-->",    "function", "return", "var",      "if",      "else",  "for",
+        "in",      "while", "do",   "break",  "continue", "switch", "case",     "default", "try",   "catch",
+        "finally", "throw", "new",  "delete", "typeof",   "void",   "this",     "null",    "true",  "with",
+        "class",   "\\",    "@",    "\xe9",
     };
     const size_t count = sizeof fragments / sizeof fragments[0];
     std::mt19937 random(9);
@@ -324,7 +324,7 @@ TEST(ParserRandomText, WholeAndInPiecesGiveTheSameResult)
         ASSERT_EQ(ParseCase(c, RandomPieces(text, i, 3)), whole) << text;
         parsed += whole.rfind("syntax error", 0) != 0;
     }
-    EXPECT_GT(parsed, 30); // some of them are programs
+    EXPECT_GT(parsed, 30);  // some of them are programs
 }
 
-} // namespace
+}  // namespace

@@ -18,12 +18,12 @@ namespace {
 using namespace tb;
 
 struct PrintCase {
-    const char *name;
+    const char* name;
     std::function<S()> build;
-    const char *text;
+    const char* text;
 };
 
-std::ostream &operator<<(std::ostream &out, const PrintCase &c)
+std::ostream& operator<<(std::ostream& out, const PrintCase& c)
 {
     return out << c.name;
 }
@@ -44,8 +44,8 @@ S Expr(E e)
     struct Printed : AST_Statement {
         explicit Printed(E e) : e(e) {}
         ~Printed() override { delete e; }
-        int Execute(ES_Context *, JS_State &) override { return ES_NORMAL; }
-        void PrintStatement(ES_StringBuffer &buffer) override { e->Print(buffer); }
+        int Execute(ES_Context*, JS_State&) override { return ES_NORMAL; }
+        void PrintStatement(ES_StringBuffer& buffer) override { e->Print(buffer); }
         E e;
     };
     return new Printed(e);
@@ -53,9 +53,17 @@ S Expr(E e)
 
 const PrintCase kStatements[] = {
     {"ExpressionStatement", [] { return Assign("x", Num(1)); }, "x = 1;\n"},
-    {"Block", [] { return Block({Id("a"), Id("b")}); }, "{\na;\nb;\n}\n"},
+    {"Block",
+     [] {
+         return Block({Id("a"), Id("b")});
+     },
+     "{\na;\nb;\n}\n"},
     {"EmptyBlock", [] { return Block({}); }, "{\n}\n"},
-    {"Var", [] { return Var({Decl("a", Num(1)), Decl("b"), Decl("c", Str("s"))}); }, "var a = 1, b, c = \"s\";\n"},
+    {"Var",
+     [] {
+         return Var({Decl("a", Num(1)), Decl("b"), Decl("c", Str("s"))});
+     },
+     "var a = 1, b, c = \"s\";\n"},
     {"If", [] { return If(Id("c"), Id("t")); }, "if (c)\nt;\n"},
     {"IfElse", [] { return If(Id("c"), Id("t"), Id("e")); }, "if (c)\nt;\nelse\ne;\n"},
     {"IfWithEmptyThen", [] { return If(Id("c"), nullptr, Id("e")); }, "if (c)\n;\nelse\ne;\n"},
@@ -66,21 +74,34 @@ const PrintCase kStatements[] = {
     {"ForVarWithoutParts", [] { return For(Decl("i"), nullptr, nullptr, nullptr, true); }, "for (var i; ; )\n;\n"},
     {"ForIn", [] { return ForIn(Id("k"), Id("o"), Id("k")); }, "for (k in o)\nk;\n"},
     {"ForInVar", [] { return ForIn(Decl("k"), Id("o"), nullptr, true); }, "for (var k in o)\n;\n"},
-    {"LabelledBreakAndContinue", [] { return Label("L", Block({Break("L"), Continue("L"), Break(), Continue()})); },
+    {"LabelledBreakAndContinue",
+     [] {
+         return Label("L", Block({Break("L"), Continue("L"), Break(), Continue()}));
+     },
      "L : {\nbreak L;\ncontinue L;\nbreak;\ncontinue;\n}\n"},
     {"Return", [] { return Return(Id("v")); }, "return v;\n"},
     {"ReturnWithoutValue", [] { return Return(); }, "return ;\n"},
     {"With", [] { return With(Id("o"), Id("x")); }, "with (o)x;\n"},
-    {"Switch", [] { return Switch(Id("x"), {{Num(1), Id("a")}, {nullptr, Break()}, {Str("2"), nullptr}}); },
+    {"Switch",
+     [] {
+         return Switch(Id("x"), {{Num(1), Id("a")}, {nullptr, Break()}, {Str("2"), nullptr}});
+     },
      "switch (x) {\ncase 1: a;\ndefault: break;\ncase \"2\": }\n"},
     {"Throw", [] { return Throw(Str("e")); }, "throw \"e\";\n"},
-    {"TryCatchFinally", [] { return Try(Block({Id("a")}), {{"e", Block({Id("b")})}}, Block({Id("c")})); },
+    {"TryCatchFinally",
+     [] {
+         return Try(Block({Id("a")}), {{"e", Block({Id("b")})}}, Block({Id("c")}));
+     },
      "try {\na;\n}\ncatch (e) {\nb;\n}\nfinally {\nc;\n}\n"},
-    {"TryWithoutFinally", [] { return Try(Block({}), {{"e", nullptr}}); }, "try {\n}\ncatch (e) {\n}\n"},
+    {"TryWithoutFinally",
+     [] {
+         return Try(Block({}), {{"e", nullptr}});
+     },
+     "try {\n}\ncatch (e) {\n}\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Print, ::testing::ValuesIn(kStatements),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const PrintCase kExpressions[] = {
     {"UnarySigns", [] { return Expr(Bin("+", Un("-", Id("a")), Un("+", Id("b")))); }, "-a + +b"},
@@ -96,12 +117,11 @@ const PrintCase kExpressions[] = {
     {"Grouping", [] { return Expr(Bin("*", Bin("+", Id("a"), Id("b")), Id("c"))); }, "(a + b) * c"},
     {"Shifts", [] { return Expr(Bin(">>>", Bin(">>", Bin("<<", Id("a"), Num(1)), Num(2)), Num(3))); },
      "a << 1 >> 2 >>> 3"},
-    {"Bitwise", [] { return Expr(Bin("|", Bin("^", Bin("&", Id("a"), Id("b")), Id("c")), Id("d"))); },
-     "a & b ^ c | d"},
+    {"Bitwise", [] { return Expr(Bin("|", Bin("^", Bin("&", Id("a"), Id("b")), Id("c")), Id("d"))); }, "a & b ^ c | d"},
     {"Assignments",
      [] {
          E e = Bin("=", Id("a"), Id("b"));
-         for (const char *op : {"+=", "&=", "^=", "|=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>="})
+         for (const char* op : {"+=", "&=", "^=", "|=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>="})
              e = Bin(",", e, Bin(op, Id("x"), Num(1)));
          return Expr(e);
      },
@@ -109,50 +129,62 @@ const PrintCase kExpressions[] = {
     {"Relations",
      [] {
          E e = Bin("<", Id("a"), Id("b"));
-         for (const char *op : {">", "<=", ">=", "instanceof", "in", "!=", "===", "!=="})
+         for (const char* op : {">", "<=", ">=", "instanceof", "in", "!=", "===", "!=="})
              e = Bin(op, e, Id("b"));
          return Expr(e);
      },
      "a < b > b <= b >= b instanceof b in b != b === b !== b"},
     {"Conditional", [] { return Expr(Cond(Id("c"), Num(1), Num(2))); }, "c ? 1 : 2"},
     {"Literals",
-     [] { return Expr(ArrayLit({Num(1.5), Str("s"), Bool(true), Bool(false), Null(), Undef(), nullptr, This()})); },
+     [] {
+         return Expr(ArrayLit({Num(1.5), Str("s"), Bool(true), Bool(false), Null(), Undef(), nullptr, This()}));
+     },
      "[1.5, \"s\", true, false, null, undefined, , this]"},
-    {"ObjectLiteral", [] { return Expr(ObjectLit({{"a", Num(1)}, {"b", Id("x")}})); }, "{a : 1, b : x}"},
+    {"ObjectLiteral",
+     [] {
+         return Expr(ObjectLit({{"a", Num(1)}, {"b", Id("x")}}));
+     },
+     "{a : 1, b : x}"},
     {"Members", [] { return Expr(Index(Dot(Id("o"), "p"), Str("k"))); }, "o.p[\"k\"]"},
-    {"Calls", [] { return Expr(Call(Dot(Id("o"), "m"), {Num(1), Id("x")})); }, "o.m(1, x)"},
+    {"Calls",
+     [] {
+         return Expr(Call(Dot(Id("o"), "m"), {Num(1), Id("x")}));
+     },
+     "o.m(1, x)"},
     {"CallWithoutArguments", [] { return Expr(Call(Id("f"))); }, "f()"},
     {"New", [] { return Expr(Bin(",", New(Id("F"), {Num(1)}), New(Id("G"), {}, false))); }, "new F(1), new G"},
     {"NewWithEmptyList", [] { return Expr(New(Id("F"), {})); }, "new F()"},
     {"FunctionExpression",
-     [] { return Expr(Fn("f", Code({"a", "b"}, {Return(Bin("+", Id("a"), Id("b")))}))); },
+     [] {
+         return Expr(Fn("f", Code({"a", "b"}, {Return(Bin("+", Id("a"), Id("b")))})));
+     },
      "function f(a, b) {\nreturn a + b;\n}\n"},
     {"AnonymousFunction", [] { return Expr(Fn(nullptr, Code({}, {}))); }, "function () {\n}\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Expressions, Print, ::testing::ValuesIn(kExpressions),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FunctionSource, ScriptAndNativeForms)
 {
     ES_GlobalObject global;
-    ES_FunctionCode *code = Code({"x", "y"}, {Return(Id("x"))});
-    Stack<ES_Object *> no_scope;
-    auto *script = new ES_ScriptFunction(&global, nullptr, nullptr, no_scope, code, I("named"));
+    ES_FunctionCode* code = Code({"x", "y"}, {Return(Id("x"))});
+    Stack<ES_Object*> no_scope;
+    auto* script = new ES_ScriptFunction(&global, nullptr, nullptr, no_scope, code, I("named"));
     JS_Value hold = JS_Value::Object(script);
     ES_StringBuffer text;
     script->AppendSourceText(text);
     EXPECT_STREQ(text.Text(), "function named(x, y) {\nreturn x;\n}\n");
-    auto *native = new ES_Function(&global, nullptr, I("builtin"));
+    auto* native = new ES_Function(&global, nullptr, I("builtin"));
     JS_Value hold_native = JS_Value::Object(native);
     ES_StringBuffer native_text;
     native->AppendSourceText(native_text);
     EXPECT_STREQ(native_text.Text(), "function builtin() [native code]");
-    auto *empty = new ES_ScriptFunction(&global, nullptr, nullptr);
+    auto* empty = new ES_ScriptFunction(&global, nullptr, nullptr);
     JS_Value hold_empty = JS_Value::Object(empty);
     ES_StringBuffer empty_text;
     empty->AppendSourceText(empty_text);
     EXPECT_STREQ(empty_text.Text(), "function () ");
 }
 
-} // namespace
+}  // namespace

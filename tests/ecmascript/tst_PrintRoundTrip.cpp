@@ -20,18 +20,18 @@ const char kPrelude[] = "var a = 1, b = 2, c = 3, d = 4, o = {p: 1}, F = functio
                         "x = y = z = w = 0;\n";
 
 struct RoundTripCase {
-    const char *source;
-    const char *printed; // the case's statements as printed, after the prelude's
-    const char *result;
+    const char* source;
+    const char* printed;  // the case's statements as printed, after the prelude's
+    const char* result;
 };
 
-void PrintTo(const RoundTripCase &c, std::ostream *out)
+void PrintTo(const RoundTripCase& c, std::ostream* out)
 {
     *out << c.source;
 }
 
 // The program's statements as printed, or "syntax error".
-std::string ParseAndPrint(const std::string &text, std::unique_ptr<AST_Block> &block)
+std::string ParseAndPrint(const std::string& text, std::unique_ptr<AST_Block>& block)
 {
     ES_FunctionCode bottom;
     ES_TextPiece piece = {text.data(), static_cast<uint32_t>(text.size())};
@@ -139,7 +139,8 @@ const RoundTripCase kCases[] = {
     // Strings and property names that need quotes or escapes.
     {"('a\"b\\n' + 'c\\\\' + '\\x01').length", "(\"a\\\"b\\n\" + \"c\\\\\" + \"\\x01\").length;\n", "7"},
     {"x = {'a b': 1, 'if': 2, 1.50: 3, 7: 4, c: 5}; x['a b'] + x['if'] + x[1.5] + x[7] + x.c",
-     "x = {\"a b\" : 1, \"if\" : 2, \"1.5\" : 3, 7 : 4, c : 5};\nx[\"a b\"] + x[\"if\"] + x[1.5] + x[7] + x.c;\n", "15"},
+     "x = {\"a b\" : 1, \"if\" : 2, \"1.5\" : 3, 7 : 4, c : 5};\nx[\"a b\"] + x[\"if\"] + x[1.5] + x[7] + x.c;\n",
+     "15"},
 };
 
 class PrintRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -148,7 +149,7 @@ class PrintRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 // the printed program computes what the original computes.
 TEST_P(PrintRoundTrip, ReadsBackAsTheSameProgram)
 {
-    const RoundTripCase &c = GetParam();
+    const RoundTripCase& c = GetParam();
     std::unique_ptr<AST_Block> prelude;
     const std::string prelude_text = ParseAndPrint(kPrelude, prelude);
     std::unique_ptr<AST_Block> original;
@@ -165,4 +166,4 @@ TEST_P(PrintRoundTrip, ReadsBackAsTheSameProgram)
 
 INSTANTIATE_TEST_SUITE_P(Forms, PrintRoundTrip, ::testing::ValuesIn(kCases));
 
-} // namespace
+}  // namespace

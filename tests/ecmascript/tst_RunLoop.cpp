@@ -15,14 +15,12 @@ namespace {
 
 // Counts through its phases one dispatch at a time, logging each, then
 // completes with the number of phases it ran as its value.
-class CountingStatement : public AST_Statement
-{
+class CountingStatement : public AST_Statement {
 public:
-    CountingStatement(int phases, std::vector<std::string> *log, const char *tag)
-        : phases(phases), log(log), tag(tag)
+    CountingStatement(int phases, std::vector<std::string>* log, const char* tag) : phases(phases), log(log), tag(tag)
     {
     }
-    int Execute(ES_Context *, JS_State &state) override
+    int Execute(ES_Context*, JS_State& state) override
     {
         log->push_back(tag + std::to_string(state.phase));
         if (state.phase + 1 < phases)
@@ -30,19 +28,18 @@ public:
         state.values.Push(JS_Value::Number(phases));
         return ES_NORMAL_VALUE;
     }
-    void PrintStatement(ES_StringBuffer &buffer) override { buffer.Append(tag.c_str()); }
+    void PrintStatement(ES_StringBuffer& buffer) override { buffer.Append(tag.c_str()); }
 
     int phases;
-    std::vector<std::string> *log;
+    std::vector<std::string>* log;
     std::string tag;
 };
 
 // Runs its children one after another as child states and completes with the
 // sum of their values; an abrupt child status is passed on.
-class SumStatement : public AST_Statement
-{
+class SumStatement : public AST_Statement {
 public:
-    int Execute(ES_Context *context, JS_State &state) override
+    int Execute(ES_Context* context, JS_State& state) override
     {
         if (state.phase > 0 && state.child_status != ES_NORMAL_VALUE && state.child_status != ES_NORMAL)
             return state.child_status;
@@ -58,33 +55,31 @@ public:
         state.values.Push(JS_Value::Number(sum));
         return ES_NORMAL_VALUE;
     }
-    void PrintStatement(ES_StringBuffer &) override {}
+    void PrintStatement(ES_StringBuffer&) override {}
     std::vector<std::unique_ptr<AST_Statement>> children;
 };
 
 // Completes at once with a fixed status and value.
-class CompleteStatement : public AST_Statement
-{
+class CompleteStatement : public AST_Statement {
 public:
     CompleteStatement(int status, JS_Value value) : status(status), value(value) {}
-    int Execute(ES_Context *, JS_State &state) override
+    int Execute(ES_Context*, JS_State& state) override
     {
         if (ES_CompletionHasValue(status))
             state.values.Push(value);
         return status;
     }
-    void PrintStatement(ES_StringBuffer &) override {}
+    void PrintStatement(ES_StringBuffer&) override {}
     int status;
     JS_Value value;
 };
 
 // The bottom statement of a run that keeps its result: pushes the value, and
 // when called again after a conversion keeps only the newest value.
-class ResultStatement : public AST_Statement
-{
+class ResultStatement : public AST_Statement {
 public:
     explicit ResultStatement(JS_Value value) : value(value) {}
-    int Execute(ES_Context *, JS_State &state) override
+    int Execute(ES_Context*, JS_State& state) override
     {
         if (state.phase == 0) {
             state.values.Push(value);
@@ -96,16 +91,15 @@ public:
             state.values.RemoveAt(0);
         return ES_NORMAL_VALUE;
     }
-    void PrintStatement(ES_StringBuffer &) override {}
+    void PrintStatement(ES_StringBuffer&) override {}
     JS_Value value;
 };
 
 // An expression whose child is a statement; it adds one to the child's value.
-class PlusOneExpression : public AST_Expression
-{
+class PlusOneExpression : public AST_Expression {
 public:
-    explicit PlusOneExpression(AST_Statement *child) : child(child) {}
-    int Evaluate(ES_Context *context, JS_State &state) override
+    explicit PlusOneExpression(AST_Statement* child) : child(child) {}
+    int Evaluate(ES_Context* context, JS_State& state) override
     {
         ++evaluations;
         if (state.phase == 0) {
@@ -115,28 +109,26 @@ public:
         state.values.Top().SetNumber(state.values.Top().GetNumber() + 1);
         return ES_NORMAL_VALUE;
     }
-    void PrintAt(ES_StringBuffer &buffer, int) override { buffer.Append("plus_one"); }
+    void PrintAt(ES_StringBuffer& buffer, int) override { buffer.Append("plus_one"); }
     std::unique_ptr<AST_Statement> child;
     int evaluations = 0;
 };
 
 // A callable object whose behaviour a test supplies.
-class TestFunction : public ES_NativeObject
-{
+class TestFunction : public ES_NativeObject {
 public:
-    using Body = std::function<int(ES_Context *, JS_State &parent, JS_State &state)>;
-    TestFunction(ES_Object *owner, Body body) : ES_NativeObject(owner, nullptr, "Function"), body(std::move(body)) {}
-    int Call(ES_Context *context, JS_State &parent, JS_State &state) override { return body(context, parent, state); }
+    using Body = std::function<int(ES_Context*, JS_State& parent, JS_State& state)>;
+    TestFunction(ES_Object* owner, Body body) : ES_NativeObject(owner, nullptr, "Function"), body(std::move(body)) {}
+    int Call(ES_Context* context, JS_State& parent, JS_State& state) override { return body(context, parent, state); }
     int IsFunction() override { return 1; }
     Body body;
 };
 
-class RunLoop : public EngineTest
-{
+class RunLoop : public EngineTest {
 protected:
     // Runs the context to its end in slices of the given budget; returns the
     // number of slices and leaves the last result in *result.
-    int RunToEnd(int32_t budget, int *result, bool keep_result = false)
+    int RunToEnd(int32_t budget, int* result, bool keep_result = false)
     {
         int slices = 0;
         do {
@@ -146,11 +138,11 @@ protected:
         return slices;
     }
     // A function returning a fixed value (status -3) for ToPrimitive tests.
-    TestFunction *Returning(JS_Value value, std::vector<std::string> *log, const char *tag)
+    TestFunction* Returning(JS_Value value, std::vector<std::string>* log, const char* tag)
     {
-        return new TestFunction(global, [value, log, tag](ES_Context *c, JS_State &, JS_State &state) {
+        return new TestFunction(global, [value, log, tag](ES_Context* c, JS_State&, JS_State& state) {
             log->push_back(tag);
-            EXPECT_STREQ(c->ThisObject()->GetClassName(), "Probe"); // called on the object
+            EXPECT_STREQ(c->ThisObject()->GetClassName(), "Probe");  // called on the object
             state.values.Push(value);
             return int(ES_RETURN);
         });
@@ -180,7 +172,7 @@ TEST_P(RunLoopBudget, ResumesExactlyWhereItStopped)
 {
     // Nested children, so that slices end inside children at every depth.
     std::vector<std::string> log;
-    auto build = [&log](SumStatement &root) {
+    auto build = [&log](SumStatement& root) {
         root.children.push_back(std::make_unique<CountingStatement>(3, &log, "a"));
         auto inner = std::make_unique<SumStatement>();
         inner->children.push_back(std::make_unique<CountingStatement>(2, &log, "b"));
@@ -223,11 +215,10 @@ TEST_F(RunLoop, ValuedCompletionsHandTheirValueToTheParent)
         bool value_passed;
     };
     const Case cases[] = {
-        {ES_NORMAL, false},        {ES_NORMAL_VALUE, true}, {ES_RETURN, true},  {ES_CONTINUE, false},
-        {ES_CONTINUE_VALUE, true}, {ES_BREAK, false},        {ES_BREAK_VALUE, true}, {ES_THROW, true},
-        {ES_ERROR, false},
+        {ES_NORMAL, false}, {ES_NORMAL_VALUE, true}, {ES_RETURN, true}, {ES_CONTINUE, false}, {ES_CONTINUE_VALUE, true},
+        {ES_BREAK, false},  {ES_BREAK_VALUE, true},  {ES_THROW, true},  {ES_ERROR, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SumStatement parent;
         parent.children.push_back(std::make_unique<CompleteStatement>(c.status, JS_Value::Number(7)));
         delete context;
@@ -235,7 +226,7 @@ TEST_F(RunLoop, ValuedCompletionsHandTheirValueToTheParent)
         context->PushStatement(&parent);
         int r = ES_RunContext(context, 100);
         if (c.status == ES_NORMAL) {
-            EXPECT_EQ(r, ES_NORMAL_VALUE); // the sum of nothing
+            EXPECT_EQ(r, ES_NORMAL_VALUE);  // the sum of nothing
             EXPECT_EQ(context->states[0].values.Top().GetNumber(), 0);
         } else if (c.status == ES_NORMAL_VALUE) {
             EXPECT_EQ(r, ES_NORMAL_VALUE);
@@ -249,10 +240,10 @@ TEST_F(RunLoop, ValuedCompletionsHandTheirValueToTheParent)
 
 TEST_F(RunLoop, AnAbruptChildEndsAnExpressionWithoutCallingIt)
 {
-    auto *throwing = new PlusOneExpression(new CompleteStatement(ES_THROW, JS_Value::String("boom")));
+    auto* throwing = new PlusOneExpression(new CompleteStatement(ES_THROW, JS_Value::String("boom")));
     context->PushExpression(throwing);
     EXPECT_EQ(ES_RunContext(context, 100), ES_THROW);
-    EXPECT_EQ(throwing->evaluations, 1); // phase 0 only
+    EXPECT_EQ(throwing->evaluations, 1);  // phase 0 only
     EXPECT_STREQ(context->states[0].values.Top().GetStringText(), "boom");
     delete throwing;
 
@@ -272,10 +263,10 @@ TEST_F(RunLoop, SliceResults)
         int slice_result;
     };
     const Case cases[] = {
-        {ES_NORMAL, 1},   {ES_NORMAL_VALUE, 2}, {ES_RETURN, 2}, {ES_CONTINUE, 3}, {ES_CONTINUE_VALUE, 3},
-        {ES_BREAK, 3},    {ES_BREAK_VALUE, 3},  {ES_THROW, 3},  {ES_ERROR, 3},
+        {ES_NORMAL, 1}, {ES_NORMAL_VALUE, 2}, {ES_RETURN, 2}, {ES_CONTINUE, 3}, {ES_CONTINUE_VALUE, 3},
+        {ES_BREAK, 3},  {ES_BREAK_VALUE, 3},  {ES_THROW, 3},  {ES_ERROR, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CompleteStatement statement(c.status, JS_Value::Number(1));
         delete context;
         context = new ES_Context(global, 4, &host_data);
@@ -296,7 +287,7 @@ TEST_F(RunLoop, KeepResultTurnsANumberIntoTextInTheNextSlice)
 
 TEST_F(RunLoop, KeepResultOfUndefinedAndOfAString)
 {
-    ResultStatement undefined_result{JS_Value()};
+    ResultStatement undefined_result {JS_Value()};
     context->PushStatement(&undefined_result);
     EXPECT_EQ(ES_RunSlice(context, 10000, true), 1);
     delete context;
@@ -309,9 +300,12 @@ TEST_F(RunLoop, KeepResultOfUndefinedAndOfAString)
 TEST_F(RunLoop, KeepResultCallsTheObjectsToString)
 {
     std::vector<std::string> calls;
-    ES_NativeObject *probe = new ES_NativeObject(global, nullptr, "Probe");
-    ES_Object::PutByText(probe, context, "toString", JS_Value::Object(Returning(JS_Value::String("probe text"), &calls, "toString")), nullptr, false, false, false);
-    ES_Object::PutByText(probe, context, "valueOf", JS_Value::Object(Returning(JS_Value::Number(3), &calls, "valueOf")), nullptr, false, false, false);
+    ES_NativeObject* probe = new ES_NativeObject(global, nullptr, "Probe");
+    ES_Object::PutByText(probe, context, "toString",
+                         JS_Value::Object(Returning(JS_Value::String("probe text"), &calls, "toString")), nullptr,
+                         false, false, false);
+    ES_Object::PutByText(probe, context, "valueOf", JS_Value::Object(Returning(JS_Value::Number(3), &calls, "valueOf")),
+                         nullptr, false, false, false);
     ResultStatement statement(JS_Value::Object(probe));
     context->PushStatement(&statement);
     int result = 0;
@@ -319,7 +313,7 @@ TEST_F(RunLoop, KeepResultCallsTheObjectsToString)
     EXPECT_EQ(result, 2);
     EXPECT_STREQ(context->states[0].values.Top().GetStringText(), "probe text");
     EXPECT_EQ(calls, std::vector<std::string>({"toString"}));
-    EXPECT_EQ(context->this_objects.Size(), 1u); // the method's this-object was taken back
+    EXPECT_EQ(context->this_objects.Size(), 1u);  // the method's this-object was taken back
 }
 
 TEST_F(RunLoop, KeepResultOfAnObjectWithoutMethodsReportsAndFails)
@@ -335,11 +329,10 @@ TEST_F(RunLoop, KeepResultOfAnObjectWithoutMethodsReportsAndFails)
 
 // A parent for conversion steps: puts its operand in values[0], pushes the
 // conversion of that value, and completes with the converted value.
-class ConvertStatement : public AST_Statement
-{
+class ConvertStatement : public AST_Statement {
 public:
     ConvertStatement(JS_Value operand, ES_StateKind kind) : operand(operand), kind(kind) {}
-    int Execute(ES_Context *context, JS_State &state) override
+    int Execute(ES_Context* context, JS_State& state) override
     {
         if (state.phase == 0) {
             state.values.Push(operand);
@@ -350,7 +343,7 @@ public:
             return state.child_status;
         return ES_NORMAL_VALUE;
     }
-    void PrintStatement(ES_StringBuffer &) override {}
+    void PrintStatement(ES_StringBuffer&) override {}
     JS_Value operand;
     ES_StateKind kind;
 };
@@ -359,30 +352,33 @@ struct PrimitiveCase {
     ES_StateKind kind;
     bool has_to_string, has_value_of;
     bool value_of_returns_object;
-    const char *expected;     // the result's text, or null for a throw
-    const char *calls;
+    const char* expected;  // the result's text, or null for a throw
+    const char* calls;
 };
 
 class ToPrimitiveTest : public RunLoop, public ::testing::WithParamInterface<PrimitiveCase> {};
 
 TEST_P(ToPrimitiveTest, CallsTheMethodsInHintOrder)
 {
-    const PrimitiveCase &c = GetParam();
+    const PrimitiveCase& c = GetParam();
     std::vector<std::string> calls;
-    ES_NativeObject *probe = new ES_NativeObject(global, nullptr, "Probe");
+    ES_NativeObject* probe = new ES_NativeObject(global, nullptr, "Probe");
     JS_Value hold = JS_Value::Object(probe);
     if (c.has_to_string)
-        ES_Object::PutByText(probe, context, "toString", JS_Value::Object(Returning(JS_Value::String("text"), &calls, "toString")), nullptr, false, false, false);
+        ES_Object::PutByText(probe, context, "toString",
+                             JS_Value::Object(Returning(JS_Value::String("text"), &calls, "toString")), nullptr, false,
+                             false, false);
     if (c.has_value_of) {
         JS_Value result = c.value_of_returns_object ? JS_Value::Object(NewObject()) : JS_Value::Number(42);
-        ES_Object::PutByText(probe, context, "valueOf", JS_Value::Object(Returning(result, &calls, "valueOf")), nullptr, false, false, false);
+        ES_Object::PutByText(probe, context, "valueOf", JS_Value::Object(Returning(result, &calls, "valueOf")), nullptr,
+                             false, false, false);
     }
     ConvertStatement statement(hold, c.kind);
     context->PushStatement(&statement);
     int result = 0;
     RunToEnd(0, &result);
     std::string joined;
-    for (const std::string &call : calls)
+    for (const std::string& call : calls)
         joined += (joined.empty() ? "" : ",") + call;
     EXPECT_EQ(joined, c.calls);
     if (c.expected) {
@@ -398,18 +394,18 @@ TEST_P(ToPrimitiveTest, CallsTheMethodsInHintOrder)
     EXPECT_EQ(context->this_objects.Size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orders, ToPrimitiveTest,
-    ::testing::Values(
-        PrimitiveCase{ES_KIND_TO_NUMBER_HINT, true, true, false, "42", "valueOf"},
-        PrimitiveCase{ES_KIND_TO_PRIMITIVE, true, true, false, "42", "valueOf"},
-        PrimitiveCase{ES_KIND_TO_STRING_HINT, true, true, false, "text", "toString"},
-        PrimitiveCase{ES_KIND_TO_STRING, true, true, false, "text", "toString"},
-        PrimitiveCase{ES_KIND_TO_NUMBER_HINT, true, true, true, "text", "valueOf,toString"},
-        PrimitiveCase{ES_KIND_TO_NUMBER_HINT, true, false, false, "text", "toString"},
-        PrimitiveCase{ES_KIND_TO_STRING_HINT, false, true, false, "42", "valueOf"},
-        PrimitiveCase{ES_KIND_TO_STRING, false, true, false, "42", "valueOf"},
-        PrimitiveCase{ES_KIND_TO_NUMBER_HINT, false, true, true, nullptr, "valueOf"},
-        PrimitiveCase{ES_KIND_TO_NUMBER_HINT, false, false, false, nullptr, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Orders, ToPrimitiveTest,
+    ::testing::Values(PrimitiveCase {ES_KIND_TO_NUMBER_HINT, true, true, false, "42", "valueOf"},
+                      PrimitiveCase {ES_KIND_TO_PRIMITIVE, true, true, false, "42", "valueOf"},
+                      PrimitiveCase {ES_KIND_TO_STRING_HINT, true, true, false, "text", "toString"},
+                      PrimitiveCase {ES_KIND_TO_STRING, true, true, false, "text", "toString"},
+                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, true, true, true, "text", "valueOf,toString"},
+                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, true, false, false, "text", "toString"},
+                      PrimitiveCase {ES_KIND_TO_STRING_HINT, false, true, false, "42", "valueOf"},
+                      PrimitiveCase {ES_KIND_TO_STRING, false, true, false, "42", "valueOf"},
+                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, false, true, true, nullptr, "valueOf"},
+                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, false, false, false, nullptr, ""}));
 
 TEST_F(RunLoop, ToPrimitiveOfAPrimitiveIsACopy)
 {
@@ -422,9 +418,9 @@ TEST_F(RunLoop, ToPrimitiveOfAPrimitiveIsACopy)
 
 TEST_F(RunLoop, AThrowInsideAMethodPassesThroughTheConversion)
 {
-    ES_NativeObject *probe = new ES_NativeObject(global, nullptr, "Probe");
+    ES_NativeObject* probe = new ES_NativeObject(global, nullptr, "Probe");
     JS_Value hold = JS_Value::Object(probe);
-    auto *thrower = new TestFunction(global, [](ES_Context *, JS_State &, JS_State &state) {
+    auto* thrower = new TestFunction(global, [](ES_Context*, JS_State&, JS_State& state) {
         state.values.Push(JS_Value::String("thrown"));
         return int(ES_THROW);
     });
@@ -438,9 +434,9 @@ TEST_F(RunLoop, AThrowInsideAMethodPassesThroughTheConversion)
 
 TEST_F(RunLoop, AMethodThatReturnsNothingGivesUndefined)
 {
-    ES_NativeObject *probe = new ES_NativeObject(global, nullptr, "Probe");
+    ES_NativeObject* probe = new ES_NativeObject(global, nullptr, "Probe");
     JS_Value hold = JS_Value::Object(probe);
-    auto *silent = new TestFunction(global, [](ES_Context *, JS_State &, JS_State &) { return int(ES_NORMAL); });
+    auto* silent = new TestFunction(global, [](ES_Context*, JS_State&, JS_State&) { return int(ES_NORMAL); });
     ES_Object::PutByText(probe, context, "toString", JS_Value::Object(silent), nullptr, false, false, false);
     ConvertStatement statement(hold, ES_KIND_TO_STRING);
     context->PushStatement(&statement);
@@ -451,19 +447,18 @@ TEST_F(RunLoop, AMethodThatReturnsNothingGivesUndefined)
 TEST_F(RunLoop, AHostCallCanEndTheSliceEarly)
 {
     std::vector<std::string> log;
-    auto *host = new TestFunction(global, [&log](ES_Context *c, JS_State &, JS_State &state) {
+    auto* host = new TestFunction(global, [&log](ES_Context* c, JS_State&, JS_State& state) {
         log.push_back("host");
-        c->step_budget = 0; // end the slice after this step
+        c->step_budget = 0;  // end the slice after this step
         state.values.Push(JS_Value::Number(1));
         return int(ES_RETURN);
     });
     JS_Value hold = JS_Value::Object(host);
     // A parent that calls the host function and then counts on.
-    class Caller : public AST_Statement
-    {
+    class Caller : public AST_Statement {
     public:
-        Caller(ES_Object *f, std::vector<std::string> *log) : f(f), log(log) {}
-        int Execute(ES_Context *context, JS_State &state) override
+        Caller(ES_Object* f, std::vector<std::string>* log) : f(f), log(log) {}
+        int Execute(ES_Context* context, JS_State& state) override
         {
             log->push_back("caller" + std::to_string(state.phase));
             if (state.phase == 0) {
@@ -472,9 +467,9 @@ TEST_F(RunLoop, AHostCallCanEndTheSliceEarly)
             }
             return state.phase < 3 ? state.phase + 1 : int(ES_NORMAL);
         }
-        void PrintStatement(ES_StringBuffer &) override {}
-        ES_Object *f;
-        std::vector<std::string> *log;
+        void PrintStatement(ES_StringBuffer&) override {}
+        ES_Object* f;
+        std::vector<std::string>* log;
     } caller(host, &log);
     context->PushStatement(&caller);
     EXPECT_EQ(ES_RunSlice(context, 10000, false), 0);
@@ -485,11 +480,10 @@ TEST_F(RunLoop, AHostCallCanEndTheSliceEarly)
 
 TEST_F(RunLoop, AnEndlessStepRunsOnFromSliceToSlice)
 {
-    class Endless : public AST_Statement
-    {
+    class Endless : public AST_Statement {
     public:
-        int Execute(ES_Context *, JS_State &state) override { return state.phase == 0 ? 1 : 0; }
-        void PrintStatement(ES_StringBuffer &) override {}
+        int Execute(ES_Context*, JS_State& state) override { return state.phase == 0 ? 1 : 0; }
+        void PrintStatement(ES_StringBuffer&) override {}
     } endless;
     context->PushStatement(&endless);
     for (int i = 0; i < 5; ++i)
@@ -498,7 +492,7 @@ TEST_F(RunLoop, AnEndlessStepRunsOnFromSliceToSlice)
 
 TEST_F(RunLoop, DeletingAContextMidRunReleasesWhatItsStacksHold)
 {
-    ES_NativeObject *held = NewObject();
+    ES_NativeObject* held = NewObject();
     JS_Value hold = JS_Value::Object(held);
     context->PushThisObject(held);
     context->CurrentScopeChain().Push(held);
@@ -506,7 +500,7 @@ TEST_F(RunLoop, DeletingAContextMidRunReleasesWhatItsStacksHold)
     context->PushScopeChain();
     context->CurrentScopeChain().Push(held);
     held->AddRef();
-    JS_State *state = context->PushState();
+    JS_State* state = context->PushState();
     state->values.Push(hold);
     EXPECT_EQ(held->RefCount(), 5u);
     delete context;
@@ -514,4 +508,4 @@ TEST_F(RunLoop, DeletingAContextMidRunReleasesWhatItsStacksHold)
     EXPECT_EQ(held->RefCount(), 1u);
 }
 
-} // namespace
+}  // namespace

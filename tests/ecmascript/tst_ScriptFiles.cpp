@@ -23,7 +23,7 @@ const std::string kTool = TIREL_BUILD_DIR "/tools/tirel-js/tirel-js";
 std::vector<std::string> ScriptNames()
 {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(TIREL_TEST_DATA))
+    for (const auto& entry : std::filesystem::directory_iterator(TIREL_TEST_DATA))
         if (entry.path().extension() == ".js")
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
@@ -31,10 +31,10 @@ std::vector<std::string> ScriptNames()
 }
 
 // The tool's standard output and error together, then its exit status.
-std::string RunTool(const std::string &script)
+std::string RunTool(const std::string& script)
 {
     std::string command = "'" + kTool + "' '" + script + "' 2>&1";
-    FILE *pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return "cannot run " + kTool;
     std::string output;
@@ -47,7 +47,7 @@ std::string RunTool(const std::string &script)
     return output + "exit " + std::to_string(code) + "\n";
 }
 
-std::string ReadFile(const std::string &path)
+std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -55,9 +55,7 @@ std::string ReadFile(const std::string &path)
     return text.str();
 }
 
-class ScriptFileTest : public ::testing::TestWithParam<std::string>
-{
-};
+class ScriptFileTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ScriptFileTest, PrintsTheExpectedOutput)
 {
@@ -68,7 +66,7 @@ TEST_P(ScriptFileTest, PrintsTheExpectedOutput)
     const std::string folder = TIREL_TEST_DATA;
     for (std::size_t at = actual.find(folder); at != std::string::npos; at = actual.find(folder, at))
         actual.replace(at, folder.size(), "DATA");
-    if (const char *update = std::getenv("TIREL_UPDATE_EXPECTED"); update && *update == '1') {
+    if (const char* update = std::getenv("TIREL_UPDATE_EXPECTED"); update && *update == '1') {
         std::ofstream(base + ".txt", std::ios::binary) << actual;
         return;
     }
@@ -76,12 +74,12 @@ TEST_P(ScriptFileTest, PrintsTheExpectedOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ScriptFileTest, ::testing::ValuesIn(ScriptNames()),
-                         [](const ::testing::TestParamInfo<std::string> &info) {
+                         [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
-                             for (char &c : name)
+                             for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
                              return name;
                          });
 
-} // namespace
+}  // namespace

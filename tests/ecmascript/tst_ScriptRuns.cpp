@@ -8,21 +8,20 @@
 
 namespace {
 
-class ScriptRunTest : public BuiltinTest
-{
+class ScriptRunTest : public BuiltinTest {
 protected:
-    ES_Program *Compile(const std::string &text)
+    ES_Program* Compile(const std::string& text)
     {
         ES_TextPiece piece = {text.data(), uint32_t(text.size())};
         return ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
     }
     // Runs a program to its end; the value of a global variable after it.
-    std::string RunProgram(const std::string &text, const char *variable, int *slice_result = nullptr)
+    std::string RunProgram(const std::string& text, const char* variable, int* slice_result = nullptr)
     {
-        ES_Program *program = Compile(text);
+        ES_Program* program = Compile(text);
         if (!program)
             return "did not parse";
-        ES_Context *context = ES_CreateContext(global, nullptr, 4, &host_data);
+        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
         int r = ES_StartProgram(global, context, program) ? 0 : -1;
         while (r == 0)
             r = ES_RunSlice(context, 10000, false);
@@ -34,7 +33,7 @@ protected:
         ES_GetProperty(global, variable, &value);
         return TestHostObject::Describe(value);
     }
-    std::string Global(const char *name)
+    std::string Global(const char* name)
     {
         ES_HostValue value;
         ES_GetProperty(global, name, &value);
@@ -44,9 +43,9 @@ protected:
 
 TEST_F(ScriptRunTest, EndlessLoopIsStoppedByTheBudgetAndCanBeResumedOrDropped)
 {
-    ES_Program *program = Compile("var n = 0; while (true) n++;");
+    ES_Program* program = Compile("var n = 0; while (true) n++;");
     ASSERT_NE(program, nullptr);
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ASSERT_EQ(ES_StartProgram(global, context, program), 1);
     EXPECT_EQ(ES_RunSlice(context, 1000, false), 0);
     ES_HostValue first;
@@ -61,7 +60,8 @@ TEST_F(ScriptRunTest, EndlessLoopIsStoppedByTheBudgetAndCanBeResumedOrDropped)
     ES_DeleteContext(context);
     ES_DeleteProgram(program);
     EXPECT_EQ(Global("n"), TestHostObject::Describe(second));
-    EXPECT_EQ(RunProgram("var after = n + 1;", "after"), TestHostObject::Describe(ES_HostValue::Number(second.value.number + 1)));
+    EXPECT_EQ(RunProgram("var after = n + 1;", "after"),
+              TestHostObject::Describe(ES_HostValue::Number(second.value.number + 1)));
 }
 
 TEST_F(ScriptRunTest, ProgramDeclaresFunctionsAndVariablesBeforeItRuns)
@@ -87,9 +87,9 @@ TEST_F(ScriptRunTest, SyntaxErrorsGivePositionAndNoProgram)
 TEST_F(ScriptRunTest, PiecesAreReadAsOneText)
 {
     const ES_TextPiece pieces[] = {{"var abc", 7}, {"d = 1; var e", 12}, {"f = abcd + 1;", 13}};
-    ES_Program *program = ES_CompileProgram(global, pieces, 3, nullptr, nullptr);
+    ES_Program* program = ES_CompileProgram(global, pieces, 3, nullptr, nullptr);
     ASSERT_NE(program, nullptr);
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_StartProgram(global, context, program);
     EXPECT_EQ(ES_RunSlice(context, 10000, false), 1);
     ES_DeleteContext(context);
@@ -117,12 +117,12 @@ TEST_F(ScriptRunTest, UncaughtThrowAndErrorEndWithThree)
 // function's activation and this-object.
 TEST_F(ScriptRunTest, StartingAgainMidCallDropsTheCallsScopeAndThis)
 {
-    ES_Program *first = Compile("function Inner() { var local = 'inner'; while (true) local; } new Inner();");
-    ES_Program *second = Compile("var local; var seen = typeof local + ' ' + (this.Inner === Inner);"
+    ES_Program* first = Compile("function Inner() { var local = 'inner'; while (true) local; } new Inner();");
+    ES_Program* second = Compile("var local; var seen = typeof local + ' ' + (this.Inner === Inner);"
                                  "function probe() { return typeof local + ' ' + (this.Inner === Inner); }");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, &host_data);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
     ASSERT_EQ(ES_StartProgram(global, context, first), 1);
     EXPECT_EQ(ES_RunSlice(context, 200, false), 0);
     ASSERT_EQ(ES_StartProgram(global, context, second), 1);
@@ -154,9 +154,9 @@ TEST_F(ScriptRunTest, StartingAgainMidCallDropsTheCallsScopeAndThis)
 // the calls it unwound leave the depth as it was, so a deep but bounded
 // recursion runs afterwards in the same program.
 struct RecursionCase {
-    const char *name;
-    const char *script;
-    const char *expected;
+    const char* name;
+    const char* script;
+    const char* expected;
 };
 
 constexpr RecursionCase kRecursionCases[] = {
@@ -181,7 +181,7 @@ constexpr RecursionCase kRecursionCases[] = {
 
 TEST_F(ScriptRunTest, RecursionPastTheLimitThrowsACatchableError)
 {
-    for (const RecursionCase &c : kRecursionCases) {
+    for (const RecursionCase& c : kRecursionCases) {
         SCOPED_TRACE(c.name);
         int r = 0;
         EXPECT_EQ(RunProgram(c.script, "r", &r), c.expected);
@@ -195,8 +195,8 @@ TEST_F(ScriptRunTest, RecursionPastTheLimitThrowsACatchableError)
 // enumerable properties, the script's variables among them.
 TEST_F(ScriptRunTest, ForInOverHostObjectsListsTheirOwnProperties)
 {
-    ES_Object *host_object = nullptr;
-    TestHostObject *host = NewHostObject(&host_object);
+    ES_Object* host_object = nullptr;
+    TestHostObject* host = NewHostObject(&host_object);
     host->names["fromHost"] = N(1);
     ES_HostValue value = O(host_object);
     ES_PutProperty(global, "thing", &value);
@@ -204,16 +204,15 @@ TEST_F(ScriptRunTest, ForInOverHostObjectsListsTheirOwnProperties)
     ES_PutProperty(host_object, "stored", &one);
     EXPECT_EQ(RunProgram("thing.assigned = 2; var list = ''; for (var k in thing) list = list + k + ' ';", "list"),
               "'stored assigned '");
-    EXPECT_EQ(RunProgram("var a = 1; b = 2; var names = ''; for (var k in this) names = names + k + ' ';",
-                         "names"),
+    EXPECT_EQ(RunProgram("var a = 1; b = 2; var names = ''; for (var k in this) names = names + k + ' ';", "names"),
               "'thing list k a names b '");
     EXPECT_EQ(RunProgram("var read = thing.fromHost + thing.stored;", "read"), "2");
 }
 
 TEST_F(ScriptRunTest, ScriptAssignmentsMeetTheHostsPutCodes)
 {
-    ES_Object *host_object = nullptr;
-    TestHostObject *host = NewHostObject(&host_object);
+    ES_Object* host_object = nullptr;
+    TestHostObject* host = NewHostObject(&host_object);
     host->put_codes["refused"] = 0;
     host->put_codes["number"] = 3;
     ES_HostValue value = O(host_object);
@@ -226,10 +225,10 @@ TEST_F(ScriptRunTest, ScriptAssignmentsMeetTheHostsPutCodes)
 
 TEST_F(ScriptRunTest, HostFunctionsAreCalledFromScripts)
 {
-    ES_Object *function = nullptr;
-    TestHostObject *host = NewHostFunction("join", "s", &function);
+    ES_Object* function = nullptr;
+    TestHostObject* host = NewHostFunction("join", "s", &function);
     std::string joined;
-    host->call = [&joined](ES_HostValue *arguments, int count, ES_HostValue *result) {
+    host->call = [&joined](ES_HostValue* arguments, int count, ES_HostValue* result) {
         joined.clear();
         for (int i = 0; i < count; ++i)
             joined += std::string(arguments[i].value.string) + "|";
@@ -248,19 +247,19 @@ TEST_F(ScriptRunTest, HostFunctionsAreCalledFromScripts)
 
 TEST_F(ScriptRunTest, CompiledFunctionsAreCalledWithHostArguments)
 {
-    const char *const parameters[] = {"a", "b"};
+    const char* const parameters[] = {"a", "b"};
     const char body[] = "return a + b + (typeof extra);";
-    ES_Object *function = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 2, parameters);
+    ES_Object* function = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 2, parameters);
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(Run(function, U(), {N(1), N(2)}), "'3undefined'");
     EXPECT_EQ(Run(function, U(), {S("x")}), "'xundefinedundefined'");
 
     // An extra scope object sits between the function and the global object.
-    ES_Object *scope = nullptr;
+    ES_Object* scope = nullptr;
     NewHostObject(&scope);
     ES_HostValue seven = N(7);
     ES_PutProperty(scope, "extra", &seven);
-    ES_Object *scoped = ES_CompileFunction(global, scope, body, sizeof body - 1, 4, 2, parameters);
+    ES_Object* scoped = ES_CompileFunction(global, scope, body, sizeof body - 1, 4, 2, parameters);
     ASSERT_NE(scoped, nullptr);
     EXPECT_EQ(Run(scoped, U(), {N(1), N(2)}), "'3number'");
     EXPECT_EQ(ES_CompileFunction(global, nullptr, "return (", 8, 4, 0, nullptr), nullptr);
@@ -271,9 +270,9 @@ TEST_F(ScriptRunTest, CompiledFunctionsAreCalledWithHostArguments)
 TEST_F(ScriptRunTest, EventHandlerRunsWithItsElementAsThis)
 {
     const char body[] = "return this.id;";
-    ES_Object *handler = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 0, nullptr);
+    ES_Object* handler = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 0, nullptr);
     ASSERT_NE(handler, nullptr);
-    ES_Object *element = nullptr;
+    ES_Object* element = nullptr;
     NewHostObject(&element);
     ES_HostValue id = S("button1");
     ES_PutProperty(element, "id", &id);
@@ -284,9 +283,9 @@ TEST_F(ScriptRunTest, EventHandlerRunsWithItsElementAsThis)
 TEST_F(ScriptRunTest, FunctionThatThrowsGivesThree)
 {
     const char body[] = "throw 'no';";
-    ES_Object *function = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 0, nullptr);
+    ES_Object* function = ES_CompileFunction(global, nullptr, body, sizeof body - 1, 4, 0, nullptr);
     ASSERT_NE(function, nullptr);
-    ES_Context *context = ES_CreateContext(global, nullptr, 4, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, 4, nullptr);
     ES_CallFunction(context, function, 0, nullptr, true);
     EXPECT_EQ(ES_RunSlice(context, 10000, true), 3);
     ES_DeleteContext(context);
@@ -300,7 +299,7 @@ TEST_F(ScriptRunTest, CyclesBuiltByScriptsAreFreedWithTheGlobalObject)
     // TearDown deletes the global object; the leak checker sees the rest.
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -314,16 +313,16 @@ TEST_F(ScriptRunTest, FunctionConstructorReportsBadText)
     EXPECT_EQ(Run("eval", U(), {S("6 * 7")}), "42");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // Only the puts: an index read asks the get row once to build the
 // reference and once to read through it.
-std::vector<std::string> Puts(const std::vector<std::string> &log)
+std::vector<std::string> Puts(const std::vector<std::string>& log)
 {
     std::vector<std::string> puts;
-    for (const std::string &line : log)
+    for (const std::string& line : log)
         if (line.rfind("put", 0) == 0)
             puts.push_back(line);
     return puts;
@@ -331,20 +330,20 @@ std::vector<std::string> Puts(const std::vector<std::string> &log)
 
 TEST_F(ScriptRunTest, IndexedAccessAsksTheHostsIndexRows)
 {
-    ES_Object *host_object = nullptr;
-    TestHostObject *host = NewHostObject(&host_object);
+    ES_Object* host_object = nullptr;
+    TestHostObject* host = NewHostObject(&host_object);
     host->indices[3] = S("three");
     ES_HostValue value = O(host_object);
     ES_PutProperty(global, "list", &value);
     EXPECT_EQ(RunProgram("var a = list[3] + ' ' + typeof list[4];", "a"), "'three undefined'");
     // Index puts are shown to the host every time, stored or not.
     EXPECT_EQ(RunProgram("list[2] = 'x'; list[2] = 'y'; var b = list[2];", "b"), "'y'");
-    EXPECT_EQ(Puts(host->log), (std::vector<std::string>{"put [2] 'x'", "put [2] 'y'"}));
+    EXPECT_EQ(Puts(host->log), (std::vector<std::string> {"put [2] 'x'", "put [2] 'y'"}));
     host->log.clear();
     host->index_put_code = 0;
     EXPECT_EQ(RunProgram("list[7] = 1; var c = typeof list[7];", "c"), "'undefined'");
-    EXPECT_EQ(Puts(host->log), (std::vector<std::string>{"put [7] 1"}));
+    EXPECT_EQ(Puts(host->log), (std::vector<std::string> {"put [7] 1"}));
     EXPECT_EQ(ES_Object::FindOwnPropertyByText(host_object, "7"), nullptr);
 }
 
-} // namespace
+}  // namespace

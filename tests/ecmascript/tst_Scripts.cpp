@@ -13,12 +13,12 @@ namespace {
 using namespace tb;
 
 struct ScriptCase {
-    const char *name;
+    const char* name;
     std::function<S()> build;
-    const char *expected;
+    const char* expected;
 };
 
-std::ostream &operator<<(std::ostream &out, const ScriptCase &c)
+std::ostream& operator<<(std::ostream& out, const ScriptCase& c)
 {
     return out << c.name;
 }
@@ -40,7 +40,7 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 // s = ""; then the statements; then s as the program's value.
 S CollectInto(std::initializer_list<S> statements)
 {
-    auto *b = new AST_Block();
+    auto* b = new AST_Block();
     b->AddStatement(Assign("s", Str("")));
     for (S s : statements)
         b->AddStatement(s);
@@ -53,16 +53,16 @@ E AppendS(E value)
     return Bin("+=", Id("s"), value);
 }
 
-
 const ScriptCase kStatementCases[] = {
     {"LabelledContinueAndBreakThroughNestedLoops",
      [] {
          return CollectInto({
-             Label("L", For(Assign("i", Num(0)), Bin("<", Id("i"), Num(3)), Un("x++", Id("i")),
-                            Block({For(Assign("j", Num(0)), Bin("<", Id("j"), Num(3)), Un("x++", Id("j")),
-                                       Block({If(Bin("==", Id("j"), Num(1)), Continue("L")),
-                                              If(Bin("==", Id("i"), Num(2)), Break("L")),
-                                              AppendS(Bin("+", Bin("+", Id("i"), Id("j")), Str(",")))}))}))),
+             Label("L",
+                   For(Assign("i", Num(0)), Bin("<", Id("i"), Num(3)), Un("x++", Id("i")),
+                       Block({For(Assign("j", Num(0)), Bin("<", Id("j"), Num(3)), Un("x++", Id("j")),
+                                  Block({If(Bin("==", Id("j"), Num(1)), Continue("L")),
+                                         If(Bin("==", Id("i"), Num(2)), Break("L")),
+                                         AppendS(Bin("+", Bin("+", Id("i"), Id("j")), Str(",")))}))}))),
              // The consumed label does not disturb a later unlabelled loop.
              Assign("k", Num(0)),
              While(Bin("<", Id("k"), Num(3)), Block({Un("x++", Id("k")), Continue(), Break()})),
@@ -72,22 +72,23 @@ const ScriptCase kStatementCases[] = {
      "0,1,3"},
     {"LabelledBreakLeavesALabelledBlock",
      [] {
-         return CollectInto({Label("out", Block({AppendS(Str("a")), Break("out"), AppendS(Str("b"))})),
-                             AppendS(Str("c"))});
+         return CollectInto(
+             {Label("out", Block({AppendS(Str("a")), Break("out"), AppendS(Str("b"))})), AppendS(Str("c"))});
      },
      "ac"},
     {"DoWhileRunsItsBodyFirst",
      [] {
-         return CollectInto({Assign("n", Num(5)),
-                             DoWhile(Block({AppendS(Id("n")), Un("x--", Id("n"))}), Bin("<", Id("n"), Num(3)))});
+         return CollectInto(
+             {Assign("n", Num(5)), DoWhile(Block({AppendS(Id("n")), Un("x--", Id("n"))}), Bin("<", Id("n"), Num(3)))});
      },
      "5"},
     {"LoopValueIsThatOfTheLastExpressionStatement",
      [] {
-         return Block({Assign("i", Num(0)),
-                       While(Bool(true), Block({Bin("*", Id("i"), Num(10)), If(Bin("==", Id("i"), Num(2)), Break()),
-                                                Un("x++", Id("i"))})),
-                       });
+         return Block({
+             Assign("i", Num(0)),
+             While(Bool(true),
+                   Block({Bin("*", Id("i"), Num(10)), If(Bin("==", Id("i"), Num(2)), Break()), Un("x++", Id("i"))})),
+         });
      },
      "20"},
     {"ForInVisitsNamedKeysThenIndices",
@@ -105,31 +106,39 @@ const ScriptCase kStatementCases[] = {
      "0;1;2;"},
     {"ForInSkipsKeysDeletedMeanwhileAndIgnoresNewOnes",
      [] {
-         return CollectInto({Assign("o", ObjectLit({{"a", Num(1)}, {"b", Num(2)}, {"c", Num(3)}})),
-                             ForIn(Id("k"), Id("o"),
-                                   Block({AppendS(Id("k")), Un("delete", Dot(Id("o"), "b")),
-                                          Bin("=", Dot(Id("o"), "z"), Num(0))}))});
+         return CollectInto(
+             {Assign("o", ObjectLit({{"a", Num(1)}, {"b", Num(2)}, {"c", Num(3)}})),
+              ForIn(Id("k"), Id("o"),
+                    Block({AppendS(Id("k")), Un("delete", Dot(Id("o"), "b")), Bin("=", Dot(Id("o"), "z"), Num(0))}))});
      },
      "ac"},
-    {"ForInOverNullFails",
-     [] { return Block({ForIn(Id("k"), Null(), nullptr)}); },
+    {"ForInOverNullFails", [] { return Block({ForIn(Id("k"), Null(), nullptr)}); },
      "uncaught undefined [cannot convert undefined or null to object]"},
     {"SwitchFallsThroughAndFindsDefaultInTheMiddle",
      [] {
          return CollectInto({For(Assign("x", Num(0)), Bin("<", Id("x"), Num(4)), Un("x++", Id("x")),
-                                 Switch(Id("x"), {{Num(1), AppendS(Str("1"))},
-                                                  {Num(2), Block({AppendS(Str("2")), Break()})},
-                                                  {nullptr, AppendS(Str("d"))},
-                                                  {Num(3), AppendS(Str("3"))}})),
+                                 Switch(Id("x"),
+                                        {{Num(1), AppendS(Str("1"))},
+                                         {Num(2), Block({AppendS(Str("2")), Break()})},
+                                         {nullptr, AppendS(Str("d"))},
+                                         {Num(3), AppendS(Str("3"))}})),
                              AppendS(Str("|"))});
      },
      "d31223|"},
     {"SwitchWithoutClausesDoesNotEvaluateItsDiscriminant",
-     [] { return Block({Switch(Call(Id("neverDefined")), {}), Str("fine")}); },
+     [] {
+         return Block({Switch(Call(Id("neverDefined")), {}), Str("fine")});
+     },
      "fine"},
-    {"SwitchClausesGiveNoValue", [] { return Block({Switch(Num(1), {{Num(1), Num(5)}})}); }, "undefined"},
+    {"SwitchClausesGiveNoValue",
+     [] {
+         return Block({Switch(Num(1), {{Num(1), Num(5)}})});
+     },
+     "undefined"},
     {"SwitchBreakCarriesTheClausesValue",
-     [] { return Block({Switch(Num(1), {{Num(1), Block({Num(5), Break()})}})}); },
+     [] {
+         return Block({Switch(Num(1), {{Num(1), Block({Num(5), Break()})}})});
+     },
      "5"},
     {"SwitchMatchesStrictly",
      [] {
@@ -144,15 +153,14 @@ const ScriptCase kStatementCases[] = {
      "02"},
     {"FinallyRunsAfterReturnAndKeepsTheReturnValue",
      [] {
-         return CollectInto({Assign("f", Fn(nullptr, Code({}, {Try(Block({Return(Num(1))}), {},
-                                                                 Block({AppendS(Str("f"))}))}))),
-                             Assign("r", Call(Id("f"))), AppendS(Id("r"))});
+         return CollectInto(
+             {Assign("f", Fn(nullptr, Code({}, {Try(Block({Return(Num(1))}), {}, Block({AppendS(Str("f"))}))}))),
+              Assign("r", Call(Id("f"))), AppendS(Id("r"))});
      },
      "f1"},
     {"ReturnInsideFinallyReplacesTheTrysReturn",
      [] {
-         return Block({Assign("g", Fn(nullptr, Code({}, {Try(Block({Return(Num(1))}), {},
-                                                            Block({Return(Num(2))}))}))),
+         return Block({Assign("g", Fn(nullptr, Code({}, {Try(Block({Return(Num(1))}), {}, Block({Return(Num(2))}))}))),
                        Call(Id("g"))});
      },
      "2"},
@@ -165,8 +173,9 @@ const ScriptCase kStatementCases[] = {
      "0"},
     {"RethrowingTheCaughtValueReachesTheNextClause",
      [] {
-         return CollectInto({Try(Block({Throw(Num(1))}),
-                                 {{"e", Block({Throw(Id("e"))})}, {"f", Block({AppendS(Bin("+", Str("second "), Id("f")))})}})});
+         return CollectInto(
+             {Try(Block({Throw(Num(1))}),
+                  {{"e", Block({Throw(Id("e"))})}, {"f", Block({AppendS(Bin("+", Str("second "), Id("f")))})}})});
      },
      "second 1"},
     {"ThrowingAnotherValueSkipsTheRemainingClauses",
@@ -181,7 +190,9 @@ const ScriptCase kStatementCases[] = {
      },
      "undefinedundefined [no such variable \"undefinedName\"]"},
     {"EmptyTryStillRunsFinally",
-     [] { return Block({Try(nullptr, {}, Block({Assign("x", Num(1))})), Id("x")}); },
+     [] {
+         return Block({Try(nullptr, {}, Block({Assign("x", Num(1))})), Id("x")});
+     },
      "1"},
     {"ThrowCrossesCallsAndRestoresThis",
      [] {
@@ -194,56 +205,76 @@ const ScriptCase kStatementCases[] = {
      "xtrue"},
     {"ClosuresKeepTheirActivation",
      [] {
-         return Block({Assign("mk", Fn(nullptr, Code({}, {Var({Decl("n", Num(0))}),
-                                                          Return(Fn(nullptr, Code({}, {Un("x++", Id("n")), Return(Id("n"))})))},
-                                                     {"n"}))),
+         return Block({Assign("mk",
+                              Fn(nullptr,
+                                 Code({},
+                                      {Var({Decl("n", Num(0))}),
+                                       Return(Fn(nullptr, Code({}, {Un("x++", Id("n")), Return(Id("n"))})))},
+                                      {"n"}))),
                        Assign("c", Call(Id("mk"))), Assign("d", Call(Id("mk"))), Call(Id("c")), Call(Id("c")),
                        Call(Id("d")), Bin("+", Bin("*", Call(Id("c")), Num(10)), Call(Id("d")))});
      },
      "32"},
     {"NamedFunctionExpressionCallsItselfAndStaysHidden",
      [] {
-         return Block({Assign("r", Call(Fn("fact", Code({"n"}, {Return(Cond(Id("n"), Bin("*", Id("n"), Call(Id("fact"), {Bin("-", Id("n"), Num(1))})), Num(1)))})),
-                                        {Num(5)})),
-                       Bin("+", Id("r"), Un("typeof", Id("fact")))});
+         return Block(
+             {Assign(
+                  "r",
+                  Call(Fn("fact",
+                          Code({"n"},
+                               {Return(Cond(Id("n"), Bin("*", Id("n"), Call(Id("fact"), {Bin("-", Id("n"), Num(1))})),
+                                            Num(1)))})),
+                       {Num(5)})),
+              Bin("+", Id("r"), Un("typeof", Id("fact")))});
      },
      "120undefined"},
     {"NestedFunctionDeclarations",
      [] {
-         return Block({Assign("f", Fn(nullptr, Code({"x"}, {Return(Call(Id("twice"), {Id("x")}))}, {},
-                                                    {Declare("twice", {"y"}, {Return(Bin("*", Id("y"), Num(2)))})}))),
+         return Block({Assign("f",
+                              Fn(nullptr,
+                                 Code({"x"}, {Return(Call(Id("twice"), {Id("x")}))}, {},
+                                      {Declare("twice", {"y"}, {Return(Bin("*", Id("y"), Num(2)))})}))),
                        Call(Id("f"), {Num(21)})});
      },
      "42"},
     {"ArgumentsAliasParameters",
      [] {
-         return Block({Assign("f", Fn(nullptr, Code({"a"}, {Bin("=", Index(Id("arguments"), Num(0)), Num(9)),
-                                                          Return(Bin("+", Id("a"), Dot(Id("arguments"), "length")))}))),
+         return Block({Assign("f",
+                              Fn(nullptr,
+                                 Code({"a"},
+                                      {Bin("=", Index(Id("arguments"), Num(0)), Num(9)),
+                                       Return(Bin("+", Id("a"), Dot(Id("arguments"), "length")))}))),
                        Bin("+", Bin("+", Call(Id("f"), {Num(1)}), Str(",")), Call(Id("f")))});
      },
      "10,NaN"},
     {"ArgumentsCountsEveryArgument",
      [] {
-         return Block({Assign("f", Fn(nullptr, Code({"a"}, {Return(Bin("+", Dot(Id("arguments"), "length"), Index(Id("arguments"), Num(2))))}))),
-                       Call(Id("f"), {Num(1), Num(2), Num(30)})});
+         return Block(
+             {Assign(
+                  "f",
+                  Fn(nullptr,
+                     Code({"a"}, {Return(Bin("+", Dot(Id("arguments"), "length"), Index(Id("arguments"), Num(2))))}))),
+              Call(Id("f"), {Num(1), Num(2), Num(30)})});
      },
      "33"},
     {"VariablesKeepParametersAndFunctions",
      [] {
-         return Block({Assign("f", Fn(nullptr, Code({"a"}, {Var({Decl("a")}), Return(Id("a"))}, {"a"}))),
-                       Assign("g", Fn(nullptr, Code({}, {Var({Decl("h")}), Return(Un("typeof", Id("h")))}, {"h"},
-                                                    {Declare("h", {}, {})}))),
-                       Bin("+", Call(Id("f"), {Num(1)}), Call(Id("g")))});
+         return Block(
+             {Assign("f", Fn(nullptr, Code({"a"}, {Var({Decl("a")}), Return(Id("a"))}, {"a"}))),
+              Assign("g",
+                     Fn(nullptr,
+                        Code({}, {Var({Decl("h")}), Return(Un("typeof", Id("h")))}, {"h"}, {Declare("h", {}, {})}))),
+              Bin("+", Call(Id("f"), {Num(1)}), Call(Id("g")))});
      },
      "1function"},
     {"ConstructorsAndPrototypes",
      [] {
-         return Block({Assign("P", Fn(nullptr, Code({"x"}, {Bin("=", Dot(This(), "x"), Id("x"))}))),
-                       Bin("=", Dot(Dot(Id("P"), "prototype"), "get"), Fn(nullptr, Code({}, {Return(Dot(This(), "x"))}))),
-                       Assign("p", New(Id("P"), {Num(4)})),
-                       Assign("q", New(Id("P"), {}, false)),
-                       Cat({Call(Dot(Id("p"), "get")), Bin("instanceof", Id("p"), Id("P")),
-                            Bin("instanceof", Dot(Id("P"), "prototype"), Id("P")), Un("typeof", Dot(Id("q"), "x"))})});
+         return Block(
+             {Assign("P", Fn(nullptr, Code({"x"}, {Bin("=", Dot(This(), "x"), Id("x"))}))),
+              Bin("=", Dot(Dot(Id("P"), "prototype"), "get"), Fn(nullptr, Code({}, {Return(Dot(This(), "x"))}))),
+              Assign("p", New(Id("P"), {Num(4)})), Assign("q", New(Id("P"), {}, false)),
+              Cat({Call(Dot(Id("p"), "get")), Bin("instanceof", Id("p"), Id("P")),
+                   Bin("instanceof", Dot(Id("P"), "prototype"), Id("P")), Un("typeof", Dot(Id("q"), "x"))})});
      },
      "4truefalseundefined"},
     {"ConstructorReturningAnObjectGivesThatObject",
@@ -256,7 +287,8 @@ const ScriptCase kStatementCases[] = {
      "otherobject"},
     {"WithAddsTheObjectToTheScope",
      [] {
-         return Block({Assign("o", ObjectLit({{"x", Num(1)}})), With(Id("o"), Block({Assign("x", Num(2)), Assign("y", Num(3))})),
+         return Block({Assign("o", ObjectLit({{"x", Num(1)}})),
+                       With(Id("o"), Block({Assign("x", Num(2)), Assign("y", Num(3))})),
                        Bin("+", Bin("+", Dot(Id("o"), "x"), Id("y")), Un("typeof", Dot(Id("o"), "y")))});
      },
      "5undefined"},
@@ -267,15 +299,20 @@ const ScriptCase kStatementCases[] = {
      },
      "uncaught from expr"},
     {"AnEmptyForReportsAnInfiniteLoop",
-     [] { return Block({For(nullptr, nullptr, nullptr, nullptr), Str("not reached")}); },
+     [] {
+         return Block({For(nullptr, nullptr, nullptr, nullptr), Str("not reached")});
+     },
      "uncaught undefined [infinite loop]"},
     {"VarDeclarationsAssignInOrder",
-     [] { return Block({Var({Decl("a", Num(1)), Decl("b", Bin("+", Id("a"), Num(1))), Decl("c")}), Bin("+", Id("a"), Id("b"))}); },
+     [] {
+         return Block(
+             {Var({Decl("a", Num(1)), Decl("b", Bin("+", Id("a"), Num(1))), Decl("c")}), Bin("+", Id("a"), Id("b"))});
+     },
      "3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Statements, Scripts, ::testing::ValuesIn(kStatementCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Expressions as a whole program: the outcome is the expression's value.
 const ScriptCase kOperatorCases[] = {
@@ -283,7 +320,11 @@ const ScriptCase kOperatorCases[] = {
     {"StringPlusNumber", [] { return Bin("+", Str("3"), Num(4)); }, "34"},
     {"AdditionIsLeftToRight", [] { return Bin("+", Bin("+", Num(3), Num(4)), Str("5")); }, "75"},
     {"UnsignedShiftOfMinusOne", [] { return Bin(">>>", Num(-1), Num(28)); }, "15"},
-    {"UnsignedShiftAssign", [] { return Block({Assign("x", Num(-1)), Bin(">>>=", Id("x"), Num(28)), Id("x")}); }, "15"},
+    {"UnsignedShiftAssign",
+     [] {
+         return Block({Assign("x", Num(-1)), Bin(">>>=", Id("x"), Num(28)), Id("x")});
+     },
+     "15"},
     {"ShiftCountIsModulo32", [] { return Bin("<<", Num(1), Num(32)); }, "1"},
     {"ComplementOfNaN", [] { return Un("~", Num(kNaN)); }, "-1"},
     {"RemainderKeepsTheDividendsSign", [] { return Bin("%", Num(-7), Num(3)); }, "-1"},
@@ -296,15 +337,34 @@ const ScriptCase kOperatorCases[] = {
     {"NullIsNotZero", [] { return Bin("==", Null(), Num(0)); }, "false"},
     {"StringEqualsTrue", [] { return Bin("==", Str("1"), Bool(true)); }, "true"},
     {"NaNIsNotNaN", [] { return Bin("==", Num(kNaN), Num(kNaN)); }, "false"},
-    {"LooseVersusStrict", [] { return Cat({Bin("==", Str("1"), Num(1)), Bin("===", Str("1"), Num(1))}); }, "truefalse"},
+    {"LooseVersusStrict",
+     [] {
+         return Cat({Bin("==", Str("1"), Num(1)), Bin("===", Str("1"), Num(1))});
+     },
+     "truefalse"},
     {"StrictNotEqual", [] { return Bin("!==", Num(0), Num(-0.0)); }, "false"},
     {"NotEqual", [] { return Bin("!=", Str("a"), Str("b")); }, "true"},
-    {"StringsCompareByBytes", [] { return Cat({Bin("<", Str("abc"), Str("abd")), Bin("<", Str("ab"), Str("abc")), Bin("<", Str("Z"), Str("a")), Bin("<", Str("\xe9"), Str("a"))}); }, "truetruetruefalse"},
-    {"ComparisonWithNaNIsFalse", [] { return Cat({Bin("<", Num(1), Num(kNaN)), Bin(">=", Num(1), Num(kNaN))}); }, "falsefalse"},
-    {"MixedComparison", [] { return Cat({Bin("<", Str("10"), Num(9)), Bin("<=", Num(2), Str("2"))}); }, "falsetrue"},
+    {"StringsCompareByBytes",
+     [] {
+         return Cat({Bin("<", Str("abc"), Str("abd")), Bin("<", Str("ab"), Str("abc")), Bin("<", Str("Z"), Str("a")),
+                     Bin("<", Str("\xe9"), Str("a"))});
+     },
+     "truetruetruefalse"},
+    {"ComparisonWithNaNIsFalse",
+     [] {
+         return Cat({Bin("<", Num(1), Num(kNaN)), Bin(">=", Num(1), Num(kNaN))});
+     },
+     "falsefalse"},
+    {"MixedComparison",
+     [] {
+         return Cat({Bin("<", Str("10"), Num(9)), Bin("<=", Num(2), Str("2"))});
+     },
+     "falsetrue"},
     {"GreaterThan", [] { return Bin(">", Num(2), Num(1)); }, "true"},
-    {"OrYieldsTheFirstTrueValue", [] { return Bin("+", Bin("||", Num(0), Str("b")), Bin("||", Str("a"), Id("never"))); }, "ba"},
-    {"AndYieldsTheFirstFalseValue", [] { return Bin("+", Bin("&&", Num(1), Num(2)), Bin("&&", Num(0), Id("never"))); }, "2"},
+    {"OrYieldsTheFirstTrueValue",
+     [] { return Bin("+", Bin("||", Num(0), Str("b")), Bin("||", Str("a"), Id("never"))); }, "ba"},
+    {"AndYieldsTheFirstFalseValue", [] { return Bin("+", Bin("&&", Num(1), Num(2)), Bin("&&", Num(0), Id("never"))); },
+     "2"},
     {"TypeofOfEveryKind",
      [] {
          E t = Un("typeof", Id("undeclared"));
@@ -313,7 +373,8 @@ const ScriptCase kOperatorCases[] = {
          return t;
      },
      "undefined,number,string,boolean,object,undefined,object,function"},
-    {"UndeclaredNameInArithmeticIsAnError", [] { return Bin("+", Id("undeclared"), Num(1)); }, "uncaught undefined [no such variable \"undeclared\"]"},
+    {"UndeclaredNameInArithmeticIsAnError", [] { return Bin("+", Id("undeclared"), Num(1)); },
+     "uncaught undefined [no such variable \"undeclared\"]"},
     {"DeleteRemovesAndAnswers",
      [] {
          return Block({Assign("o", ObjectLit({{"x", Num(1)}})),
@@ -330,9 +391,12 @@ const ScriptCase kOperatorCases[] = {
                             Bin("in", Str("never_used_name"), Id("a"))})});
      },
      "truetruetruefalsetruefalse"},
-    {"InstanceofOnANumberIsAnError", [] { return Bin("instanceof", ObjectLit({}), Num(5)); }, "uncaught undefined [attempted to evaluate instanceof on non-object]"},
-    {"InstanceofOnAPlainObjectCannotTell", [] { return Bin("instanceof", ObjectLit({}), ObjectLit({})); }, "uncaught undefined [object does not implement instanceof]"},
-    {"InOnANumberIsAnError", [] { return Bin("in", Str("x"), Num(5)); }, "uncaught undefined [attempted to evaluate in on non-object]"},
+    {"InstanceofOnANumberIsAnError", [] { return Bin("instanceof", ObjectLit({}), Num(5)); },
+     "uncaught undefined [attempted to evaluate instanceof on non-object]"},
+    {"InstanceofOnAPlainObjectCannotTell", [] { return Bin("instanceof", ObjectLit({}), ObjectLit({})); },
+     "uncaught undefined [object does not implement instanceof]"},
+    {"InOnANumberIsAnError", [] { return Bin("in", Str("x"), Num(5)); },
+     "uncaught undefined [attempted to evaluate in on non-object]"},
     {"IncrementAndDecrement",
      [] {
          return Block({Assign("x", Num(1)), Assign("y", Un("x++", Id("x"))), Assign("z", Un("--x", Id("x"))),
@@ -366,7 +430,7 @@ const ScriptCase kOperatorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Operators, Scripts, ::testing::ValuesIn(kOperatorCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 const ScriptCase kMemberAndCallCases[] = {
     {"StringLengthThroughAWrapper", [] { return Dot(Str("abc"), "length"); }, "3"},
@@ -378,14 +442,17 @@ const ScriptCase kMemberAndCallCases[] = {
      "1111undefined"},
     {"OtherKeysUseNames",
      [] {
-         return Block({Assign("a", ArrayLit({Num(10), Num(11)})), Bin("=", Index(Id("a"), Str("01")), Str("n")),
-                       Bin("=", Index(Id("a"), Num(-1)), Str("m")), Bin("=", Index(Id("a"), Num(4294967296.0)), Str("b")),
-                       Bin("+", Bin("+", Bin("+", Index(Id("a"), Num(1)), Dot(Id("a"), "01")), Index(Id("a"), Str("-1"))),
-                           Index(Id("a"), Str("4294967296")))});
+         return Block(
+             {Assign("a", ArrayLit({Num(10), Num(11)})), Bin("=", Index(Id("a"), Str("01")), Str("n")),
+              Bin("=", Index(Id("a"), Num(-1)), Str("m")), Bin("=", Index(Id("a"), Num(4294967296.0)), Str("b")),
+              Bin("+", Bin("+", Bin("+", Index(Id("a"), Num(1)), Dot(Id("a"), "01")), Index(Id("a"), Str("-1"))),
+                  Index(Id("a"), Str("4294967296")))});
      },
      "11nmb"},
     {"ArrayLiteralWithOneNumberHasOneElement",
-     [] { return Block({Assign("a", ArrayLit({Num(7)})), Bin("+", Dot(Id("a"), "length"), Index(Id("a"), Num(0)))}); },
+     [] {
+         return Block({Assign("a", ArrayLit({Num(7)})), Bin("+", Dot(Id("a"), "length"), Index(Id("a"), Num(0)))});
+     },
      "8"},
     {"ArrayLiteralWithElisionsLeavesHoles",
      [] {
@@ -393,42 +460,55 @@ const ScriptCase kMemberAndCallCases[] = {
                        Cat({Dot(Id("a"), "length"), Bin("in", Num(1), Id("a")), Index(Id("a"), Num(2))})});
      },
      "3false3"},
-    {"NullMemberIsAnError", [] { return Dot(Null(), "x"); }, "uncaught undefined [cannot convert undefined or null to object]"},
-    {"CallingAnUnresolvableName", [] { return Call(Id("undefinedName")); }, "uncaught undefined [no such variable \"undefinedName\"]"},
-    {"CallingAnUndefinedProperty", [] { return Block({Assign("o", ObjectLit({})), Call(Dot(Id("o"), "nothing"))}); },
+    {"NullMemberIsAnError", [] { return Dot(Null(), "x"); },
+     "uncaught undefined [cannot convert undefined or null to object]"},
+    {"CallingAnUnresolvableName", [] { return Call(Id("undefinedName")); },
+     "uncaught undefined [no such variable \"undefinedName\"]"},
+    {"CallingAnUndefinedProperty",
+     [] {
+         return Block({Assign("o", ObjectLit({})), Call(Dot(Id("o"), "nothing"))});
+     },
      "uncaught undefined [attempted function call on 'nothing', which is undefined]"},
     {"CallingANonObjectProperty",
-     [] { return Block({Assign("o", ObjectLit({{"x", Num(5)}})), Call(Dot(Id("o"), "x"))}); },
+     [] {
+         return Block({Assign("o", ObjectLit({{"x", Num(5)}})), Call(Dot(Id("o"), "x"))});
+     },
      "uncaught undefined [attempted function call on 'x', which has non-object value]"},
     {"CallingANumber", [] { return Call(Num(5)); }, "uncaught undefined [attempted function call on non-object]"},
     {"NewOfANumber", [] { return New(Num(5), {}, false); }, "uncaught undefined [attempted new on non-object]"},
-    {"CallingAPlainObject", [] { return Call(ObjectLit({})); }, "uncaught undefined [object does not implement Call(...)]"},
+    {"CallingAPlainObject", [] { return Call(ObjectLit({})); },
+     "uncaught undefined [object does not implement Call(...)]"},
     {"MethodsGetTheirObjectAsThis",
      [] {
-         return Block({Assign("o", ObjectLit({{"v", Str("o")}, {"m", Fn(nullptr, Code({}, {Return(Dot(This(), "v"))}))}})),
-                       Assign("v", Str("global")), Assign("m", Dot(Id("o"), "m")),
-                       Bin("+", Call(Dot(Id("o"), "m")), Call(Id("m")))});
+         return Block(
+             {Assign("o", ObjectLit({{"v", Str("o")}, {"m", Fn(nullptr, Code({}, {Return(Dot(This(), "v"))}))}})),
+              Assign("v", Str("global")), Assign("m", Dot(Id("o"), "m")),
+              Bin("+", Call(Dot(Id("o"), "m")), Call(Id("m")))});
      },
      "oglobal"},
     {"LocalFunctionsGetTheGlobalObjectAsThis",
      [] {
-         return Block({Assign("f", Fn(nullptr, Code({}, {Return(Call(Fn("inner", Code({}, {Return(This())})))) }))),
+         return Block({Assign("f", Fn(nullptr, Code({}, {Return(Call(Fn("inner", Code({}, {Return(This())}))))}))),
                        Bin("===", Call(Id("f")), This())});
      },
      "true"},
     {"ReturnWithoutValueGivesUndefined",
-     [] { return Bin("+", Call(Fn(nullptr, Code({}, {Return()}))), Call(Fn(nullptr, Code({}, {Num(1)})))); },
-     "NaN"},
+     [] { return Bin("+", Call(Fn(nullptr, Code({}, {Return()}))), Call(Fn(nullptr, Code({}, {Num(1)})))); }, "NaN"},
     {"DeepRecursionRunsWithoutMachineStack",
      [] {
-         return Block({Assign("count", Fn("count", Code({"n"}, {Return(Cond(Id("n"), Bin("+", Num(1), Call(Id("count"), {Bin("-", Id("n"), Num(1))})), Num(0)))}))),
-                       Call(Id("count"), {Num(2000)})});
+         return Block(
+             {Assign("count",
+                     Fn("count",
+                        Code({"n"},
+                             {Return(Cond(Id("n"), Bin("+", Num(1), Call(Id("count"), {Bin("-", Id("n"), Num(1))})),
+                                          Num(0)))}))),
+              Call(Id("count"), {Num(2000)})});
      },
      "2000"},
 };
 
 INSTANTIATE_TEST_SUITE_P(MembersAndCalls, Scripts, ::testing::ValuesIn(kMemberAndCallCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The nodes with the standard library in place: literals are made by the
 // standard constructors, and objects convert through Object.prototype.
@@ -455,21 +535,22 @@ const ScriptCase kStandardCases[] = {
     {"AThrownTypeErrorCanBeCaught",
      [] {
          return Block({Assign("o", ObjectLit({{"toString", Num(1)}, {"valueOf", Num(2)}})),
-                       Try(Block({Bin("+", Id("o"), Num(1))}), {{"e", Block({Bin("+", Str("caught "), Dot(Id("e"), "name"))})}})});
+                       Try(Block({Bin("+", Id("o"), Num(1))}),
+                           {{"e", Block({Bin("+", Str("caught "), Dot(Id("e"), "name"))})}})});
      },
      "caught TypeError [object has no primitive value]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Standard, WithStandardObjects, ::testing::ValuesIn(kStandardCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptSlices, AnEndlessLoopRunsOnFromSliceToSlice)
 {
     std::unique_ptr<AST_Statement> program(Block({While(Bool(true), nullptr)}));
     ErrorRecorder::Messages().clear();
-    auto *global = new ES_GlobalObject();
-    global->AddRef(); // the creator's reference
-    auto *context = new ES_Context(global, 4, nullptr);
+    auto* global = new ES_GlobalObject();
+    global->AddRef();  // the creator's reference
+    auto* context = new ES_Context(global, 4, nullptr);
     context->PushStatement(program.get());
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(ES_RunSlice(context, 10000, false), 0);
@@ -482,7 +563,7 @@ TEST(ScriptSlices, OneExpressionStatementFinishesInOneSlice)
     std::unique_ptr<AST_Statement> program(Block({Bin("+", Num(1), Num(2))}));
     int slices = 0;
     EXPECT_EQ(RunProgram(program.get(), 10000, &slices), "3");
-    EXPECT_EQ(slices, 2); // the second slice turns the number into its text
+    EXPECT_EQ(slices, 2);  // the second slice turns the number into its text
 }
 
-} // namespace
+}  // namespace

@@ -33,9 +33,9 @@ TEST(StringBuffer, IntegerConstructorWritesDecimal)
 {
     const struct {
         int32_t number;
-        const char *text;
+        const char* text;
     } cases[] = {{0, "0"}, {-1, "-1"}, {2147483647, "2147483647"}, {INT32_MIN, "-2147483648"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ES_StringBuffer buffer(c.number);
         EXPECT_STREQ(buffer.Text(), c.text);
         EXPECT_EQ(buffer.Capacity(), 16u);
@@ -44,12 +44,12 @@ TEST(StringBuffer, IntegerConstructorWritesDecimal)
 
 TEST(StringBuffer, GrowAddsTheRequestedSize)
 {
-    ES_StringBuffer buffer("123456789"); // capacity 10
+    ES_StringBuffer buffer("123456789");  // capacity 10
     ASSERT_EQ(buffer.Capacity(), 10u);
     ASSERT_EQ(buffer.Grow(12), 1);
     EXPECT_EQ(buffer.Capacity(), 22u);
     EXPECT_STREQ(buffer.Text(), "123456789");
-    ASSERT_EQ(buffer.Grow(20), 1); // enough room already
+    ASSERT_EQ(buffer.Grow(20), 1);  // enough room already
     EXPECT_EQ(buffer.Capacity(), 22u);
 }
 
@@ -63,7 +63,7 @@ TEST(StringBuffer, AppendsTextBuffersAndCharacters)
     buffer.AppendChar('c');
     ES_StringBuffer other("de");
     buffer.Append(other);
-    buffer.Append(buffer); // itself
+    buffer.Append(buffer);  // itself
     EXPECT_STREQ(buffer.Text(), "abcdeabcde");
     EXPECT_EQ(buffer.Length(), 10u);
     buffer.AppendChar('\xff');
@@ -77,14 +77,14 @@ TEST(StringBuffer, MatchAtComparesBytesFromTheOffset)
 {
     ES_StringBuffer text("hello");
     const struct {
-        const char *other;
+        const char* other;
         uint32_t offset;
         int expected;
     } cases[] = {
-        {"hel", 0, 1}, {"llo", 2, 1}, {"lo", 3, 1}, {"lox", 3, 0}, {"low", 4, 0}, // 3 wanted, 1 left
+        {"hel", 0, 1}, {"llo", 2, 1}, {"lo", 3, 1}, {"lox", 3, 0},   {"low", 4, 0},  // 3 wanted, 1 left
         {"", 5, 1},    {"", 6, 0},    {"h", 1, 0},  {"hello", 0, 1}, {"hellos", 0, 0},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(text.MatchAt(ES_StringBuffer(c.other), c.offset), c.expected) << c.other << " at " << c.offset;
 }
 
@@ -103,12 +103,12 @@ TEST(StringBuffer, FailedGrowthKeepsTheText)
 
 TEST(StringBuffer, CountedRecordsFreeAtTheLastRelease)
 {
-    ES_StringBuffer *record = ES_StringBuffer::Make("x");
+    ES_StringBuffer* record = ES_StringBuffer::Make("x");
     record->AddRef();
     record->AddRef();
     record->Release();
     EXPECT_EQ(record->RefCount(), 1u);
-    record->Release(); // freed; ASan reports any leak or double free
+    record->Release();  // freed; ASan reports any leak or double free
 }
 
-} // namespace
+}  // namespace

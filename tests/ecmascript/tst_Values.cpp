@@ -18,7 +18,7 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-std::string TextOf(const JS_Value &v)
+std::string TextOf(const JS_Value& v)
 {
     JS_Value s = ToStringCopy(v);
     return s.GetStringText();
@@ -34,9 +34,9 @@ std::string NumberText(double d)
 // --- ToNumber of texts -----------------------------------------------------
 
 struct TextNumberCase {
-    const char *text;
+    const char* text;
     bool allow_trailing;
-    double expected; // NaN expected when isnan
+    double expected;  // NaN expected when isnan
     bool negative_zero = false;
 };
 
@@ -44,7 +44,7 @@ class StringToNumberTest : public ::testing::TestWithParam<TextNumberCase> {};
 
 TEST_P(StringToNumberTest, Reads)
 {
-    const TextNumberCase &c = GetParam();
+    const TextNumberCase& c = GetParam();
     double d = StringToNumber(c.text, c.allow_trailing);
     if (std::isnan(c.expected)) {
         EXPECT_TRUE(std::isnan(d)) << '"' << c.text << "\" gave " << d;
@@ -56,61 +56,35 @@ TEST_P(StringToNumberTest, Reads)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, StringToNumberTest,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StringToNumberTest,
     ::testing::Values(
-        TextNumberCase{"", false, 0},
-        TextNumberCase{" \t\n\r\v\f", false, 0},
-        TextNumberCase{"12", false, 12},
-        TextNumberCase{"  12  ", false, 12},
-        TextNumberCase{"\t\n12\r\v\f", false, 12},
-        TextNumberCase{"+12", false, 12},
-        TextNumberCase{"-12.5", false, -12.5},
-        TextNumberCase{".5", false, 0.5},
-        TextNumberCase{"5.", false, 5},
-        TextNumberCase{"1e3", false, 1000},
-        TextNumberCase{"1E-3", false, 0.001},
-        TextNumberCase{"1.5e+2", false, 150},
-        TextNumberCase{"1e400", false, kInf},
-        TextNumberCase{"-1e400", false, -kInf},
-        TextNumberCase{"1e-400", false, 0},
-        TextNumberCase{"0.0000000000000000000000000000001e-400", false, 0},
-        TextNumberCase{"0x10", false, 16},
-        TextNumberCase{" 0x10 ", false, 16},
-        TextNumberCase{"0X1F", false, 31},
-        TextNumberCase{"0x1f", false, 31},
-        TextNumberCase{"0x", false, 0},
-        TextNumberCase{"0x10z", false, kNaN},
-        TextNumberCase{"0xg", false, kNaN},
-        TextNumberCase{"Infinity", false, kInf},
-        TextNumberCase{"  -Infinity ", false, -kInf},
-        TextNumberCase{"+Infinity", false, kInf},
-        TextNumberCase{"Infinityx", false, kNaN},
-        TextNumberCase{"infinity", false, kNaN},
-        TextNumberCase{"inf", false, kNaN},
-        TextNumberCase{"nan", false, kNaN},
-        TextNumberCase{"-", false, kNaN},
-        TextNumberCase{"+", false, kNaN},
-        TextNumberCase{"-0", false, 0, true},
-        TextNumberCase{"0", false, 0, false},
-        TextNumberCase{"- 5", false, kNaN},
-        TextNumberCase{"--5", false, kNaN},
-        TextNumberCase{"12abc", false, kNaN},
-        TextNumberCase{"1e", false, kNaN},
-        TextNumberCase{".", false, kNaN},
-        TextNumberCase{"1 2", false, kNaN},
-        TextNumberCase{"12px", true, 12},
-        TextNumberCase{"1e", true, 1},
-        TextNumberCase{"3.25.7", true, 3.25},
-        TextNumberCase{"abc", true, 0},
-        TextNumberCase{"0.1", false, 0.1},
-        TextNumberCase{"9007199254740993", false, 9007199254740992.0},
-        TextNumberCase{"1.7976931348623157e308", false, 1.7976931348623157e308},
-        TextNumberCase{"4.9406564584124654e-324", false, 4.9406564584124654e-324}));
+        TextNumberCase {"", false, 0}, TextNumberCase {" \t\n\r\v\f", false, 0}, TextNumberCase {"12", false, 12},
+        TextNumberCase {"  12  ", false, 12}, TextNumberCase {"\t\n12\r\v\f", false, 12},
+        TextNumberCase {"+12", false, 12}, TextNumberCase {"-12.5", false, -12.5}, TextNumberCase {".5", false, 0.5},
+        TextNumberCase {"5.", false, 5}, TextNumberCase {"1e3", false, 1000}, TextNumberCase {"1E-3", false, 0.001},
+        TextNumberCase {"1.5e+2", false, 150}, TextNumberCase {"1e400", false, kInf},
+        TextNumberCase {"-1e400", false, -kInf}, TextNumberCase {"1e-400", false, 0},
+        TextNumberCase {"0.0000000000000000000000000000001e-400", false, 0}, TextNumberCase {"0x10", false, 16},
+        TextNumberCase {" 0x10 ", false, 16}, TextNumberCase {"0X1F", false, 31}, TextNumberCase {"0x1f", false, 31},
+        TextNumberCase {"0x", false, 0}, TextNumberCase {"0x10z", false, kNaN}, TextNumberCase {"0xg", false, kNaN},
+        TextNumberCase {"Infinity", false, kInf}, TextNumberCase {"  -Infinity ", false, -kInf},
+        TextNumberCase {"+Infinity", false, kInf}, TextNumberCase {"Infinityx", false, kNaN},
+        TextNumberCase {"infinity", false, kNaN}, TextNumberCase {"inf", false, kNaN},
+        TextNumberCase {"nan", false, kNaN}, TextNumberCase {"-", false, kNaN}, TextNumberCase {"+", false, kNaN},
+        TextNumberCase {"-0", false, 0, true}, TextNumberCase {"0", false, 0, false},
+        TextNumberCase {"- 5", false, kNaN}, TextNumberCase {"--5", false, kNaN}, TextNumberCase {"12abc", false, kNaN},
+        TextNumberCase {"1e", false, kNaN}, TextNumberCase {".", false, kNaN}, TextNumberCase {"1 2", false, kNaN},
+        TextNumberCase {"12px", true, 12}, TextNumberCase {"1e", true, 1}, TextNumberCase {"3.25.7", true, 3.25},
+        TextNumberCase {"abc", true, 0}, TextNumberCase {"0.1", false, 0.1},
+        TextNumberCase {"9007199254740993", false, 9007199254740992.0},
+        TextNumberCase {"1.7976931348623157e308", false, 1.7976931348623157e308},
+        TextNumberCase {"4.9406564584124654e-324", false, 4.9406564584124654e-324}));
 
 TEST(ParseDigits, ReadsDigitsOfTheRadixAndStopsAtTheFirstOther)
 {
-    const char *end = nullptr;
-    const char *text = "zz9";
+    const char* end = nullptr;
+    const char* text = "zz9";
     EXPECT_EQ(ParseDigits(text, 36, &end), 35.0 * 36 * 36 + 35 * 36 + 9);
     EXPECT_EQ(end, text + 3);
     text = "1012";
@@ -148,7 +122,7 @@ TEST(Conversion, ToBooleanOfEveryPrimitive)
         {JS_Value::String("0"), true},
         {JS_Value::String("false"), true},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(ToBoolean(c.value), c.expected) << TextOf(c.value);
 }
 
@@ -189,32 +163,23 @@ class Int32Test : public ::testing::TestWithParam<IntegerCase> {};
 
 TEST_P(Int32Test, ConvertsAtTheEdges)
 {
-    const IntegerCase &c = GetParam();
+    const IntegerCase& c = GetParam();
     JS_Value v = JS_Value::Number(c.number);
     EXPECT_EQ(v.Int32(), c.int32) << c.number;
     EXPECT_EQ(v.Uint32(), c.uint32) << c.number;
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, Int32Test,
-    ::testing::Values(
-        IntegerCase{0, 0, 0},
-        IntegerCase{-0.0, 0, 0},
-        IntegerCase{kNaN, 0, 0},
-        IntegerCase{kInf, 0, 0},
-        IntegerCase{-kInf, 0, 0},
-        IntegerCase{1.9, 1, 1},
-        IntegerCase{-1.9, -1, 4294967295u},
-        IntegerCase{2147483647, 2147483647, 2147483647u},
-        IntegerCase{2147483648.0, -2147483647 - 1, 2147483648u},
-        IntegerCase{-2147483648.0, -2147483647 - 1, 2147483648u},
-        IntegerCase{-2147483649.0, 2147483647, 2147483647u},
-        IntegerCase{4294967295.0, -1, 4294967295u},
-        IntegerCase{4294967296.0, 0, 0},
-        IntegerCase{4294967297.5, 1, 1},
-        IntegerCase{-4294967297.0, -1, 4294967295u},
-        IntegerCase{9007199254740993.0, 0, 0},
-        IntegerCase{1e20, 1661992960, 1661992960u},
-        IntegerCase{-1e20, -1661992960, 2632974336u}));
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Int32Test,
+    ::testing::Values(IntegerCase {0, 0, 0}, IntegerCase {-0.0, 0, 0}, IntegerCase {kNaN, 0, 0},
+                      IntegerCase {kInf, 0, 0}, IntegerCase {-kInf, 0, 0}, IntegerCase {1.9, 1, 1},
+                      IntegerCase {-1.9, -1, 4294967295u}, IntegerCase {2147483647, 2147483647, 2147483647u},
+                      IntegerCase {2147483648.0, -2147483647 - 1, 2147483648u},
+                      IntegerCase {-2147483648.0, -2147483647 - 1, 2147483648u},
+                      IntegerCase {-2147483649.0, 2147483647, 2147483647u}, IntegerCase {4294967295.0, -1, 4294967295u},
+                      IntegerCase {4294967296.0, 0, 0}, IntegerCase {4294967297.5, 1, 1},
+                      IntegerCase {-4294967297.0, -1, 4294967295u}, IntegerCase {9007199254740993.0, 0, 0},
+                      IntegerCase {1e20, 1661992960, 1661992960u}, IntegerCase {-1e20, -1661992960, 2632974336u}));
 
 TEST(Conversion, IntegerTruncatesTowardZeroKeepingSpecialValues)
 {
@@ -228,7 +193,7 @@ TEST(Conversion, IntegerTruncatesTowardZeroKeepingSpecialValues)
 
 struct NumberTextCase {
     double number;
-    const char *text;
+    const char* text;
 };
 
 class NumberTextTest : public ::testing::TestWithParam<NumberTextCase> {};
@@ -238,32 +203,19 @@ TEST_P(NumberTextTest, Writes)
     EXPECT_EQ(NumberText(GetParam().number), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, NumberTextTest,
+INSTANTIATE_TEST_SUITE_P(
+    Forms, NumberTextTest,
     ::testing::Values(
-        NumberTextCase{0, "0"},
-        NumberTextCase{-0.0, "0"},
-        NumberTextCase{123, "123"},
-        NumberTextCase{-1.5, "-1.5"},
-        NumberTextCase{0.1, "0.1"},
-        NumberTextCase{0.001, "0.001"},
-        NumberTextCase{0.000001, "0.000001"},
-        NumberTextCase{-0.000001, "-0.000001"},
-        NumberTextCase{0.0000001, "1e-7"},
-        NumberTextCase{1.5e-7, "1.5e-7"},
-        NumberTextCase{1e20, "100000000000000000000"},
-        NumberTextCase{1e21, "1e+21"},
-        NumberTextCase{-1e21, "-1e+21"},
-        NumberTextCase{123456789012345680000.0, "123456789012345680000"},
-        NumberTextCase{1.7976931348623157e308, "1.7976931348623157e+308"},
-        NumberTextCase{-1.7976931348623157e308, "-1.7976931348623157e+308"},
-        NumberTextCase{5e-324, "5e-324"},
-        NumberTextCase{1e100, "1e+100"},
-        NumberTextCase{1.25e-100, "1.25e-100"},
-        NumberTextCase{0.1 + 0.2, "0.30000000000000004"},
-        NumberTextCase{4294967295.0, "4294967295"},
-        NumberTextCase{kInf, "Infinity"},
-        NumberTextCase{-kInf, "-Infinity"},
-        NumberTextCase{kNaN, "NaN"}));
+        NumberTextCase {0, "0"}, NumberTextCase {-0.0, "0"}, NumberTextCase {123, "123"}, NumberTextCase {-1.5, "-1.5"},
+        NumberTextCase {0.1, "0.1"}, NumberTextCase {0.001, "0.001"}, NumberTextCase {0.000001, "0.000001"},
+        NumberTextCase {-0.000001, "-0.000001"}, NumberTextCase {0.0000001, "1e-7"}, NumberTextCase {1.5e-7, "1.5e-7"},
+        NumberTextCase {1e20, "100000000000000000000"}, NumberTextCase {1e21, "1e+21"},
+        NumberTextCase {-1e21, "-1e+21"}, NumberTextCase {123456789012345680000.0, "123456789012345680000"},
+        NumberTextCase {1.7976931348623157e308, "1.7976931348623157e+308"},
+        NumberTextCase {-1.7976931348623157e308, "-1.7976931348623157e+308"}, NumberTextCase {5e-324, "5e-324"},
+        NumberTextCase {1e100, "1e+100"}, NumberTextCase {1.25e-100, "1.25e-100"},
+        NumberTextCase {0.1 + 0.2, "0.30000000000000004"}, NumberTextCase {4294967295.0, "4294967295"},
+        NumberTextCase {kInf, "Infinity"}, NumberTextCase {-kInf, "-Infinity"}, NumberTextCase {kNaN, "NaN"}));
 
 // The reference: the fewest significant digits (1 to 17) that printf writes
 // for the number and that read back as the same double, laid out by the
@@ -277,7 +229,7 @@ std::string ReferenceNumberText(double d)
             break;
     }
     std::string digits;
-    const char *p = sci;
+    const char* p = sci;
     bool negative = *p == '-';
     if (negative)
         ++p;
@@ -316,18 +268,18 @@ TEST(NumberText, AgreesWithAReferenceOnRandomDoubles)
     for (int i = 0; i < 100000 && mismatches < 10; ++i) {
         double d;
         switch (i % 4) {
-        case 0: { // any bit pattern
+        case 0: {  // any bit pattern
             uint64_t bits = random();
             std::memcpy(&d, &bits, sizeof d);
             break;
         }
-        case 1: // ordinary magnitudes around the plain/exponential borders
+        case 1:  // ordinary magnitudes around the plain/exponential borders
             d = unit(random) * std::pow(10.0, int(random() % 50) - 25);
             break;
-        case 2: // integers
+        case 2:  // integers
             d = double(int64_t(random() >> (random() % 64)));
             break;
-        default: // short decimals
+        default:  // short decimals
             d = double(int64_t(random() % 2000001) - 1000000) / std::pow(10.0, int(random() % 12));
             break;
         }
@@ -348,7 +300,7 @@ TEST(NumberText, AgreesWithAReferenceOnRandomDoubles)
 TEST(Value, CopiesShareTheStringAndSelfAssignmentKeepsItAlive)
 {
     JS_Value a = JS_Value::String("shared");
-    ES_StringBuffer *record = a.GetString();
+    ES_StringBuffer* record = a.GetString();
     EXPECT_EQ(record->RefCount(), 1u);
     {
         JS_Value b = a;
@@ -356,7 +308,7 @@ TEST(Value, CopiesShareTheStringAndSelfAssignmentKeepsItAlive)
         EXPECT_EQ(record->RefCount(), 2u);
     }
     EXPECT_EQ(record->RefCount(), 1u);
-    JS_Value &alias = a;
+    JS_Value& alias = a;
     a = alias;
     EXPECT_EQ(a.GetString(), record);
     EXPECT_STREQ(a.GetStringText(), "shared");
@@ -391,7 +343,7 @@ TEST(Value, PrintGivesSourceLikeText)
     null.SetNull();
     struct Case {
         JS_Value value;
-        const char *text;
+        const char* text;
     };
     const Case cases[] = {
         {undefined, "undefined"},
@@ -400,11 +352,11 @@ TEST(Value, PrintGivesSourceLikeText)
         {JS_Value::Number(-2.5), "-2.5"},
         {JS_Value::String("say \"hi\""), "\"say \"hi\"\""},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         ES_StringBuffer buffer;
         c.value.Print(buffer);
         EXPECT_STREQ(buffer.Text(), c.text);
     }
 }
 
-} // namespace
+}  // namespace

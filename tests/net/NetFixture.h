@@ -37,4 +37,4 @@ protected:
     std::unique_ptr<UrlRegistry> registry;
 };
 
-} // namespace tirel::test
+}  // namespace tirel::test

@@ -41,7 +41,7 @@ TEST_F(ServerEntryTest, HostAndPortTexts)
         {"proxy.lan", "proxy.lan", 0},
         {"Proxy.LAN:80x", "proxy.lan", 80},
         {"proxy.lan:", "proxy.lan", 0},
-        {"proxy.lan:65537", "proxy.lan", 1}, // 16 bits
+        {"proxy.lan:65537", "proxy.lan", 1},  // 16 bits
         {":8080", "", 8080},
     };
     for (const Case& c : cases) {
@@ -63,7 +63,7 @@ TEST_F(ServerEntryTest, LocalNamesFindTheirPlainEntry)
     EXPECT_EQ(registry.GetServerEntry("printer.local", false), printer);
     EXPECT_EQ(registry.GetServerEntry("PRINTER.LOCAL", false), printer);
     EXPECT_EQ(registry.GetServerEntry("local", false), local);
-    EXPECT_EQ(registry.GetServerEntry(".local", false), nullptr); // too short to strip
+    EXPECT_EQ(registry.GetServerEntry(".local", false), nullptr);  // too short to strip
     EXPECT_EQ(registry.GetServerEntry("a.local", false), nullptr);
 }
 
@@ -107,12 +107,12 @@ TEST_F(ServerEntryTest, CookieModeIsInheritedFromParentDomains)
         {"a.b.c", {{"c", 11}}, false, 1},  // accept-all of a parent counts as 1
         {"a.b.c", {{"c", 13}}, false, 1},
         {"a.b.c", {{"b.c", 4}}, false, 4},
-        {"a.b.c", {{"b.c", 4}, {"c", 11}}, false, 1}, // b.c itself inherits from c
-        {"a.b.c", {{"b.c", 9}, {"c", 4}}, false, 4},  // a parent without setting asks its own
-        {"a.b.c", {{"a.b.c", 3}, {"c", 4}}, false, 4}, // a parent's setting wins
+        {"a.b.c", {{"b.c", 4}, {"c", 11}}, false, 1},   // b.c itself inherits from c
+        {"a.b.c", {{"b.c", 9}, {"c", 4}}, false, 4},    // a parent without setting asks its own
+        {"a.b.c", {{"a.b.c", 3}, {"c", 4}}, false, 4},  // a parent's setting wins
         {"a.b.c", {{"a.b.c", 3}}, false, 3},
-        {"a.b.c", {{"a.b.c", 5}, {"c", 9}}, false, 5}, // the parents say nothing
-        {"a.b.c", {{"a.b.c", 11}, {"c", 4}}, false, 11}, // accept-all of its own is final
+        {"a.b.c", {{"a.b.c", 5}, {"c", 9}}, false, 5},    // the parents say nothing
+        {"a.b.c", {{"a.b.c", 11}, {"c", 4}}, false, 11},  // accept-all of its own is final
         {"intranet", {{"local", 2}}, true, 2},
         {"intranet", {{"local", 2}}, false, 9},
         {"a.b.c", {}, false, 9},
@@ -169,11 +169,11 @@ TEST_F(AuthTest, RealmIsFoundByTheDirectoryOfThePath)
     server->AddAuthEntry(deep, "/a/b/page?x=/y/z");
     struct Case {
         const char* path;
-        const char* realm; // null: nothing found
+        const char* realm;  // null: nothing found
     };
     constexpr Case cases[] = {
         {"/a/b/other.html", "deep"}, {"/a/b/c/d/e", "deep"}, {"/a/x", "top"},
-        {"/elsewhere/y", "top"}, {"/a/b", "top"}, {"/a/b/", "deep"},
+        {"/elsewhere/y", "top"},     {"/a/b", "top"},        {"/a/b/", "deep"},
     };
     for (const Case& c : cases) {
         AuthEntry* found = server->FindAuthEntry(nullptr, 80, c.path, URL_HTTP, 0);
@@ -237,4 +237,4 @@ TEST_F(AuthTest, ForgetCredentialsDropsEverything)
     EXPECT_GE(security.sessions, 2);
 }
 
-} // namespace
+}  // namespace

@@ -68,7 +68,7 @@ TEST_F(UrlTest, EqualAddressesShareOneRecord)
     const Url c = registry->GetUrl("http://example.com/other");
     EXPECT_EQ(a.GetRep(), b.GetRep());
     EXPECT_NE(a.GetRep(), c.GetRep());
-    EXPECT_EQ(a.GetRep()->RefCount(), 3); // two Urls and the table
+    EXPECT_EQ(a.GetRep()->RefCount(), 3);  // two Urls and the table
     EXPECT_EQ(Filed(), 2u);
     EXPECT_STREQ(a.Name(URL_NAME_FULL), "http://example.com/a%41");
     // An empty password prints like none: both texts name one record.
@@ -126,7 +126,7 @@ TEST_F(UrlTest, RecordOutsideTheTablesLivesWithItsUrls)
         EXPECT_EQ(own.GetRep()->RefCount(), 1);
         Url copy = own;
         EXPECT_EQ(own.GetRep()->RefCount(), 2);
-        EXPECT_TRUE(own.GetRep()->EnsureLoadState()); // stays out of the tables
+        EXPECT_TRUE(own.GetRep()->EnsureLoadState());  // stays out of the tables
         EXPECT_FALSE(own.GetRep()->IsFiled());
         Url raw("HTTP://H/x/../y", "f", false);
         EXPECT_STREQ(raw.GetNameWithAnchor(URL_NAME_FULL), "http://h/x/../y#f");
@@ -152,7 +152,7 @@ TEST_F(UrlTest, FragmentsAreSharedCountedAndOrdered)
         std::vector<std::string> names;
         for (UrlAnchor* a : record->Anchors())
             names.push_back(a->Name());
-        EXPECT_EQ(names, (std::vector<std::string>{"", "b", "top"}));
+        EXPECT_EQ(names, (std::vector<std::string> {"", "b", "top"}));
         EXPECT_TRUE(record->HasHistory());
     }
     EXPECT_EQ(record->AnchorCount(), 0);
@@ -169,7 +169,7 @@ TEST_F(UrlTest, VisitedFragmentsOutliveTheirUrlsUntilTheyExpire)
         fresh.GetAnchor()->SetVisited(true);
         old.GetAnchor()->SetVisitedTime(Expired());
         EXPECT_TRUE(fresh.IsVisited());
-        EXPECT_FALSE(page.IsVisited()); // the record itself was not visited
+        EXPECT_FALSE(page.IsVisited());  // the record itself was not visited
     }
     ASSERT_EQ(record->AnchorCount(), 1);
     EXPECT_STREQ(record->Anchors()[0]->Name(), "fresh");
@@ -194,7 +194,7 @@ TEST_F(UrlTest, AssignmentCountsBothSides)
     b = a;
     EXPECT_EQ(ra->RefCount(), 3);
     EXPECT_EQ(x->RefCount(), 2);
-    EXPECT_EQ(Filed(), 1u); // b's old record had nothing worth keeping
+    EXPECT_EQ(Filed(), 1u);  // b's old record had nothing worth keeping
     a = Url();
     EXPECT_EQ(ra->RefCount(), 2);
     EXPECT_TRUE(a.IsEmpty());
@@ -230,11 +230,11 @@ TEST_F(UrlTest, UniqueRecordsAreNotFiledAgain)
     EXPECT_TRUE(one.GetRep()->IsUnique());
     EXPECT_EQ(Filed(), 3u);
     ASSERT_TRUE(one.GetRep()->EnsureLoadState());
-    EXPECT_FALSE(one.GetRep()->DeleteLoadState()); // the Url still holds it
+    EXPECT_FALSE(one.GetRep()->DeleteLoadState());  // the Url still holds it
     EXPECT_FALSE(one.GetRep()->IsFiled());
     EXPECT_EQ(one.GetRep()->RefCount(), 1);
     EXPECT_EQ(Filed(), 2u);
-    one = Url(); // the last reference: the record goes
+    one = Url();  // the last reference: the record goes
     EXPECT_EQ(Filed(), 2u);
 }
 
@@ -280,8 +280,8 @@ TEST_F(UrlTest, GettersWithoutLoadStateAnswerTheirDefaults)
     EXPECT_EQ(r->GetFilePathName(true), nullptr);
     EXPECT_FALSE(r->HasFinishedStore(false));
     EXPECT_EQ(r->GetMailTo(), nullptr);
-    EXPECT_EQ(r->GetLoadState(), nullptr); // none of these made one
-    r->HandleCallback(0x8001, 0, 0);       // nothing to pass it to
+    EXPECT_EQ(r->GetLoadState(), nullptr);  // none of these made one
+    r->HandleCallback(0x8001, 0, 0);        // nothing to pass it to
     char* name = r->GetSuggestedFileName(true);
     EXPECT_STREQ(name, "page.html");
     delete[] name;
@@ -299,7 +299,7 @@ TEST_F(UrlTest, UserCountNeverBelowZeroAndLoadsKeepTheirState)
     r->SetLoadStatus(URL_LOADING);
     EXPECT_FALSE(r->DecUsed(3, true));
     EXPECT_EQ(r->GetUsers(), 0);
-    EXPECT_NE(r->GetLoadState(), nullptr); // loading: kept
+    EXPECT_NE(r->GetLoadState(), nullptr);  // loading: kept
     r->SetLoadStatus(URL_LOADED);
     EXPECT_FALSE(r->DecUsed(1, false));
     EXPECT_EQ(r->GetLoadState(), nullptr);
@@ -318,7 +318,7 @@ TEST_F(UrlTest, ServerPortNames)
         {"http://www.example.com:8080/", 64, true, true, "www.example.com:8080"},
         {"http://www.example.com:8080/", 64, false, true, "www.example.com"},
         {"http://www.example.com/", 64, true, true, "www.example.com"},
-        {"http://www.example.com:8080/", 8, true, true, "www.exa"}, // cut to the buffer
+        {"http://www.example.com:8080/", 8, true, true, "www.exa"},  // cut to the buffer
         {"mailto:joe@example.com", 64, true, false, ""},
         {"ftp://h/", 64, true, false, ""},
         {"file:///x", 64, true, false, ""},
@@ -338,16 +338,15 @@ TEST_F(UrlTest, MimeTypeCharsetAndExtensionFromTheViewers)
     r->SetMimeType("text/html; charset=\"ISO-8859-1\"");
     EXPECT_STREQ(r->GetMimeType(), "text/html");
     EXPECT_STREQ(r->GetCharset(), "ISO-8859-1");
-    EXPECT_EQ(r->GetContentType(), 0); // HTML
+    EXPECT_EQ(r->GetContentType(), 0);  // HTML
     char* extension = r->GetFileExtension(false);
     ASSERT_NE(extension, nullptr);
     EXPECT_LE(std::string(extension).size(), 3u);
     delete[] extension;
 
-    viewers.AddViewer(ActionSave, "application/x-tirel-test", nullptr, " .longext, x", nullptr,
-                      nullptr, nullptr);
+    viewers.AddViewer(ActionSave, "application/x-tirel-test", nullptr, " .longext, x", nullptr, nullptr, nullptr);
     r->SetMimeType("application/x-tirel-test; charset=x");
-    EXPECT_EQ(r->GetCharset(), nullptr); // only text types have one
+    EXPECT_EQ(r->GetCharset(), nullptr);  // only text types have one
     extension = r->GetFileExtension(false);
     EXPECT_STREQ(extension, "lon");
     delete[] extension;
@@ -365,8 +364,10 @@ TEST_F(UrlTest, ContentTypeIsGuessedFromTheExtension)
         int type;
     };
     constexpr Case cases[] = {
-        {"http://h/pic.gif", ContentGif}, {"http://h/a/b.png?x=1", ContentPng},
-        {"http://h/page.html", ContentHtml}, {"http://h/noext", kContentTypeUnknown},
+        {"http://h/pic.gif", ContentGif},
+        {"http://h/a/b.png?x=1", ContentPng},
+        {"http://h/page.html", ContentHtml},
+        {"http://h/noext", kContentTypeUnknown},
     };
     for (const Case& c : cases) {
         const Url url = registry->GetUrl(c.address);
@@ -419,7 +420,7 @@ TEST_F(UrlTest, StateThatHoldsTheLastUrlOfItsOwnRecordGoesSafely)
         EXPECT_EQ(record->DeleteLoadState(), unique);
         if (!unique) {
             EXPECT_EQ(record->GetLoadState(), nullptr);
-            EXPECT_EQ(record->RefCount(), 1); // only its table
+            EXPECT_EQ(record->RefCount(), 1);  // only its table
             EXPECT_TRUE(record->IsFiled());
         }
         EXPECT_EQ(Loaded(), 0u);
@@ -435,7 +436,7 @@ TEST_F(UrlTest, RecordVisitsExpire)
     EXPECT_TRUE(r->IsVisited());
     r->SetVisitedAt(Expired());
     EXPECT_FALSE(r->IsVisited());
-    EXPECT_EQ(r->VisitedTime(), 0); // the old time was cleared
+    EXPECT_EQ(r->VisitedTime(), 0);  // the old time was cleared
     r->SetVisitedTime(true);
     r->SetVisitedTime(false);
     EXPECT_FALSE(r->IsVisited());
@@ -471,7 +472,7 @@ TEST_F(UrlTest, HttpAttributesSetThroughTheRecord)
     r->GetLoadState()->GetHttpInfo()->status = 302;
     EXPECT_TRUE(r->IsRedirect());
     const Url ftp = registry->GetUrl("ftp://h/f");
-    ftp.GetRep()->SetRangeStart(5); // only for http and https
+    ftp.GetRep()->SetRangeStart(5);  // only for http and https
     EXPECT_EQ(ftp.GetRep()->GetLoadState(), nullptr);
 }
 
@@ -486,15 +487,13 @@ TEST_F(UrlTest, RangeStartFollowsTheMovedToChainAndEndsAtALoop)
     b.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = c;
     a.GetRep()->SetRangeStart(100);
     for (const Url* url : {&a, &b, &c})
-        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 100u)
-            << url->Name(URL_NAME_FULL);
+        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 100u) << url->Name(URL_NAME_FULL);
     // A redirect loop: every record of it gets the value once, and the call ends.
     ASSERT_TRUE(c.GetRep()->EnsureLoadState());
     c.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = a;
     b.GetRep()->SetRangeStart(7);
     for (const Url* url : {&a, &b, &c})
-        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 7u)
-            << url->Name(URL_NAME_FULL);
+        EXPECT_EQ(url->GetRep()->GetLoadState()->FindHttpInfo()->rangeStart, 7u) << url->Name(URL_NAME_FULL);
     c.GetRep()->GetLoadState()->GetHttpInfo()->movedTo = Url();
 }
 
@@ -524,8 +523,8 @@ TEST_F(UrlTest, StoreAttributesAndWhenTheStateMayGo)
     };
     constexpr Case cases[] = {
         {1, false, false, false},
-        {3, true, true, false},  // may stay in the disk cache
-        {2, false, false, true}, // kind 2 keeps its place in the cache order
+        {3, true, true, false},   // may stay in the disk cache
+        {2, false, false, true},  // kind 2 keeps its place in the cache order
     };
     for (const Case& c : cases) {
         for (bool viaDecUsed : {true, false}) {
@@ -538,7 +537,7 @@ TEST_F(UrlTest, StoreAttributesAndWhenTheStateMayGo)
             EXPECT_EQ(r->DataPresent(false), 42u);
             EXPECT_EQ(url.DataPresent(), 42u);
             EXPECT_FALSE(r->HasFinishedStore(false));
-            EXPECT_EQ(r->GetFileName(), nullptr); // not before the store is finished
+            EXPECT_EQ(r->GetFileName(), nullptr);  // not before the store is finished
             r->WriteDocumentDataFinished();
             EXPECT_TRUE(r->HasFinishedStore(false));
             EXPECT_EQ(r->GetLoadStatus(false), URL_LOADED);
@@ -595,4 +594,4 @@ TEST_F(UrlTest, ReceiversOfTheLoad)
     EXPECT_FALSE(url.GetRep()->HasMessageHandler(&other));
 }
 
-} // namespace
+}  // namespace

@@ -31,7 +31,7 @@ protected:
 struct ParseCase {
     const char* text;
     int type;
-    const char* host; // null: no server entry
+    const char* host;  // null: no server entry
     int port;
     const char* path;
     const char* user;
@@ -97,25 +97,18 @@ TEST_F(UrlPartsTest, PrintsEveryMode)
 {
     const NameCase cases[] = {
         {"http://u:p@AbC:8080/a/b?x=1",
-         {"http://u:p@abc:8080/a/b?x=1", "http://u:*****@abc:8080/a/b?x=1",
-          "http://u@abc:8080/a/b?x=1", "http://abc:8080/a/b?x=1",
-          "http://u:*****@abc:8080/a/b?x=1"}},
-        {"http://u@h/",
-         {"http://u@h/", "http://u@h/", "http://u@h/", "http://h/", "http://u@h/"}},
-        {"ftp://:pw@h/",
-         {"ftp://:pw@h/", "ftp://:*****@h/", "ftp://@h/", "ftp://h/", "ftp://:*****@h/"}},
+         {"http://u:p@abc:8080/a/b?x=1", "http://u:*****@abc:8080/a/b?x=1", "http://u@abc:8080/a/b?x=1",
+          "http://abc:8080/a/b?x=1", "http://u:*****@abc:8080/a/b?x=1"}},
+        {"http://u@h/", {"http://u@h/", "http://u@h/", "http://u@h/", "http://h/", "http://u@h/"}},
+        {"ftp://:pw@h/", {"ftp://:pw@h/", "ftp://:*****@h/", "ftp://@h/", "ftp://h/", "ftp://:*****@h/"}},
         {"http://h:80/%7Ea%20b",
-         {"http://h:80/%7Ea%20b", "http://h:80/%7Ea%20b", "http://h:80/%7Ea%20b",
-          "http://h:80/%7Ea%20b", "http://h:80/~a b"}},
-        {"file:///etc/x",
-         {"file:///etc/x", "file:///etc/x", "file:///etc/x", "file:///etc/x", "file:///etc/x"}},
+         {"http://h:80/%7Ea%20b", "http://h:80/%7Ea%20b", "http://h:80/%7Ea%20b", "http://h:80/%7Ea%20b",
+          "http://h:80/~a b"}},
+        {"file:///etc/x", {"file:///etc/x", "file:///etc/x", "file:///etc/x", "file:///etc/x", "file:///etc/x"}},
         {"mailto:joe@x.org",
-         {"mailto:joe@x.org", "mailto:joe@x.org", "mailto:joe@x.org", "mailto:joe@x.org",
-          "mailto:joe@x.org"}},
-        {"news:comp.lang",
-         {"news:comp.lang", "news:comp.lang", "news:comp.lang", "news:comp.lang", "news:comp.lang"}},
-        {"foo:Bar%20",
-         {"foo:Bar%20", "foo:Bar%20", "foo:Bar%20", "foo:Bar%20", "foo:Bar%20"}},
+         {"mailto:joe@x.org", "mailto:joe@x.org", "mailto:joe@x.org", "mailto:joe@x.org", "mailto:joe@x.org"}},
+        {"news:comp.lang", {"news:comp.lang", "news:comp.lang", "news:comp.lang", "news:comp.lang", "news:comp.lang"}},
+        {"foo:Bar%20", {"foo:Bar%20", "foo:Bar%20", "foo:Bar%20", "foo:Bar%20", "foo:Bar%20"}},
     };
     for (const NameCase& c : cases) {
         UrlParts parts;
@@ -162,7 +155,7 @@ TEST_F(UrlPartsTest, ReparsingReplacesTheName)
     EXPECT_STREQ(parts.GetName(0, nullptr), "http://a/");
     parts.Parse("http://b/x");
     EXPECT_STREQ(parts.GetName(0, nullptr), "http://b/x");
-    parts.Parse(nullptr); // leaves the parts as they are
+    parts.Parse(nullptr);  // leaves the parts as they are
     EXPECT_STREQ(parts.GetName(0, nullptr), "http://b/x");
 }
 
@@ -206,8 +199,8 @@ TEST_F(UrlPartsTest, FlagBitsAreKeptApart)
     EXPECT_EQ(parts.GetFlags(), 0x09);
     parts.SetFlag(0, false);
     EXPECT_EQ(parts.GetFlags(), 0x08);
-    parts.Parse("http://h/2"); // parsing starts the flags afresh
+    parts.Parse("http://h/2");  // parsing starts the flags afresh
     EXPECT_EQ(parts.GetFlags(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -61,7 +61,7 @@ TEST_F(UrlRegistryTest, ResolvesAPrintedNameAgainstABase)
     const Url other = registry->GetUrl("http://other.example.org/a/long/path/y.html?q=1");
     const Url resolved = registry->GetResolvedUrl(&base, other.Name(URL_NAME_FULL), false);
     EXPECT_EQ(resolved.GetRep(), other.GetRep());
-    const Url relative = registry->GetUrl("x.html"); // prints as its text
+    const Url relative = registry->GetUrl("x.html");  // prints as its text
     const Url page = registry->GetResolvedUrl(&base, relative.Name(URL_NAME_FULL), false);
     EXPECT_STREQ(page.Name(URL_NAME_FULL), "http://h/dir/x.html");
 }
@@ -73,52 +73,47 @@ struct ReferenceCase {
     const char* expected;
 };
 
-class ReferenceExamples : public tirel::test::NetFixture,
-                          public testing::WithParamInterface<ReferenceCase> {};
+class ReferenceExamples : public tirel::test::NetFixture, public testing::WithParamInterface<ReferenceCase> {};
 
 TEST_P(ReferenceExamples, ResolveAgainstTheExampleBase)
 {
     const Url base = registry->GetUrl("http://a/b/c/d;p?q");
     const Url url = registry->GetResolvedUrl(&base, GetParam().reference, false);
-    EXPECT_STREQ(url.GetNameWithAnchor(URL_NAME_FULL), GetParam().expected)
-        << "reference " << GetParam().reference;
+    EXPECT_STREQ(url.GetNameWithAnchor(URL_NAME_FULL), GetParam().expected) << "reference " << GetParam().reference;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Normal, ReferenceExamples,
-    testing::Values(
-        ReferenceCase{"g:h", "g:h"}, ReferenceCase{"g", "http://a/b/c/g"},
-        ReferenceCase{"./g", "http://a/b/c/g"}, ReferenceCase{"g/", "http://a/b/c/g/"},
-        ReferenceCase{"/g", "http://a/g"},
-        ReferenceCase{"//g", "http://g/"}, // a server address without a path gets "/"
-        ReferenceCase{"?y", "http://a/b/c/d;p?y"}, ReferenceCase{"g?y", "http://a/b/c/g?y"},
-        ReferenceCase{"#s", "http://a/b/c/d;p?q#s"}, ReferenceCase{"g#s", "http://a/b/c/g#s"},
-        ReferenceCase{"g?y#s", "http://a/b/c/g?y#s"}, ReferenceCase{";x", "http://a/b/c/;x"},
-        ReferenceCase{"g;x", "http://a/b/c/g;x"}, ReferenceCase{"g;x?y#s", "http://a/b/c/g;x?y#s"},
-        ReferenceCase{"", "http://a/b/c/d;p?q"}, ReferenceCase{".", "http://a/b/c/"},
-        ReferenceCase{"./", "http://a/b/c/"}, ReferenceCase{"..", "http://a/b/"},
-        ReferenceCase{"../", "http://a/b/"}, ReferenceCase{"../g", "http://a/b/g"},
-        ReferenceCase{"../..", "http://a/"}, ReferenceCase{"../../", "http://a/"},
-        ReferenceCase{"../../g", "http://a/g"}));
+    testing::Values(ReferenceCase {"g:h", "g:h"}, ReferenceCase {"g", "http://a/b/c/g"},
+                    ReferenceCase {"./g", "http://a/b/c/g"}, ReferenceCase {"g/", "http://a/b/c/g/"},
+                    ReferenceCase {"/g", "http://a/g"},
+                    ReferenceCase {"//g", "http://g/"},  // a server address without a path gets "/"
+                    ReferenceCase {"?y", "http://a/b/c/d;p?y"}, ReferenceCase {"g?y", "http://a/b/c/g?y"},
+                    ReferenceCase {"#s", "http://a/b/c/d;p?q#s"}, ReferenceCase {"g#s", "http://a/b/c/g#s"},
+                    ReferenceCase {"g?y#s", "http://a/b/c/g?y#s"}, ReferenceCase {";x", "http://a/b/c/;x"},
+                    ReferenceCase {"g;x", "http://a/b/c/g;x"}, ReferenceCase {"g;x?y#s", "http://a/b/c/g;x?y#s"},
+                    ReferenceCase {"", "http://a/b/c/d;p?q"}, ReferenceCase {".", "http://a/b/c/"},
+                    ReferenceCase {"./", "http://a/b/c/"}, ReferenceCase {"..", "http://a/b/"},
+                    ReferenceCase {"../", "http://a/b/"}, ReferenceCase {"../g", "http://a/b/g"},
+                    ReferenceCase {"../..", "http://a/"}, ReferenceCase {"../../", "http://a/"},
+                    ReferenceCase {"../../g", "http://a/g"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Abnormal, ReferenceExamples,
-    testing::Values(
-        ReferenceCase{"../../../g", "http://a/g"}, ReferenceCase{"../../../../g", "http://a/g"},
-        // The first segment of an absolute path is never taken as a dot segment.
-        ReferenceCase{"/./g", "http://a/./g"}, ReferenceCase{"/../g", "http://a/../g"},
-        ReferenceCase{"g.", "http://a/b/c/g."}, ReferenceCase{".g", "http://a/b/c/.g"},
-        ReferenceCase{"g..", "http://a/b/c/g.."}, ReferenceCase{"..g", "http://a/b/c/..g"},
-        ReferenceCase{"./../g", "http://a/b/g"},
-        ReferenceCase{"./g/.", "http://a/b/c/g"}, // a final "." goes with its slash
-        ReferenceCase{"g/./h", "http://a/b/c/g/h"}, ReferenceCase{"g/../h", "http://a/b/c/h"},
-        ReferenceCase{"g;x=1/./y", "http://a/b/c/g;x=1/y"},
-        ReferenceCase{"g;x=1/../y", "http://a/b/c/y"},
-        ReferenceCase{"g?y/./x", "http://a/b/c/g?y/./x"},
-        ReferenceCase{"g?y/../x", "http://a/b/c/g?y/../x"},
-        ReferenceCase{"g#s/./x", "http://a/b/c/g#s/./x"},
-        ReferenceCase{"g#s/../x", "http://a/b/c/g#s/../x"},
-        ReferenceCase{"http:g", "http://a/b/c/g"})); // the base's scheme without slashes
+    testing::Values(ReferenceCase {"../../../g", "http://a/g"}, ReferenceCase {"../../../../g", "http://a/g"},
+                    // The first segment of an absolute path is never taken as a dot segment.
+                    ReferenceCase {"/./g", "http://a/./g"}, ReferenceCase {"/../g", "http://a/../g"},
+                    ReferenceCase {"g.", "http://a/b/c/g."}, ReferenceCase {".g", "http://a/b/c/.g"},
+                    ReferenceCase {"g..", "http://a/b/c/g.."}, ReferenceCase {"..g", "http://a/b/c/..g"},
+                    ReferenceCase {"./../g", "http://a/b/g"},
+                    ReferenceCase {"./g/.", "http://a/b/c/g"},  // a final "." goes with its slash
+                    ReferenceCase {"g/./h", "http://a/b/c/g/h"}, ReferenceCase {"g/../h", "http://a/b/c/h"},
+                    ReferenceCase {"g;x=1/./y", "http://a/b/c/g;x=1/y"}, ReferenceCase {"g;x=1/../y", "http://a/b/c/y"},
+                    ReferenceCase {"g?y/./x", "http://a/b/c/g?y/./x"},
+                    ReferenceCase {"g?y/../x", "http://a/b/c/g?y/../x"},
+                    ReferenceCase {"g#s/./x", "http://a/b/c/g#s/./x"},
+                    ReferenceCase {"g#s/../x", "http://a/b/c/g#s/../x"},
+                    ReferenceCase {"http:g", "http://a/b/c/g"}));  // the base's scheme without slashes
 
 TEST_F(UrlRegistryTest, FtpPathsClimbUnlessAbsolutePathsAreSet)
 {
@@ -135,7 +130,7 @@ TEST_F(UrlRegistryTest, ProxiesFollowThePreferences)
     ASSERT_TRUE(prefs->SetProxyServer(Prefs::ProxyFtp, "proxy.lan:3128"));
     prefs->SetProxyUseFlags(1, 0, 0, 0, 0);
     EXPECT_TRUE(registry->UseProxy(URL_HTTP));
-    EXPECT_FALSE(registry->UseProxy(URL_FTP)); // set but switched off
+    EXPECT_FALSE(registry->UseProxy(URL_FTP));  // set but switched off
     EXPECT_FALSE(registry->UseProxy(URL_HTTPS));
     EXPECT_FALSE(registry->UseProxy(URL_FILE));
 }
@@ -162,7 +157,7 @@ TEST_F(UrlRegistryTest, ConnectionLimits)
         bool reached;
     };
     constexpr Case cases[] = {
-        {0, 0, 0, false}, {2, 0, 0, false}, {3, 0, 0, true}, // equal to the limit is not yet over it
+        {0, 0, 0, false}, {2, 0, 0, false}, {3, 0, 0, true},  // equal to the limit is not yet over it
         {0, 5, 0, false}, {0, 6, 0, true},  {0, 0, 1, true},
     };
     for (const Case& c : cases) {
@@ -189,13 +184,10 @@ TEST_F(UrlRegistryTest, CacheDirectoryIsTakenOrMade)
         int result;
     };
     const Case cases[] = {
-        {base + "/a/b", true, 1},         // made
-        {base + "/A/B/", true, 0},        // the same ignoring case: unchanged
-        {base + "/a", false, 3},          // exists and holds b
-        {base + "/a", true, 0},
-        {"", true, 2},
-        {std::string(5000, 'x'), true, 2},
-        {"/proc/no/such/dir", true, 2},
+        {base + "/a/b", true, 1},   // made
+        {base + "/A/B/", true, 0},  // the same ignoring case: unchanged
+        {base + "/a", false, 3},    // exists and holds b
+        {base + "/a", true, 0},    {"", true, 2}, {std::string(5000, 'x'), true, 2}, {"/proc/no/such/dir", true, 2},
     };
     for (const Case& c : cases)
         EXPECT_EQ(registry->SetCacheDirectory(c.path.c_str(), c.acceptNonEmpty), c.result) << c.path;
@@ -218,11 +210,11 @@ TEST_F(UrlRegistryTest, UnusableCacheDirectoryFallsBackToAPrivateOne)
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(info.st_uid, ::getuid());
-    registry.reset(); // an empty private directory goes with the registry
+    registry.reset();  // an empty private directory goes with the registry
     EXPECT_NE(::stat(chosen.c_str(), &info), 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -230,16 +222,50 @@ namespace {
 TEST_F(UrlRegistryTest, OddTextsAreHandledWithoutHarm)
 {
     const char* texts[] = {
-        "%", "%4", "%%%", "http://@", "http://:", "http://:@:/", "http://[::1]:80/x",
-        "http://h:99999999999999999999/", "://", "a:", ":", "mailto://", "mailto:", "file:",
-        "file://", "http:///", "http://h/%zz%4", "http://h/\x01\xff", "?", "#", "##", "/",
-        "//", "///", "../../..", "./.", "javascript:", "news:", "http://u:p@", "http://%40@h/",
-        "ftp://h/..", "ftp://h/../..", "http://h/a/b/c/../../../../..", "tirel:",
-        "http://h?a/../b", "http://h#a/../b",
+        "%",
+        "%4",
+        "%%%",
+        "http://@",
+        "http://:",
+        "http://:@:/",
+        "http://[::1]:80/x",
+        "http://h:99999999999999999999/",
+        "://",
+        "a:",
+        ":",
+        "mailto://",
+        "mailto:",
+        "file:",
+        "file://",
+        "http:///",
+        "http://h/%zz%4",
+        "http://h/\x01\xff",
+        "?",
+        "#",
+        "##",
+        "/",
+        "//",
+        "///",
+        "../../..",
+        "./.",
+        "javascript:",
+        "news:",
+        "http://u:p@",
+        "http://%40@h/",
+        "ftp://h/..",
+        "ftp://h/../..",
+        "http://h/a/b/c/../../../../..",
+        "tirel:",
+        "http://h?a/../b",
+        "http://h#a/../b",
     };
     const Url bases[] = {
-        Url(), registry->GetUrl("http://h/dir/index.html?q"), registry->GetUrl("ftp://h/"),
-        registry->GetUrl("mailto:x@y"), registry->GetUrl("news:comp.lang"), registry->GetUrl("x"),
+        Url(),
+        registry->GetUrl("http://h/dir/index.html?q"),
+        registry->GetUrl("ftp://h/"),
+        registry->GetUrl("mailto:x@y"),
+        registry->GetUrl("news:comp.lang"),
+        registry->GetUrl("x"),
     };
     for (const char* text : texts) {
         const Url url = registry->GetUrl(text);
@@ -258,4 +284,4 @@ TEST_F(UrlRegistryTest, OddTextsAreHandledWithoutHarm)
     EXPECT_STREQ(registry->GetUrl("http://h?a/../b").Name(URL_NAME_FULL), "http://h/?a/../b");
 }
 
-} // namespace
+}  // namespace

@@ -22,8 +22,8 @@ std::string RunTool(const QStringList& arguments, int expectedExit = 0)
 
 TEST(UrlTool, ResolvesEachReferenceAgainstTheBase)
 {
-    EXPECT_EQ(RunTool({"resolve", "http://h/dir/index.html?x", "page.html", "?y", "../../b",
-                   "//Other/x", "#top", "/a/./b/../c", "HTTP://U:P@WWW.H.ORG"}),
+    EXPECT_EQ(RunTool({"resolve", "http://h/dir/index.html?x", "page.html", "?y", "../../b", "//Other/x", "#top",
+                       "/a/./b/../c", "HTTP://U:P@WWW.H.ORG"}),
               "http://h/dir/page.html\n"
               "http://h/dir/index.html?y\n"
               "http://h/b\n"
@@ -70,4 +70,4 @@ TEST(UrlTool, RefusesBadCommands)
     RunTool({"resolve", "http://h/"}, 2);
 }
 
-} // namespace
+}  // namespace

@@ -25,17 +25,16 @@ constexpr int32_t kLanguageVersion = 4;
 // The newest engine error message of the current run.
 std::string g_last_message;
 
-void ErrorCallback(const char *message, void *)
+void ErrorCallback(const char* message, void*)
 {
     g_last_message = message ? message : "";
 }
 
 // print(...): its arguments as text (the signature converts every one to a
 // string), separated by blanks, and a line end.
-class PrintFunction : public HostObject
-{
+class PrintFunction : public HostObject {
 public:
-    int Call(ES_Object *, ES_HostValue *arguments, int count, ES_HostValue *, void *) override
+    int Call(ES_Object*, ES_HostValue* arguments, int count, ES_HostValue*, void*) override
     {
         for (int i = 0; i < count; ++i) {
             if (i > 0)
@@ -49,7 +48,7 @@ public:
     }
 };
 
-bool ReadFile(const char *path, std::string &text)
+bool ReadFile(const char* path, std::string& text)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -62,11 +61,11 @@ bool ReadFile(const char *path, std::string &text)
 
 // The text of an uncaught thrown value: an object's "message" when it has
 // one, else the newest engine error, else the object's name.
-std::string ThrownText(const ES_HostValue &thrown)
+std::string ThrownText(const ES_HostValue& thrown)
 {
     switch (thrown.tag) {
     case ES_HostValue::HV_OBJECT: {
-        ES_Object *object = thrown.value.object;
+        ES_Object* object = thrown.value.object;
         ES_HostValue text;
         ES_GetProperty(object, "message", &text);
         if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
@@ -97,7 +96,7 @@ std::string ThrownText(const ES_HostValue &thrown)
 }
 
 // 0 when the file ran to its end, else the exit status.
-int RunFile(ES_Object *global, const char *path)
+int RunFile(ES_Object* global, const char* path)
 {
     std::string text;
     if (!ReadFile(path, text)) {
@@ -106,12 +105,12 @@ int RunFile(ES_Object *global, const char *path)
     }
     ES_TextPiece piece = {text.data(), uint32_t(text.size())};
     uint32_t line = 0, column = 0;
-    ES_Program *program = ES_CompileProgram(global, &piece, 1, &line, &column);
+    ES_Program* program = ES_CompileProgram(global, &piece, 1, &line, &column);
     if (!program) {
         std::fprintf(stderr, "%s:%u:%u: syntax error\n", path, line, column);
         return 2;
     }
-    ES_Context *context = ES_CreateContext(global, nullptr, kLanguageVersion, nullptr);
+    ES_Context* context = ES_CreateContext(global, nullptr, kLanguageVersion, nullptr);
     int result = 3;
     if (context && ES_StartProgram(global, context, program)) {
         g_last_message.clear();
@@ -132,16 +131,16 @@ int RunFile(ES_Object *global, const char *path)
     return status;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: tirel-js FILE...\n");
         return 64;
     }
     ES_SetHostCallbacks(HostObject::InterfaceTable(), &ErrorCallback);
-    ES_Object *global = ES_CreateGlobalObject();
+    ES_Object* global = ES_CreateGlobalObject();
     if (!global) {
         std::fprintf(stderr, "tirel-js: out of memory\n");
         return 3;
@@ -149,8 +148,8 @@ int main(int argc, char **argv)
     int status = 0;
     {
         PrintFunction print;
-        ES_Object *function = ES_CreateHostFunction(global, ES_GetStandardObject(global, ES_STANDARD_FUNCTION), &print, "print",
-                                                    "Function", "s");
+        ES_Object* function = ES_CreateHostFunction(global, ES_GetStandardObject(global, ES_STANDARD_FUNCTION), &print,
+                                                    "print", "Function", "s");
         print.SetScriptObject(function);
         ES_HostValue value = ES_HostValue::Object(function);
         ES_PutProperty(global, "print", &value);

@@ -16,8 +16,7 @@
 
 namespace {
 
-struct SectionKey
-{
+struct SectionKey {
     std::string section;
     std::string key;
     std::optional<std::string> value;
@@ -30,7 +29,7 @@ std::optional<SectionKey> ParseSectionKey(const QString& text, bool withValue)
     size_t bar = s.find('|');
     if (bar == std::string::npos || bar == 0)
         return std::nullopt;
-    SectionKey result{s.substr(0, bar), s.substr(bar + 1), std::nullopt};
+    SectionKey result {s.substr(0, bar), s.substr(bar + 1), std::nullopt};
     if (withValue) {
         size_t equals = result.key.find('=');
         if (equals == std::string::npos)
@@ -71,7 +70,7 @@ int DefaultPort(const QString& scheme)
     return 80;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -89,8 +88,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption homeOption("home", "Home folder (default $HOME).", "DIR");
     QCommandLineOption globalOption("global", "Global file (default /etc/tirelrc).", "FILE", "/etc/tirelrc");
-    QCommandLineOption fixedOption("fixed", "Fixed file (default /etc/tirelrc.fixed).", "FILE",
-                                   "/etc/tirelrc.fixed");
+    QCommandLineOption fixedOption("fixed", "Fixed file (default /etc/tirelrc.fixed).", "FILE", "/etc/tirelrc.fixed");
     QCommandLineOption setOption("set", "Change a key: 'Section|Key=Value'.", "CHANGE");
     QCommandLineOption commitOption("commit", "Write the user file.");
     QCommandLineOption getOption("get", "Print a key: 'Section|Key'.", "KEY");
@@ -132,8 +130,7 @@ int main(int argc, char** argv)
     for (const QString& text : parser.values(getOption)) {
         auto lookup = ParseSectionKey(text, false);
         if (!lookup) {
-            std::fprintf(stderr, "tirel-prefs: --get wants 'Section|Key', not '%s'\n",
-                         text.toLocal8Bit().constData());
+            std::fprintf(stderr, "tirel-prefs: --get wants 'Section|Key', not '%s'\n", text.toLocal8Bit().constData());
             prefs.Store().DropChanges();
             return 2;
         }

@@ -84,7 +84,7 @@ int Parts(UrlRegistry& registry, int argc, char** argv)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
