@@ -1,6 +1,7 @@
 // app/main.cpp
 // Starts Tirel: the Qt application, the global message handler and the main window, and a
 // clean shutdown when the window closes or the program is asked to terminate.
+#include "app/WidgetDialogDisplay.h"
 #include "core/DelayedMessageHandler.h"
 #include "core/MessageBoxService.h"
 #include "core/MessageHandler.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
 
     MessageHandler globalHandler;
     MessageHandler::SetGlobal(&globalHandler);
+    WidgetDialogDisplay dialogs;
+    DialogDisplay::Install(&dialogs);
     MessageBoxService messageBoxes;
 
     QMainWindow window;
@@ -81,5 +84,6 @@ int main(int argc, char** argv)
     delete terminate;
     DelayedMessageHandler::Destroy();
     MessageHandler::SetGlobal(nullptr);
+    DialogDisplay::Install(nullptr);
     return status;
 }

@@ -48,7 +48,12 @@ function(tirel_add_test name)
   target_compile_definitions(${name} PRIVATE
     TIREL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TIREL_BUILD_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=UTC")
+  # ctest runs one process per test suite, registered at test time from the binary's listing.
+  set(environment "QT_QPA_PLATFORM=offscreen" "TZ=UTC")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"include(\"${PROJECT_SOURCE_DIR}/cmake/TirelTestSuites.cmake\")
+tirel_register_suites(\"${name}\" \"$<TARGET_FILE:${name}>\" \"${CMAKE_CURRENT_BINARY_DIR}\" \"${environment}\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -5,7 +5,8 @@
 class QString;
 class QWidget;
 
-// Installed by the program with its MessageBoxService; tests install a fake.
+// Installed by the program at start-up; tests install a fake. Without one, script errors
+// are not shown and boxes have no parent window.
 class MessageBoxHost {
 public:
     virtual ~MessageBoxHost();
@@ -17,4 +18,9 @@ public:
     virtual bool RunScriptErrorDialog(QWidget* parent, const QString& message, const QString& source) = 0;
     // The program's main window, parent of boxes that have no window of their own.
     virtual QWidget* MainWindow() = 0;
+
+    // Installed by the program at start-up (tests install fakes); null uninstalls.
+    static void Install(MessageBoxHost* host);
+    // The installed implementation, or null.
+    static MessageBoxHost* Installed();
 };

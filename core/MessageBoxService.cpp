@@ -2,17 +2,16 @@
 // Modal message boxes with classic button sets and result codes, and their texts by id.
 #include "core/MessageBoxService.h"
 
+#include "core/DialogDisplay.h"
 #include "core/MessageBoxHost.h"
 #include "core/StringRoutines.h"
 #include "core/Window.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 
 namespace {
 
 MessageBoxService* g_messageBoxService = nullptr;
-MessageBoxService::AnswerHook g_answerHook;
 
 constexpr int kInsecureFormId = 20111;
 
@@ -27,39 +26,43 @@ QString Translate(const char* context, const char* text)
     return translated;
 }
 
-QMessageBox::StandardButtons ButtonSet(int typeCode)
+int ButtonSet(int typeCode)
 {
     switch (typeCode & 0x0F) {
     case 0:
-        return QMessageBox::Ok;
+        return DialogDisplay::Ok;
     case 1:
-        return QMessageBox::Ok | QMessageBox::Cancel;
+        return DialogDisplay::Ok | DialogDisplay::Cancel;
     case 2:
-        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        return DialogDisplay::Abort | DialogDisplay::Retry | DialogDisplay::Ignore;
     case 4:
-        return QMessageBox::Yes | QMessageBox::No;
+        return DialogDisplay::Yes | DialogDisplay::No;
     case 5:
-        return QMessageBox::Retry | QMessageBox::Cancel;
+        return DialogDisplay::Retry | DialogDisplay::Cancel;
     case 3:
     default:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        return DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel;
     }
 }
 
-// Shows the box modally, or lets the answer hook press a button.
-int Run(QMessageBox::Icon icon, const QString& caption, const QString& body, QMessageBox::StandardButtons buttons,
-        QWidget* parent)
+// Shows the box through the installed display; without one nothing is shown.
+int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent)
 {
-    QMessageBox box(icon, caption, body, buttons, parent);
-    if (g_answerHook)
-        return g_answerHook(box);
-    box.exec();
-    return box.standardButton(box.clickedButton());
+    DialogDisplay* display = DialogDisplay::Installed();
+    if (!display)
+        return DialogDisplay::NoButton;
+    DialogDisplay::MessageBox box;
+    box.icon = icon;
+    box.caption = caption;
+    box.body = body;
+    box.buttons = buttons;
+    box.parent = parent;
+    return display->ShowMessageBox(box);
 }
 
 }  // namespace
 
-MessageBoxService::MessageBoxService(MessageBoxHost* host) : m_host(host)
+MessageBoxService::MessageBoxService()
 {
     SafeStrCopy(m_defaultText, sizeof m_defaultText,
                 "Internal program error. Please note situation and contact support");
@@ -75,11 +78,6 @@ MessageBoxService::~MessageBoxService()
 MessageBoxService* MessageBoxService::Instance()
 {
     return g_messageBoxService;
-}
-
-void MessageBoxService::SetAnswerHook(AnswerHook hook)
-{
-    g_answerHook = std::move(hook);
 }
 
 QString MessageBoxService::GetMessageText(int textId, const char* defaultText) const
@@ -109,7 +107,8 @@ QWidget* MessageBoxService::ParentFor(Window* owner) const
 {
     if (owner)
         return owner->GetDocumentWindow();
-    return m_host ? m_host->MainWindow() : nullptr;
+    MessageBoxHost* host = MessageBoxHost::Installed();
+    return host ? host->MainWindow() : nullptr;
 }
 
 void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const char* detail)
@@ -117,27 +116,27 @@ void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const 
     QString body = GetMessageText(textId, nullptr);
     if (detail)
         body.prepend(DetailPrefix(Translate("message", detail)));
-    Run(QMessageBox::Critical, CutCaption(Translate("message", caption)), body, QMessageBox::Ok, nullptr);
+    Run(DialogDisplay::Critical, CutCaption(Translate("message", caption)), body, DialogDisplay::Ok, nullptr);
 }
 
 void MessageBoxService::OkBox(Window*, int textId, const char* caption)
 {
-    Run(QMessageBox::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
-        QMessageBox::Ok, nullptr);
+    Run(DialogDisplay::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
+        DialogDisplay::Ok, nullptr);
 }
 
 int MessageBoxService::OkCancelBox(Window*, int textId, const char* caption)
 {
-    int button = Run(QMessageBox::Information, CutCaption(Translate("message", caption)),
-                     GetMessageText(textId, nullptr), QMessageBox::Ok | QMessageBox::Cancel, nullptr);
-    return button == QMessageBox::Ok ? ResultOk : ResultCancel;
+    int button = Run(DialogDisplay::Information, CutCaption(Translate("message", caption)),
+                     GetMessageText(textId, nullptr), DialogDisplay::Ok | DialogDisplay::Cancel, nullptr);
+    return button == DialogDisplay::Ok ? ResultOk : ResultCancel;
 }
 
 int MessageBoxService::YesNoBox(Window*, int textId, const char* caption)
 {
-    int button = Run(QMessageBox::Question, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
-                     QMessageBox::Yes | QMessageBox::No, nullptr);
-    return button == QMessageBox::Yes ? ResultYes : ResultNo;
+    int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)),
+                     GetMessageText(textId, nullptr), DialogDisplay::Yes | DialogDisplay::No, nullptr);
+    return button == DialogDisplay::Yes ? ResultYes : ResultNo;
 }
 
 int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, const char* detail)
@@ -145,11 +144,11 @@ int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, 
     QString body = GetMessageText(textId, nullptr);
     if (detail)
         body.prepend(DetailPrefix(Translate("message", detail)));
-    int button = Run(QMessageBox::Question, CutCaption(Translate("message", caption)), body,
-                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, nullptr);
-    if (button == QMessageBox::Yes)
+    int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)), body,
+                     DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, nullptr);
+    if (button == DialogDisplay::Yes)
         return ResultYes;
-    if (button == QMessageBox::No)
+    if (button == DialogDisplay::No)
         return ResultNo;
     return ResultCancel;
 }
@@ -159,19 +158,19 @@ int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int 
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
     QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
-    int button = Run(QMessageBox::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner));
+    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner));
     switch (button) {
-    case QMessageBox::Ok:
+    case DialogDisplay::Ok:
         return ResultOk;
-    case QMessageBox::Cancel:
+    case DialogDisplay::Cancel:
         return ResultCancel;
-    case QMessageBox::Yes:
+    case DialogDisplay::Yes:
         return ResultYes;
-    case QMessageBox::No:
+    case DialogDisplay::No:
         return ResultNo;
-    case QMessageBox::Abort:
+    case DialogDisplay::Abort:
         return ResultAbort;
-    case QMessageBox::Retry:
+    case DialogDisplay::Retry:
         return ResultRetry;
     default:
         return ResultIgnore;
@@ -180,9 +179,9 @@ int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int 
 
 int MessageBoxService::ScriptErrorBox(Window* owner, const char* message, const char* source)
 {
-    if (!m_host || !m_host->ScriptErrorsEnabled())
+    MessageBoxHost* host = MessageBoxHost::Installed();
+    if (!host || !host->ScriptErrorsEnabled())
         return 0;
-    bool stop =
-        m_host->RunScriptErrorDialog(ParentFor(owner), QString::fromLatin1(message), QString::fromLatin1(source));
+    bool stop = host->RunScriptErrorDialog(ParentFor(owner), QString::fromLatin1(message), QString::fromLatin1(source));
     return stop ? 1 : 0;
 }

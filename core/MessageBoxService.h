@@ -4,10 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class MessageBoxHost;
-class QMessageBox;
 class QWidget;
 class Window;
 
@@ -29,7 +25,7 @@ public:
     static constexpr int kMaxCaption = 52;
     static constexpr int kCutLength = 50;
 
-    explicit MessageBoxService(MessageBoxHost* host = nullptr);
+    MessageBoxService();
     ~MessageBoxService();
 
     MessageBoxService(const MessageBoxService&) = delete;
@@ -37,13 +33,6 @@ public:
 
     // The instance made last, or null.
     static MessageBoxService* Instance();
-
-    // Answers every box instead of a person: gets the box fully set up and returns
-    // the QMessageBox::StandardButton to press. An empty hook lets boxes run modally.
-    using AnswerHook = std::function<int(QMessageBox& box)>;
-    static void SetAnswerHook(AnswerHook hook);
-
-    void SetHost(MessageBoxHost* host) { m_host = host; }
 
     // The body text for an id: the insecure-form question for 20111; else the
     // default text, or the internal error text followed by " - " and the id.
@@ -71,6 +60,5 @@ public:
 private:
     QWidget* ParentFor(Window* owner) const;
 
-    MessageBoxHost* m_host = nullptr;
     char m_defaultText[300];
 };

@@ -1,16 +1,18 @@
 // core/SaveAsRequest.cpp
-// A request for a file name to save to, answered by the file dialog.
+// A request for a file name to save to, answered by the installed dialog display.
 #include "core/SaveAsRequest.h"
 
-#include <QFileDialog>
+#include "core/DialogDisplay.h"
 
-SaveAsRequest::SaveAsRequest(QWidget*, const char*, const char* startName, int, const char*)
-    : startName_(QString::fromLatin1(startName ? startName : ""))
+SaveAsRequest::SaveAsRequest(QWidget* parent, const char*, const char* startName, int, const char*)
+    : m_parent(parent),
+      m_startName(QString::fromLatin1(startName ? startName : ""))
 {
 }
 
 bool SaveAsRequest::Execute()
 {
-    chosenName_ = QFileDialog::getSaveFileName(nullptr, QString(), startName_, QString());
-    return !chosenName_.isEmpty();
+    DialogDisplay* display = DialogDisplay::Installed();
+    m_chosenName = display ? display->AskSaveFileName(m_parent, m_startName) : QString();
+    return !m_chosenName.isEmpty();
 }

@@ -1,5 +1,5 @@
 // core/SaveAsRequest.h
-// A request for a file name to save to, answered by the file dialog.
+// A request for a file name to save to, answered by the installed dialog display.
 #pragma once
 
 #include <QByteArray>
@@ -9,7 +9,8 @@ class QWidget;
 
 class SaveAsRequest {
 public:
-    // Only the start name is kept; the caption, its text id and the filter are not used.
+    // Only the parent and the start name are kept; the caption, its text id and the filter
+    // are not used.
     SaveAsRequest(QWidget* parent, const char* caption, const char* startName, int captionId, const char* filter);
 
     // Called by the document code after construction; does nothing.
@@ -17,14 +18,16 @@ public:
     // Drops the text.
     static void ReleaseString(QString& text) { text.clear(); }
 
-    // Asks for a file name, starting from the start name. True when one was chosen.
+    // Asks for a file name, starting from the start name. True when one was chosen; false
+    // also when no dialog display is installed.
     bool Execute();
     // The chosen name as Latin-1 text (empty until Execute chose one).
-    QByteArray GetFileName() const { return chosenName_.toLatin1(); }
+    QByteArray GetFileName() const { return m_chosenName.toLatin1(); }
 
-    const QString& startName() const { return startName_; }
+    const QString& GetStartName() const { return m_startName; }
 
 private:
-    QString startName_;
-    QString chosenName_;
+    QWidget* m_parent = nullptr;
+    QString m_startName;
+    QString m_chosenName;
 };

@@ -12,7 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QMessageBox>
+#include "core/DialogDisplay.h"
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -29,9 +29,17 @@ namespace {
 struct Shown {
     QString caption;
     QString body;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon;
+    int buttons;
+    DialogDisplay::Icon icon;
     QWidget* parent;
+};
+
+// Records each box the service shows and answers it through a callback.
+class RecordingDisplay : public DialogDisplay {
+public:
+    int ShowMessageBox(const MessageBox& box) override { return answer(box); }
+    QString AskSaveFileName(QWidget*, const QString&) override { return QString(); }
+    std::function<int(const MessageBox&)> answer;
 };
 
 class FakeHost : public MessageBoxHost {
@@ -66,19 +74,26 @@ class BoxTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MessageBoxService::SetAnswerHook([this](QMessageBox& box) {
-            shown.push_back({box.windowTitle(), box.text(), box.standardButtons(), box.icon(), box.parentWidget()});
+        display.answer = [this](const DialogDisplay::MessageBox& box) {
+            shown.push_back({box.caption, box.body, box.buttons, box.icon, box.parent});
             if (onShow)
                 onShow();
             return static_cast<int>(press);
-        });
+        };
+        DialogDisplay::Install(&display);
+        MessageBoxHost::Install(&host);
     }
-    void TearDown() override { MessageBoxService::SetAnswerHook({}); }
+    void TearDown() override
+    {
+        MessageBoxHost::Install(nullptr);
+        DialogDisplay::Install(nullptr);
+    }
 
+    RecordingDisplay display;
     FakeHost host;
-    MessageBoxService service {&host};
+    MessageBoxService service;
     std::vector<Shown> shown;
-    QMessageBox::StandardButton press = QMessageBox::Ok;
+    int press = DialogDisplay::Ok;
     std::function<void()> onShow;
 };
 
@@ -116,15 +131,15 @@ TEST_F(BoxTest, CaptionAndDetailAreCut)
                   "Do you want to continue?");
     EXPECT_EQ(shown[1].body, QString(50, 'd') + "...\n\n" + kInternalError + " - 7");
     EXPECT_EQ(shown[2].body, kInternalError + " - 7");
-    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(shown[0].buttons, QMessageBox::Ok);
+    EXPECT_EQ(shown[0].icon, DialogDisplay::Critical);
+    EXPECT_EQ(shown[0].buttons, DialogDisplay::Ok);
 }
 
 struct PlainCase {
     const char* name;
     std::function<int(MessageBoxService&)> call;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton press;
+    int buttons;
+    int press;
     int result;
 };
 
@@ -136,23 +151,23 @@ TEST_F(BoxTest, PlainBoxesButtonsAndResults)
              s.OkBox(nullptr, 5, "C");
              return 0;
          },
-         QMessageBox::Ok, QMessageBox::Ok, 0},
+         DialogDisplay::Ok, DialogDisplay::Ok, 0},
         {"okcancel ok", [](MessageBoxService& s) { return s.OkCancelBox(nullptr, 5, "C"); },
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
+         DialogDisplay::Ok | DialogDisplay::Cancel, DialogDisplay::Ok, 1},
         {"okcancel cancel", [](MessageBoxService& s) { return s.OkCancelBox(nullptr, 5, "C"); },
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2},
+         DialogDisplay::Ok | DialogDisplay::Cancel, DialogDisplay::Cancel, 2},
         {"okcancel closed", [](MessageBoxService& s) { return s.OkCancelBox(nullptr, 5, "C"); },
-         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton, 2},
+         DialogDisplay::Ok | DialogDisplay::Cancel, DialogDisplay::NoButton, 2},
         {"yesno yes", [](MessageBoxService& s) { return s.YesNoBox(nullptr, 5, "C"); },
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, 6},
+         DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::Yes, 6},
         {"yesno no", [](MessageBoxService& s) { return s.YesNoBox(nullptr, 5, "C"); },
-         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, 7},
+         DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::No, 7},
         {"ync yes", [](MessageBoxService& s) { return s.YesNoCancelBox(nullptr, 5, "C", nullptr); },
-         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, 6},
+         DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::Yes, 6},
         {"ync no", [](MessageBoxService& s) { return s.YesNoCancelBox(nullptr, 5, "C", nullptr); },
-         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No, 7},
+         DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::No, 7},
         {"ync other", [](MessageBoxService& s) { return s.YesNoCancelBox(nullptr, 5, "C", "d"); },
-         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoButton, 2},
+         DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::NoButton, 2},
     };
     for (const PlainCase& c : cases) {
         shown.clear();
@@ -167,8 +182,8 @@ TEST_F(BoxTest, PlainBoxesButtonsAndResults)
 
 struct GeneralCase {
     int typeCode;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton press;
+    int buttons;
+    int press;
     int result;
 };
 
@@ -183,24 +198,24 @@ TEST_P(GeneralBoxTest, ButtonSetAndResult)
     EXPECT_EQ(shown[0].buttons, c.buttons);
     EXPECT_EQ(shown[0].body, "Body");
     EXPECT_EQ(shown[0].caption, "Caption");
-    EXPECT_EQ(shown[0].icon, QMessageBox::Information);
+    EXPECT_EQ(shown[0].icon, DialogDisplay::Information);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, GeneralBoxTest,
     ::testing::Values(
-        GeneralCase {0x2030, QMessageBox::Ok, QMessageBox::Ok, 1},
-        GeneralCase {0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok, 1},
-        GeneralCase {0x2021, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel, 2},
-        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort, 3},
-        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Retry, 4},
-        GeneralCase {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Ignore, 5},
-        GeneralCase {3, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel, 2},
-        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, 6},
-        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, 7},
-        GeneralCase {5, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Retry, 4},
-        GeneralCase {9, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes, 6},
-        GeneralCase {0x2034, QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton, 5}));
+        GeneralCase {0x2030, DialogDisplay::Ok, DialogDisplay::Ok, 1},
+        GeneralCase {0x2021, DialogDisplay::Ok | DialogDisplay::Cancel, DialogDisplay::Ok, 1},
+        GeneralCase {0x2021, DialogDisplay::Ok | DialogDisplay::Cancel, DialogDisplay::Cancel, 2},
+        GeneralCase {2, DialogDisplay::Abort | DialogDisplay::Retry | DialogDisplay::Ignore, DialogDisplay::Abort, 3},
+        GeneralCase {2, DialogDisplay::Abort | DialogDisplay::Retry | DialogDisplay::Ignore, DialogDisplay::Retry, 4},
+        GeneralCase {2, DialogDisplay::Abort | DialogDisplay::Retry | DialogDisplay::Ignore, DialogDisplay::Ignore, 5},
+        GeneralCase {3, DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::Cancel, 2},
+        GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::Yes, 6},
+        GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::No, 7},
+        GeneralCase {5, DialogDisplay::Retry | DialogDisplay::Cancel, DialogDisplay::Retry, 4},
+        GeneralCase {9, DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::Yes, 6},
+        GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::NoButton, 5}));
 
 TEST_F(BoxTest, GeneralBoxTextsByIdAndParent)
 {
@@ -256,7 +271,7 @@ protected:
 TEST_F(QueueTest, RequestsAreShownInOrderAndAnswered)
 {
     MessageHandler& handler = window.handler;
-    press = QMessageBox::Yes;
+    press = DialogDisplay::Yes;
     quintptr s1 = handler.QueueMessageBox(MessageBoxRequest::InfoBox, "Info", "detail", 7, kReply);
     quintptr s2 = handler.QueueMessageBox(MessageBoxRequest::AlertBox, "Alert body", "Alert", 0, 0);
     quintptr s3 = handler.QueueMessageBox(MessageBoxRequest::OkCancelBox, "Ask", nullptr, 20111, kReply);
@@ -271,9 +286,9 @@ TEST_F(QueueTest, RequestsAreShownInOrderAndAnswered)
     EXPECT_EQ(shown[0].body, "detail\n\n" + kInternalError + " - 7");
     EXPECT_EQ(shown[1].caption, "Alert");
     EXPECT_EQ(shown[1].body, "Alert body");
-    EXPECT_EQ(shown[1].buttons, QMessageBox::Ok);
+    EXPECT_EQ(shown[1].buttons, DialogDisplay::Ok);
     EXPECT_EQ(shown[2].caption, "Ask");
-    EXPECT_EQ(shown[2].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(shown[2].buttons, DialogDisplay::Ok | DialogDisplay::Cancel);
     EXPECT_EQ(shown[3].caption, "Choose");
     // Each answer comes back with the serial of its request.
     EXPECT_EQ(replies.received, (std::vector<Message> {{kReply, s1, 1}, {kReply, s3, 2}, {kReply, s4, 6}}));

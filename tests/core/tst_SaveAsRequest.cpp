@@ -1,58 +1,65 @@
 // tests/core/tst_SaveAsRequest.cpp
-// The save-as request answered and cancelled through the real file dialog.
+// The save-as request asks the installed dialog display for a name, and gives none without one.
+#include "core/DialogDisplay.h"
 #include "core/SaveAsRequest.h"
-#include "tests/support/EventLoop.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QTemporaryDir>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-// Waits (through the event loop) for the modal file dialog and then acts on it.
-void WhenDialogShows(std::function<void(QFileDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-    });
-    timer->start();
-}
+class AnsweringDisplay : public DialogDisplay {
+public:
+    int ShowMessageBox(const MessageBox&) override { return NoButton; }
+    QString AskSaveFileName(QWidget* parent, const QString& startName) override
+    {
+        askedParent = parent;
+        askedStart = startName;
+        return answer;
+    }
+    QWidget* askedParent = reinterpret_cast<QWidget*>(1);
+    QString askedStart;
+    QString answer;
+};
 
-TEST(SaveAsRequest, CancelGivesNoName)
+TEST(SaveAsRequest, AsksTheDisplayFromTheStartName)
 {
+    AnsweringDisplay display;
+    DialogDisplay::Install(&display);
+    display.answer = QString::fromLatin1("/tmp/caf\xE9.html");
     SaveAsRequest request(nullptr, "Save", "readme.jpg", 0, "*.jpg");
     request.EmptyHook();
-    EXPECT_EQ(request.startName(), "readme.jpg");
-    WhenDialogShows([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(request.GetStartName(), "readme.jpg");
+    ASSERT_TRUE(request.Execute());
+    EXPECT_EQ(display.askedStart, "readme.jpg");
+    EXPECT_EQ(display.askedParent, nullptr);
+    EXPECT_EQ(request.GetFileName(), QByteArray("/tmp/caf\xE9.html"));
+
+    display.answer.clear();
     EXPECT_FALSE(request.Execute());
     EXPECT_TRUE(request.GetFileName().isEmpty());
+    DialogDisplay::Install(nullptr);
 }
 
-TEST(SaveAsRequest, ChosenNameIsKeptAsLatin1)
+TEST(SaveAsRequest, NoDisplayGivesNoName)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString target = dir.filePath(QString::fromLatin1("caf\xE9.html"));
-    SaveAsRequest request(nullptr, nullptr, dir.filePath("start.html").toLatin1().constData(), 7, nullptr);
-    WhenDialogShows([target](QFileDialog* dialog) {
-        dialog->selectFile(target);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    ASSERT_TRUE(request.Execute());
-    EXPECT_EQ(request.GetFileName(), target.toLatin1());
+    ASSERT_EQ(DialogDisplay::Installed(), nullptr);
+    SaveAsRequest request(nullptr, nullptr, nullptr, 0, nullptr);
+    EXPECT_EQ(request.GetStartName(), "");
+    EXPECT_FALSE(request.Execute());
+    EXPECT_TRUE(request.GetFileName().isEmpty());
+
     QString text = "x";
     SaveAsRequest::ReleaseString(text);
     EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(SaveAsRequest, DestroyedDisplayUninstallsItself)
+{
+    {
+        AnsweringDisplay display;
+        DialogDisplay::Install(&display);
+    }
+    EXPECT_EQ(DialogDisplay::Installed(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+# cmake/TirelTestSuites.cmake
+# Run by ctest before testing: lists a GoogleTest binary's suites and registers one test per suite.
+#
+# One process per suite keeps the run fast (a sanitizer process start costs more than most
+# cases), while a failing suite's output still names each failed case. The listing is taken
+# at test time, so a rebuilt binary is always listed afresh.
+
+function(tirel_register_suites name executable workdir environment)
+  if(NOT EXISTS "${executable}")
+    add_test("${name}_NOT_BUILT" "${name}_NOT_BUILT")
+    return()
+  endif()
+  execute_process(
+    COMMAND "${executable}" --gtest_list_tests
+    WORKING_DIRECTORY "${workdir}"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors
+    TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    # Keep the failure visible as a test that fails, rather than a silently empty run.
+    add_test("${name}_LISTING_FAILED" "${executable}" --gtest_list_tests)
+    return()
+  endif()
+
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line IN LISTS lines)
+    # Suite lines start in the first column and end with '.', maybe followed by a comment.
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+      set(test "${name}.${suite}")
+      add_test("${test}" "${executable}" "--gtest_filter=${suite}.*" "--gtest_brief=1")
+      set_tests_properties("${test}" PROPERTIES
+        WORKING_DIRECTORY "${workdir}"
+        ENVIRONMENT "${environment}")
+    endif()
+  endforeach()
+endfunction()
