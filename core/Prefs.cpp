@@ -85,10 +85,9 @@ std::optional<std::string> languageCode;
 
 }  // namespace
 
-Prefs::Prefs(const char* userFile, const char* globalFile, const char* fixedFile, PrefsServices* services)
+Prefs::Prefs(const char* userFile, const char* globalFile, const char* fixedFile)
     : m_userIniPath(userFile ? userFile : ""),
       m_store(std::make_unique<PrefsFile>()),
-      m_services(services),
       m_cached(static_cast<size_t>(PrefKey::Count))
 {
     m_store->SetUserPath(userFile ? m_userIniPath.c_str() : nullptr);
@@ -487,11 +486,10 @@ void Prefs::ReadGenericFamily(const PrefsKeyInfo& row)
     const GenericFamily& generic = genericFamilies[static_cast<int>(row.id) - static_cast<int>(PrefKey::SerifFont)];
     std::string face = ReadTrimmed(row.section, row.key, row.text).value_or("");
     // A face the window system does not know gives way to the fallback, unchecked.
-    if (m_services && m_services->GetFontNumber(face.c_str()) < 0)
+    if (PrefsServices::Installed()->GetFontNumber(face.c_str()) < 0)
         face = generic.fallback;
     CacheText(row.id, face.c_str());
-    if (m_services)
-        m_services->SetGenericFamily(generic.family, Text(row.id));
+    PrefsServices::Installed()->SetGenericFamily(generic.family, Text(row.id));
 }
 
 void Prefs::ReadStyleFilesAndFonts()
@@ -503,18 +501,16 @@ void Prefs::ReadStyleFilesAndFonts()
 void Prefs::LoadLocalStyleSheet()
 {
     const char* path = Text(PrefKey::LocalCSSFile);
-    if (m_services && path && *path)
-        m_services->LoadStyleSheet(PrefsServices::LocalStyleSheet, path);
+    if (path && *path)
+        PrefsServices::Installed()->LoadStyleSheet(PrefsServices::LocalStyleSheet, path);
 }
 
 void Prefs::LoadBuiltinStyleSheets()
 {
-    if (!m_services)
-        return;
     if (const char* wml = Text(PrefKey::WMLCSSFile); wml && *wml)
-        m_services->LoadStyleSheet(PrefsServices::WmlStyleSheet, wml);
+        PrefsServices::Installed()->LoadStyleSheet(PrefsServices::WmlStyleSheet, wml);
     if (const char* tlf = Text(PrefKey::TLFCSSFile); tlf && *tlf)
-        m_services->LoadStyleSheet(PrefsServices::TlfStyleSheet, tlf);
+        PrefsServices::Installed()->LoadStyleSheet(PrefsServices::TlfStyleSheet, tlf);
 }
 
 int Prefs::SetLocalCSSFile(const char* path)
@@ -527,17 +523,17 @@ int Prefs::SetLocalCSSFile(const char* path)
 
 const CssStyleSheet* Prefs::GetLocalStyleRules() const
 {
-    return m_services ? m_services->GetStyleSheet(PrefsServices::LocalStyleSheet) : nullptr;
+    return PrefsServices::Installed()->GetStyleSheet(PrefsServices::LocalStyleSheet);
 }
 
 const CssStyleSheet* Prefs::GetWmlStyleRules() const
 {
-    return m_services ? m_services->GetStyleSheet(PrefsServices::WmlStyleSheet) : nullptr;
+    return PrefsServices::Installed()->GetStyleSheet(PrefsServices::WmlStyleSheet);
 }
 
 const CssStyleSheet* Prefs::GetDefaultStyleRules() const
 {
-    return m_services ? m_services->GetStyleSheet(PrefsServices::TlfStyleSheet) : nullptr;
+    return PrefsServices::Installed()->GetStyleSheet(PrefsServices::TlfStyleSheet);
 }
 
 int Prefs::GetDocModeSetting(int mode, int setting) const
@@ -598,8 +594,7 @@ void Prefs::ReadCacheDirectory()
     if (directory.empty() || !MakeDirectoryPath(directory.c_str()))
         directory = JoinPath(Text(PrefKey::TirelDirectory), "cache4");
     CacheText(PrefKey::CacheDirectory4, directory.c_str());
-    if (m_services)
-        m_services->SetCacheDirectory(directory.c_str());
+    PrefsServices::Installed()->SetCacheDirectory(directory.c_str());
 }
 
 void Prefs::DeriveHelpDirectory()
@@ -945,8 +940,7 @@ int Prefs::SetDiskCacheSize(int kilobytes)
         return 0;
     Slot(PrefKey::DiskCacheSize).number = kilobytes & 0xFFFF;
     Slot(PrefKey::DiskCacheSizeHigh).number = (kilobytes >> 16) & 0xFFFF;
-    if (m_services)
-        m_services->SetDiskCacheSize(static_cast<long>(GetSizeH()) * 1024);
+    PrefsServices::Installed()->SetDiskCacheSize(static_cast<long>(GetSizeH()) * 1024);
     return 1;
 }
 
@@ -1042,8 +1036,7 @@ int Prefs::SetFigureMode(int mode)
     int show = mode == 1 ? 0 : 1;
     Slot(PrefKey::LoadFigures).number = load;
     Slot(PrefKey::ShowFigures).number = show;
-    if (m_services)
-        m_services->SetImageMode(mode);
+    PrefsServices::Installed()->SetImageMode(mode);
     m_store->WriteInt(UserPrefs, "Load Figures", load);
     return m_store->WriteInt(UserPrefs, "Show Figures", show);
 }

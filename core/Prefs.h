@@ -32,9 +32,9 @@ public:
         ProxySchemeCount
     };
 
-    // Any name may be null; a null user file keeps changes in memory only.
-    // The services (not owned) may be null, and can be set later.
-    Prefs(const char* userFile, const char* globalFile, const char* fixedFile, PrefsServices* services = nullptr);
+    // Any name may be null; a null user file keeps changes in memory only. What the
+    // preferences ask of higher subsystems goes to PrefsServices::Installed().
+    Prefs(const char* userFile, const char* globalFile, const char* fixedFile);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
     // Commits pending changes to the user file.
@@ -54,7 +54,6 @@ public:
     const char* GetUserIniPath() const { return m_userIniPath.c_str(); }
 
     // The seams to higher subsystems and the UI colours (not owned; may be null).
-    void SetServices(PrefsServices* services) { m_services = services; }
     void SetUiColors(UiColors* colours) { m_uiColors = colours; }
 
     // Cached values by key, and the generic setters that the named ones use.
@@ -623,7 +622,6 @@ private:
     std::string m_userIniPath;
     std::unique_ptr<PrefsFile> m_store;
     std::unique_ptr<PrefsFile> m_buttonSetFile;
-    PrefsServices* m_services = nullptr;
     UiColors* m_uiColors = nullptr;
     std::vector<Cached> m_cached;
 

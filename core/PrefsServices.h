@@ -6,7 +6,8 @@ class CssStyleSheet;
 
 // Every operation does nothing by default, which stands for a subsystem that
 // does not exist (yet). The program installs an implementation that forwards
-// to the URL registry, the window list and the style manager.
+// to the URL registry, the window list and the style manager; with none
+// installed, the preferences talk to a default object that does nothing.
 class PrefsServices {
 public:
     enum StyleSheetKind {
@@ -15,7 +16,7 @@ public:
         TlfStyleSheet
     };
 
-    virtual ~PrefsServices() = default;
+    virtual ~PrefsServices();
 
     // The URL registry moves its disk cache to a new directory.
     virtual void SetCacheDirectory(const char* directory) { (void)directory; }
@@ -51,4 +52,9 @@ public:
         (void)kind;
         return nullptr;
     }
+
+    // Installed by the program at start-up (tests install fakes); null uninstalls.
+    static void Install(PrefsServices* services);
+    // The installed implementation, or the default that does nothing; never null.
+    static PrefsServices* Installed();
 };

@@ -27,6 +27,12 @@ bool SameRealm(const char* a, const char* b)
 
 }  // namespace
 
+ServerSecurity::~ServerSecurity()
+{
+    if (g_serverSecurity == this)
+        g_serverSecurity = nullptr;
+}
+
 ServerSecurity* ServerSecurity::Installed()
 {
     return g_serverSecurity;

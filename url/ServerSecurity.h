@@ -8,14 +8,17 @@ class ServerEntry;
 // holds no SSL state and these calls have nothing to do.
 class ServerSecurity {
 public:
-    virtual ~ServerSecurity() = default;
+    // Uninstalls itself when installed.
+    virtual ~ServerSecurity();
     // Releases every cached SSL session of the entry's ports.
     virtual void InvalidateSslSessions(ServerEntry& server) = 0;
     // Unlinks and deletes the finished SSL connections kept for reuse.
     virtual void ReleaseSslConnections(ServerEntry& server) = 0;
 
-    static ServerSecurity* Installed();
+    // Installed by the program at start-up (tests install fakes); null uninstalls.
     static void Install(ServerSecurity* security);
+    // The installed implementation, or null.
+    static ServerSecurity* Installed();
 };
 
 // A server's accepted certificates, owned by its entry and made by the security layer.

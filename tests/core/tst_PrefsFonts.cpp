@@ -180,7 +180,8 @@ TEST_F(PrefsFontTest, UnknownFacesFallBackAndReachStyleManager)
 {
     FakeServices services;
     WriteHomeFile("tirel.ini", "[CSS Generic Font Family]\nSerif=Known Face\nMonospace=Nowhere Mono\n");
-    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, nullptr, &services);
+    PrefsServices::Install(&services);
+    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, nullptr);
     prefs->ReadAll();
     EXPECT_STREQ(prefs->GetSerifFont(), "Known Face");
     EXPECT_STREQ(prefs->GetMonospaceFont(), "Courier");
@@ -204,7 +205,8 @@ TEST_F(PrefsFontTest, StyleSheetsLoadThroughService)
 {
     FakeServices services;
     WriteHomeFile("tirel.ini", "[User Prefs]\nLocal CSS File= /home/me/user.css \nTLF CSS File=\n");
-    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, nullptr, &services);
+    PrefsServices::Install(&services);
+    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, nullptr);
     prefs->ReadAll();
     prefs->LoadLocalStyleSheet();
     prefs->LoadBuiltinStyleSheets();
@@ -223,7 +225,8 @@ TEST_F(PrefsFontTest, FigureModeTellsWindowsAndCachesWhenFixed)
 {
     FakeServices services;
     WriteHomeFile("tirel.fixed", "[User Prefs]\nLoad Figures=1\nShow Figures=0\n");
-    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, HomePath("tirel.fixed").c_str(), &services);
+    PrefsServices::Install(&services);
+    prefs = std::make_unique<Prefs>(userPath.c_str(), nullptr, HomePath("tirel.fixed").c_str());
     prefs->ReadAll();
     EXPECT_EQ(prefs->SetFigureMode(2), 0);
     EXPECT_EQ(prefs->GetLoadFigures(), 0);

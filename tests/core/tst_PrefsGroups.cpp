@@ -73,7 +73,7 @@ TEST_F(PrefsGroupTest, DiskCacheSizeCombinesBothKeys)
     EXPECT_EQ(big.GetSizeH(), 999999);
 
     RecordingServices services;
-    big.SetServices(&services);
+    PrefsServices::Install(&services);
     EXPECT_EQ(big.SetDiskCacheSize(70000), 1);
     EXPECT_EQ(big.GetSizeH(), 70000);
     EXPECT_EQ(services.sizes, std::vector<long> {70000L * 1024});

@@ -155,7 +155,7 @@ TEST_F(PrefsPathsTest, SetUserDirectoryWritesKeyAndMovesDerivedPaths)
 {
     Prefs& p = Start();
     RecordingServices services;
-    p.SetServices(&services);
+    PrefsServices::Install(&services);
     const std::string config = HomePath("moved");
     EXPECT_EQ(p.SetUserDirectory(config.c_str()), 1);
     EXPECT_STREQ(p.GetUserDirectory(), config.c_str());
