@@ -14,23 +14,23 @@ DesktopLibrary& DesktopLibrary::Instance()
 }
 
 DesktopLibrary::DesktopLibrary(SharedLibraryLoader& loader, std::string installPrefix)
-    : loader_(loader),
-      prefix_(std::move(installPrefix))
+    : m_loader(loader),
+      m_prefix(std::move(installPrefix))
 {
 }
 
 DesktopLibrary::~DesktopLibrary()
 {
-    if (handle_)
-        loader_.Close(handle_);
+    if (m_handle)
+        m_loader.Close(m_handle);
 }
 
 std::string DesktopLibrary::libraryPath() const
 {
     // Never a path relative to the working directory: a library dropped there must not run.
-    if (prefix_.empty() || prefix_[0] != '/' || prefix_.find("/../") != std::string::npos)
+    if (m_prefix.empty() || m_prefix[0] != '/' || m_prefix.find("/../") != std::string::npos)
         return {};
-    std::string path = prefix_;
+    std::string path = m_prefix;
     if (path.back() != '/')
         path += '/';
     return path + kLibraryPath;
@@ -38,32 +38,32 @@ std::string DesktopLibrary::libraryPath() const
 
 int DesktopLibrary::Load(int, int argc, char** argv)
 {
-    if (handle_)
+    if (m_handle)
         return 0;
     const std::string path = libraryPath();
     if (path.empty())
         return 0;
-    void* handle = loader_.Open(path.c_str());
+    void* handle = m_loader.Open(path.c_str());
     if (!handle) {
-        qWarning("Library open failure (%s)", loader_.LastError().c_str());
+        qWarning("Library open failure (%s)", m_loader.LastError().c_str());
         return 0;
     }
-    void* initialize = loader_.Symbol(handle, "initializeApplication");
+    void* initialize = m_loader.Symbol(handle, "initializeApplication");
     if (!initialize) {
-        loader_.Close(handle);
+        m_loader.Close(handle);
         return 0;
     }
-    void* aboutItems = loader_.Symbol(handle, "insertAboutItems");
-    void* createAppObject = aboutItems ? loader_.Symbol(handle, "createAppObject") : nullptr;
+    void* aboutItems = m_loader.Symbol(handle, "insertAboutItems");
+    void* createAppObject = aboutItems ? m_loader.Symbol(handle, "createAppObject") : nullptr;
     if (!aboutItems || !createAppObject) {
-        qWarning("Library open failure (%s)", loader_.LastError().c_str());
-        loader_.Close(handle);
+        qWarning("Library open failure (%s)", m_loader.LastError().c_str());
+        m_loader.Close(handle);
         return 0;
     }
-    handle_ = handle;
-    initializeApplication_ = reinterpret_cast<InitializeFunction>(initialize);
-    insertAboutItems_ = reinterpret_cast<AboutItemsFunction>(aboutItems);
-    const unsigned char result = initializeApplication_(argc, argv);
+    m_handle = handle;
+    m_initializeApplication = reinterpret_cast<InitializeFunction>(initialize);
+    m_insertAboutItems = reinterpret_cast<AboutItemsFunction>(aboutItems);
+    const unsigned char result = m_initializeApplication(argc, argv);
     if (result)
         reinterpret_cast<CreateAppObjectFunction>(createAppObject)(QCoreApplication::instance());
     return result;
@@ -71,13 +71,13 @@ int DesktopLibrary::Load(int, int argc, char** argv)
 
 void DesktopLibrary::Unload()
 {
-    if (!handle_)
+    if (!m_handle)
         return;
     using DeleteAppObjectFunction = void (*)();
-    if (void* deleteAppObject = loader_.Symbol(handle_, "deleteAppObject"))
+    if (void* deleteAppObject = m_loader.Symbol(m_handle, "deleteAppObject"))
         reinterpret_cast<DeleteAppObjectFunction>(deleteAppObject)();
-    loader_.Close(handle_);
-    handle_ = nullptr;
-    initializeApplication_ = nullptr;
-    insertAboutItems_ = nullptr;
+    m_loader.Close(m_handle);
+    m_handle = nullptr;
+    m_initializeApplication = nullptr;
+    m_insertAboutItems = nullptr;
 }

@@ -30,7 +30,7 @@ public:
     // Calls "deleteAppObject" and closes the library.
     void Unload();
 
-    bool isLoaded() const { return handle_ != nullptr; }
+    bool isLoaded() const { return m_handle != nullptr; }
     // The absolute path that Load opens ("" when the prefix is not absolute).
     std::string libraryPath() const;
 
@@ -39,9 +39,9 @@ private:
     using AboutItemsFunction = void (*)(void*);
     using CreateAppObjectFunction = void (*)(void*);
 
-    SharedLibraryLoader& loader_;
-    std::string prefix_;
-    void* handle_ = nullptr;
-    InitializeFunction initializeApplication_ = nullptr;
-    AboutItemsFunction insertAboutItems_ = nullptr;
+    SharedLibraryLoader& m_loader;
+    std::string m_prefix;
+    void* m_handle = nullptr;
+    InitializeFunction m_initializeApplication = nullptr;
+    AboutItemsFunction m_insertAboutItems = nullptr;
 };

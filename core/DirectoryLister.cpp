@@ -6,14 +6,14 @@
 #include <fnmatch.h>
 
 DirectoryLister::DirectoryLister(const char* directory, const char* pattern)
-    : path_(directory ? directory : ""),
-      pattern_(pattern ? pattern : "")
+    : m_path(directory ? directory : ""),
+      m_pattern(pattern ? pattern : "")
 {
-    if (path_.empty() || path_.back() != '/')
-        path_ += '/';
-    nameOffset_ = path_.size();
+    if (m_path.empty() || m_path.back() != '/')
+        m_path += '/';
+    m_nameOffset = m_path.size();
     // Room for the longest file name, so that taking an entry never reallocates twice.
-    path_.reserve(nameOffset_ + 256);
+    m_path.reserve(m_nameOffset + 256);
 }
 
 DirectoryLister::~DirectoryLister()
@@ -23,25 +23,25 @@ DirectoryLister::~DirectoryLister()
 
 int DirectoryLister::First()
 {
-    if (opened_)
-        return handle_ ? 1 : 0;
-    opened_ = true;
-    path_.resize(nameOffset_);
-    handle_ = ::opendir(path_.c_str());
-    if (!handle_)
+    if (m_opened)
+        return m_handle ? 1 : 0;
+    m_opened = true;
+    m_path.resize(m_nameOffset);
+    m_handle = ::opendir(m_path.c_str());
+    if (!m_handle)
         return 0;
     return Next();
 }
 
 int DirectoryLister::Next()
 {
-    if (!handle_)
+    if (!m_handle)
         return 0;
-    while (const dirent* entry = ::readdir(handle_)) {
-        const int match = ::fnmatch(pattern_.c_str(), entry->d_name, FNM_PATHNAME);
+    while (const dirent* entry = ::readdir(m_handle)) {
+        const int match = ::fnmatch(m_pattern.c_str(), entry->d_name, FNM_PATHNAME);
         if (match == 0) {
-            path_.resize(nameOffset_);
-            path_ += entry->d_name;
+            m_path.resize(m_nameOffset);
+            m_path += entry->d_name;
             return 1;
         }
         if (match != FNM_NOMATCH)
@@ -52,10 +52,10 @@ int DirectoryLister::Next()
 
 void DirectoryLister::Close()
 {
-    if (!opened_)
+    if (!m_opened)
         return;
-    if (handle_)
-        ::closedir(handle_);
-    handle_ = nullptr;
-    opened_ = false;
+    if (m_handle)
+        ::closedir(m_handle);
+    m_handle = nullptr;
+    m_opened = false;
 }

@@ -24,13 +24,13 @@ public:
 
     // After a 1 from First or Next: the directory, '/' and the entry's name; and the name
     // alone. Both stay valid until the next call.
-    const char* path() const { return path_.c_str(); }
-    const char* name() const { return path_.c_str() + nameOffset_; }
+    const char* path() const { return m_path.c_str(); }
+    const char* name() const { return m_path.c_str() + m_nameOffset; }
 
 private:
-    std::string path_;
-    size_t nameOffset_ = 0;
-    std::string pattern_;
-    bool opened_ = false;
-    DIR* handle_ = nullptr;
+    std::string m_path;
+    size_t m_nameOffset = 0;
+    std::string m_pattern;
+    bool m_opened = false;
+    DIR* m_handle = nullptr;
 };

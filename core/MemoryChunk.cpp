@@ -8,54 +8,54 @@
 // The free list lives at the end of the buffer and grows downward: each entry is a 32-bit
 // block size followed by the block's 32-bit offset, the newest entry at the lowest address.
 
-MemoryChunk::MemoryChunk() : buffer_(static_cast<unsigned char*>(std::malloc(kChunkSize)))
+MemoryChunk::MemoryChunk() : m_buffer(static_cast<unsigned char*>(std::malloc(kChunkSize)))
 {
     // Without a buffer the chunk has no room and every allocation from it fails.
-    if (!buffer_)
-        capacity_ = 0;
+    if (!m_buffer)
+        m_capacity = 0;
 }
 
 MemoryChunk::~MemoryChunk()
 {
-    std::free(buffer_);
+    std::free(m_buffer);
 }
 
 void MemoryChunk::ReadEntry(uint32_t at, uint32_t& size, uint32_t& offset) const
 {
-    std::memcpy(&size, buffer_ + at, 4);
-    std::memcpy(&offset, buffer_ + at + 4, 4);
+    std::memcpy(&size, m_buffer + at, 4);
+    std::memcpy(&offset, m_buffer + at + 4, 4);
 }
 
 void MemoryChunk::WriteEntry(uint32_t at, uint32_t size, uint32_t offset)
 {
-    std::memcpy(buffer_ + at, &size, 4);
-    std::memcpy(buffer_ + at + 4, &offset, 4);
+    std::memcpy(m_buffer + at, &size, 4);
+    std::memcpy(m_buffer + at + 4, &offset, 4);
 }
 
 void* MemoryChunk::TakeNext(size_t n)
 {
     if (n > available())
         return nullptr;
-    void* result = buffer_ + used_;
-    used_ += static_cast<uint32_t>(n);
+    void* result = m_buffer + m_used;
+    m_used += static_cast<uint32_t>(n);
     return result;
 }
 
 void* MemoryChunk::AllocateAligned(size_t n)
 {
-    if (closed_ || !buffer_)
+    if (m_closed || !m_buffer)
         return nullptr;
-    const uint32_t aligned = (used_ + kAlignment - 1) / kAlignment * kAlignment;
+    const uint32_t aligned = (m_used + kAlignment - 1) / kAlignment * kAlignment;
     // The rounding is kept even when the allocation then fails.
-    used_ = aligned <= capacity_ - freeListBytes_ ? aligned : capacity_ - freeListBytes_;
+    m_used = aligned <= m_capacity - m_freeListBytes ? aligned : m_capacity - m_freeListBytes;
     return TakeNext(n);
 }
 
 void* MemoryChunk::Allocate(size_t n)
 {
-    if (closed_ || !buffer_)
+    if (m_closed || !m_buffer)
         return nullptr;
-    if (freeListBytes_) {
+    if (m_freeListBytes) {
         if (void* reused = FindFreedBlock(n))
             return reused;
     }
@@ -64,16 +64,16 @@ void* MemoryChunk::Allocate(size_t n)
 
 void* MemoryChunk::FindFreedBlock(size_t n)
 {
-    const uint32_t newest = capacity_ - freeListBytes_;
-    for (uint32_t at = newest; at < capacity_; at += kEntrySize) {
+    const uint32_t newest = m_capacity - m_freeListBytes;
+    for (uint32_t at = newest; at < m_capacity; at += kEntrySize) {
         uint32_t size, offset;
         ReadEntry(at, size, offset);
         if (size != n)
             continue;
         // Close the gap: the newer entries move up by one entry.
-        std::memmove(buffer_ + newest + kEntrySize, buffer_ + newest, at - newest);
-        freeListBytes_ -= kEntrySize;
-        return buffer_ + offset;
+        std::memmove(m_buffer + newest + kEntrySize, m_buffer + newest, at - newest);
+        m_freeListBytes -= kEntrySize;
+        return m_buffer + offset;
     }
     return nullptr;
 }
@@ -81,26 +81,26 @@ void* MemoryChunk::FindFreedBlock(size_t n)
 int MemoryChunk::Free(void* pointer, size_t size)
 {
     unsigned char* p = static_cast<unsigned char*>(pointer);
-    if (p < buffer_ || p >= buffer_ + used_)
+    if (p < m_buffer || p >= m_buffer + m_used)
         return 0;
-    const uint32_t offset = static_cast<uint32_t>(p - buffer_);
+    const uint32_t offset = static_cast<uint32_t>(p - m_buffer);
     // A block that does not lie wholly in the handed-out part is never listed: reusing
     // it would hand out memory that is not free.
-    if (size == 0 || size > used_ - offset)
+    if (size == 0 || size > m_used - offset)
         return 1;
     if (available() >= kEntrySize + 1) {
-        freeListBytes_ += kEntrySize;
-        WriteEntry(capacity_ - freeListBytes_, static_cast<uint32_t>(size), offset);
+        m_freeListBytes += kEntrySize;
+        WriteEntry(m_capacity - m_freeListBytes, static_cast<uint32_t>(size), offset);
     }
     return 1;
 }
 
 void MemoryChunk::Close()
 {
-    if (closed_)
+    if (m_closed)
         return;
     // The buffer is not shrunk: blocks already handed out must never move.
-    freeListBytes_ = 0;
-    capacity_ = used_;
-    closed_ = true;
+    m_freeListBytes = 0;
+    m_capacity = m_used;
+    m_closed = true;
 }

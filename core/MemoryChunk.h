@@ -30,12 +30,12 @@ public:
     int Free(void* pointer, size_t size);
     // Stops the chunk serving allocations; its size becomes the size it used.
     void Close();
-    bool IsOpen() const { return !closed_; }
+    bool IsOpen() const { return !m_closed; }
 
-    uint32_t capacity() const { return capacity_; }
-    uint32_t used() const { return used_; }
-    uint32_t freeListBytes() const { return freeListBytes_; }
-    uint32_t available() const { return capacity_ - used_ - freeListBytes_; }
+    uint32_t capacity() const { return m_capacity; }
+    uint32_t used() const { return m_used; }
+    uint32_t freeListBytes() const { return m_freeListBytes; }
+    uint32_t available() const { return m_capacity - m_used - m_freeListBytes; }
     MemoryChunk* Prev() const { return static_cast<MemoryChunk*>(PrevElement()); }
     MemoryChunk* Next() const { return static_cast<MemoryChunk*>(NextElement()); }
 
@@ -48,9 +48,9 @@ private:
     void ReadEntry(uint32_t at, uint32_t& size, uint32_t& offset) const;
     void WriteEntry(uint32_t at, uint32_t size, uint32_t offset);
 
-    unsigned char* buffer_;
-    uint32_t capacity_ = kChunkSize;
-    uint32_t used_ = 0;
-    uint32_t freeListBytes_ = 0;
-    bool closed_ = false;
+    unsigned char* m_buffer;
+    uint32_t m_capacity = kChunkSize;
+    uint32_t m_used = 0;
+    uint32_t m_freeListBytes = 0;
+    bool m_closed = false;
 };

@@ -49,16 +49,16 @@ MemoryPurgeHooks::~MemoryPurgeHooks() = default;
 LayoutRecordFactory::~LayoutRecordFactory() = default;
 
 MemoryManager::MemoryManager(uint64_t imageLimit, uint64_t documentLimit)
-    : imageLimit_(imageLimit),
-      documentLimit_(documentLimit),
+    : m_imageLimit(imageLimit),
+      m_documentLimit(documentLimit),
       clock_(SystemClock)
 {
-    lastRegistryTrim_ = clock_();
-    std::memset(scratch_, 0, sizeof scratch_);
+    m_lastRegistryTrim = clock_();
+    std::memset(m_scratch, 0, sizeof m_scratch);
     for (int i = 0; i < kInitialWorkItems; ++i)
-        workItems_.push_back(new PainterWorkItem());
+        m_workItems.push_back(new PainterWorkItem());
     for (int i = 0; i < kInitialCssMatchEntries; ++i)
-        cssMatchEntries_.push_back(new CssMatchEntry());
+        m_cssMatchEntries.push_back(new CssMatchEntry());
     if (!g_instance)
         g_instance = this;
 }
@@ -67,18 +67,18 @@ MemoryManager::~MemoryManager()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    for (PainterWorkItem* item : workItems_)
+    for (PainterWorkItem* item : m_workItems)
         delete item;
-    for (CssMatchEntry* entry : cssMatchEntries_)
+    for (CssMatchEntry* entry : m_cssMatchEntries)
         delete entry;
-    layoutElements_.Clear();
-    layoutProperties_.Clear();
+    m_layoutElements.Clear();
+    m_layoutProperties.Clear();
 }
 
 void MemoryManager::SetClock(time_t (*clock)())
 {
     clock_ = clock ? clock : SystemClock;
-    lastRegistryTrim_ = clock_();
+    m_lastRegistryTrim = clock_();
 }
 
 MemoryManager* MemoryManager::Instance()
@@ -88,156 +88,156 @@ MemoryManager* MemoryManager::Instance()
 
 void MemoryManager::SetImageMemoryLimit(uint64_t bytes)
 {
-    imageLimit_ = bytes;
+    m_imageLimit = bytes;
     CheckImageMemory();
 }
 
 void MemoryManager::SetDocumentMemoryLimit(uint64_t bytes)
 {
-    documentLimit_ = bytes;
+    m_documentLimit = bytes;
     CheckDocumentMemory();
 }
 
 void MemoryManager::AddImageMemory(uint64_t n)
 {
-    imageUsage_ += n;
+    m_imageUsage += n;
     CheckImageMemory();
 }
 
 void MemoryManager::AddDocumentMemory(uint64_t n)
 {
-    documentUsage_ += n;
+    m_documentUsage += n;
     CheckDocumentMemory();
 }
 
 void MemoryManager::AddOtherMemory(uint64_t n)
 {
-    otherUsage_ += n;
+    m_otherUsage += n;
 }
 
 void MemoryManager::SubImageMemory(uint64_t n)
 {
-    imageUsage_ = Minus(imageUsage_, n);
+    m_imageUsage = Minus(m_imageUsage, n);
 }
 
 void MemoryManager::SubDocumentMemory(uint64_t n)
 {
-    documentUsage_ = Minus(documentUsage_, n);
+    m_documentUsage = Minus(m_documentUsage, n);
 }
 
 void MemoryManager::SubOtherMemory(uint64_t n)
 {
-    otherUsage_ = Minus(otherUsage_, n);
+    m_otherUsage = Minus(m_otherUsage, n);
 }
 
 void MemoryManager::CheckImageMemory()
 {
-    if (!hooks_)
+    if (!m_hooks)
         return;  // no image cache yet
     const CoreSettings& settings = CoreSettings::Current();
-    if ((settings.automaticRamCache() || settings.cacheFigs()) && imageUsage_ <= imageLimit_)
+    if ((settings.automaticRamCache() || settings.cacheFigs()) && m_imageUsage <= m_imageLimit)
         return;
-    hooks_->PurgeImageCache();
+    m_hooks->PurgeImageCache();
 }
 
 void MemoryManager::CheckDocumentMemory()
 {
     const CoreSettings& settings = CoreSettings::Current();
     if (!settings.automaticRamCache() && !settings.cacheDocs())
-        FreeDocuments(documentUsage_);
-    else if (documentUsage_ > documentLimit_)
-        FreeDocuments(documentUsage_ - documentLimit_);
+        FreeDocuments(m_documentUsage);
+    else if (m_documentUsage > m_documentLimit)
+        FreeDocuments(m_documentUsage - m_documentLimit);
 }
 
 void MemoryManager::FreeDocuments(uint64_t amount)
 {
     // A document that frees its memory may add or remove memory again: no nested walk.
-    if (freeingDocuments_)
+    if (m_freeingDocuments)
         return;
-    freeingDocuments_ = true;
-    const uint64_t target = Minus(documentUsage_, amount);
+    m_freeingDocuments = true;
+    const uint64_t target = Minus(m_documentUsage, amount);
     bool reached = false;
-    while (!inactiveDocuments_.empty()) {
-        PurgeableDocument* document = inactiveDocuments_.front();
-        inactiveDocuments_.pop_front();
+    while (!m_inactiveDocuments.empty()) {
+        PurgeableDocument* document = m_inactiveDocuments.front();
+        m_inactiveDocuments.pop_front();
         if (!document->FreeMemory())
-            keptAside_.push_back(document);
-        if (documentUsage_ < target) {
+            m_keptAside.push_back(document);
+        if (m_documentUsage < target) {
             reached = true;
             break;
         }
     }
     if (!reached) {
-        const int before = purgeCount_++;
+        const int before = m_purgeCount++;
         const time_t now = clock_();
-        if (before > kPurgesBeforeRegistryTrim && now - lastRegistryTrim_ > kRegistryTrimInterval) {
-            purgeCount_ = 0;
-            lastRegistryTrim_ = now;
-            if (hooks_)
-                hooks_->FreeUnusedRegistryResources();
+        if (before > kPurgesBeforeRegistryTrim && now - m_lastRegistryTrim > kRegistryTrimInterval) {
+            m_purgeCount = 0;
+            m_lastRegistryTrim = now;
+            if (m_hooks)
+                m_hooks->FreeUnusedRegistryResources();
         }
     }
-    inactiveDocuments_.splice(inactiveDocuments_.end(), keptAside_);
-    freeingDocuments_ = false;
+    m_inactiveDocuments.splice(m_inactiveDocuments.end(), m_keptAside);
+    m_freeingDocuments = false;
 }
 
 void MemoryManager::AddInactiveDocument(PurgeableDocument* document)
 {
     if (!document)
         return;
-    inactiveDocuments_.remove(document);
-    keptAside_.remove(document);
-    inactiveDocuments_.push_back(document);
+    m_inactiveDocuments.remove(document);
+    m_keptAside.remove(document);
+    m_inactiveDocuments.push_back(document);
 }
 
 void MemoryManager::RemoveInactiveDocument(PurgeableDocument* document)
 {
-    inactiveDocuments_.remove(document);
+    m_inactiveDocuments.remove(document);
     // A document deleted while a purge walk holds it aside must not come back.
-    keptAside_.remove(document);
+    m_keptAside.remove(document);
 }
 
 bool MemoryManager::FindInactiveDocument(PurgeableDocument* document) const
 {
-    return std::find(inactiveDocuments_.begin(), inactiveDocuments_.end(), document) != inactiveDocuments_.end() ||
-        std::find(keptAside_.begin(), keptAside_.end(), document) != keptAside_.end();
+    return std::find(m_inactiveDocuments.begin(), m_inactiveDocuments.end(), document) != m_inactiveDocuments.end() ||
+        std::find(m_keptAside.begin(), m_keptAside.end(), document) != m_keptAside.end();
 }
 
 void MemoryManager::AddImage(ReleasableImage* image)
 {
     if (image && !FindImage(image))
-        releasableImages_.push_back(image);
+        m_releasableImages.push_back(image);
 }
 
 bool MemoryManager::FindImage(ReleasableImage* image) const
 {
-    return std::find(releasableImages_.begin(), releasableImages_.end(), image) != releasableImages_.end();
+    return std::find(m_releasableImages.begin(), m_releasableImages.end(), image) != m_releasableImages.end();
 }
 
 void MemoryManager::RemoveImage(ReleasableImage* image)
 {
-    releasableImages_.remove(image);
+    m_releasableImages.remove(image);
 }
 
 void MemoryManager::ClearImageList()
 {
-    releasableImages_.clear();
+    m_releasableImages.clear();
 }
 
 void MemoryManager::FreeImages(uint64_t amount)
 {
-    const uint64_t target = Minus(imageUsage_, amount);
-    for (auto it = releasableImages_.begin(); it != releasableImages_.end() && imageUsage_ > target;) {
+    const uint64_t target = Minus(m_imageUsage, amount);
+    for (auto it = m_releasableImages.begin(); it != m_releasableImages.end() && m_imageUsage > target;) {
         ReleasableImage* image = *it;
-        it = releasableImages_.erase(it);
+        it = m_releasableImages.erase(it);
         image->ReleaseData();
     }
 }
 
 MemoryPool* MemoryManager::SetCurrentPool(MemoryPool* pool)
 {
-    MemoryPool* previous = currentPool_;
-    currentPool_ = pool;
+    MemoryPool* previous = m_currentPool;
+    m_currentPool = pool;
     return previous;
 }
 
@@ -245,10 +245,10 @@ char* MemoryManager::StrDup(const char* text)
 {
     if (!text)
         return nullptr;
-    if (!currentPool_)
+    if (!m_currentPool)
         return ::StrDup(text);  // an empty text gives none on the heap
     const size_t length = std::strlen(text);
-    char* copy = static_cast<char*>(currentPool_->AllocateUnaligned(length + 1));
+    char* copy = static_cast<char*>(m_currentPool->AllocateUnaligned(length + 1));
     if (copy)
         std::memcpy(copy, text, length + 1);
     return copy;
@@ -258,7 +258,7 @@ char* MemoryManager::StrNDup(const char* text, size_t n)
 {
     if (!text)
         return nullptr;
-    char* copy = currentPool_ ? static_cast<char*>(currentPool_->AllocateUnaligned(n + 1)) : new char[n + 1];
+    char* copy = m_currentPool ? static_cast<char*>(m_currentPool->AllocateUnaligned(n + 1)) : new char[n + 1];
     if (!copy)
         return nullptr;
     const size_t length = strnlen(text, n);
@@ -271,8 +271,8 @@ void* MemoryManager::Alloc(size_t n)
 {
     if (n == 0)
         return nullptr;
-    if (currentPool_)
-        return currentPool_->AllocateUnaligned(n);
+    if (m_currentPool)
+        return m_currentPool->AllocateUnaligned(n);
     return new char[n];
 }
 
@@ -281,91 +281,91 @@ void MemoryManager::SetCountedString(char** member, const char* text)
     if (!member)
         return;
     if (*member) {
-        countedStringBytes_ = Minus(countedStringBytes_, std::strlen(*member) + 1);
+        m_countedStringBytes = Minus(m_countedStringBytes, std::strlen(*member) + 1);
         delete[] * member;
         *member = nullptr;
     }
     if (!text)
         return;
     *member = StrDupAlways(text);
-    countedStringBytes_ += std::strlen(text) + 1;
+    m_countedStringBytes += std::strlen(text) + 1;
 }
 
 char* MemoryManager::ScratchBuffer(int index)
 {
     if (index < 0 || index >= kScratchBufferCount)
         return nullptr;
-    return scratch_[index];
+    return m_scratch[index];
 }
 
 PainterWorkItem* MemoryManager::NewWorkItem()
 {
-    if (workItems_.empty())
+    if (m_workItems.empty())
         return new PainterWorkItem();
-    PainterWorkItem* item = workItems_.back();
-    workItems_.pop_back();
+    PainterWorkItem* item = m_workItems.back();
+    m_workItems.pop_back();
     return item;
 }
 
 void MemoryManager::ReleaseWorkItem(PainterWorkItem* item)
 {
     if (item)
-        workItems_.push_back(item);
+        m_workItems.push_back(item);
 }
 
 CssMatchEntry* MemoryManager::NewCssMatchEntry()
 {
-    if (cssMatchEntries_.empty())
+    if (m_cssMatchEntries.empty())
         return new CssMatchEntry();
-    CssMatchEntry* entry = cssMatchEntries_.back();
-    cssMatchEntries_.pop_back();
+    CssMatchEntry* entry = m_cssMatchEntries.back();
+    m_cssMatchEntries.pop_back();
     return entry;
 }
 
 void MemoryManager::SetLayoutRecordFactory(LayoutRecordFactory* factory)
 {
     // Records of another factory's kind must not be handed out.
-    layoutElements_.Clear();
-    layoutProperties_.Clear();
-    layoutFactory_ = factory;
+    m_layoutElements.Clear();
+    m_layoutProperties.Clear();
+    m_layoutFactory = factory;
     if (!factory)
         return;
     for (int i = 0; i < kInitialLayoutRecords; ++i) {
         if (ListElement* element = factory->CreateLayoutElement())
-            element->AppendTo(&layoutElements_);
+            element->AppendTo(&m_layoutElements);
         if (ListElement* properties = factory->CreateLayoutProperties())
-            properties->AppendTo(&layoutProperties_);
+            properties->AppendTo(&m_layoutProperties);
     }
 }
 
 ListElement* MemoryManager::NewLayoutElement()
 {
-    if (ListElement* recycled = TakeFirst(layoutElements_))
+    if (ListElement* recycled = TakeFirst(m_layoutElements))
         return recycled;
-    return layoutFactory_ ? layoutFactory_->CreateLayoutElement() : nullptr;
+    return m_layoutFactory ? m_layoutFactory->CreateLayoutElement() : nullptr;
 }
 
 void MemoryManager::ReleaseLayoutElement(ListElement* record)
 {
-    if (!record || !layoutFactory_)
+    if (!record || !m_layoutFactory)
         return;
-    layoutFactory_->ResetLayoutElement(record);
-    record->AppendTo(&layoutElements_);
+    m_layoutFactory->ResetLayoutElement(record);
+    record->AppendTo(&m_layoutElements);
 }
 
 ListElement* MemoryManager::NewLayoutProperties()
 {
-    if (ListElement* recycled = TakeFirst(layoutProperties_))
+    if (ListElement* recycled = TakeFirst(m_layoutProperties))
         return recycled;
-    return layoutFactory_ ? layoutFactory_->CreateLayoutProperties() : nullptr;
+    return m_layoutFactory ? m_layoutFactory->CreateLayoutProperties() : nullptr;
 }
 
 void MemoryManager::ReleaseLayoutProperties(ListElement* record)
 {
-    if (!record || !layoutFactory_)
+    if (!record || !m_layoutFactory)
         return;
-    layoutFactory_->ResetLayoutProperties(record);
-    record->AppendTo(&layoutProperties_);
+    m_layoutFactory->ResetLayoutProperties(record);
+    record->AppendTo(&m_layoutProperties);
 }
 
 void MemoryManager::ReleaseCssMatchEntry(CssMatchEntry* entry)
@@ -373,5 +373,5 @@ void MemoryManager::ReleaseCssMatchEntry(CssMatchEntry* entry)
     if (!entry)
         return;
     entry->pointer = nullptr;
-    cssMatchEntries_.push_back(entry);
+    m_cssMatchEntries.push_back(entry);
 }

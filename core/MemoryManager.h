@@ -54,19 +54,19 @@ public:
     // Frees inactive documents, oldest first, until document usage fell by `amount`.
     void FreeDocuments(uint64_t amount);
 
-    uint64_t imageLimit() const { return imageLimit_; }
-    uint64_t documentLimit() const { return documentLimit_; }
-    uint64_t imageUsage() const { return imageUsage_; }
-    uint64_t documentUsage() const { return documentUsage_; }
-    uint64_t otherUsage() const { return otherUsage_; }
-    uint64_t countedStringBytes() const { return countedStringBytes_; }
-    int purgeCount() const { return purgeCount_; }
+    uint64_t imageLimit() const { return m_imageLimit; }
+    uint64_t documentLimit() const { return m_documentLimit; }
+    uint64_t imageUsage() const { return m_imageUsage; }
+    uint64_t documentUsage() const { return m_documentUsage; }
+    uint64_t otherUsage() const { return m_otherUsage; }
+    uint64_t countedStringBytes() const { return m_countedStringBytes; }
+    int purgeCount() const { return m_purgeCount; }
 
     // Inactive documents, oldest first. Add moves a listed document to the newest end.
     void AddInactiveDocument(PurgeableDocument* document);
     void RemoveInactiveDocument(PurgeableDocument* document);
     bool FindInactiveDocument(PurgeableDocument* document) const;
-    int inactiveDocumentCount() const { return static_cast<int>(inactiveDocuments_.size()); }
+    int inactiveDocumentCount() const { return static_cast<int>(m_inactiveDocuments.size()); }
 
     // Images whose decoded data may be released (not owned).
     void AddImage(ReleasableImage* image);
@@ -78,7 +78,7 @@ public:
 
     // The pool that the copy helpers allocate from (null: the heap). Returns the previous one.
     MemoryPool* SetCurrentPool(MemoryPool* pool);
-    MemoryPool* currentPool() const { return currentPool_; }
+    MemoryPool* currentPool() const { return m_currentPool; }
     // Copies in the current pool (unaligned), or on the heap as array-new texts that the
     // caller frees with delete[]. On the heap an empty text gives null; in a pool an empty copy.
     char* StrDup(const char* text);
@@ -107,36 +107,36 @@ public:
     void ReleaseLayoutElement(ListElement* record);
     ListElement* NewLayoutProperties();
     void ReleaseLayoutProperties(ListElement* record);
-    int recycledLayoutElements() const { return layoutElements_.Count(); }
-    int recycledLayoutProperties() const { return layoutProperties_.Count(); }
+    int recycledLayoutElements() const { return m_layoutElements.Count(); }
+    int recycledLayoutProperties() const { return m_layoutProperties.Count(); }
 
     // The purging calls into the image cache and the URL registry (not owned; null: none yet).
-    void SetPurgeHooks(MemoryPurgeHooks* hooks) { hooks_ = hooks; }
+    void SetPurgeHooks(MemoryPurgeHooks* hooks) { m_hooks = hooks; }
     // The clock used for the registry trim (time(nullptr) by default); the last trim counts
     // as done at the new clock's current time.
     void SetClock(time_t (*clock)());
 
 private:
-    std::list<PurgeableDocument*> inactiveDocuments_;
-    std::list<ReleasableImage*> releasableImages_;
-    uint64_t imageLimit_;
-    uint64_t documentLimit_;
-    uint64_t imageUsage_ = 0;
-    uint64_t documentUsage_ = 0;
-    uint64_t countedStringBytes_ = 0;
-    uint64_t otherUsage_ = 0;
-    char scratch_[kScratchBufferCount][kScratchBufferSize];
-    std::vector<PainterWorkItem*> workItems_;
-    std::vector<CssMatchEntry*> cssMatchEntries_;
-    LinkedList layoutProperties_;
-    LinkedList layoutElements_;
-    LayoutRecordFactory* layoutFactory_ = nullptr;
-    int purgeCount_ = 0;
-    time_t lastRegistryTrim_;
-    MemoryPool* currentPool_ = nullptr;
-    MemoryPurgeHooks* hooks_ = nullptr;
+    std::list<PurgeableDocument*> m_inactiveDocuments;
+    std::list<ReleasableImage*> m_releasableImages;
+    uint64_t m_imageLimit;
+    uint64_t m_documentLimit;
+    uint64_t m_imageUsage = 0;
+    uint64_t m_documentUsage = 0;
+    uint64_t m_countedStringBytes = 0;
+    uint64_t m_otherUsage = 0;
+    char m_scratch[kScratchBufferCount][kScratchBufferSize];
+    std::vector<PainterWorkItem*> m_workItems;
+    std::vector<CssMatchEntry*> m_cssMatchEntries;
+    LinkedList m_layoutProperties;
+    LinkedList m_layoutElements;
+    LayoutRecordFactory* m_layoutFactory = nullptr;
+    int m_purgeCount = 0;
+    time_t m_lastRegistryTrim;
+    MemoryPool* m_currentPool = nullptr;
+    MemoryPurgeHooks* m_hooks = nullptr;
     time_t (*clock_)();
     // Documents taken off the list by a running FreeDocuments that declined to be freed.
-    std::list<PurgeableDocument*> keptAside_;
-    bool freeingDocuments_ = false;
+    std::list<PurgeableDocument*> m_keptAside;
+    bool m_freeingDocuments = false;
 };

@@ -7,7 +7,7 @@
 
 #include <new>
 
-MemoryPool::MemoryPool(Kind kind) : kind_(kind)
+MemoryPool::MemoryPool(Kind kind) : m_kind(kind)
 {
 }
 
@@ -18,7 +18,7 @@ MemoryPool::~MemoryPool()
 
 MemoryChunk* MemoryPool::Newest() const
 {
-    return static_cast<MemoryChunk*>(chunks_.Last());
+    return static_cast<MemoryChunk*>(m_chunks.Last());
 }
 
 void MemoryPool::CloseNewest()
@@ -45,7 +45,7 @@ void* MemoryPool::AllocateWith(size_t n, AllocateInChunk allocate)
     MemoryChunk* chunk = new (std::nothrow) MemoryChunk;
     if (!chunk)
         return nullptr;
-    chunk->AppendTo(&chunks_);
+    chunk->AppendTo(&m_chunks);
     return allocate(*chunk);
 }
 
@@ -76,11 +76,11 @@ void MemoryPool::Close()
 void MemoryPool::Clear()
 {
     int64_t closedBytes = 0;
-    for (MemoryChunk* chunk = static_cast<MemoryChunk*>(chunks_.First()); chunk; chunk = chunk->Next()) {
+    for (MemoryChunk* chunk = static_cast<MemoryChunk*>(m_chunks.First()); chunk; chunk = chunk->Next()) {
         if (!chunk->IsOpen())
             closedBytes += chunk->capacity();
     }
-    chunks_.Clear();
+    m_chunks.Clear();
     if (closedBytes)
         AccountUsage(-closedBytes);
 }
@@ -88,12 +88,12 @@ void MemoryPool::Clear()
 void MemoryPool::AccountUsage(int64_t bytes)
 {
     MemoryManager* manager = MemoryManager::Instance();
-    if (!manager || kind_ == NotAccounted)
+    if (!manager || m_kind == NotAccounted)
         return;
     // The counters are 64-bit: a cut here would miscount pools above 4 GiB for good.
     const uint64_t amount = bytes > 0 ? static_cast<uint64_t>(bytes) : 0 - static_cast<uint64_t>(bytes);
     const bool add = bytes > 0;
-    switch (kind_) {
+    switch (m_kind) {
     case ImageMemory:
         add ? manager->AddImageMemory(amount) : manager->SubImageMemory(amount);
         break;

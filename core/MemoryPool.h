@@ -36,8 +36,8 @@ public:
     // Adds (bytes > 0) to or subtracts (bytes <= 0, its absolute value) from the kind's counter.
     void AccountUsage(int64_t bytes);
 
-    Kind kind() const { return kind_; }
-    int chunkCount() const { return chunks_.Count(); }
+    Kind kind() const { return m_kind; }
+    int chunkCount() const { return m_chunks.Count(); }
 
 private:
     template <typename AllocateInChunk>
@@ -46,8 +46,8 @@ private:
 
     MemoryChunk* Newest() const;
 
-    LinkedList chunks_;  // of MemoryChunk, oldest first
-    Kind kind_;
+    LinkedList m_chunks;  // of MemoryChunk, oldest first
+    Kind m_kind;
 };
 
 // Makes the pool the memory manager's current pool when `use` is set, else the heap.

@@ -136,8 +136,8 @@ void Parameter::StripQuotes()
 }
 
 ParameterList::ParameterList(const char* const* keywords, int count)
-    : keywords_(keywords),
-      keywordCount_(keywords ? count : 0)
+    : m_keywords(keywords),
+      m_keywordCount(keywords ? count : 0)
 {
 }
 
@@ -149,10 +149,10 @@ ParameterList::~ParameterList()
 
 void ParameterList::ReleaseText()
 {
-    if (!textBorrowed_)
-        delete[] text_;
-    text_ = nullptr;
-    textBorrowed_ = false;
+    if (!m_textBorrowed)
+        delete[] m_text;
+    m_text = nullptr;
+    m_textBorrowed = false;
 }
 
 void ParameterList::Parse(char* text, unsigned flags)
@@ -161,18 +161,18 @@ void ParameterList::Parse(char* text, unsigned flags)
     ReleaseText();
     const bool inPlace = (flags & TakeText) || ((flags & BorrowText) && !(flags & RemoveAllQuotes));
     if (inPlace) {
-        text_ = text;
-        textBorrowed_ = (flags & BorrowText) != 0;
+        m_text = text;
+        m_textBorrowed = (flags & BorrowText) != 0;
     } else if (text && *text) {
         const size_t length = std::strlen(text);
-        text_ = new char[length + 1];
-        std::memcpy(text_, text, length + 1);
+        m_text = new char[length + 1];
+        std::memcpy(m_text, text, length + 1);
     }
-    if (!text_)
+    if (!m_text)
         return;
     if (flags & RemoveAllQuotes) {
-        char* out = text_;
-        for (const char* in = text_; *in; ++in) {
+        char* out = m_text;
+        for (const char* in = m_text; *in; ++in) {
             if (*in != '"')
                 *out++ = *in;
         }
@@ -195,7 +195,7 @@ void ParameterList::Parse(const char* text, unsigned flags)
 
 void ParameterList::ParseItems(unsigned flags)
 {
-    char* position = text_;
+    char* position = m_text;
     bool first = true;
     while (position && *position) {
         Parameter* parameter = new (std::nothrow) Parameter;
@@ -208,7 +208,7 @@ void ParameterList::ParseItems(unsigned flags)
             delete parameter;
             return;
         }
-        if (keywordCount_ > 0 && parameter->name) {
+        if (m_keywordCount > 0 && parameter->name) {
             if (const char* keyword = LookupKeyword(parameter->name))
                 parameter->name = keyword;
         }
@@ -219,19 +219,19 @@ void ParameterList::ParseItems(unsigned flags)
 
 const char* ParameterList::LookupKeyword(const char* name) const
 {
-    if (!keywords_ || keywordCount_ <= 0 || !name)
+    if (!m_keywords || m_keywordCount <= 0 || !name)
         return nullptr;
-    for (int i = 0; i < keywordCount_; ++i) {
-        if (keywords_[i] == name)
+    for (int i = 0; i < m_keywordCount; ++i) {
+        if (m_keywords[i] == name)
             return name;
     }
     int lo = 0;
-    int hi = keywordCount_ - 1;
+    int hi = m_keywordCount - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int c = qstricmp(name, keywords_[mid]);
+        const int c = qstricmp(name, m_keywords[mid]);
         if (c == 0)
-            return keywords_[mid];
+            return m_keywords[mid];
         if (c < 0)
             hi = mid - 1;
         else
@@ -247,13 +247,13 @@ Parameter* ParameterList::Find(const char* name, Parameter* after, int mode) con
     Parameter* start = after ? after->Next() : FirstParameter();
     if (!name || !*name)
         return start;
-    if (mode == 1 && keywordCount_ > 0) {
+    if (mode == 1 && m_keywordCount > 0) {
         if (const char* keyword = LookupKeyword(name))
             name = keyword;
         else
             mode = 2;
     }
-    if (keywordCount_ > 0 && mode != 2) {
+    if (m_keywordCount > 0 && mode != 2) {
         for (Parameter* p = start; p; p = p->Next()) {
             if (p->name == name)
                 return p;

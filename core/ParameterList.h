@@ -56,15 +56,15 @@ public:
     Parameter* Find(const char* name, Parameter* after, int mode) const;
 
     Parameter* FirstParameter() const { return static_cast<Parameter*>(First()); }
-    const char* text() const { return text_; }
+    const char* text() const { return m_text; }
 
 private:
     void ReleaseText();
     void ParseItems(unsigned flags);
     const char* LookupKeyword(const char* name) const;
 
-    const char* const* keywords_ = nullptr;
-    int keywordCount_ = 0;
-    char* text_ = nullptr;
-    bool textBorrowed_ = false;
+    const char* const* m_keywords = nullptr;
+    int m_keywordCount = 0;
+    char* m_text = nullptr;
+    bool m_textBorrowed = false;
 };

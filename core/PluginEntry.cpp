@@ -5,15 +5,15 @@
 #include "core/StringRoutines.h"
 
 PluginEntry::PluginEntry(const char* path, const char* typeDescription, const char* pluginDescription)
-    : path_(StrDupTrim(path)),
-      typeDescription_(StrDupTrim(typeDescription)),
-      pluginDescription_(StrDupTrim(pluginDescription))
+    : m_path(StrDupTrim(path)),
+      m_typeDescription(StrDupTrim(typeDescription)),
+      m_pluginDescription(StrDupTrim(pluginDescription))
 {
 }
 
 PluginEntry::~PluginEntry()
 {
-    delete[] path_;
-    delete[] typeDescription_;
-    delete[] pluginDescription_;
+    delete[] m_path;
+    delete[] m_typeDescription;
+    delete[] m_pluginDescription;
 }

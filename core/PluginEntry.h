@@ -10,13 +10,13 @@ public:
     PluginEntry(const char* path, const char* typeDescription, const char* pluginDescription);
     ~PluginEntry() override;
 
-    const char* path() const { return path_; }
-    const char* typeDescription() const { return typeDescription_; }
-    const char* pluginDescription() const { return pluginDescription_; }
+    const char* path() const { return m_path; }
+    const char* typeDescription() const { return m_typeDescription; }
+    const char* pluginDescription() const { return m_pluginDescription; }
     PluginEntry* Next() const { return static_cast<PluginEntry*>(NextElement()); }
 
 private:
-    char* path_;
-    char* typeDescription_;
-    char* pluginDescription_;
+    char* m_path;
+    char* m_typeDescription;
+    char* m_pluginDescription;
 };

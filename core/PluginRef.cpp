@@ -11,14 +11,14 @@ PluginRef::PluginRef(const char* file, const char* name, const char* third)
 
 PluginRef::PluginRef(const PluginRef& other) : ListElement()
 {
-    Set(other.file_, other.name_, other.third_);
+    Set(other.m_file, other.m_name, other.m_third);
 }
 
 PluginRef::~PluginRef()
 {
-    delete[] file_;
-    delete[] name_;
-    delete[] third_;
+    delete[] m_file;
+    delete[] m_name;
+    delete[] m_third;
 }
 
 void PluginRef::Set(const char* file, const char* name, const char* third)
@@ -27,10 +27,10 @@ void PluginRef::Set(const char* file, const char* name, const char* third)
     char* newFile = StrDupTrim(file);
     char* newName = StrDupTrim(name);
     char* newThird = StrDupTrim(third);
-    delete[] file_;
-    delete[] name_;
-    delete[] third_;
-    file_ = newFile;
-    name_ = newName;
-    third_ = newThird;
+    delete[] m_file;
+    delete[] m_name;
+    delete[] m_third;
+    m_file = newFile;
+    m_name = newName;
+    m_third = newThird;
 }

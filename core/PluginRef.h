@@ -16,14 +16,14 @@ public:
     // Replaces the three texts with trimmed copies.
     void Set(const char* file, const char* name, const char* third);
 
-    const char* GetFirstText() const { return file_; }   // the file
-    const char* GetSecondText() const { return name_; }  // the name
-    const char* GetThirdText() const { return third_; }
+    const char* GetFirstText() const { return m_file; }   // the file
+    const char* GetSecondText() const { return m_name; }  // the name
+    const char* GetThirdText() const { return m_third; }
     // The next candidate of the list holding this reference.
     PluginRef* GetNext() const { return static_cast<PluginRef*>(NextElement()); }
 
 private:
-    char* file_ = nullptr;
-    char* name_ = nullptr;
-    char* third_ = nullptr;
+    char* m_file = nullptr;
+    char* m_name = nullptr;
+    char* m_third = nullptr;
 };

@@ -25,45 +25,45 @@ bool SameText(const char* a, const char* b)
 
 }  // namespace
 
-Viewer::Viewer(int id) : id_(id)
+Viewer::Viewer(int id) : m_id(id)
 {
 }
 
 Viewer::Viewer(const Viewer& other)
     : ListElement(),
-      action_(other.action_),
-      contentType_(other.contentType_),
-      plugin_(other.plugin_),
-      id_(other.id_)
+      m_action(other.m_action),
+      m_contentType(other.m_contentType),
+      m_plugin(other.m_plugin),
+      m_id(other.m_id)
 {
-    SetApplication(other.application_);
-    SetType(other.type_);
-    SetExtensions(other.extensions_);
+    SetApplication(other.m_application);
+    SetType(other.m_type);
+    SetExtensions(other.m_extensions);
     for (PluginRef* ref = other.GetPluginRefList(); ref; ref = ref->GetNext())
-        (new PluginRef(*ref))->AppendTo(&pluginRefs_);
+        (new PluginRef(*ref))->AppendTo(&m_pluginRefs);
 }
 
 Viewer::~Viewer()
 {
-    pluginRefs_.Clear();
-    delete[] application_;
-    delete[] type_;
-    delete[] extensions_;
+    m_pluginRefs.Clear();
+    delete[] m_application;
+    delete[] m_type;
+    delete[] m_extensions;
 }
 
 void Viewer::SetApplication(const char* application)
 {
-    Replace(application_, application);
+    Replace(m_application, application);
 }
 
 void Viewer::SetType(const char* type)
 {
-    Replace(type_, type);
+    Replace(m_type, type);
 }
 
 void Viewer::SetExtensions(const char* extensions)
 {
-    Replace(extensions_, extensions);
+    Replace(m_extensions, extensions);
 }
 
 PluginRef* Viewer::FindPluginRef(const char* name) const
@@ -77,20 +77,20 @@ PluginRef* Viewer::FindPluginRef(const char* name) const
 
 void Viewer::AddPluginRef(const char* file, const char* name, const char* third)
 {
-    (new PluginRef(file, name, third))->AppendTo(&pluginRefs_);
+    (new PluginRef(file, name, third))->AppendTo(&m_pluginRefs);
 }
 
 int Viewer::MatchExtension(const char* extension) const
 {
     constexpr int kNoMatch = -8;
-    if (!extensions_ || !extension || !*extension || !StrStrNoCase(extensions_, extension))
+    if (!m_extensions || !extension || !*extension || !StrStrNoCase(m_extensions, extension))
         return kNoMatch;
     const size_t length = std::strlen(extension);
-    const char* piece = extensions_;
+    const char* piece = m_extensions;
     for (;;) {
         const size_t pieceLength = std::strcspn(piece, ",. ");
         if (pieceLength == length && qstrnicmp(piece, extension, static_cast<unsigned>(length)) == 0)
-            return id_;
+            return m_id;
         if (!piece[pieceLength])
             return kNoMatch;
         piece += pieceLength + 1;
@@ -100,8 +100,8 @@ int Viewer::MatchExtension(const char* extension) const
 void Viewer::UpdatePluginAction(bool ask, const AskUsePlugin& question)
 {
     auto offer = [&] {
-        if (ask && action_ != ActionPlugin && question && question(type_))
-            action_ = ActionPlugin;
+        if (ask && m_action != ActionPlugin && question && question(m_type))
+            m_action = ActionPlugin;
     };
     if (const char* chosen = pluginFile()) {
         for (PluginRef* ref = GetPluginRefList(); ref; ref = ref->GetNext()) {
@@ -113,10 +113,10 @@ void Viewer::UpdatePluginAction(bool ask, const AskUsePlugin& question)
     }
     PluginRef* first = GetPluginRefList();
     if (!first) {
-        if (action_ == ActionPlugin)
-            action_ = ActionAsk;
+        if (m_action == ActionPlugin)
+            m_action = ActionAsk;
         return;
     }
-    plugin_.Set(first->GetFirstText(), first->GetSecondText(), first->GetThirdText());
+    m_plugin.Set(first->GetFirstText(), first->GetSecondText(), first->GetThirdText());
     offer();
 }

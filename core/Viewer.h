@@ -24,31 +24,31 @@ public:
     ~Viewer() override;
 
     // The setters store trimmed copies (null for null).
-    void SetAction(int action) { action_ = action; }
+    void SetAction(int action) { m_action = action; }
     void SetApplication(const char* application);
     void SetType(const char* type);
     void SetExtensions(const char* extensions);
-    void SetContentType(int contentType) { contentType_ = contentType; }
-    void SetPlugin(const char* file, const char* name, const char* third) { plugin_.Set(file, name, third); }
+    void SetContentType(int contentType) { m_contentType = contentType; }
+    void SetPlugin(const char* file, const char* name, const char* third) { m_plugin.Set(file, name, third); }
 
-    int action() const { return action_; }
-    const char* application() const { return application_; }
-    const char* type() const { return type_; }
-    const char* extensions() const { return extensions_; }
-    int contentType() const { return contentType_; }
-    int id() const { return id_; }
-    const PluginRef& plugin() const { return plugin_; }
+    int action() const { return m_action; }
+    const char* application() const { return m_application; }
+    const char* type() const { return m_type; }
+    const char* extensions() const { return m_extensions; }
+    int contentType() const { return m_contentType; }
+    int id() const { return m_id; }
+    const PluginRef& plugin() const { return m_plugin; }
     // The chosen plug-in's file, or null.
-    const char* pluginFile() const { return plugin_.GetFirstText(); }
+    const char* pluginFile() const { return m_plugin.GetFirstText(); }
 
     // The chosen plug-in's name.
-    const char* GetPluginName() const { return plugin_.GetSecondText(); }
+    const char* GetPluginName() const { return m_plugin.GetSecondText(); }
     // The first candidate plug-in.
-    PluginRef* GetPluginRefList() const { return static_cast<PluginRef*>(pluginRefs_.First()); }
+    PluginRef* GetPluginRefList() const { return static_cast<PluginRef*>(m_pluginRefs.First()); }
     // The candidate whose name equals the text (case-sensitive; two nulls are equal).
     PluginRef* FindPluginRef(const char* name) const;
     void AddPluginRef(const char* file, const char* name, const char* third);
-    void ClearPluginRefs() { pluginRefs_.Clear(); }
+    void ClearPluginRefs() { m_pluginRefs.Clear(); }
 
     // The viewer's id when the extension is one of its extensions (ignoring case), else -8.
     int MatchExtension(const char* extension) const;
@@ -57,16 +57,16 @@ public:
     void UpdatePluginAction(bool ask, const AskUsePlugin& question);
 
     // The application, or the plug-in's file for the plug-in action.
-    const char* Handler() const { return action_ == ActionPlugin ? pluginFile() : application_; }
+    const char* Handler() const { return m_action == ActionPlugin ? pluginFile() : m_application; }
     Viewer* Next() const { return static_cast<Viewer*>(NextElement()); }
 
 private:
-    int action_ = ActionAsk;
-    char* application_ = nullptr;
-    char* type_ = nullptr;
-    char* extensions_ = nullptr;
-    int contentType_ = ContentNoViewer;
-    PluginRef plugin_;
-    int id_;
-    LinkedList pluginRefs_;
+    int m_action = ActionAsk;
+    char* m_application = nullptr;
+    char* m_type = nullptr;
+    char* m_extensions = nullptr;
+    int m_contentType = ContentNoViewer;
+    PluginRef m_plugin;
+    int m_id;
+    LinkedList m_pluginRefs;
 };

@@ -31,7 +31,7 @@ std::string Copy(const char* text)
 
 }  // namespace
 
-ViewerList::ViewerList(const ViewerList& other) : LinkedList(), nextId_(other.nextId_)
+ViewerList::ViewerList(const ViewerList& other) : LinkedList(), m_nextId(other.m_nextId)
 {
     for (Viewer* v = other.FirstViewer(); v; v = v->Next())
         (new Viewer(*v))->AppendTo(this);
@@ -40,7 +40,7 @@ ViewerList::ViewerList(const ViewerList& other) : LinkedList(), nextId_(other.ne
 ViewerList::~ViewerList()
 {
     Clear();
-    plugins_.Clear();
+    m_plugins.Clear();
 }
 
 void ViewerList::Init()
@@ -65,7 +65,7 @@ int ViewerList::AddViewer(int action, const char* type, const char* application,
         return -1;
     if (FindByType(type))
         return kTypeExists;
-    Viewer* viewer = new Viewer(nextId_++);
+    Viewer* viewer = new Viewer(m_nextId++);
     viewer->SetAction(action);
     viewer->SetType(type);
     viewer->SetApplication(application);
@@ -211,12 +211,12 @@ void ViewerList::ClearPluginRefs()
 {
     for (Viewer* v = FirstViewer(); v; v = v->Next())
         v->ClearPluginRefs();
-    plugins_.Clear();
+    m_plugins.Clear();
 }
 
 PluginEntry* ViewerList::FirstPluginEntry() const
 {
-    return static_cast<PluginEntry*>(plugins_.First());
+    return static_cast<PluginEntry*>(m_plugins.First());
 }
 
 int ViewerList::GetPluginEntry(int n, const char** path, const char** typeDescription,
@@ -302,7 +302,7 @@ bool ViewerList::Save(Prefs& prefs)
 void ViewerList::AddPlugin(const char* typeDescription, const char* types, const char* extensions, const char* names,
                            const char* pluginDescription, const char* path)
 {
-    (new PluginEntry(path, typeDescription, pluginDescription))->AppendTo(&plugins_);
+    (new PluginEntry(path, typeDescription, pluginDescription))->AppendTo(&m_plugins);
     std::string typeText = Copy(types), extensionText = Copy(extensions), nameText = Copy(names);
     int typePos = 0, extensionPos = 0, namePos = 0;
     bool typeEnd = !types, extensionEnd = !extensions, nameEnd = !names;
@@ -325,7 +325,7 @@ void ViewerList::AddPlugin(const char* typeDescription, const char* types, const
 void ViewerList::ScanPlugins(SharedLibraryLoader& loader)
 {
     std::string directories = CoreSettings::Current().pluginPath().substr(0, kMaxPluginPath);
-    plugins_.Clear();
+    m_plugins.Clear();
     int position = 0;
     bool end = false;
     while (char* directory = NextToken(directories.data(), "\n\t;", position, end)) {

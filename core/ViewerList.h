@@ -91,6 +91,6 @@ public:
     void ScanPlugins(SharedLibraryLoader& loader);
 
 private:
-    LinkedList plugins_;
-    int nextId_ = 0;
+    LinkedList m_plugins;
+    int m_nextId = 0;
 };
