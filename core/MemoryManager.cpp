@@ -45,15 +45,33 @@ uint64_t Minus(uint64_t value, uint64_t n)
 
 PurgeableDocument::~PurgeableDocument() = default;
 ReleasableImage::~ReleasableImage() = default;
-MemoryPurgeHooks::~MemoryPurgeHooks() = default;
+namespace {
+MemoryPurgeHooks* g_purgeHooks = nullptr;
+}
+
+MemoryPurgeHooks::~MemoryPurgeHooks()
+{
+    if (g_purgeHooks == this)
+        g_purgeHooks = nullptr;
+}
+
+void MemoryPurgeHooks::Install(MemoryPurgeHooks* hooks)
+{
+    g_purgeHooks = hooks;
+}
+
+MemoryPurgeHooks* MemoryPurgeHooks::Installed()
+{
+    return g_purgeHooks;
+}
 LayoutRecordFactory::~LayoutRecordFactory() = default;
 
 MemoryManager::MemoryManager(uint64_t imageLimit, uint64_t documentLimit)
     : m_imageLimit(imageLimit),
       m_documentLimit(documentLimit),
-      clock_(SystemClock)
+      m_clock(SystemClock)
 {
-    m_lastRegistryTrim = clock_();
+    m_lastRegistryTrim = m_clock();
     std::memset(m_scratch, 0, sizeof m_scratch);
     for (int i = 0; i < kInitialWorkItems; ++i)
         m_workItems.push_back(new PainterWorkItem());
@@ -77,8 +95,8 @@ MemoryManager::~MemoryManager()
 
 void MemoryManager::SetClock(time_t (*clock)())
 {
-    clock_ = clock ? clock : SystemClock;
-    m_lastRegistryTrim = clock_();
+    m_clock = clock ? clock : SystemClock;
+    m_lastRegistryTrim = m_clock();
 }
 
 MemoryManager* MemoryManager::Instance()
@@ -132,12 +150,13 @@ void MemoryManager::SubOtherMemory(uint64_t n)
 
 void MemoryManager::CheckImageMemory()
 {
-    if (!m_hooks)
+    MemoryPurgeHooks* hooks = MemoryPurgeHooks::Installed();
+    if (!hooks)
         return;  // no image cache yet
     const CoreSettings& settings = CoreSettings::Current();
     if ((settings.automaticRamCache() || settings.cacheFigs()) && m_imageUsage <= m_imageLimit)
         return;
-    m_hooks->PurgeImageCache();
+    hooks->PurgeImageCache();
 }
 
 void MemoryManager::CheckDocumentMemory()
@@ -169,12 +188,12 @@ void MemoryManager::FreeDocuments(uint64_t amount)
     }
     if (!reached) {
         const int before = m_purgeCount++;
-        const time_t now = clock_();
+        const time_t now = m_clock();
         if (before > kPurgesBeforeRegistryTrim && now - m_lastRegistryTrim > kRegistryTrimInterval) {
             m_purgeCount = 0;
             m_lastRegistryTrim = now;
-            if (m_hooks)
-                m_hooks->FreeUnusedRegistryResources();
+            if (MemoryPurgeHooks* hooks = MemoryPurgeHooks::Installed())
+                hooks->FreeUnusedRegistryResources();
         }
     }
     m_inactiveDocuments.splice(m_inactiveDocuments.end(), m_keptAside);

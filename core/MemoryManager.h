@@ -13,7 +13,6 @@
 class LayoutRecordFactory;
 class ListElement;
 class MemoryPool;
-class MemoryPurgeHooks;
 class PurgeableDocument;
 class ReleasableImage;
 
@@ -110,8 +109,6 @@ public:
     int recycledLayoutElements() const { return m_layoutElements.Count(); }
     int recycledLayoutProperties() const { return m_layoutProperties.Count(); }
 
-    // The purging calls into the image cache and the URL registry (not owned; null: none yet).
-    void SetPurgeHooks(MemoryPurgeHooks* hooks) { m_hooks = hooks; }
     // The clock used for the registry trim (time(nullptr) by default); the last trim counts
     // as done at the new clock's current time.
     void SetClock(time_t (*clock)());
@@ -134,8 +131,7 @@ private:
     int m_purgeCount = 0;
     time_t m_lastRegistryTrim;
     MemoryPool* m_currentPool = nullptr;
-    MemoryPurgeHooks* m_hooks = nullptr;
-    time_t (*clock_)();
+    time_t (*m_clock)();
     // Documents taken off the list by a running FreeDocuments that declined to be freed.
     std::list<PurgeableDocument*> m_keptAside;
     bool m_freeingDocuments = false;

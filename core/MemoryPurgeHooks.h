@@ -25,6 +25,12 @@ public:
     virtual void PurgeImageCache() = 0;
     // Lets the URL registry free what no one holds.
     virtual void FreeUnusedRegistryResources() = 0;
+
+    // Installed by the program at start-up (tests install fakes); null uninstalls. Without
+    // hooks the image limit is not enforced and the registry is not asked to trim.
+    static void Install(MemoryPurgeHooks* hooks);
+    // The installed implementation, or null.
+    static MemoryPurgeHooks* Installed();
 };
 
 class ListElement;

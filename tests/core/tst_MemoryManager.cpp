@@ -86,7 +86,7 @@ TEST_F(MemoryManagerTest, ImageCacheIsPurgedAboveTheLimitOrWhenImagesAreNotKept)
         EXPECT_EQ(manager.imageUsage(), 0u);
         manager.AddImageMemory(c.usage);  // no image cache yet: nothing happens
         CountingHooks hooks;
-        manager.SetPurgeHooks(&hooks);
+        MemoryPurgeHooks::Install(&hooks);
         manager.CheckImageMemory();
         EXPECT_EQ(hooks.imagePurges, c.purges) << c.autoRam << c.figs << " " << c.usage;
         manager.SetImageMemoryLimit(c.usage);  // within the limit again
@@ -159,7 +159,7 @@ TEST_F(MemoryManagerTest, FruitlessPurgesTrimTheRegistryAtMostEveryTwentySeconds
 {
     MemoryManager manager(0, 0);
     CountingHooks hooks;
-    manager.SetPurgeHooks(&hooks);
+    MemoryPurgeHooks::Install(&hooks);
     g_now = 1000;
     manager.SetClock(FakeClock);
     g_now = 5000;
