@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 
 namespace {
 
@@ -50,6 +51,14 @@ TEST_P(ProgramTest, TerminationSignalClosesTheWindowAndExitsZero)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramTest, ::testing::Values(SIGTERM, SIGINT));
+INSTANTIATE_TEST_SUITE_P(Program, ProgramTest, ::testing::Values(SIGTERM, SIGINT), [](const auto& info) -> std::string {
+    switch (info.param) {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    }
+    return "signal_" + std::to_string(info.param);
+});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // tests/core/tst_Dates.cpp
 // Date patterns, the three HTTP date forms and their time values under several time zones.
 #include "core/Dates.h"
+#include "tests/support/TestNames.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 // Runs a test body under another TZ and restores the old one afterwards.
 class ZoneGuard {
@@ -109,7 +113,9 @@ std::vector<HttpDateCase> AllZonesAndForms()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Dates, HttpDateInZone, ::testing::ValuesIn(AllZonesAndForms()));
+INSTANTIATE_TEST_SUITE_P(Dates, HttpDateInZone, ::testing::ValuesIn(AllZonesAndForms()), [](const auto& info) {
+    return JoinName({NameFromText(info.param.zone), NameFromText(info.param.text)});
+});
 
 TEST(Dates, SummerDateRoundTripsInEveryZone)
 {

@@ -2,6 +2,7 @@
 // The ini text format: reading a fixture, writing it back, and the section list operations.
 #include "core/IniFile.h"
 #include "core/IniSectionList.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 const std::string DataDir = TIREL_TEST_DATA "/ini/";
 
@@ -78,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Format, IniFormatTest,
                              ReadCase {"Spaced Name", "Indented Key", "indented value"},
                              // A line far beyond any fixed buffer is read whole.
                              ReadCase {"Spaced Name", "Long", std::string(300, 'x') + "=tail"},
-                             ReadCase {"Unclosed", "Key", "in unclosed"}, ReadCase {"Tab\tName", "Key", "tab kept"}));
+                             ReadCase {"Unclosed", "Key", "in unclosed"}, ReadCase {"Tab\tName", "Key", "tab kept"}),
+                         [](const auto& info) {
+                             return JoinName({NameFromText(info.param.section), NameFromText(info.param.key)});
+                         });
 
 TEST(IniFileTest, DropsKeysBeforeFirstHeaderAndComments)
 {
@@ -153,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, IniWriteLineTest,
                          ::testing::Values(LineCase {nullptr, "K\n"}, LineCase {"", "K=\n"},
                                            LineCase {"plain text", "K=plain text\n"},
                                            LineCase {" lead", "K=\" lead\"\n"}, LineCase {"trail\t", "K=\"trail\t\"\n"},
-                                           LineCase {"\"q\"", "K=\"\"q\"\"\n"}, LineCase {"in\"side", "K=in\"side\n"}));
+                                           LineCase {"\"q\"", "K=\"\"q\"\"\n"}, LineCase {"in\"side", "K=in\"side\n"}),
+                         [](const auto& info) { return NameFromText(info.param.value); });
 
 TEST(IniFileTest, RefusesLineBreaksAndKeepsOldFile)
 {
@@ -249,7 +257,11 @@ INSTANTIATE_TEST_SUITE_P(Prune, IniPruneTest,
                          ::testing::Values(PruneCase {"a", "a", true, true}, PruneCase {"a", "b", true, false},
                                            PruneCase {"a", "A", true, false}, PruneCase {nullptr, nullptr, true, true},
                                            PruneCase {"a", nullptr, true, false}, PruneCase {"a", "b", false, true},
-                                           PruneCase {"a", "A", false, true}));
+                                           PruneCase {"a", "A", false, true}),
+                         [](const auto& info) {
+                             return JoinName({NameFromText(info.param.mine), "against", NameFromText(info.param.other),
+                                              info.param.equalOnly ? "equal_only" : "any_value"});
+                         });
 
 TEST(IniSectionListTest, PruneDeletesEmptiedSectionsOnly)
 {

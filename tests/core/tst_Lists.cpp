@@ -5,6 +5,7 @@
 #include "core/ListElement.h"
 #include "core/ListRecord.h"
 #include "core/UrlStrings.h"
+#include "tests/support/TestNames.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -14,6 +15,9 @@
 #include <vector>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 struct Item : ListElement {
     explicit Item(std::string k, int* deaths = nullptr) : key(std::move(k)), deaths(deaths) {}
@@ -178,7 +182,10 @@ TEST_P(AppendListTest, MovesEveryElementInOrder)
 INSTANTIATE_TEST_SUITE_P(Lists, AppendListTest,
                          ::testing::Values(AppendCase {"ab", "cd", "abcd"}, AppendCase {"", "cd", "cd"},
                                            AppendCase {"ab", "", "ab"}, AppendCase {"", "", ""},
-                                           AppendCase {"a", "b", "ab"}));
+                                           AppendCase {"a", "b", "ab"}),
+                         [](const auto& info) {
+                             return JoinName({NameFromText(info.param.target), NameFromText(info.param.source)});
+                         });
 
 TEST(ListRecord, ItemsByOneBasedPosition)
 {

@@ -9,6 +9,7 @@
 #include "core/MessageNumbers.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/TestNames.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -16,11 +17,14 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using fakes::FakeWindow;
 using fakes::Message;
 using fakes::Recorder;
+using tirel::test::JoinName;
 using tirel::test::RunEventLoopUntil;
 
 namespace {
@@ -187,6 +191,30 @@ struct GeneralCase {
     int result;
 };
 
+// The button's name for a case name.
+const char* ButtonName(int button)
+{
+    switch (button) {
+    case DialogDisplay::NoButton:
+        return "NoButton";
+    case DialogDisplay::Ok:
+        return "Ok";
+    case DialogDisplay::Yes:
+        return "Yes";
+    case DialogDisplay::No:
+        return "No";
+    case DialogDisplay::Abort:
+        return "Abort";
+    case DialogDisplay::Retry:
+        return "Retry";
+    case DialogDisplay::Ignore:
+        return "Ignore";
+    case DialogDisplay::Cancel:
+        return "Cancel";
+    }
+    return "other";
+}
+
 class GeneralBoxTest : public BoxTest, public ::testing::WithParamInterface<GeneralCase> {};
 
 TEST_P(GeneralBoxTest, ButtonSetAndResult)
@@ -215,7 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::No, 7},
         GeneralCase {5, DialogDisplay::Retry | DialogDisplay::Cancel, DialogDisplay::Retry, 4},
         GeneralCase {9, DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, DialogDisplay::Yes, 6},
-        GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::NoButton, 5}));
+        GeneralCase {0x2034, DialogDisplay::Yes | DialogDisplay::No, DialogDisplay::NoButton, 5}),
+    [](const auto& info) {
+        char type[16];
+        std::snprintf(type, sizeof type, "type_%X", info.param.typeCode);
+        return JoinName({type, "press", ButtonName(info.param.press)});
+    });
 
 TEST_F(BoxTest, GeneralBoxTextsByIdAndParent)
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using fakes::FakeWindow;
 using fakes::Message;
@@ -87,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase {4, {"main", "inline", "main-second"}}, MaskCase {5, {"inline"}},
                       MaskCase {6, {"main", "main-second"}},
                       MaskCase {8, {"main", "inline", "main-quiet", "inline-quiet"}},
-                      MaskCase {3, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}}));
+                      MaskCase {3, {"main", "inline", "main-quiet", "inline-quiet", "main-second"}}),
+    [](const auto& info) { return "mask_" + std::to_string(info.param.mask); });
 
 TEST(MessageHandlerList, AddUpdatesOrAppends)
 {

@@ -1,6 +1,7 @@
 // tests/core/tst_ParameterList.cpp
 // Header parameter lists for each flag combination in use, keyword tables and Find.
 #include "core/ParameterList.h"
+#include "tests/support/TestNames.h"
 
 #include <cstring>
 #include <string>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using tirel::test::NameFromText;
 
 // A parameter as text: name, then "=value" when it has one ("=" alone for an empty value).
 std::vector<std::string> Items(const ParameterList& list)
@@ -45,7 +48,7 @@ const ParseCase kCases[] = {
     {"quoted value with comma", "a=\"x, y\", b=2", 1, {"a=\"x, y\"", "b=2"}},
     {"unclosed quote ends the list", "a=1, b=\"open, c=3", 1, {"a=1"}},
     {"quote closing at the end", "a=\"x\"", 1, {"a=\"x\""}},
-    {"quote closing at the end, dropped", "a=\"x\"", 0x9, {"a=x"}},
+    {"quote closing at the end and dropped", "a=\"x\"", 0x9, {"a=x"}},
     {"both separators", "a=1;b=2,c", 3, {"a=1", "b=2", "c"}},
     // Digest challenges: the qop list, and the challenge with its scheme word first.
     {"qop list", "auth,auth-int", 0x11, {"auth=auth", "auth-int=auth-int"}},
@@ -82,7 +85,7 @@ TEST_P(ParseFlags, GivesTheParameters)
 }
 
 INSTANTIATE_TEST_SUITE_P(ParameterList, ParseFlags, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return NameFromText(info.param.what); });
 
 TEST(ParameterList, HasValueTellsEmptyFromMissing)
 {

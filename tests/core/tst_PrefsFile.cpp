@@ -1,6 +1,7 @@
 // tests/core/tst_PrefsFile.cpp
 // The layered store: read order of the four layers, refused writes, and what a commit writes.
 #include "core/PrefsFile.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,9 @@
 #include <sys/stat.h>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 const QString DataDir = QStringLiteral(TIREL_TEST_DATA "/prefsfile/");
 
@@ -100,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase {"Net", "User Only", "u"},    // user
                       LayerCase {"Net", "Agent", "global agent"}, LayerCase {"Net", "Global Only", "g"},  // global
                       LayerCase {"Net", "NoValueFixed", nullptr},  // a fixed key without value is no value
-                      LayerCase {"Net", "Missing", nullptr}, LayerCase {"Nowhere", "Timeout", nullptr}));
+                      LayerCase {"Net", "Missing", nullptr}, LayerCase {"Nowhere", "Timeout", nullptr}),
+    [](const auto& info) {
+        return JoinName({NameFromText(info.param.section), NameFromText(info.param.key)});
+    });
 
 TEST_F(PrefsFileTest, FixedKeyRefusesEveryWriteAndKeepsItsValue)
 {

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Fonts, PrefsFontDefaultTest,
                                            FontCase {271, 18, 700, "times"}, FontCase {272, 16, 700, "times"},
                                            FontCase {273, 14, 700, "times"}, FontCase {274, 12, 700, "times"},
                                            FontCase {284, 16, 400, "adobe-courier"}, FontCase {20220, 11, 400, "times"},
-                                           FontCase {20222, 11, 400, "times"}, FontCase {20225, 11, 400, "times"}));
+                                           FontCase {20222, 11, 400, "times"}, FontCase {20225, 11, 400, "times"}),
+                         [](const auto& info) { return "font_" + std::to_string(info.param.number); });
 
 class PrefsFontTest : public PrefsFixture {};
 

@@ -40,7 +40,11 @@ TEST_P(UserAgentVersionTest, GivesVersionText)
 INSTANTIATE_TEST_SUITE_P(Versions, UserAgentVersionTest,
                          ::testing::Values(VersionCase {2, 0, "5.0"}, VersionCase {2, 1, "4.73"},
                                            VersionCase {2, 2, "3.0"}, VersionCase {2, 7, "4.73"},
-                                           VersionCase {3, 2, "5.0"}, VersionCase {0, 0, ""}, VersionCase {1, 2, ""}));
+                                           VersionCase {3, 2, "5.0"}, VersionCase {0, 0, ""}, VersionCase {1, 2, ""}),
+                         [](const auto& info) {
+                             return "identity_" + std::to_string(info.param.identity) + "_code_" +
+                                 std::to_string(info.param.code);
+                         });
 
 TEST_F(PrefsGroupTest, IdentityFollowsOlderKeyWhenNegative)
 {

@@ -4,6 +4,7 @@
 #include "core/PrefsFile.h"
 
 #include "tests/core/PrefsFixture.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 
 namespace {
 
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 using tirel::test::PrefsFixture;
 
 class ProxyTest : public PrefsFixture {};
@@ -103,7 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ProxyHostTest,
                                            HostCase {"files.lan", 21, 0},
                                            // Local names and the loopback address always go directly.
                                            HostCase {"localhost", 8080, 0}, HostCase {"127.0.0.1", 80, 0},
-                                           HostCase {nullptr, 80, 1}));
+                                           HostCase {nullptr, 80, 1}),
+                         [](const auto& info) {
+                             return JoinName({NameFromText(info.param.host), "port", std::to_string(info.param.port)});
+                         });
 
 TEST_F(ProxyTest, LocalNamesGoThroughProxyWhenAsked)
 {
@@ -187,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Normalize, NormalizeProxyTest,
                                            NormalizeCase {"  host : 81 ", "host:81"},
                                            NormalizeCase {"host/path/x", "hostpathx"},
                                            NormalizeCase {"a://b://c:1", "c:1"}, NormalizeCase {"///", nullptr},
-                                           NormalizeCase {"", nullptr}, NormalizeCase {nullptr, nullptr}));
+                                           NormalizeCase {"", nullptr}, NormalizeCase {nullptr, nullptr}),
+                         [](const auto& info) { return NameFromText(info.param.text); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The 8-bit text routines: copies and duplicates, case, trimming, searching, escaping,
 // replacing, splitting, numbers and the CRC, with their bounds and null inputs.
 #include "core/StringRoutines.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include <string>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 // Owns a new[] text returned by a routine.
 struct Owned {
@@ -350,7 +354,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WildcardCase {"abcabc", "*abc*abc", true, true}, WildcardCase {"abc", "**c", true, true},
                       WildcardCase {"ab", "a**b*", true, true},
                       WildcardCase {"host.example.com", "*.example.*", false, true},
-                      WildcardCase {"ab", "abc", false, false}));
+                      WildcardCase {"ab", "abc", false, false}),
+    [](const auto& info) {
+        return JoinName({NameFromText(info.param.subject), "by", NameFromText(info.param.pattern),
+                         info.param.full ? "full" : "prefix"});
+    });
 
 TEST(StringRoutines, WildcardNulls)
 {
@@ -388,17 +396,18 @@ TEST_P(ReplaceTest, ReplacesWithinTheSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strings, ReplaceTest,
-                         ::testing::Values(ReplaceCase {"a-b-c", "-", "+", 20, 1, "a+b+c", 5, 1},
-                                           ReplaceCase {"a-b-c", "-", "--", 7, 1, "a--b--c", 7, 1},
-                                           ReplaceCase {"a-b-c", "-", "--", 6, 0, nullptr, 0, 1},
-                                           ReplaceCase {"abc", "x", "y", 3, 1, "abc", 3, 0},
-                                           ReplaceCase {"abc", "x", "y", 2, 0, nullptr, 0, 0},
-                                           ReplaceCase {"%20%20", "%20", " ", 10, 1, "  ", 2, 1},
-                                           ReplaceCase {"aaa", "aa", "b", 10, 1, "ba", 2, 1},
-                                           ReplaceCase {"abc", "b", "", 10, 1, "ac", 2, 1},
-                                           ReplaceCase {"abc", "", "x", 10, 0, nullptr, 0, 0},
-                                           ReplaceCase {"", "a", "x", 1, 1, "", 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Strings, ReplaceTest,
+    ::testing::Values(
+        ReplaceCase {"a-b-c", "-", "+", 20, 1, "a+b+c", 5, 1}, ReplaceCase {"a-b-c", "-", "--", 7, 1, "a--b--c", 7, 1},
+        ReplaceCase {"a-b-c", "-", "--", 6, 0, nullptr, 0, 1}, ReplaceCase {"abc", "x", "y", 3, 1, "abc", 3, 0},
+        ReplaceCase {"abc", "x", "y", 2, 0, nullptr, 0, 0}, ReplaceCase {"%20%20", "%20", " ", 10, 1, "  ", 2, 1},
+        ReplaceCase {"aaa", "aa", "b", 10, 1, "ba", 2, 1}, ReplaceCase {"abc", "b", "", 10, 1, "ac", 2, 1},
+        ReplaceCase {"abc", "", "x", 10, 0, nullptr, 0, 0}, ReplaceCase {"", "a", "x", 1, 1, "", 0, 0}),
+    [](const auto& info) {
+        return JoinName({NameFromText(info.param.source), NameFromText(info.param.find), "to",
+                         NameFromText(info.param.replacement), "size", std::to_string(info.param.size)});
+    });
 
 TEST(StringRoutines, ReplaceAllInPlaceAndUnusableArguments)
 {
@@ -519,7 +528,13 @@ INSTANTIATE_TEST_SUITE_P(Strings, SplitTest,
                                            SplitCase {"k=v;x", "=;", "", 5, 3, {"k", "v", "x"}},
                                            SplitCase {"", ",", "", 5, 0, {}}, SplitCase {"   ", ",", " ", 5, 0, {}},
                                            SplitCase {"one", ",", "", 5, 1, {"one"}},
-                                           SplitCase {"  ", ",", "", 5, 1, {"  "}}));
+                                           SplitCase {"  ", ",", "", 5, 1, {"  "}}),
+                         [](const auto& info) {
+                             const SplitCase& c = info.param;
+                             return JoinName({NameFromText(c.text), "by", NameFromText(c.separators),
+                                              *c.trim ? "trim_" + NameFromText(c.trim) : "",
+                                              "max_" + std::to_string(c.maximum)});
+                         });
 
 TEST(StringRoutines, SplitFieldsNulls)
 {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -34,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Shades, UiColorsTest,
                          ::testing::Values(ShadeCase {0xFFFFFF, 0x7F7F7F, 0xFFFFFF},
                                            ShadeCase {0x000000, 0x000000, 0x808080},
                                            // red 0x10, green 0x80, blue 0xFE, each shaded alone
-                                           ShadeCase {0xFE8010, 0x7F4008, 0xFFC088}));
+                                           ShadeCase {0xFE8010, 0x7F4008, 0xFFC088}),
+                         [](const auto& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "base_%06X", info.param.base);
+                             return std::string(name);
+                         });
 
 TEST(UiColorsTest, ConstructorMarksBackgroundAsSet)
 {

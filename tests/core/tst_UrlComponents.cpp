@@ -1,11 +1,16 @@
 // tests/core/tst_UrlComponents.cpp
 // Splitting URL texts in place: each flag, escapes in the host part, texts without authority.
 #include "core/UrlComponents.h"
+#include "tests/support/TestNames.h"
 
+#include <cstdio>
 #include <string>
 #include <gtest/gtest.h>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 // A component as text: the pointed-to text cut to its length (-1: to its NUL); "<null>" for none.
 std::string Part(const char* p, int length = -1)
@@ -93,7 +98,13 @@ TEST_P(SplitUrl, GivesTheComponents)
     EXPECT_EQ(std::string(text.c_str()), c.textAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(UrlComponents, SplitUrl, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(UrlComponents, SplitUrl, ::testing::ValuesIn(kCases), [](const auto& info) {
+    if (info.param.flags == kAll)
+        return NameFromText(info.param.text);
+    char flags[24];
+    std::snprintf(flags, sizeof flags, "flags_%X", info.param.flags);
+    return JoinName({NameFromText(info.param.text), flags});
+});
 
 TEST(UrlComponents, NullTextClearsTheComponents)
 {

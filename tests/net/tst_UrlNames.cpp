@@ -3,12 +3,17 @@
 #include "url/UrlEscape.h"
 #include "url/UrlNames.h"
 #include "url/UrlScheme.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
+
+using tirel::test::JoinName;
+using tirel::test::NameFromText;
 
 TEST(UrlScheme, TableLookupIgnoresCaseAndKnowsAliases)
 {
@@ -161,6 +166,17 @@ TEST_P(UrlResolve, AgainstBase)
 
 constexpr const char* kDir = "http://h/dir/index.html";
 
+// The reference, then the base unless it is the usual one.
+std::string ResolveCaseName(const testing::TestParamInfo<ResolveCase>& info)
+{
+    const ResolveCase& c = info.param;
+    if (!c.base)
+        return JoinName({NameFromText(c.text), "without_base"});
+    if (std::string_view(c.base) == kDir)
+        return NameFromText(c.text);
+    return JoinName({NameFromText(c.text), "against", NameFromText(c.base)});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Relative, UrlResolve,
     testing::Values(
@@ -199,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase {nullptr, URL_NONE, "page.html", "page.html", URL_UNKNOWN},
         ResolveCase {nullptr, URL_NONE, "", "", URL_NONE},
         ResolveCase {"tirel:cache", URL_INTERNAL, "x.html", "x.html", URL_UNKNOWN},
-        ResolveCase {"javascript:f()", URL_JAVASCRIPT, "x.html", "x.html", URL_UNKNOWN}));
+        ResolveCase {"javascript:f()", URL_JAVASCRIPT, "x.html", "x.html", URL_UNKNOWN}),
+    ResolveCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Absolute, UrlResolve,
@@ -225,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase {nullptr, URL_NONE, "javascript://%0Aalert('Hi')", "javascript://%0Aalert('Hi')", URL_JAVASCRIPT},
         ResolveCase {kDir, URL_HTTP, "JavaScript://X;Y", "javascript://X;Y", URL_JAVASCRIPT},
         ResolveCase {nullptr, URL_NONE, "news:a b", "news:a b", URL_NEWS},
-        ResolveCase {"http://h/x", URL_HTTP, "Foo:Bar", "foo:Bar", URL_UNKNOWN}));
+        ResolveCase {"http://h/x", URL_HTTP, "Foo:Bar", "foo:Bar", URL_UNKNOWN}),
+    ResolveCaseName);
 
 TEST(UrlResolveFtp, AbsoluteFtpPathRemovesEveryDotDot)
 {

@@ -7,6 +7,7 @@
 #include "url/UrlRegistry.h"
 #include "url/UrlScheme.h"
 #include "url/UrlServices.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase {"./", "http://a/b/c/"}, ReferenceCase {"..", "http://a/b/"},
                     ReferenceCase {"../", "http://a/b/"}, ReferenceCase {"../g", "http://a/b/g"},
                     ReferenceCase {"../..", "http://a/"}, ReferenceCase {"../../", "http://a/"},
-                    ReferenceCase {"../../g", "http://a/g"}));
+                    ReferenceCase {"../../g", "http://a/g"}),
+    [](const auto& info) { return tirel::test::NameFromText(info.param.reference); });
 
 INSTANTIATE_TEST_SUITE_P(
     Abnormal, ReferenceExamples,
@@ -113,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReferenceCase {"g?y/../x", "http://a/b/c/g?y/../x"},
                     ReferenceCase {"g#s/./x", "http://a/b/c/g#s/./x"},
                     ReferenceCase {"g#s/../x", "http://a/b/c/g#s/../x"},
-                    ReferenceCase {"http:g", "http://a/b/c/g"}));  // the base's scheme without slashes
+                    ReferenceCase {"http:g", "http://a/b/c/g"}),  // the base's scheme without slashes
+    [](const auto& info) { return tirel::test::NameFromText(info.param.reference); });
 
 TEST_F(UrlRegistryTest, FtpPathsClimbUnlessAbsolutePathsAreSet)
 {
