@@ -4,6 +4,7 @@
 #include "core/MessageEvent.h"
 #include "core/MessageHandler.h"
 #include "core/MessageNumbers.h"
+#include "core/NetworkHooks.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using fakes::FakeNetworkHooks;
 using fakes::FakeRequest;
@@ -82,7 +84,8 @@ TEST_P(RegistrationIdTest, AnyIdAndExactId)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, RegistrationIdTest,
-                         ::testing::Values(IdCase {7, 2}, IdCase {8, 1}, IdCase {0, 1}, IdCase {~quintptr(0) - 1, 1}));
+                         ::testing::Values(IdCase {7, 2}, IdCase {8, 1}, IdCase {0, 1}, IdCase {~quintptr(0) - 1, 1}),
+                         [](const auto& info) { return "id_" + std::to_string(info.param.par1); });
 
 TEST(MessageHandler, RegistryQueriesAndRemovals)
 {
@@ -288,14 +291,32 @@ TEST_P(InPlaceTest, NeverReachesWindowOrRegistry)
 
 INSTANTIATE_TEST_SUITE_P(Messages, InPlaceTest,
                          ::testing::Values(MSG_URL_AUTHENTICATE, MSG_TRIM_CACHE, MSG_OPEN_URL_IN_NEW_WINDOW,
-                                           MSG_SHOW_MESSAGE_BOX));
+                                           MSG_SHOW_MESSAGE_BOX),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case MSG_URL_AUTHENTICATE:
+                                 return "MSG_URL_AUTHENTICATE";
+                             case MSG_TRIM_CACHE:
+                                 return "MSG_TRIM_CACHE";
+                             case MSG_OPEN_URL_IN_NEW_WINDOW:
+                                 return "MSG_OPEN_URL_IN_NEW_WINDOW";
+                             case MSG_SHOW_MESSAGE_BOX:
+                                 return "MSG_SHOW_MESSAGE_BOX";
+                             }
+                             return "unnamed";
+                         });
 
 TEST(MessageHandler, InPlaceNumbersWithoutTheRegistryInstalledDoNothing)
 {
+    ASSERT_EQ(NetworkHooks::Installed(), nullptr);
     MessageHandler handler;
+    Recorder target;
+    handler.SetCallback(&target, MSG_URL_AUTHENTICATE, 0);
+    handler.SetCallback(&target, MSG_TRIM_CACHE, 0);
     handler.DispatchMessage(MSG_URL_AUTHENTICATE, 0, 0);
     handler.DispatchMessage(MSG_TRIM_CACHE, 0, 0);
-    SUCCEED();
+    // Handled in place with nobody to hand them to: they are dropped, not passed to the targets.
+    EXPECT_TRUE(target.received.empty());
 }
 
 TEST(MessageHandler, OpenUrlInNewWindow)
