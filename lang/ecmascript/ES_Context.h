@@ -2,6 +2,7 @@
 // The context of one script run: its stack of resumable steps, scope chains and this-objects, and the time-sliced run loop.
 #pragma once
 
+#include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_Stack.h"
 #include "lang/ecmascript/JS_State.h"
 
@@ -10,9 +11,6 @@
 class AST_Statement;
 class ES_Object;
 class JS_Identifier;
-
-// Called with every engine error message and the running context's host data.
-using ES_ErrorCallback = void (*)(const char* message, void* host_data);
 
 // Nothing in a context evaluates script code by recursion on the machine
 // stack: all work in progress is in its states, so a run can stop after any
@@ -96,14 +94,6 @@ inline constexpr uint32_t kMaxCallDepth = 10000;
 // completion status of the bottom state, which stays with its values.
 int ES_RunContext(ES_Context* context, int32_t budget);
 
-// One time slice: 0 more to do, 1 done without value, 2 done with a value,
-// 3 ended in an error (an uncaught throw, an error, or a break or continue
-// that left the program). With keep_result the value is turned into a
-// string first (which may take further slices).
-int ES_RunSlice(ES_Context* context, int32_t budget, bool keep_result);
-
-// Sets the callback that receives every engine error message.
-void ES_SetErrorCallback(ES_ErrorCallback callback);
 // Passes a message to the error callback with the context's host data (null
 // host data without a context).
 void ES_ReportError(ES_Context* context, const char* message);

@@ -1,6 +1,9 @@
 // lang/ecmascript/ES_EngineAPI.cpp
 // The engine API: global objects, value exchange with the host, properties, host objects, contexts and function calls.
 #include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/ES_ValueExchange.h"
+
+#include "lang/ecmascript/ES_Context.h"
 
 #include "lang/ecmascript/AST_Block.h"
 #include "lang/ecmascript/ES_CallResultStatement.h"

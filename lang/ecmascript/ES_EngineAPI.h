@@ -2,16 +2,39 @@
 // The engine's API for hosts: registration, global objects, value exchange, properties, host objects, contexts and runs.
 #pragma once
 
-#include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_HostValue.h"
-#include "lang/ecmascript/ES_Lexer.h"
+#include "lang/ecmascript/HostObject.h"
 
 #include <cstdint>
 
+// This is the one header a host includes: it names the engine's objects only as opaque
+// types, and the host's own objects derive from HostObject.
+class ES_Context;
 class ES_Object;
 class ES_Program;
-class JS_Value;
 struct HostInterfaceTable;
+
+// Called with every engine error message and the running context's host data.
+using ES_ErrorCallback = void (*)(const char* message, void* host_data);
+
+// One piece of script text; the pieces of a program are read as one text.
+struct ES_TextPiece {
+    const char* text;
+    uint32_t length;
+};
+
+// Kinds of standard prototype, as ES_GetStandardObject numbers them.
+enum ES_StandardKind : int {
+    ES_STANDARD_OBJECT = 0,
+    ES_STANDARD_FUNCTION = 1,
+    ES_STANDARD_NUMBER = 2,
+    ES_STANDARD_STRING = 3,
+    ES_STANDARD_BOOLEAN = 4,
+    ES_STANDARD_ARRAY = 5,
+    ES_STANDARD_DATE = 6,
+    ES_STANDARD_ERROR = 7,
+    ES_STANDARD_KIND_COUNT = 8
+};
 
 // Registration: the host's interface table and its error callback, stored
 // once before the first global object is made.
@@ -28,14 +51,8 @@ void ES_SetGlobalHostObject(ES_Object* global, void* handle);
 void ES_DeleteGlobalObject(ES_Object* global);
 
 const char* ES_GetClassName(ES_Object* object);
-
-// Host value to script value: strings are copied, objects get a reference;
-// an unknown tag leaves the value as it was.
-void ES_HostValueToValue(const ES_HostValue& host_value, JS_Value& value);
-// Script value to host value: a string gives the engine's own text (valid
-// while the script value lives), an object its pointer without a reference;
-// a reference leaves the host value as it was.
-void ES_ValueToHostValue(ES_HostValue& host_value, const JS_Value& value);
+// The standard prototype of a kind of a global object (no reference added).
+ES_Object* ES_GetStandardObject(ES_Object* global, int kind);
 
 // Reads a property (own, prototype chain, host); absent gives undefined.
 // A string result stays valid until the next call of ES_GetProperty or
@@ -91,3 +108,12 @@ int ES_CallFunction(ES_Context* context, ES_Object* function, int argc, const ES
 // The run's result (after ES_RunSlice returned 2; after 3 it is the thrown
 // value when there was one). A string stays valid as for ES_GetProperty.
 void ES_GetResult(ES_Context* context, ES_HostValue* result);
+
+// One time slice: 0 more to do, 1 done without value, 2 done with a value,
+// 3 ended in an error (an uncaught throw, an error, or a break or continue
+// that left the program). With keep_result the value is turned into a
+// string first (which may take further slices).
+int ES_RunSlice(ES_Context* context, int32_t budget, bool keep_result);
+
+// Sets the callback that receives every engine error message.
+void ES_SetErrorCallback(ES_ErrorCallback callback);

@@ -2,20 +2,8 @@
 // The global object of a script environment: owner of every object in it, holder of the standard objects, and the teardown that frees cycles.
 #pragma once
 
+#include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_HostObject.h"
-
-// Kinds of standard prototype, as ES_GetStandardObject numbers them.
-enum ES_StandardKind : int {
-    ES_STANDARD_OBJECT = 0,
-    ES_STANDARD_FUNCTION = 1,
-    ES_STANDARD_NUMBER = 2,
-    ES_STANDARD_STRING = 3,
-    ES_STANDARD_BOOLEAN = 4,
-    ES_STANDARD_ARRAY = 5,
-    ES_STANDARD_DATE = 6,
-    ES_STANDARD_ERROR = 7,
-    ES_STANDARD_KIND_COUNT = 8
-};
 
 // Native error objects the engine throws as values.
 enum ES_NativeErrorKind : int {
@@ -92,6 +80,3 @@ private:
     ES_Object* regexp_constructor = nullptr;
     ES_Object* math = nullptr;
 };
-
-// The standard prototype of a kind of a global object (no reference added).
-ES_Object* ES_GetStandardObject(ES_Object* global, int kind);

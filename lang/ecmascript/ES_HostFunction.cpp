@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/ES_ValueExchange.h"
 #include "lang/ecmascript/ES_Function.h"
 #include "lang/ecmascript/ES_ScriptFunction.h"
 #include "lang/ecmascript/ES_StringBuffer.h"

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/ES_ValueExchange.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
 #include "lang/ecmascript/JS_Identifier.h"
 

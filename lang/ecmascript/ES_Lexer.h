@@ -2,15 +2,10 @@
 // The script lexer: turns 8-bit script text, whole or in pieces read as one, into the grammar's tokens.
 #pragma once
 
+#include "lang/ecmascript/ES_EngineAPI.h"
 #include <cstdint>
 
 class ES_StringBuffer;
-
-// One piece of script text; the pieces of a program are read as one text.
-struct ES_TextPiece {
-    const char* text;
-    uint32_t length;
-};
 
 // The value of the token just scanned.
 struct ES_TokenValue {

@@ -8,8 +8,6 @@
 // files share one global object and run in order; the first failure ends
 // the run.
 #include "lang/ecmascript/ES_EngineAPI.h"
-#include "lang/ecmascript/ES_GlobalObject.h"
-#include "lang/ecmascript/HostObject.h"
 
 #include <cstdio>
 #include <cstring>
