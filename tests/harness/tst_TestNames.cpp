@@ -31,7 +31,8 @@ TEST(TestNames, SignsBecomeWordsJoinedByOneUnderscore)
     EXPECT_EQ(NameFromText("../g"), "dot_dot_slash_g");
     EXPECT_EQ(NameFromText("http://a/b?y#s"), "http_colon_slash_slash_a_slash_b_question_y_hash_s");
     EXPECT_EQ(NameFromText("<a href=x&y>"), "lt_a_href_eq_x_amp_y_gt");
-    EXPECT_EQ(NameFromText("  two  words  "), "two_words");
+    EXPECT_EQ(NameFromText("two  words"), "two_words");
+    EXPECT_EQ(NameFromText("__x__"), "x");
     EXPECT_EQ(NameFromText("snake_case"), "snake_case");
     EXPECT_EQ(NameFromText("Tab\tName"), "Tab_tab_Name");
 }
@@ -41,6 +42,8 @@ TEST(TestNames, EmptyNullAndBlankTextsHaveNamesOfTheirOwn)
     EXPECT_EQ(NameFromText(""), "empty");
     EXPECT_EQ(NameFromText(static_cast<const char*>(nullptr)), "null");
     EXPECT_EQ(NameFromText("   "), "blank");
+    EXPECT_EQ(NameFromText("  a, "), "blank_a_comma_blank");
+    EXPECT_NE(NameFromText("a,"), NameFromText("a, "));
     EXPECT_EQ(NameFromText(std::string("a\0b", 3)), "a_nul_b");
 }
 
@@ -65,6 +68,20 @@ TEST(TestNames, NumbersUseTheirShortestExactForm)
     EXPECT_EQ(NameFromNumber(std::nan("")), "NaN");
     EXPECT_EQ(NameFromNumber(-std::numeric_limits<double>::infinity()), "minus_Infinity");
     EXPECT_NE(NameFromNumber(0.1 + 0.2), NameFromNumber(0.3));
+}
+
+TEST(TestNames, LongNamesAreCutAtAWordAndKeptApartByAHash)
+{
+    EXPECT_EQ(tirel::test::LimitName("short_name", 20), "short_name");
+    const std::string a = tirel::test::LimitName(std::string(60, 'a') + "_tail_one", 40);
+    const std::string b = tirel::test::LimitName(std::string(60, 'a') + "_tail_two", 40);
+    EXPECT_LE(a.size(), 40u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(IsValidName(a));
+    EXPECT_EQ(a, tirel::test::LimitName(std::string(60, 'a') + "_tail_one", 40));
+    const std::string words = tirel::test::LimitName("one_two_three_four_five_six_seven_eight", 30);
+    EXPECT_EQ(words.substr(0, 8), "one_two_");
+    EXPECT_EQ(words.find("_h"), words.rfind("_h"));
 }
 
 TEST(TestNames, JoinSkipsEmptyParts)

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -38,37 +40,46 @@ inline const char* SignWord(unsigned char c)
 
 // Letters and digits are kept in runs; every sign becomes its word, and other
 // bytes (controls, bytes of multi-byte characters) become xHH; words are joined
-// by one '_'. Blanks and '_' only separate words. An empty text is "empty", a
-// text of blanks alone "blank".
+// by one '_'. Blanks and '_' inside the text only separate words; blanks at its
+// start or end, which trimming cases are about, are the word "blank". An empty
+// text is "empty".
 inline std::string NameFromText(std::string_view text)
 {
     if (text.empty())
         return "empty";
-    std::string name;
-    bool separate = false;
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return "blank";
+    const size_t last = text.find_last_not_of(' ');
+    std::string name = first > 0 ? "blank" : "";
+    bool separate = !name.empty();
     auto add = [&](std::string_view word) {
         if (separate && !name.empty())
             name += '_';
         name += word;
         separate = false;
     };
-    for (unsigned char c : text) {
+    for (unsigned char c : text.substr(first, last - first + 1)) {
         const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (alnum) {
             add(std::string_view(reinterpret_cast<const char*>(&c), 1));
         } else if (c == ' ' || c == '_') {
             separate = true;
-        } else if (const char* word = SignWord(c)) {
+        } else {
+            char hex[4];
+            const char* word = SignWord(c);
+            if (!word) {
+                std::snprintf(hex, sizeof hex, "x%02X", c);
+                word = hex;
+            }
             separate = true;
             add(word);
             separate = true;
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "x%02X", c);
-            separate = true;
-            add(hex);
-            separate = true;
         }
+    }
+    if (last + 1 < text.size()) {
+        separate = true;
+        add("blank");
     }
     return name.empty() ? "blank" : name;
 }
@@ -116,6 +127,24 @@ inline std::string JoinName(std::initializer_list<std::string> parts)
         name += part;
     }
     return name.empty() ? "empty" : name;
+}
+
+// A name cut to at most `limit` bytes for cases whose text is long (whole programs):
+// the words that fit, then a hash of the whole name so that cut names stay apart.
+inline std::string LimitName(const std::string& name, size_t limit = 80)
+{
+    if (name.size() <= limit)
+        return name;
+    uint32_t hash = 2166136261u;  // FNV-1a: the same on every run and machine
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "_h%08X", hash);
+    size_t cut = limit - std::strlen(suffix);
+    const size_t blank = name.rfind('_', cut);
+    if (blank != std::string::npos && blank > cut / 2)
+        cut = blank;
+    return name.substr(0, cut) + suffix;
 }
 
 // A generator for INSTANTIATE_TEST_SUITE_P whose cases carry a `name` field
