@@ -6,6 +6,7 @@
 #include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_GlobalFunctions.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
+#include "tests/support/TestNames.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +45,18 @@ const ES_HostValue kNull = ES_HostValue::Null();
 
 class BuiltinCallTest : public BuiltinTest, public ::testing::WithParamInterface<CallCase> {};
 
+// The function, the this value unless undefined, and the arguments.
+std::string CallCaseName(const ::testing::TestParamInfo<CallCase>& info)
+{
+    const CallCase& c = info.param;
+    std::string name = tirel::test::NameFromText(c.function);
+    if (c.this_value.tag != ES_HostValue::HV_UNDEFINED)
+        name += "_on_" + tirel::test::NameFromText(TestHostObject::Describe(c.this_value));
+    for (const ES_HostValue& argument : c.arguments)
+        name += "_" + tirel::test::NameFromText(TestHostObject::Describe(argument));
+    return name;
+}
+
 TEST_P(BuiltinCallTest, GivesExpectedResult)
 {
     const CallCase& c = GetParam();
@@ -76,7 +89,7 @@ const CallCase kNumberCases[] = {
     {"Number.prototype.valueOf", B(true), {}, "error: Number.valueOf() attempted on non-number object"},
     {"Number.MAX_VALUE", kUndefined, {}, "no such function"},
 };
-INSTANTIATE_TEST_SUITE_P(Number, BuiltinCallTest, ::testing::ValuesIn(kNumberCases));
+INSTANTIATE_TEST_SUITE_P(Number, BuiltinCallTest, ::testing::ValuesIn(kNumberCases), CallCaseName);
 
 const CallCase kBooleanObjectErrorCases[] = {
     {"Boolean", kUndefined, {}, "false"},
@@ -101,7 +114,8 @@ const CallCase kBooleanObjectErrorCases[] = {
     {"Object.prototype.propertyIsEnumerable", S("ab"), {S("length")}, "false"},
     {"Error.prototype.toString", kUndefined, {}, "'Error'"},
 };
-INSTANTIATE_TEST_SUITE_P(BooleanObjectError, BuiltinCallTest, ::testing::ValuesIn(kBooleanObjectErrorCases));
+INSTANTIATE_TEST_SUITE_P(BooleanObjectError, BuiltinCallTest, ::testing::ValuesIn(kBooleanObjectErrorCases),
+                         CallCaseName);
 
 const CallCase kGlobalFunctionCases[] = {
     {"parseInt", kUndefined, {S("  -0x1A")}, "-26"},
@@ -150,7 +164,7 @@ const CallCase kGlobalFunctionCases[] = {
     {"isFinite", kUndefined, {S("1e309")}, "false"},
     {"isFinite", kUndefined, {kNull}, "true"},
 };
-INSTANTIATE_TEST_SUITE_P(GlobalFunctions, BuiltinCallTest, ::testing::ValuesIn(kGlobalFunctionCases));
+INSTANTIATE_TEST_SUITE_P(GlobalFunctions, BuiltinCallTest, ::testing::ValuesIn(kGlobalFunctionCases), CallCaseName);
 
 TEST_F(BuiltinTest, NumberConstantsAreFixedAndHidden)
 {
@@ -430,6 +444,7 @@ const ParameterCase kParameterCases[] = {
     {"a, ", "a|"},   {"a,", nullptr},   {"", nullptr},       {",a", nullptr}, {"a,,b", nullptr},
     {"1a", nullptr}, {"a,1b", nullptr}, {"a-b", nullptr},    {"a;", nullptr}, {"\xe9", nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Pieces, ParameterListTest, ::testing::ValuesIn(kParameterCases));
+INSTANTIATE_TEST_SUITE_P(Pieces, ParameterListTest, ::testing::ValuesIn(kParameterCases),
+                         [](const auto& info) { return tirel::test::NameFromText(info.param.piece); });
 
 }  // namespace

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SignatureCase {"n", 0, "n:3|n:1|n:8|n:NaN"},
                       SignatureCase {"xs", 2,
                                      "s:3|s:true|o:object|s:x"},  // unknown letters leave arguments as they are
-                      SignatureCase {"snbs", 4, "s:3|n:1|b:true|s:x"}));
+                      SignatureCase {"snbs", 4, "s:3|n:1|b:true|s:x"}),
+    [](const auto& info) { return std::string(info.param.signature) + "_limit_" + std::to_string(info.param.limit); });
 
 TEST(ConvertArguments, AThrowingConversionEndsTheCall)
 {

@@ -58,7 +58,8 @@ const PrototypeCase kPrototypes[] = {
     {ES_STANDARD_ERROR, "Error", "Error"},    {ES_STANDARD_STRING, "String", nullptr},
     {ES_STANDARD_ARRAY, "Array", nullptr},    {ES_STANDARD_DATE, "Date", nullptr},
 };
-INSTANTIATE_TEST_SUITE_P(Kinds, StandardPrototypeTest, ::testing::ValuesIn(kPrototypes));
+INSTANTIATE_TEST_SUITE_P(Kinds, StandardPrototypeTest, ::testing::ValuesIn(kPrototypes),
+                         [](const auto& info) { return std::string(info.param.class_name); });
 
 TEST_F(BuiltinTest, UnknownKindsGiveObjectPrototype)
 {
@@ -125,7 +126,28 @@ const MethodCase kMethods[] = {
     {-1, "isNaN", 1},
     {-1, "isFinite", 1},
 };
-INSTANTIATE_TEST_SUITE_P(Tables, InstalledMethodTest, ::testing::ValuesIn(kMethods));
+// The object that holds the method, for a case name.
+std::string KindName(int kind)
+{
+    switch (kind) {
+    case ES_STANDARD_OBJECT:
+        return "Object";
+    case ES_STANDARD_FUNCTION:
+        return "Function";
+    case ES_STANDARD_NUMBER:
+        return "Number";
+    case ES_STANDARD_BOOLEAN:
+        return "Boolean";
+    case ES_STANDARD_ERROR:
+        return "Error";
+    case -1:
+        return "global";
+    }
+    return "kind_" + std::to_string(kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, InstalledMethodTest, ::testing::ValuesIn(kMethods),
+                         [](const auto& info) { return KindName(info.param.kind) + "_" + info.param.name; });
 
 TEST_F(BuiltinTest, GlobalValuesCanBeReplacedButNotDeleted)
 {

@@ -5,6 +5,7 @@
 #include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Property.h"
+#include "tests/support/TestNames.h"
 
 #include <algorithm>
 #include <cstring>
@@ -74,7 +75,10 @@ const PutCase kPutCases[] = {
     {2, ES_HostValue::Boolean(true), {"put x true", "put x 'true'"}, 0, "true"},
     {3, ES_HostValue::Null(), {"put x null", "put x 0"}, 0, "null"},
 };
-INSTANTIATE_TEST_SUITE_P(Codes, HostPutTest, ::testing::ValuesIn(kPutCases));
+INSTANTIATE_TEST_SUITE_P(Codes, HostPutTest, ::testing::ValuesIn(kPutCases), [](const auto& info) {
+    return "code_" + std::to_string(info.param.code) + "_" +
+        tirel::test::NameFromText(TestHostObject::Describe(info.param.value));
+});
 
 TEST_F(BuiltinTest, AcceptedPutIsStoredAndNotShownAgain)
 {

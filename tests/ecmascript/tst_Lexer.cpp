@@ -7,6 +7,7 @@
 #include "lang/ecmascript/ES_Token.h"
 #include "lang/ecmascript/ES_TokenFilter.h"
 #include "tests/ecmascript/DataCases.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,9 @@ TEST_P(LexerPosition, TokensKnowWhereTheyStart)
     EXPECT_EQ(lexer.TokenColumn(), c.column);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LexerPosition, ::testing::ValuesIn(kPositionCases));
+INSTANTIATE_TEST_SUITE_P(Cases, LexerPosition, ::testing::ValuesIn(kPositionCases), [](const auto& info) {
+    return tirel::test::NameFromText(info.param.text) + "_token_" + std::to_string(info.param.token_index);
+});
 
 // Restores normal allocation however a test ends.
 struct AllocationFailureGuard {

@@ -1,6 +1,7 @@
 // tests/ecmascript/tst_NumberText.cpp
 // Number text against fixed cases and against round-trip and shortest-digit references over random doubles; radix text.
 #include "lang/ecmascript/ES_NumberText.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,8 @@ TEST_P(NumberTextCase, WritesTheLanguageText)
     EXPECT_STREQ(buffer, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCase, ::testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Cases, NumberTextCase, ::testing::ValuesIn(kTextCases),
+                         [](const auto& info) { return tirel::test::NameFromNumber(info.param.number); });
 
 struct DigitsCase {
     double number;
@@ -111,7 +113,8 @@ TEST_P(DoubleToDigitsCase, GivesDigitsPointAndSign)
     EXPECT_EQ(negative, c.negative);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DoubleToDigitsCase, ::testing::ValuesIn(kDigitsCases));
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleToDigitsCase, ::testing::ValuesIn(kDigitsCases),
+                         [](const auto& info) { return tirel::test::NameFromNumber(info.param.number); });
 
 uint64_t Bits(double d)
 {
@@ -282,7 +285,9 @@ TEST_P(RadixTextCase, WritesDigitsOfTheRoundedNumber)
     EXPECT_STREQ(buffer, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RadixTextCase, ::testing::ValuesIn(kRadixCases));
+INSTANTIATE_TEST_SUITE_P(Cases, RadixTextCase, ::testing::ValuesIn(kRadixCases), [](const auto& info) {
+    return tirel::test::NameFromNumber(info.param.number) + "_radix_" + tirel::test::NameFromNumber(info.param.radix);
+});
 
 TEST(RadixText, RadixOutsideTwoToThirtySixIsAnErrorAndWritesNothing)
 {

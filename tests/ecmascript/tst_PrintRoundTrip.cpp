@@ -5,6 +5,7 @@
 #include "lang/ecmascript/ES_ParseState.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "tests/ecmascript/ScriptRunner.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +165,8 @@ TEST_P(PrintRoundTrip, ReadsBackAsTheSameProgram)
     EXPECT_EQ(RunProgram(reread.get(), 10000, nullptr, {}, 4, true), outcome);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PrintRoundTrip, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Forms, PrintRoundTrip, ::testing::ValuesIn(kCases), [](const auto& info) {
+    return tirel::test::LimitName(tirel::test::NameFromText(info.param.source));
+});
 
 }  // namespace

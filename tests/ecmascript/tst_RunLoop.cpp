@@ -206,7 +206,8 @@ TEST_P(RunLoopBudget, ResumesExactlyWhereItStopped)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Budgets, RunLoopBudget, ::testing::Values(0, 1, 2, 3, 7));
+INSTANTIATE_TEST_SUITE_P(Budgets, RunLoopBudget, ::testing::Values(0, 1, 2, 3, 7),
+                         [](const auto& info) { return "budget_" + std::to_string(info.param); });
 
 TEST_F(RunLoop, ValuedCompletionsHandTheirValueToTheParent)
 {
@@ -358,6 +359,24 @@ struct PrimitiveCase {
 
 class ToPrimitiveTest : public RunLoop, public ::testing::WithParamInterface<PrimitiveCase> {};
 
+// The conversion, the methods the object has, and whether valueOf gives an object.
+std::string PrimitiveCaseName(const ::testing::TestParamInfo<PrimitiveCase>& info)
+{
+    const PrimitiveCase& c = info.param;
+    std::string name = c.kind == ES_KIND_TO_NUMBER_HINT ? "to_number_hint"
+        : c.kind == ES_KIND_TO_STRING_HINT              ? "to_string_hint"
+        : c.kind == ES_KIND_TO_STRING                   ? "to_string"
+        : c.kind == ES_KIND_TO_PRIMITIVE                ? "to_primitive"
+                                                        : "kind_" + std::to_string(c.kind);
+    name += c.has_to_string && c.has_value_of ? "_both_methods"
+        : c.has_to_string                     ? "_toString_only"
+        : c.has_value_of                      ? "_valueOf_only"
+                                              : "_no_methods";
+    if (c.value_of_returns_object)
+        name += "_valueOf_gives_an_object";
+    return name;
+}
+
 TEST_P(ToPrimitiveTest, CallsTheMethodsInHintOrder)
 {
     const PrimitiveCase& c = GetParam();
@@ -405,7 +424,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PrimitiveCase {ES_KIND_TO_STRING_HINT, false, true, false, "42", "valueOf"},
                       PrimitiveCase {ES_KIND_TO_STRING, false, true, false, "42", "valueOf"},
                       PrimitiveCase {ES_KIND_TO_NUMBER_HINT, false, true, true, nullptr, "valueOf"},
-                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, false, false, false, nullptr, ""}));
+                      PrimitiveCase {ES_KIND_TO_NUMBER_HINT, false, false, false, nullptr, ""}),
+    PrimitiveCaseName);
 
 TEST_F(RunLoop, ToPrimitiveOfAPrimitiveIsACopy)
 {

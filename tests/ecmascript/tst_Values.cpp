@@ -2,6 +2,7 @@
 // Script values: ownership, ToBoolean, ToNumber of texts, ToString, the 32-bit conversions, number text and strict equality.
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Value.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         TextNumberCase {"abc", true, 0}, TextNumberCase {"0.1", false, 0.1},
         TextNumberCase {"9007199254740993", false, 9007199254740992.0},
         TextNumberCase {"1.7976931348623157e308", false, 1.7976931348623157e308},
-        TextNumberCase {"4.9406564584124654e-324", false, 4.9406564584124654e-324}));
+        TextNumberCase {"4.9406564584124654e-324", false, 4.9406564584124654e-324}),
+    [](const auto& info) {
+        return tirel::test::NameFromText(info.param.text) + (info.param.allow_trailing ? "_trailing_allowed" : "");
+    });
 
 TEST(ParseDigits, ReadsDigitsOfTheRadixAndStopsAtTheFirstOther)
 {
@@ -179,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase {-2147483649.0, 2147483647, 2147483647u}, IntegerCase {4294967295.0, -1, 4294967295u},
                       IntegerCase {4294967296.0, 0, 0}, IntegerCase {4294967297.5, 1, 1},
                       IntegerCase {-4294967297.0, -1, 4294967295u}, IntegerCase {9007199254740993.0, 0, 0},
-                      IntegerCase {1e20, 1661992960, 1661992960u}, IntegerCase {-1e20, -1661992960, 2632974336u}));
+                      IntegerCase {1e20, 1661992960, 1661992960u}, IntegerCase {-1e20, -1661992960, 2632974336u}),
+    [](const auto& info) { return tirel::test::NameFromNumber(info.param.number); });
 
 TEST(Conversion, IntegerTruncatesTowardZeroKeepingSpecialValues)
 {
@@ -215,7 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         NumberTextCase {-1.7976931348623157e308, "-1.7976931348623157e+308"}, NumberTextCase {5e-324, "5e-324"},
         NumberTextCase {1e100, "1e+100"}, NumberTextCase {1.25e-100, "1.25e-100"},
         NumberTextCase {0.1 + 0.2, "0.30000000000000004"}, NumberTextCase {4294967295.0, "4294967295"},
-        NumberTextCase {kInf, "Infinity"}, NumberTextCase {-kInf, "-Infinity"}, NumberTextCase {kNaN, "NaN"}));
+        NumberTextCase {kInf, "Infinity"}, NumberTextCase {-kInf, "-Infinity"}, NumberTextCase {kNaN, "NaN"}),
+    [](const auto& info) { return tirel::test::NameFromNumber(info.param.number); });
 
 // The reference: the fewest significant digits (1 to 17) that printf writes
 // for the number and that read back as the same double, laid out by the
