@@ -1,5 +1,7 @@
 // tests/core/tst_PrefsTool.cpp
 // The tirel-prefs developer tool run as a program over fixture files.
+#include "tests/support/GoldenFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -96,7 +98,7 @@ TEST_F(PrefsToolTest, DumpOfEmptyFilesMatchesGoldenFile)
 
     const QString golden = DataDir + "defaults.dump";
     // TIREL_UPDATE_GOLDEN=1 rewrites the expected file; review the diff like code.
-    if (qEnvironmentVariableIntValue("TIREL_UPDATE_GOLDEN") == 1) {
+    if (tirel::test::UpdateGoldenFiles()) {
         QFile out(golden);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(dump);

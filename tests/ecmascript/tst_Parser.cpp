@@ -10,6 +10,7 @@
 #include "lang/ecmascript/JS_Value.h"
 #include "tests/ecmascript/DataCases.h"
 #include "tests/ecmascript/ScriptRunner.h"
+#include "tests/support/GoldenFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +109,7 @@ TEST_P(ParserData, WholeText)
 {
     const DataCase& c = GetParam();
     const std::string actual = ParseCase(c, {{c.input.data(), static_cast<uint32_t>(c.input.size())}});
-    if (std::getenv("TIREL_PRINT_ACTUAL"))  // for reviewing new cases: prints what the parser gives
+    if (tirel::test::UpdateGoldenFiles())  // for reviewing new cases: prints what the parser gives
         std::printf("@@@ %s:%d\n%s\n@@@\n", c.file.c_str(), c.line, actual.c_str());
     std::string expected = c.Block("expected");
     if (c.blocks.count("result"))

@@ -1,8 +1,10 @@
 // tests/ecmascript/tst_ScriptFiles.cpp
 // Every data/*.js script run through tirel-js, its output and exit status compared with the data/*.txt beside it.
 //
-// With TIREL_UPDATE_EXPECTED=1 in the environment the expected files are
+// With TIREL_UPDATE_GOLDEN=1 in the environment the expected files are
 // rewritten from what the tool printed; review the diff like code.
+#include "tests/support/GoldenFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -66,7 +68,7 @@ TEST_P(ScriptFileTest, PrintsTheExpectedOutput)
     const std::string folder = TIREL_TEST_DATA;
     for (std::size_t at = actual.find(folder); at != std::string::npos; at = actual.find(folder, at))
         actual.replace(at, folder.size(), "DATA");
-    if (const char* update = std::getenv("TIREL_UPDATE_EXPECTED"); update && *update == '1') {
+    if (tirel::test::UpdateGoldenFiles()) {
         std::ofstream(base + ".txt", std::ios::binary) << actual;
         return;
     }
