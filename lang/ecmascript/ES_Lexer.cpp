@@ -263,7 +263,7 @@ int ES_Lexer::Scan(bool division, ES_TokenValue& value)
                 Advance();
                 const int held = SkipBlockComment();
                 if (held < 0)
-                    return JS_END_OF_INPUT;  // an open comment is dropped
+                    return JS_ILLEGAL;  // the input ended inside the comment, reported where it opened
                 if (held > 0)
                     return JS_LINE_TERM;
                 continue;
