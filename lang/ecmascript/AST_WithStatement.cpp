@@ -26,14 +26,15 @@ int AST_WithStatement::Execute(ES_Context* context, JS_State& state)
         return 1;
     case 1: {
         // An abrupt completion of the expression (a throw or an error in it)
-        // passes on, with or without a body.
+        // passes on, and so does a failed lookup or conversion: with or
+        // without a body, the object must exist.
         if (state.child_status != ES_NORMAL_VALUE)
             return state.child_status;
-        if (!body)
-            return ES_NORMAL;
         JS_Value& value = state.values.Top();
         if (!GetValue(value, context) || !ToObject(value, context))
             return ES_ERROR;
+        if (!body)
+            return ES_NORMAL;
         ES_Object* scope = value.GetObject();
         if (!context->CurrentScopeChain().Push(scope)) {
             ES_ReportError(context, "out of memory");
