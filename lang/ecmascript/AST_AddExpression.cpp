@@ -2,8 +2,10 @@
 // Addition and string concatenation, "+" and "+=".
 #include "lang/ecmascript/AST_AddExpression.h"
 
+#include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
 int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
@@ -14,6 +16,8 @@ int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
     if (v[3].IsString() || v[4].IsString()) {
         ToString(v[3]);
         ToString(v[4]);
+        if (uint64_t(v[3].GetStringLength()) + v[4].GetStringLength() > ES_StringBuffer::kMaxLength)
+            return ES_ThrowNativeError(context, state, ES_RANGE_ERROR, "string too long");
         ES_StringBuffer* joined = ES_StringBuffer::Make(v[3].GetStringText(), v[3].GetStringLength());
         if (joined && !joined->Append(v[4].GetStringText(), v[4].GetStringLength())) {
             delete joined;

@@ -87,6 +87,18 @@ int ES_Fail(ES_Context* context, const char* message)
     return ES_ERROR;
 }
 
+int ES_ThrowNativeError(ES_Context* context, JS_State& state, int kind, const char* message)
+{
+    ES_ReportError(context, message);
+    ES_Object* error = ES_ContextGlobal(context)->GetNativeError(kind);
+    if (!error)
+        return ES_ERROR;
+    ES_Object::PutByText(error, context, "message", JS_Value::String(message), nullptr, false, false, false);
+    if (!state.values.Push(JS_Value::Object(error)))
+        return ES_ERROR;
+    return ES_THROW;
+}
+
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context)
 {
     // Every context runs on an ES_GlobalObject.

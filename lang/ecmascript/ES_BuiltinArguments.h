@@ -45,6 +45,11 @@ int ES_ReturnText(JS_State& state, const char* text);
 
 // Reports the message and gives ES_ERROR.
 int ES_Fail(ES_Context* context, const char* message);
+// Reports the message and throws the global object's native error object of
+// the kind (an ES_NativeErrorKind) with the message as its "message": the
+// object is pushed on the state and ES_THROW returned. Without that object
+// (or memory to push it) the result is ES_ERROR.
+int ES_ThrowNativeError(ES_Context* context, JS_State& state, int kind, const char* message);
 
 // The global object of the running context.
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context);

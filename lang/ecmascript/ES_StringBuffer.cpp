@@ -13,7 +13,7 @@ ES_StringBuffer::ES_StringBuffer(const char* source)
     if (!source)
         return;
     std::size_t n = std::strlen(source);
-    if (n >= UINT32_MAX)
+    if (n > kMaxLength)
         return;
     text = static_cast<char*>(ES_Malloc(n + 1));
     if (!text)
@@ -35,7 +35,7 @@ ES_StringBuffer::ES_StringBuffer(int32_t number)
 
 ES_StringBuffer::ES_StringBuffer(const char* bytes, uint32_t count)
 {
-    if (count == UINT32_MAX)
+    if (count > kMaxLength)
         return;
     text = static_cast<char*>(ES_Malloc(std::size_t(count) + 1));
     if (!text)
@@ -83,9 +83,11 @@ int ES_StringBuffer::Reallocate(uint32_t n, bool keep)
 {
     if (capacity >= n)
         return 1;
-    uint64_t wanted = uint64_t(capacity) + n;
-    if (wanted > UINT32_MAX)
+    if (n > kMaxLength + 1)
         return 0;
+    uint64_t wanted = uint64_t(capacity) + n;
+    if (wanted > kMaxLength + 1)
+        wanted = kMaxLength + 1;
     auto* block = static_cast<char*>(ES_Malloc(std::size_t(wanted)));
     if (!block)
         return 0;
@@ -124,7 +126,7 @@ int ES_StringBuffer::Append(const char* more)
     if (!more || !*more)
         return 1;
     std::size_t n = std::strlen(more);
-    if (n >= UINT32_MAX)
+    if (n > kMaxLength)
         return 0;
     return Append(more, uint32_t(n));
 }
@@ -134,7 +136,7 @@ int ES_StringBuffer::Append(const char* bytes, uint32_t count)
     if (count == 0)
         return 1;
     uint64_t needed = uint64_t(length) + count + 1;
-    if (needed > UINT32_MAX || !Grow(uint32_t(needed)))
+    if (needed > kMaxLength + 1 || !Grow(uint32_t(needed)))
         return 0;
     std::memcpy(text + length, bytes, count);
     length += count;
@@ -165,7 +167,7 @@ int ES_StringBuffer::AppendChar(char c)
 int ES_StringBuffer::SetText(const char* new_text)
 {
     std::size_t n = new_text ? std::strlen(new_text) : 0;
-    if (n >= UINT32_MAX)
+    if (n > kMaxLength)
         return 0;
     if (!PrepareOverwrite(uint32_t(n + 1)))
         return 0;

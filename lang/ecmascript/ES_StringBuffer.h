@@ -11,6 +11,11 @@
 // buffer as it was.
 class ES_StringBuffer {
 public:
+    // The longest text a buffer holds (256 MiB). Growth past it fails as if
+    // no memory were left, so that a script doubling a string meets an error
+    // long before it exhausts the machine.
+    static constexpr uint32_t kMaxLength = 256u << 20;
+
     ES_StringBuffer() = default;
     explicit ES_StringBuffer(const char* text);
     // The 32-bit signed integer in decimal ("%d").
@@ -36,7 +41,8 @@ public:
     uint32_t RefCount() const { return ref_count; }
 
     // Makes room for n bytes (the NUL included), keeping the text: the
-    // capacity grows by n. 1 on success, 0 without memory.
+    // capacity grows by n, but not past kMaxLength + 1. 1 on success, 0
+    // without memory or when n is more than that.
     int Grow(uint32_t n);
     // As Grow, but the old text is not kept: the caller writes the whole new
     // text and then calls SetLength.

@@ -53,6 +53,16 @@ TEST(StringBuffer, GrowAddsTheRequestedSize)
     EXPECT_EQ(buffer.Capacity(), 22u);
 }
 
+TEST(StringBuffer, RefusesToGrowPastTheLongestString)
+{
+    ES_StringBuffer buffer("abc");
+    EXPECT_EQ(buffer.Grow(ES_StringBuffer::kMaxLength + 2), 0);
+    // Refused before anything is read or allocated; the text stays.
+    EXPECT_EQ(buffer.Append(buffer.Text(), ES_StringBuffer::kMaxLength - 2), 0);
+    EXPECT_STREQ(buffer.Text(), "abc");
+    EXPECT_EQ(buffer.Capacity(), 4u);
+}
+
 TEST(StringBuffer, AppendsTextBuffersAndCharacters)
 {
     ES_StringBuffer buffer;
