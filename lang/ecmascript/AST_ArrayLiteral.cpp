@@ -20,7 +20,7 @@ AST_ArrayLiteral::~AST_ArrayLiteral()
 
 int AST_ArrayLiteral::AddElement(AST_Expression* element)
 {
-    if (!elements.Push(element)) {
+    if (elements.Size() >= kMaxNodeListLength || !elements.Push(element)) {
         delete element;
         return 0;
     }

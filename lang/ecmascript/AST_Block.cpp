@@ -15,7 +15,7 @@ int AST_Block::AddStatement(AST_Statement* statement)
 {
     if (!statement)
         return 1;
-    if (!statements.Push(statement)) {
+    if (statements.Size() >= kMaxNodeListLength || !statements.Push(statement)) {
         delete statement;
         return 0;
     }

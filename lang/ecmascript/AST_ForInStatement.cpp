@@ -76,6 +76,11 @@ int AST_ForInStatement::Execute(ES_Context* context, JS_State& state)
             for (ES_Object* o = subject.GetObject(); o; o = o->GetPrototype())
                 ListKeys(state, o, indexed != 0, state.values.Size(), kind_start);
         }
+        // The phase names the key in progress as 2 * keys + 1.
+        if (state.values.Size() > uint32_t(INT32_MAX / 2 - 1)) {
+            ES_ReportError(context, "too many properties to enumerate");
+            return ES_ERROR;
+        }
         return Visit(context, state, int(state.values.Size()));
     }
     if (phase % 2 == 1) {

@@ -44,7 +44,7 @@ int AST_ObjectLiteral::AddProperty(const char* name, AST_Expression* value)
     Property property;
     property.name = static_cast<char*>(ES_Malloc(n + 1));
     property.value = value;
-    if (!property.name || !value || !properties.Push(property)) {
+    if (!property.name || !value || properties.Size() >= kMaxNodeListLength || !properties.Push(property)) {
         ES_Free(property.name);
         delete value;
         return 0;

@@ -2,10 +2,18 @@
 // The base of every syntax-tree node: a statement that executes as a resumable step and prints itself as source text.
 #pragma once
 
+#include <cstdint>
+
 class AST_LabelledStatement;
 class ES_Context;
 class ES_StringBuffer;
 class JS_State;
+
+// The most statements of a block, clauses of a switch, elements of an array
+// literal or properties of an object literal: a running node keeps the one in
+// progress in its state's phase, which must not overflow. A longer list does
+// not parse.
+inline constexpr uint32_t kMaxNodeListLength = 1u << 28;
 
 // Nodes are built by the parser and never change afterwards; every run keeps
 // its data in its JS_State, so one node may run in many states at once. A

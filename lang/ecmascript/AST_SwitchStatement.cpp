@@ -25,7 +25,7 @@ int AST_SwitchStatement::AddCaseClause(AST_Expression* case_expression, AST_Stat
     AST_CaseClause clause;
     clause.case_expression = case_expression;
     clause.statements = statements;
-    if (!case_expression || !clauses.Push(clause)) {
+    if (!case_expression || clauses.Size() >= kMaxNodeListLength || !clauses.Push(clause)) {
         delete case_expression;
         delete statements;
         return 0;
@@ -37,7 +37,7 @@ int AST_SwitchStatement::AddDefaultClause(AST_Statement* statements)
 {
     AST_CaseClause clause;
     clause.statements = statements;
-    if (default_index >= 0 || !clauses.Push(clause)) {
+    if (default_index >= 0 || clauses.Size() >= kMaxNodeListLength || !clauses.Push(clause)) {
         delete statements;
         return 0;
     }

@@ -256,7 +256,7 @@ int ES_RunContext(ES_Context* context, int32_t budget)
         uint32_t n = context->states.Size();
         int result = Dispatch(context, n);
         if (result >= 0) {
-            context->states[n - 1].phase = int16_t(result);
+            context->states[n - 1].phase = result;
         } else if (n == 1) {
             return result;
         } else {
@@ -269,7 +269,7 @@ int ES_RunContext(ES_Context* context, int32_t budget)
                     parent.values.Push(JS_Value());
             }
             context->PopState();
-            context->states[n - 2].child_status = int16_t(result);
+            context->states[n - 2].child_status = result;
         }
         if (--context->step_budget < 0)
             return 0;

@@ -211,6 +211,9 @@ ES_GlobalObject::~ES_GlobalObject()
     AddRef();
     ReleaseStandardObjects();
     ReleaseOwnedObjects();
+    // Objects released while another destruction was running must not
+    // outlive the owner they may still reach.
+    DestroyDoomedObjects();
 }
 
 void ES_GlobalObject::ReleaseStandardObjects()
@@ -247,6 +250,7 @@ void ES_GlobalObject::ReleaseOwnedObjects()
         object->Release();
         object = following;
     }
+    DestroyDoomedObjects();
     // What is left is still held from outside and outlives its owner.
     UnlinkOwnedObjects();
 }

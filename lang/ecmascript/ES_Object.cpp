@@ -62,12 +62,51 @@ JS_Value& ES_Object::GetInternalValue()
     return scratch;
 }
 
+namespace {
+// Objects whose last reference went while another object was being
+// destroyed, linked through their `next` field. Destroying an object
+// releases what it holds, and a long chain of objects holding each other
+// would otherwise recurse once per link.
+ES_Object* g_doomed = nullptr;
+bool g_destroying = false;
+}  // namespace
+
 void ES_Object::Release()
 {
     if (ref_count == 0)
         return;
     if (--ref_count == 0)
+        Destroy();
+}
+
+void ES_Object::Destroy()
+{
+    // The head of an object list (a global object) keeps its list in `next`
+    // until its own teardown: it goes at once, and its teardown destroys what
+    // it owns without recursing.
+    if (!previous && next) {
         delete this;
+        return;
+    }
+    // Off the owner's list at once: nothing may find it any more.
+    Unlink();
+    next = g_doomed;
+    g_doomed = this;
+    if (!g_destroying)
+        DestroyDoomedObjects();
+}
+
+void ES_Object::DestroyDoomedObjects()
+{
+    bool outer = !g_destroying;
+    g_destroying = true;
+    while (ES_Object* object = g_doomed) {
+        g_doomed = object->next;
+        object->next = nullptr;
+        delete object;
+    }
+    if (outer)
+        g_destroying = false;
 }
 
 int ES_Object::DefaultValue(ES_Context* context, JS_State&, bool)

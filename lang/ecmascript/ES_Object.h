@@ -79,8 +79,13 @@ public:
     virtual uint32_t FindIndexPosition(uint32_t index) = 0;
 
     void AddRef() { ++ref_count; }
-    // Destroys the object at the step from 1 to 0; nothing at 0.
+    // Destroys the object at the step from 1 to 0; nothing at 0. Objects
+    // that die of the releases a destruction makes are destroyed after it,
+    // one at a time, so that a chain of any length ends without recursion.
     void Release();
+    // Destroys at once every object whose destruction is still pending
+    // (before an owner that they may reach goes).
+    static void DestroyDoomedObjects();
     uint32_t RefCount() const { return ref_count; }
 
     ES_Object* GetPrototype() const { return prototype; }
@@ -96,6 +101,7 @@ public:
     static JS_Property* FindOwnPropertyByText(ES_Object* object, const char* text);
 
 protected:
+    void Destroy();
     // Takes this object off its owner's list (done by the destructor, and by
     // a deleted owner for objects that outlive it).
     void Unlink();

@@ -249,7 +249,7 @@ int ConvertArguments(ES_Context* context, JS_State& arguments, JS_State& state, 
             return ES_ERROR;
         }
         if (needs_primitive(l, argument)) {
-            if (i + 1 > uint32_t(INT16_MAX)) {
+            if (i + 1 > uint32_t(INT32_MAX)) {
                 ES_ReportError(context, "too many arguments to convert");
                 return ES_ERROR;
             }

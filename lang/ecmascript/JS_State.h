@@ -83,8 +83,11 @@ public:
     ES_Object* GetFunction() const { return operand.function; }
 
     NewStack<JS_Value> values;
-    int16_t phase = 0;
-    int16_t child_status = ES_NORMAL_VALUE;
+    // Several steps keep an element index in their phase (the statement of a
+    // block, the clause of a switch, the element of a literal, the key of a
+    // for-in loop), so it holds any count of 32 bits.
+    int32_t phase = 0;
+    int32_t child_status = ES_NORMAL_VALUE;
     uint32_t kind = ES_KIND_STATEMENT;
 
 private:
