@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev
+  libpsl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
   tzdata

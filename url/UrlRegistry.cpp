@@ -4,6 +4,7 @@
 
 #include "core/Prefs.h"
 #include "core/TextUtilities.h"
+#include "url/CookieStore.h"
 #include "url/ServerEntry.h"
 #include "url/UrlAnchor.h"
 #include "url/UrlNames.h"
@@ -64,6 +65,8 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
 
 UrlRegistry::~UrlRegistry()
 {
+    if (m_cookies)
+        m_cookies->SaveCookies();
     // The tables go first, then the shared empty parts, and the server entries last, with
     // the base. The load states go before the tables release their records: a state can
     // hold a Url of another loaded record (a redirect), and two records redirecting to each
@@ -366,4 +369,38 @@ bool UrlRegistry::ConnectionLimitReached(const ServerEntry* server) const
 int UrlRegistry::StatusCodeMessage(int status)
 {
     return HttpStatusMessage(status);
+}
+
+CookieStore& UrlRegistry::GetCookieStore()
+{
+    if (!m_cookies)
+        m_cookies = std::make_unique<CookieStore>(m_prefs);
+    return *m_cookies;
+}
+
+void UrlRegistry::HandleSetCookieHeaders(UrlRecord* record,
+                                         const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    GetCookieStore().HandleSetCookieHeaders(record, fields);
+}
+
+bool UrlRegistry::SetCookie(UrlRecord* record, const char* text, int version)
+{
+    return GetCookieStore().SetCookie(record, text, version);
+}
+
+std::optional<std::string> UrlRegistry::GetCookieHeader(UrlRecord* record, bool passwordA, bool passwordB,
+                                                        CookieHeaderMarks* marks)
+{
+    return GetCookieStore().GetCookieHeader(record, passwordA, passwordB, marks);
+}
+
+bool UrlRegistry::SaveCookies()
+{
+    return !m_cookies || m_cookies->SaveCookies();
+}
+
+void UrlRegistry::LoadCookies()
+{
+    GetCookieStore().LoadCookies();
 }

@@ -7,9 +7,14 @@
 #include "url/UrlTable.h"
 
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+class CookieStore;
+struct CookieHeaderMarks;
 class Prefs;
 class UrlConnectionCounts;
 class UrlRecord;
@@ -87,6 +92,16 @@ public:
     // Keeps the disk cache's order of use up to date for a record that was used.
     void TouchCacheOrder(UrlRecord* record);
 
+    // Cookies (url/CookieStore.h). The store is made on first use; the registry saves it
+    // when it goes.
+    CookieStore& GetCookieStore();
+    void HandleSetCookieHeaders(UrlRecord* record, const std::vector<std::pair<std::string, std::string>>& fields);
+    bool SetCookie(UrlRecord* record, const char* text, int version);
+    std::optional<std::string> GetCookieHeader(UrlRecord* record, bool passwordA, bool passwordB,
+                                               CookieHeaderMarks* marks);
+    bool SaveCookies();
+    void LoadCookies();
+
 private:
     Prefs* m_prefs;
     ViewerList* m_viewers;
@@ -97,4 +112,5 @@ private:
     size_t m_scratchSize = 0;
     std::string m_cacheDirectory;
     std::string m_privateCacheDirectory;  // made with mkdtemp, removed at exit when empty
+    std::unique_ptr<CookieStore> m_cookies;
 };
