@@ -3,6 +3,7 @@
 #include "lang/ecmascript/AST_Block.h"
 
 #include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
 AST_Block::~AST_Block()
@@ -28,9 +29,9 @@ int AST_Block::Execute(ES_Context* context, JS_State& state)
     if (phase > 0) {
         switch (state.child_status) {
         case ES_ERROR:
-            // An error inside a block continues as a throw of undefined, so
-            // that a surrounding try statement can catch it.
-            state.values.Push(JS_Value());
+            // An error inside a block continues as a throw of its native
+            // error object, so that a surrounding try statement can catch it.
+            state.values.Push(ES_ErrorValue(context));
             return ES_THROW;
         case ES_THROW:
         case ES_BREAK_VALUE:

@@ -89,7 +89,7 @@ int ES_Fail(ES_Context* context, const char* message)
 
 int ES_ThrowNativeError(ES_Context* context, JS_State& state, int kind, const char* message)
 {
-    ES_ReportError(context, message);
+    ES_ReportError(context, message, kind);
     ES_Object* error = ES_ContextGlobal(context)->GetNativeError(kind);
     if (!error)
         return ES_ERROR;
@@ -97,6 +97,12 @@ int ES_ThrowNativeError(ES_Context* context, JS_State& state, int kind, const ch
     if (!state.values.Push(JS_Value::Object(error)))
         return ES_ERROR;
     return ES_THROW;
+}
+
+int ES_Fail(ES_Context* context, const char* message, int error_kind)
+{
+    ES_ReportError(context, message, error_kind);
+    return ES_ERROR;
 }
 
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context)

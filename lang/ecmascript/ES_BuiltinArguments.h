@@ -43,8 +43,11 @@ int ES_ReturnBoolean(JS_State& state, bool b);
 int ES_ReturnString(JS_State& state, const char* bytes, uint32_t length);
 int ES_ReturnText(JS_State& state, const char* text);
 
-// Reports the message and gives ES_ERROR.
+// Reports the message and gives ES_ERROR; a statement list throws it as the
+// native error object of the kind (an ES_NativeErrorKind, TypeError when not
+// given).
 int ES_Fail(ES_Context* context, const char* message);
+int ES_Fail(ES_Context* context, const char* message, int error_kind);
 // Reports the message and throws the global object's native error object of
 // the kind (an ES_NativeErrorKind) with the message as its "message": the
 // object is pushed on the state and ES_THROW returned. Without that object

@@ -7,6 +7,7 @@
 #include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_NativeObject.h"
 
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -20,6 +21,15 @@ void ES_SetErrorCallback(ES_ErrorCallback callback)
 
 void ES_ReportError(ES_Context* context, const char* message)
 {
+    ES_ReportError(context, message, ES_TYPE_ERROR);
+}
+
+void ES_ReportError(ES_Context* context, const char* message, int error_kind)
+{
+    if (context) {
+        context->error_kind = error_kind;
+        std::snprintf(context->error_message, sizeof context->error_message, "%s", message ? message : "");
+    }
     if (g_error_callback)
         g_error_callback(message, context ? context->host_data : nullptr);
 }

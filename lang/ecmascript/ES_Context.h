@@ -77,6 +77,10 @@ public:
     // calls included): a call that would pass kMaxCallDepth throws instead.
     uint32_t call_depth = 0;
     int32_t step_budget = 0;
+    // The newest engine error: the native error kind (an ES_NativeErrorKind)
+    // whose object a statement list throws in its place, and its message.
+    int error_kind = 0;
+    char error_message[160] = {};
     int32_t language_version;
     void* host_data;
 
@@ -95,5 +99,8 @@ inline constexpr uint32_t kMaxCallDepth = 10000;
 int ES_RunContext(ES_Context* context, int32_t budget);
 
 // Passes a message to the error callback with the context's host data (null
-// host data without a context).
+// host data without a context), and records it with the native error kind
+// (an ES_NativeErrorKind; TypeError when not given) that the error becomes
+// when a statement list turns it into a throw.
 void ES_ReportError(ES_Context* context, const char* message);
+void ES_ReportError(ES_Context* context, const char* message, int error_kind);

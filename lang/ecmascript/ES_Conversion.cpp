@@ -68,7 +68,7 @@ int GetValue(const JS_Value& reference, ES_Context* context, JS_Value& result)
             char message[127];
             JS_Identifier* name = reference.GetPropertyName();
             std::snprintf(message, sizeof message, "no such variable \"%s\"", name ? name->Text() : "");
-            ES_ReportError(context, message);
+            ES_ReportError(context, message, ES_REFERENCE_ERROR);
             return 0;
         }
     case JS_Value::IS_ARRAY_REFERENCE: {
@@ -106,14 +106,14 @@ int PutValue(const JS_Value& reference, ES_Context* context, const JS_Value& val
             base = chain.Size() ? chain[0] : context->global_object;
         }
         if (!base) {
-            ES_ReportError(context, "PutValue() attempted on non-reference");
+            ES_ReportError(context, "PutValue() attempted on non-reference", ES_REFERENCE_ERROR);
             return 3;
         }
         return base->Put(context, reference.GetPropertyName(), value, nullptr, false, false, false);
     }
     if (reference.GetType() == JS_Value::IS_ARRAY_REFERENCE && reference.GetBase())
         return reference.GetBase()->PutIndex(reference.GetPropertyIndex(), value, nullptr, false, false, false);
-    ES_ReportError(context, "PutValue() attempted on non-reference");
+    ES_ReportError(context, "PutValue() attempted on non-reference", ES_REFERENCE_ERROR);
     return 3;
 }
 
@@ -160,11 +160,8 @@ bool StartMethod(ES_Context* context, ES_Object* object, const char* name)
 
 int NoPrimitiveValue(ES_Context* context, JS_State& state)
 {
-    ES_Object* type_error = static_cast<ES_GlobalObject*>(context->global_object)->GetNativeError(ES_TYPE_ERROR);
-    JS_Value thrown;
-    thrown.SetObject(type_error);
-    state.values.Push(thrown);
-    ES_ReportError(context, "object has no primitive value");
+    ES_ReportError(context, "object has no primitive value", ES_TYPE_ERROR);
+    state.values.Push(ES_ErrorValue(context));
     return ES_THROW;
 }
 }  // namespace

@@ -20,10 +20,8 @@ constexpr int kEvaluated = 1;
 // Throws the SyntaxError object after telling the host.
 int ThrowSyntaxError(ES_Context* context, JS_State& state)
 {
-    ES_ReportError(context, "program did not parse");
-    JS_Value thrown;
-    thrown.SetObject(ES_ContextGlobal(context)->GetNativeError(ES_SYNTAX_ERROR));
-    state.values.Push(thrown);
+    ES_ReportError(context, "program did not parse", ES_SYNTAX_ERROR);
+    state.values.Push(ES_ErrorValue(context));
     return ES_THROW;
 }
 

@@ -38,7 +38,7 @@ int Compile(ES_Context* context, JS_State& parent, JS_State& state)
         const JS_Value& piece = state.values[i];
         if (!ES_FunctionConstructor::ScanParameters(piece.GetStringText(), piece.GetStringLength(), names)) {
             ReleaseNames(names);
-            return ES_Fail(context, "illegal format in function parameter list");
+            return ES_Fail(context, "illegal format in function parameter list", ES_SYNTAX_ERROR);
         }
     }
     const char* body = count ? state.values[count - 1].GetStringText() : "";
@@ -48,10 +48,8 @@ int Compile(ES_Context* context, JS_State& parent, JS_State& state)
                                                       &names, body, length, context->language_version, nullptr);
     ReleaseNames(names);
     if (!function) {
-        ES_ReportError(context, "program did not parse");
-        JS_Value thrown;
-        thrown.SetObject(global->GetNativeError(ES_SYNTAX_ERROR));
-        state.values.Push(thrown);
+        ES_ReportError(context, "program did not parse", ES_SYNTAX_ERROR);
+        state.values.Push(ES_ErrorValue(context));
         return ES_THROW;
     }
     return ES_ReturnValue(state, JS_Value::Object(function));

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_Conversion.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 
@@ -101,7 +102,7 @@ int FunctionApply(ES_Context* context, JS_State& caller, JS_State& state, int)
         // A length such as 1e9 would otherwise copy that many values before
         // the call even starts.
         if (n > kMaxApplyArguments)
-            return ES_Fail(context, "too many arguments");
+            return ES_Fail(context, "too many arguments", ES_RANGE_ERROR);
         for (uint32_t i = 0; double(i) < n && i < UINT32_MAX; ++i) {
             JS_Value element;
             elements->GetIndex(i, element, elements);

@@ -5,6 +5,7 @@
 #include "lang/ecmascript/ES_BooleanConstructor.h"
 #include "lang/ecmascript/ES_BooleanObject.h"
 #include "lang/ecmascript/ES_BuiltinSpec.h"
+#include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_ErrorConstructor.h"
 #include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_FunctionPrototype.h"
@@ -297,6 +298,18 @@ void ES_GlobalObject::SetNativeError(int kind, ES_Object* object)
     native_errors[kind] = object;
     if (old)
         old->Release();
+}
+
+JS_Value ES_ErrorValue(ES_Context* context)
+{
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    ES_Object* error = global ? global->GetNativeError(context->error_kind) : nullptr;
+    if (!error)
+        return JS_Value();
+    JS_Value message;
+    message.SetStringText(context->error_message);
+    ES_Object::PutByText(error, context, "message", message, nullptr, false, false, false);
+    return JS_Value::Object(error);
 }
 
 ES_Object* ES_GetStandardObject(ES_Object* global, int kind)

@@ -80,3 +80,8 @@ private:
     ES_Object* regexp_constructor = nullptr;
     ES_Object* math = nullptr;
 };
+
+// The value an engine error of the context becomes when it is thrown: the
+// native error object of the newest error's kind, its "message" set to the
+// error's message; undefined when that object is not installed.
+JS_Value ES_ErrorValue(ES_Context* context);

@@ -54,14 +54,14 @@ int NumberMethodEntry(ES_Context* context, JS_State& caller, JS_State& state, in
     }
     if (radix != 10) {
         if (!(radix >= 2 && radix <= 36))
-            return ES_Fail(context, "Number.toString() radix must be between 2 and 36");
+            return ES_Fail(context, "Number.toString() radix must be between 2 and 36", ES_RANGE_ERROR);
         // The fraction is lost: the number is rounded, halves to even.
         number = ES_RoundHalfEven(number);
     }
     char text[kRadixTextSize];
     int length = NumberToRadixText(text, sizeof text, number, radix);
     if (length < 0)
-        return ES_Fail(context, "Number.toString() radix must be between 2 and 36");
+        return ES_Fail(context, "Number.toString() radix must be between 2 and 36", ES_RANGE_ERROR);
     return ES_ReturnString(state, text, uint32_t(length));
 }
 

@@ -36,7 +36,9 @@ ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototy
     ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, false);
     if (auto* prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
         JS_Value value = JS_Value::Object(prototype_property);
-        ES_Object::PutByText(this, nullptr, "prototype", value, nullptr, false, true, false);
+        // Writable, so that inheritance by assigning a new prototype object
+        // works; not deletable.
+        ES_Object::PutByText(this, nullptr, "prototype", value, nullptr, false, false, true);
         ES_Object::PutByText(prototype_property, nullptr, "constructor", JS_Value::Object(this), nullptr, true, false,
                              false);
     }

@@ -171,7 +171,7 @@ TEST(ScriptFunction, ConstructingWithANonObjectPrototypeUsesTheObjectPrototype)
 {
     std::unique_ptr<AST_Statement> program(Block({
         Assign("f", Fn(nullptr, Code({}, {Bin("=", Dot(This(), "made"), Bool(true))}))),
-        Un("delete", Dot(Id("f"), "prototype")),
+        Bin("=", Dot(Id("f"), "prototype"), Num(5)),
         Assign("o", New(Id("f"), {})),
         Cat({Dot(Id("o"), "made"), Un("typeof", Dot(Id("o"), "constructor"))}),
     }));

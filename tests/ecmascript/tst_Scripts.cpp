@@ -113,7 +113,7 @@ const ScriptCase kStatementCases[] = {
      },
      "ac"},
     {"ForInOverNullFails", [] { return Block({ForIn(Id("k"), Null(), nullptr)}); },
-     "uncaught undefined [cannot convert undefined or null to object]"},
+     "uncaught object [cannot convert undefined or null to object]"},
     {"SwitchFallsThroughAndFindsDefaultInTheMiddle",
      [] {
          return CollectInto({For(Assign("x", Num(0)), Bin("<", Id("x"), Num(4)), Un("x++", Id("x")),
@@ -302,7 +302,7 @@ const ScriptCase kStatementCases[] = {
      [] {
          return Block({For(nullptr, nullptr, nullptr, nullptr), Str("not reached")});
      },
-     "uncaught undefined [infinite loop]"},
+     "uncaught object [infinite loop]"},
     {"VarDeclarationsAssignInOrder",
      [] {
          return Block(
@@ -468,12 +468,12 @@ const ScriptCase kMemberAndCallCases[] = {
      [] {
          return Block({Assign("o", ObjectLit({})), Call(Dot(Id("o"), "nothing"))});
      },
-     "uncaught undefined [attempted function call on 'nothing', which is undefined]"},
+     "uncaught object [attempted function call on 'nothing', which is undefined]"},
     {"CallingANonObjectProperty",
      [] {
          return Block({Assign("o", ObjectLit({{"x", Num(5)}})), Call(Dot(Id("o"), "x"))});
      },
-     "uncaught undefined [attempted function call on 'x', which has non-object value]"},
+     "uncaught object [attempted function call on 'x', which has non-object value]"},
     {"CallingANumber", [] { return Call(Num(5)); }, "uncaught undefined [attempted function call on non-object]"},
     {"NewOfANumber", [] { return New(Num(5), {}, false); }, "uncaught undefined [attempted new on non-object]"},
     {"CallingAPlainObject", [] { return Call(ObjectLit({})); },

@@ -13,12 +13,12 @@ for (var k in Number) print("enumerable:", k);
 try {
     Number.prototype.toString.call("5");
 } catch (e) {
-    print("caught", e === undefined);
+    print("caught", e.name, e.message);
 }
 try {
     (5).toString(37);
 } catch (e) {
-    print("caught radix", e === undefined);
+    print("caught radix", e.name, e.message);
 }
 print(Boolean(), Boolean(""), Boolean("0"), Boolean(0), Boolean(NaN), Boolean({}), Boolean(-1));
 var b = new Boolean(false);
@@ -27,6 +27,6 @@ print(true.toString(), false.valueOf());
 try {
     Boolean.prototype.valueOf.call(1);
 } catch (e) {
-    print("caught boolean", e === undefined);
+    print("caught boolean", e.name, e.message);
 }
 print(Number.prototype.valueOf(), Boolean.prototype.valueOf());
