@@ -226,14 +226,18 @@ void ES_GlobalObject::ReleaseStandardObjects()
         if (object)
             object->Release();
     }
-    for (ES_Object*& object : standard_objects)
+    for (ES_Object*& object : standard_objects) {
+        ES_Object* old = object;
         object = nullptr;
+        if (old)
+            old->Release();
+    }
     for (ES_Object*& object : standard_constructors)
         object = nullptr;
     regexp_constructor = nullptr;
-    regexp_prototype = nullptr;
+    SetRegExpPrototype(nullptr);
     math = nullptr;
-    prototype = nullptr;
+    ReleasePrototype();
 }
 
 void ES_GlobalObject::ReleaseOwnedObjects()
@@ -267,9 +271,31 @@ void ES_GlobalObject::SetStandardObject(int kind, ES_Object* object)
 {
     if (kind < 0 || kind >= ES_STANDARD_KIND_COUNT)
         return;
+    // The slot holds a reference: objects made from a prototype hold it
+    // too, and a prototype nothing else holds (Date's before its
+    // constructor exists) must outlive them.
+    if (object)
+        object->AddRef();
+    ES_Object* old = standard_objects[kind];
     standard_objects[kind] = object;
-    if (kind == ES_STANDARD_OBJECT)
+    if (old)
+        old->Release();
+    if (kind == ES_STANDARD_OBJECT) {
+        if (object)
+            object->AddRef();
+        ReleasePrototype();
         prototype = object;
+    }
+}
+
+void ES_GlobalObject::SetRegExpPrototype(ES_Object* object)
+{
+    if (object)
+        object->AddRef();
+    ES_Object* old = regexp_prototype;
+    regexp_prototype = object;
+    if (old)
+        old->Release();
 }
 
 ES_Object* ES_GlobalObject::GetStandardConstructor(int kind) const

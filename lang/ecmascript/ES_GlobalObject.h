@@ -43,8 +43,8 @@ public:
     // The standard prototype of a kind; Object.prototype for unknown kinds.
     // Null while the standard objects are not installed.
     ES_Object* GetStandardObject(int kind) const;
-    // Records a standard prototype (no reference is held: it lives through
-    // the properties that name it and the object list). Object.prototype
+    // Records a standard prototype, holding a reference to it (objects made
+    // from it hold it as well, and it must outlive them). Object.prototype
     // also becomes the global object's prototype.
     void SetStandardObject(int kind, ES_Object* object);
 
@@ -57,10 +57,11 @@ public:
     ES_Object* GetNativeError(int kind) const;
     void SetNativeError(int kind, ES_Object* object);
 
-    // RegExp's prototype and constructor, which have no standard kind, and
-    // the Math object (no reference held).
+    // RegExp's prototype (a reference held, as for the standard prototypes)
+    // and constructor, which have no standard kind, and the Math object (no
+    // reference held).
     ES_Object* GetRegExpPrototype() const { return regexp_prototype; }
-    void SetRegExpPrototype(ES_Object* object) { regexp_prototype = object; }
+    void SetRegExpPrototype(ES_Object* object);
     ES_Object* GetRegExpConstructor() const { return regexp_constructor; }
     void SetRegExpConstructor(ES_Object* object) { regexp_constructor = object; }
     ES_Object* GetMath() const { return math; }

@@ -39,6 +39,7 @@ void ES_NativeObject::ClearProperties()
 void ES_NativeObject::Finalise()
 {
     ClearProperties();
+    ES_Object::Finalise();
 }
 
 JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)

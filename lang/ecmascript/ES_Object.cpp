@@ -15,6 +15,10 @@ ES_Object::ES_Object(ES_Object* owner, ES_Object* prototype_object, const char* 
     : prototype(prototype_object),
       class_name(name)
 {
+    // The prototype link holds a reference: a prototype may be replaced on
+    // its constructor while objects made from it live on.
+    if (prototype)
+        prototype->AddRef();
     if (owner) {
         next = owner->next;
         previous = owner;
@@ -27,6 +31,15 @@ ES_Object::ES_Object(ES_Object* owner, ES_Object* prototype_object, const char* 
 ES_Object::~ES_Object()
 {
     Unlink();
+    ReleasePrototype();
+}
+
+void ES_Object::ReleasePrototype()
+{
+    ES_Object* old = prototype;
+    prototype = nullptr;
+    if (old)
+        old->Release();
 }
 
 void ES_Object::Unlink()
@@ -51,6 +64,7 @@ void ES_Object::UnlinkOwnedObjects()
 
 void ES_Object::Finalise()
 {
+    ReleasePrototype();
 }
 
 JS_Value& ES_Object::GetInternalValue()

@@ -26,7 +26,8 @@ public:
     ES_Object(const ES_Object&) = delete;
     ES_Object& operator=(const ES_Object&) = delete;
 
-    // Releases what the object holds (its properties), cutting cycles.
+    // Releases what the object holds (its properties and its prototype),
+    // cutting cycles.
     virtual void Finalise();
     // Unlinks the object from its owner's list.
     virtual ~ES_Object();
@@ -107,6 +108,8 @@ protected:
     void Unlink();
     // Breaks every object off this object's list of owned objects.
     void UnlinkOwnedObjects();
+    // Drops the reference of the prototype link, leaving no prototype.
+    void ReleasePrototype();
 
     ES_Object* prototype;
     const char* class_name;
