@@ -21,6 +21,12 @@ MemoryChunk* MemoryPool::Newest() const
     return static_cast<MemoryChunk*>(m_chunks.Last());
 }
 
+size_t MemoryPool::NewestAvailable() const
+{
+    const MemoryChunk* newest = Newest();
+    return newest && newest->IsOpen() ? newest->available() : 0;
+}
+
 void MemoryPool::CloseNewest()
 {
     MemoryChunk& newest = *Newest();

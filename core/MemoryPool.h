@@ -36,6 +36,9 @@ public:
     // Adds (bytes > 0) to or subtracts (bytes <= 0, its absolute value) from the kind's counter.
     void AccountUsage(int64_t bytes);
 
+    // Bytes the newest chunk can still hand out without a new chunk (0 without one).
+    size_t NewestAvailable() const;
+
     Kind kind() const { return m_kind; }
     int chunkCount() const { return m_chunks.Count(); }
 

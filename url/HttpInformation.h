@@ -5,6 +5,7 @@
 #include "url/Url.h"
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -30,5 +31,8 @@ struct HttpInformation {
     std::optional<std::string> refreshUrl;
     int refreshSeconds = -1;
     std::optional<std::string> suggestedFileName;  // from "Content-Disposition"
+    std::optional<std::string> contentEncoding;    // "Content-Encoding": decoded as documents read
+    time_t expiry = 0;                             // from max-age or Expires, 0 when none
+    long age = 0;                                  // seconds, from "Age" and "Date"
     Url movedTo;
 };

@@ -150,7 +150,7 @@ MessageHandler* Url::GetLoadHandlerCount() const
     return m_rep->GetLoadHandlerCount();
 }
 
-uint32_t Url::DataPresent() const
+uint64_t Url::DataPresent() const
 {
     return m_rep->DataPresent(false);
 }

@@ -44,7 +44,7 @@ public:
     const char* GetFilePathName(bool follow) const;
     const char* GetMimeType() const;
     MessageHandler* GetLoadHandlerCount() const;
-    uint32_t DataPresent() const;
+    uint64_t DataPresent() const;
     uint32_t GetContentLength() const;
 
     bool operator==(const Url& other) const { return m_rep == other.m_rep && m_rel == other.m_rel; }

@@ -4,18 +4,25 @@
 
 #include "core/ContentType.h"
 #include "core/Dates.h"
+#include "core/MessageNumbers.h"
 #include "core/ParameterList.h"
 #include "core/TextUtilities.h"
 #include "core/Viewer.h"
 #include "core/ViewerList.h"
+#include "comm/ContentDecoder.h"
+#include "core/Prefs.h"
 #include "url/CacheStore.h"
+#include "url/SavedFileStore.h"
+#include "url/UrlDataReader.h"
 #include "url/HttpInformation.h"
 #include "url/MailInformation.h"
 #include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 #include "url/UrlScheme.h"
+#include "url/UrlServices.h"
 
 #include <QByteArrayAlgorithms>
+#include <new>
 #include <cctype>
 #include <cstring>
 #include <sys/stat.h>
@@ -67,6 +74,11 @@ void UrlLoadState::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
     (void)msg;
     (void)par1;
     (void)par2;
+}
+
+void UrlLoadState::SetError(int messageId)
+{
+    m_record->HandleCallback(MSG_COMM_ERROR, 0, static_cast<quintptr>(messageId));
 }
 
 bool UrlLoadState::GetReloadFlag() const
@@ -196,7 +208,7 @@ bool UrlLoadState::UseDiskCache() const
     return m_currentStore && m_currentStore->UseDiskCache();
 }
 
-uint32_t UrlLoadState::DataPresent() const
+uint64_t UrlLoadState::DataPresent() const
 {
     return m_currentStore ? m_currentStore->GetSize() : 0;
 }
@@ -318,4 +330,118 @@ time_t UrlLoadState::GetLastModified() const
 bool UrlLoadState::CanBeFreed() const
 {
     return m_record->GetLoadStatus(false) != URL_LOADING && GetStoreKind() != 2;
+}
+
+UrlDataReader* UrlLoadState::CreateDataReader(MessageHandler* handler)
+{
+    if (m_record->GetLoadStatus(false) == URL_LOADING && !m_currentStore)
+        return nullptr;
+    auto* reader = new (std::nothrow) UrlDataReader(m_record, handler, true);
+    if (!reader)
+        return nullptr;
+    if (m_http && m_http->contentEncoding)
+        ContentDecoder::CreateChain(reader->GetDecoders(), m_http->contentEncoding->c_str());
+    AttachReader(reader);
+    return reader;
+}
+
+void UrlLoadState::AttachReader(UrlDataReader* reader)
+{
+    if (m_currentStore && reader)
+        m_currentStore->AttachReader(reader);
+}
+
+bool UrlLoadState::IsExpired(bool inlineLoad) const
+{
+    const int type = m_record->GetType();
+    UrlRegistry* registry = UrlRegistry::Current();
+    const Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
+    if ((type == URL_HTTP || type == URL_HTTPS) && m_loadTime) {
+        if (GetMustRevalidate())
+            return true;
+        // A POST is never repeated on its own.
+        if (m_http && (m_http->method & 7) == 1)
+            return false;
+        if (m_record->IsUnique())
+            return true;
+        const bool moved = m_http && !m_http->movedTo.IsEmpty();
+        if ((!m_currentStore && !moved) || !m_http)
+            return true;
+        switch (m_http->status) {
+        case 200:
+        case 300:
+        case 301:
+        case 302:
+        case 303:
+        case 304:
+        case 307:
+            break;
+        default:
+            return true;
+        }
+        const bool checkRedirect = prefs
+            ? (inlineLoad ? prefs->GetAlwaysCheckRedirectImages() != 0 : prefs->GetAlwaysCheckRedirect() != 0)
+            : true;
+        if (checkRedirect && moved)
+            return true;
+        if (!m_currentStore || m_currentStore->GetKind() == 4)
+            return true;
+        // HTTP dates are GMT, so the expiry compares with the plain system time.
+        const time_t now = std::time(nullptr);
+        if (m_http->expiry && now > m_http->expiry)
+            return true;
+        const long long age = static_cast<long long>(now - m_loadTime) + m_http->age;
+        const int contentType = m_record->m_typeStatus & 0x1F;
+        int mode = 2;
+        long long expiry = 5 * 3600;
+        if (contentType == ContentHtml) {
+            if (prefs) {
+                mode = prefs->GetDocsModification();
+                expiry = prefs->GetDocsExpirySeconds();
+            }
+        } else if (IsImageContentType(contentType) || contentType == ContentCpr) {
+            if (prefs) {
+                mode = prefs->GetFigsModification();
+                expiry = prefs->GetFigsExpirySeconds();
+            }
+        } else if (prefs) {
+            mode = prefs->GetOtherModification();
+            expiry = prefs->GetOtherExpirySeconds();
+        }
+        if (mode == 1)
+            return true;
+        if (mode == 2)
+            return age > expiry;
+        return false;
+    }
+    if (!m_currentStore)
+        return true;
+    if (type == URL_FILE)
+        return false;
+    return m_currentStore->GetKind() == 4;
+}
+
+bool UrlLoadState::SaveAsFile(const char* fileName)
+{
+    if (m_currentStore) {
+        m_currentStore->SaveToFile(fileName);
+        return true;
+    }
+    if (m_record->GetLoadStatus(false) == URL_LOADING)
+        return MakeFileStore(fileName);
+    return false;
+}
+
+bool UrlLoadState::MakeFileStore(const char* fileName)
+{
+    if (!fileName || !*fileName)
+        return false;
+    std::unique_ptr<CacheStore> old = std::move(m_currentStore);
+    auto* store = new (std::nothrow) SavedFileStore(m_record, std::move(old), fileName);
+    if (!store)
+        return false;
+    m_currentStore.reset(store);
+    if (KeepsStreamOpen())
+        m_currentStore->KeepStreamOpen();
+    return true;
 }

@@ -14,6 +14,7 @@
 
 class CacheStore;
 class MessageHandler;
+class UrlDataReader;
 class UrlRecord;
 struct HttpInformation;
 struct MailInformation;
@@ -35,6 +36,9 @@ public:
 
     // Messages for the load reach the state through its record.
     virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
+    // Fails the load: MSG_COMM_ERROR (par1 0, par2 the id) goes through the record's
+    // message callback at once.
+    void SetError(int messageId);
 
     // Flag accessors of the record and of the state.
     bool GetReloadFlag() const;
@@ -88,7 +92,7 @@ public:
     void SetCurrentStore(std::unique_ptr<CacheStore> store);
     int GetStoreKind() const;
     bool UseDiskCache() const;
-    uint32_t DataPresent() const;
+    uint64_t DataPresent() const;
     bool HasStoredData() const;
     bool HasFinishedStore() const;
     const char* GetFileName() const;
@@ -96,6 +100,20 @@ public:
     void KeepStreamOpen();
     // Generated data is complete: the record counts as loaded and the store as finished.
     void WriteDocumentDataFinished();
+
+    // A reader of the load's data for the handler (may be null), which converts the
+    // document's character set and decodes its "Content-Encoding"; attached to the current
+    // store. None while the record is loading and has no store yet.
+    UrlDataReader* CreateDataReader(MessageHandler* handler);
+    void AttachReader(UrlDataReader* reader);
+    // Whether the stored copy must be fetched again (true) or may be shown as it is.
+    bool IsExpired(bool inlineLoad) const;
+    // Saves the current store's data under the name; without a store, a running load goes
+    // into a new file store of that name. False when neither is possible.
+    bool SaveAsFile(const char* fileName);
+    // Makes a store that writes into the named file, built from the current store (its data
+    // carried over) or new for the record, and makes it the current store.
+    bool MakeFileStore(const char* fileName);
 
     // The blocks, made on first use; the mail block only for mailto records (else null).
     HttpInformation* GetHttpInfo();

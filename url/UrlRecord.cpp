@@ -152,7 +152,7 @@ bool UrlRecord::FreeUnusedResources()
         return false;
     if (!m_loadState->CanBeFreed()) {
         if (UrlRegistry* registry = UrlRegistry::Current())
-            registry->TouchCacheOrder(this);
+            registry->TouchRecord(this);
         return false;
     }
     return DeleteLoadState();
@@ -181,7 +181,7 @@ bool UrlRecord::HasFinishedStore(bool create)
     if (!m_loadState || !m_loadState->HasFinishedStore())
         return false;
     if (UrlRegistry* registry = UrlRegistry::Current())
-        registry->TouchCacheOrder(this);
+        registry->TouchRecord(this);
     return true;
 }
 
@@ -195,7 +195,7 @@ bool UrlRecord::UseDiskCache() const
     return m_loadState && m_loadState->UseDiskCache();
 }
 
-uint32_t UrlRecord::DataPresent(bool follow)
+uint64_t UrlRecord::DataPresent(bool follow)
 {
     UrlRecord* record = FollowMovedTo(follow);
     return record->m_loadState ? record->m_loadState->DataPresent() : 0;
@@ -216,6 +216,21 @@ const char* UrlRecord::GetFilePathName(bool follow)
         return nullptr;
     CacheStore* store = record->m_loadState->GetCurrentStore();
     return store ? store->GetFilePathName() : nullptr;
+}
+
+bool UrlRecord::IsExpired(bool inlineLoad)
+{
+    return !m_loadState || m_loadState->IsExpired(inlineLoad);
+}
+
+bool UrlRecord::SaveAsFile(const char* fileName)
+{
+    return m_loadState && m_loadState->SaveAsFile(fileName);
+}
+
+bool UrlRecord::LoadToFile(const char* fileName)
+{
+    return EnsureLoadState() && m_loadState->MakeFileStore(fileName);
 }
 
 void UrlRecord::KeepStreamOpen()
@@ -314,14 +329,14 @@ void UrlRecord::SetVisited(bool flag)
     (void)flag;
     m_visited = std::time(nullptr);
     if (UrlRegistry* registry = UrlRegistry::Current())
-        registry->TouchCacheOrder(this);
+        registry->TouchRecord(this);
 }
 
 void UrlRecord::SetVisitedTime(bool flag)
 {
     m_visited = flag ? std::time(nullptr) : 0;
     if (UrlRegistry* registry = UrlRegistry::Current())
-        registry->TouchCacheOrder(this);
+        registry->TouchRecord(this);
 }
 
 bool UrlRecord::IsVisited()

@@ -89,11 +89,18 @@ public:
     bool HasFinishedStore(bool create);
     int GetStoreKind() const;
     bool UseDiskCache() const;
-    uint32_t DataPresent(bool follow);
+    uint64_t DataPresent(bool follow);
     const char* GetFileName();
     const char* GetFilePathName(bool follow);
     void KeepStreamOpen();
     void WriteDocumentDataFinished();
+    // Whether the stored copy must be fetched again; true without a load state.
+    bool IsExpired(bool inlineLoad);
+    // Saves the stored data under the file name, or sends a running load there; false
+    // without a load state or when neither is possible.
+    bool SaveAsFile(const char* fileName);
+    // Sends the data of the load into the named file from now on.
+    bool LoadToFile(const char* fileName);
     // The handler of the load's first receiver (null without load state or receivers), and
     // whether a handler is among the receivers.
     MessageHandler* GetLoadHandlerCount() const;

@@ -13,9 +13,13 @@
 #include "url/UrlServices.h"
 
 #include <QByteArrayAlgorithms>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +51,16 @@ bool DirectoryIsEmpty(const std::string& path)
     }
     ::closedir(dir);
     return empty;
+}
+
+// Adds to a usage count without overflow and never below 0.
+void AddClamped(int64_t& count, int64_t bytes)
+{
+    if (bytes > 0 && count > INT64_MAX - bytes)
+        return;
+    count += bytes;
+    if (count < 0)
+        count = 0;
 }
 
 }  // namespace
@@ -145,13 +159,21 @@ void UrlRegistry::ChooseCacheDirectory(const char* configured)
         return;
     // The configured directory cannot be used: fall back to a private directory of our
     // own, never to a shared and guessable name.
-    if (!m_privateCacheDirectory.empty())
-        return;
-    char pattern[] = "/tmp/tlrXXXXXX";
-    if (::mkdtemp(pattern)) {
-        m_privateCacheDirectory = pattern;
+    MakePrivateCacheDirectory();
+}
+
+bool UrlRegistry::MakePrivateCacheDirectory()
+{
+    if (!m_privateCacheDirectory.empty()) {
         m_cacheDirectory = m_privateCacheDirectory + "/";
+        return true;
     }
+    char pattern[] = "/tmp/tlrXXXXXX";
+    if (!::mkdtemp(pattern))
+        return false;
+    m_privateCacheDirectory = pattern;
+    m_cacheDirectory = m_privateCacheDirectory + "/";
+    return true;
 }
 
 int UrlRegistry::SetCacheDirectory(const char* path, bool acceptNonEmpty)
@@ -175,11 +197,120 @@ int UrlRegistry::SetCacheDirectory(const char* path, bool acceptNonEmpty)
     return 1;
 }
 
-void UrlRegistry::TouchCacheOrder(UrlRecord* record)
+void UrlRegistry::TouchRecord(UrlRecord* record)
 {
-    // The disk cache keeps its order of use on the records' load states; without a disk
-    // cache there is nothing to reorder.
+    // The disk cache keeps its order of use on the records' load states; until the cache
+    // list exists there is nothing to reorder.
     (void)record;
+}
+
+const char* UrlRegistry::GetCachePath(const char* fileName)
+{
+    m_pathBuffer = m_cacheDirectory;
+    if (fileName)
+        m_pathBuffer += fileName;
+    return m_pathBuffer.c_str();
+}
+
+bool UrlRegistry::IsCacheFileName(const char* name)
+{
+    if (!name || qstrncmp(name, "tlr", 3) != 0)
+        return false;
+    for (int i = 3; i < 8; ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i])) && name[i] != '-' && name[i] != '_')
+            return false;
+    }
+    if (name[8] != '.' || !name[9])
+        return false;
+    for (const char* p = name + 9; *p; ++p) {
+        if (!std::isalnum(static_cast<unsigned char>(*p)) || p - name > 200)
+            return false;
+    }
+    return true;
+}
+
+void UrlRegistry::SetNextFileName(const char* name)
+{
+    if (IsCacheFileName(name) && std::strlen(name) == 12)
+        std::memcpy(m_nextFileName, name, 13);
+}
+
+void UrlRegistry::AdvanceFileName(int position)
+{
+    IncrementFileName(m_nextFileName, 7, 3, position);
+}
+
+char* UrlRegistry::CreateCacheFile(const char* extension)
+{
+    if (m_cacheDirectory.empty() && !MakePrivateCacheDirectory())
+        return nullptr;
+    // The extension replaces "tmp" when it is a plain run of letters and digits.
+    std::string suffix = "tmp";
+    if (extension && *extension) {
+        std::string candidate = extension;
+        const bool plain = candidate.size() <= 16 && std::all_of(candidate.begin(), candidate.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c));
+                           });
+        if (plain)
+            suffix = candidate;
+    }
+    // At most one full cycle of the counter: after that every name was tried.
+    constexpr long kNameCount = 36L * 36 * 36 * 36 * 36;
+    for (long tries = 0; tries < kNameCount; ++tries) {
+        std::string name(m_nextFileName, 9);
+        name += suffix;
+        const std::string path = m_cacheDirectory + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int error = errno;
+        AdvanceFileName(7);
+        if (fd >= 0) {
+            ::close(fd);
+            char* copy = new (std::nothrow) char[name.size() + 1];
+            if (copy)
+                std::memcpy(copy, name.c_str(), name.size() + 1);
+            return copy;
+        }
+        // A name in use is skipped; refused access goes on only while the directory itself
+        // can be written (else every name would be refused alike).
+        if (error != EEXIST && !(error == EACCES && ::access(m_cacheDirectory.c_str(), W_OK) == 0)) {
+            errno = error;
+            return nullptr;
+        }
+    }
+    errno = EEXIST;
+    return nullptr;
+}
+
+void UrlRegistry::AddMemoryUsage(int64_t bytes)
+{
+    AddClamped(m_memoryUsage, bytes);
+}
+
+void UrlRegistry::AddDiskUsage(int64_t bytes)
+{
+    AddClamped(m_diskUsage, bytes);
+}
+
+void IncrementFileName(char* name, int highest, int lowest, int position)
+{
+    while (name && position >= lowest && position <= highest) {
+        char& c = name[position];
+        if (c == '-' || c == '_') {
+            c = '0';
+            return;
+        }
+        if (c == '9') {
+            c = 'A';
+            return;
+        }
+        if (c == 'Z' || c == 'z') {
+            c = '0';
+            --position;  // carry; dropped below the lowest position
+            continue;
+        }
+        ++c;
+        return;
+    }
 }
 
 // Record tables.

@@ -6,6 +6,7 @@
 #include "url/Url.h"
 #include "url/UrlTable.h"
 
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -89,8 +90,34 @@ public:
     // Uses the configured directory; when it is set but cannot be used, a private
     // directory made with mkdtemp (removed at exit when the cache left it empty).
     void ChooseCacheDirectory(const char* configured);
-    // Keeps the disk cache's order of use up to date for a record that was used.
-    void TouchCacheOrder(UrlRecord* record);
+    // The cache directory followed by the name, in the registry's path buffer (valid until
+    // the next call).
+    const char* GetCachePath(const char* fileName);
+    // Makes a new empty file of the cache directory (mode 0600, never over an existing
+    // file) and returns its name (a new[] text), "tmp" or the extension after its counter.
+    // Null when no file could be made; errno then tells why. Without a cache directory a
+    // private one is made first.
+    char* CreateCacheFile(const char* extension);
+    // Whether the text is a name that CreateCacheFile hands out: "tlr", five counter
+    // characters, "." and an extension of letters and digits. Stores open no other names
+    // inside the cache directory.
+    static bool IsCacheFileName(const char* name);
+    // The name the next cache file gets ("tlr00000.tmp" at start).
+    const char* GetNextFileName() const { return m_nextFileName; }
+    void SetNextFileName(const char* name);
+    // Advances the next file name's counter (positions 3 to 7) at the position.
+    void AdvanceFileName(int position);
+
+    // Bytes of store data held in memory, and of the files of kinds 2 and 3. A change that
+    // would overflow is dropped and a count never falls below 0.
+    void AddMemoryUsage(int64_t bytes);
+    void AddDiskUsage(int64_t bytes);
+    int64_t GetMemoryUsage() const { return m_memoryUsage; }
+    int64_t GetDiskUsage() const { return m_diskUsage; }
+
+    // Keeps the disk cache's order of use up to date for a record that was used: a store
+    // took data or was read, moved to disk, or the record was visited.
+    void TouchRecord(UrlRecord* record);
 
     // Cookies (url/CookieStore.h). The store is made on first use; the registry saves it
     // when it goes.
@@ -103,6 +130,9 @@ public:
     void LoadCookies();
 
 private:
+    // A private directory made with mkdtemp becomes the cache directory.
+    bool MakePrivateCacheDirectory();
+
     Prefs* m_prefs;
     ViewerList* m_viewers;
     UrlConnectionCounts* m_connectionCounts = nullptr;
@@ -113,4 +143,13 @@ private:
     std::string m_cacheDirectory;
     std::string m_privateCacheDirectory;  // made with mkdtemp, removed at exit when empty
     std::unique_ptr<CookieStore> m_cookies;
+    std::string m_pathBuffer;
+    char m_nextFileName[13] = "tlr00000.tmp";
+    int64_t m_memoryUsage = 0;
+    int64_t m_diskUsage = 0;
 };
+
+// Advances one character of a generated name with carry, between the lowest and the
+// highest position (inclusive): "-" and "_" become "0", "9" becomes "A", "Z" and "z" become
+// "0" and carry to the position below; the carry out of the lowest position is dropped.
+void IncrementFileName(char* name, int highest, int lowest, int position);

@@ -500,16 +500,16 @@ TEST_F(UrlTest, RangeStartFollowsTheMovedToChainAndEndsAtALoop)
 // A store of the stored-data layer, reduced to what the record asks of it.
 class TestStore : public CacheStore {
 public:
-    TestStore(int kind, bool diskCache, uint32_t size) : kind(kind), disk(diskCache), size(size) {}
+    TestStore(int kind, bool diskCache, uint64_t size) : CacheStore(nullptr), kind(kind), disk(diskCache), size(size) {}
     int GetKind() const override { return kind; }
     bool UseDiskCache() const override { return disk; }
-    uint32_t GetSize() const override { return size; }
+    uint64_t GetSize() const override { return size; }
     bool IsFinished() const override { return finished; }
     void SetFinished() override { finished = true; }
     const char* GetFileName() const override { return "tlr00001.tmp"; }
     int kind;
     bool disk;
-    uint32_t size;
+    uint64_t size;
     bool finished = false;
 };
 

@@ -1,0 +1,5 @@
+// url/InputConverter.cpp
+// The character converter a data reader runs its bytes through.
+#include "url/InputConverter.h"
+
+InputConverter::~InputConverter() = default;

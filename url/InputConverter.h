@@ -1,0 +1,14 @@
+// url/InputConverter.h
+// The character converter a data reader runs its bytes through.
+#pragma once
+
+#include <cstddef>
+
+// Converts a document's bytes from its character set into the program's text.
+class InputConverter {
+public:
+    virtual ~InputConverter();
+    // Converts as much as fits: answers the output bytes written and sets consumed to the
+    // input bytes taken.
+    virtual size_t Convert(const char* input, size_t length, char* output, size_t capacity, size_t& consumed) = 0;
+};
