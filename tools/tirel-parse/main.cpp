@@ -1,0 +1,334 @@
+// tools/tirel-parse/main.cpp
+// Tokenizes HTML and CSS, converts attribute values and looks up names as the parser does.
+#include "doc/attr/AttrContext.h"
+#include "doc/attr/AttrConversion.h"
+#include "doc/attr/AttrKeywords.h"
+#include "doc/attr/AttrValue.h"
+#include "doc/attr/AttrValueFormat.h"
+#include "doc/attr/ValueMemory.h"
+#include "doc/css/CssNames.h"
+#include "doc/css/CssTokenizer.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/html/HtmlTokenDump.h"
+#include "doc/html/TokenAttribute.h"
+#include "doc/text/CharacterReferences.h"
+#include "doc/text/ColorParser.h"
+#include "doc/text/DumpText.h"
+#include "core/MemoryPool.h"
+#include "url/Url.h"
+#include "url/UrlRegistry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage()
+{
+    std::fputs("usage: tirel-parse tokens [--pre] [--chunks N] FILE\n"
+               "       tirel-parse css-tokens [--value-mode] FILE\n"
+               "       tirel-parse attr [--base URL] [--script] TAG NAME [VALUE]\n"
+               "       tirel-parse refs [--strict] TEXT\n"
+               "       tirel-parse colour [--css] TEXT...\n"
+               "       tirel-parse rgb TEXT...\n"
+               "       tirel-parse lookup KIND NAME...\n"
+               "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
+               "        css-value-name (NAME is a code)\n",
+               stderr);
+    return 2;
+}
+
+std::optional<std::string> ReadFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "tirel-parse: cannot read \"%s\"\n", path);
+        return std::nullopt;
+    }
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        std::fprintf(stderr, "tirel-parse: cannot read \"%s\"\n", path);
+        return std::nullopt;
+    }
+    return data;
+}
+
+bool ParseCount(const char* text, long minimum, long& out)
+{
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < minimum)
+        return false;
+    out = value;
+    return true;
+}
+
+std::string Packed(int32_t colour)
+{
+    if (colour == -1)
+        return "-1";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(colour));
+    return buffer;
+}
+
+int Tokens(int argc, char** argv)
+{
+    bool preformatted = false;
+    long chunk = 0;
+    const char* file = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--pre") {
+            preformatted = true;
+        } else if (arg == "--chunks" && i + 1 < argc) {
+            if (!ParseCount(argv[++i], 1, chunk))
+                return Usage();
+        } else if (!file && arg.rfind("--", 0) != 0) {
+            file = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!file)
+        return Usage();
+    const std::optional<std::string> data = ReadFile(file);
+    if (!data)
+        return 1;
+    std::vector<size_t> pieces;
+    if (chunk > 0) {
+        for (size_t offset = 0; offset < data->size(); offset += static_cast<size_t>(chunk))
+            pieces.push_back(static_cast<size_t>(chunk));
+    }
+    const std::string out = DumpHtmlTokens(*data, preformatted, pieces);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+bool CarriesText(uint32_t token)
+{
+    if (IsCssNumberToken(token))
+        return true;
+    switch (token) {
+    case CSS_TOKEN_AT_NUMBER:
+    case CSS_TOKEN_IDENT:
+    case CSS_TOKEN_STRING:
+    case CSS_TOKEN_ESCAPED_STRING:
+    case CSS_TOKEN_AT_KEYWORD:
+    case CSS_TOKEN_HASH:
+    case CSS_TOKEN_FUNCTION:
+    case CSS_TOKEN_URL:
+    case CSS_TOKEN_RGB:
+    case CSS_TOKEN_ATTR:
+    case CSS_TOKEN_COUNTER:
+    case CSS_TOKEN_COUNTERS:
+    case CSS_TOKEN_CLASS:
+    case CSS_TOKEN_NAMESPACE:
+    case CSS_TOKEN_ATTRIBUTE_SELECTOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int CssTokens(int argc, char** argv)
+{
+    bool valueMode = false;
+    const char* file = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--value-mode")
+            valueMode = true;
+        else if (!file && arg.rfind("--", 0) != 0)
+            file = argv[i];
+        else
+            return Usage();
+    }
+    if (!file)
+        return Usage();
+    const std::optional<std::string> data = ReadFile(file);
+    if (!data)
+        return 1;
+    SetCssValueMode(valueMode);
+    const char* position = data->data();
+    const char* end = position + data->size();
+    std::string out;
+    for (;;) {
+        const char* before = position;
+        const char* start = nullptr;
+        int32_t length = 0;
+        const uint32_t token = GetCssToken(position, start, length, end, false);
+        if (token == CSS_TOKEN_MORE)
+            break;
+        out += std::to_string(token);
+        if (CarriesText(token)) {
+            out += ' ';
+            AppendQuoted(out, start, static_cast<size_t>(length));
+        }
+        out += '\n';
+        if (token == CSS_TOKEN_ERROR && position == before)
+            ++position;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Attr(int argc, char** argv)
+{
+    const char* base = nullptr;
+    bool script = false;
+    std::vector<const char*> words;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--base" && i + 1 < argc)
+            base = argv[++i];
+        else if (arg == "--script")
+            script = true;
+        else if (arg.rfind("--", 0) == 0 && words.empty())
+            return Usage();
+        else
+            words.push_back(argv[i]);
+    }
+    if (words.size() < 2 || words.size() > 3)
+        return Usage();
+    UrlRegistry registry;
+    MemoryPool pool;
+    ValueMemory memory(&pool);
+    Url baseUrl;
+    if (base)
+        baseUrl = registry.GetUrl(base);
+    AttrContext context;
+    context.elementType = GetTagCode(words[0], static_cast<int>(std::strlen(words[0])));
+    context.baseUrl = base ? &baseUrl : nullptr;
+    context.documentUrl = base ? &baseUrl : nullptr;
+    context.memory = script ? nullptr : &memory;
+    TokenAttribute attribute;
+    attribute.name = words[1];
+    attribute.nameLength = static_cast<int32_t>(std::strlen(words[1]));
+    attribute.code = GetAttrCode(attribute.name, attribute.nameLength);
+    if (words.size() == 3) {
+        attribute.value = words[2];
+        attribute.valueLength = static_cast<int32_t>(std::strlen(words[2]));
+    }
+    AttrValue value = ConvertAttrValue(context, attribute, script, false);
+    std::printf("%s\n", FormatAttrValue(attribute.code, value).c_str());
+    ReleaseAttrValue(value);
+    return 0;
+}
+
+int Refs(int argc, char** argv)
+{
+    bool strict = false;
+    int i = 2;
+    if (i < argc && std::strcmp(argv[i], "--strict") == 0) {
+        strict = true;
+        ++i;
+    }
+    if (i + 1 != argc)
+        return Usage();
+    std::string text = argv[i];
+    const int length = ReplaceCharacterEntities(text.data(), static_cast<int>(text.size()), strict);
+    std::string out;
+    AppendQuoted(out, text.data(), static_cast<size_t>(length));
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+int Colour(int argc, char** argv)
+{
+    bool css = false;
+    int i = 2;
+    if (i < argc && std::strcmp(argv[i], "--css") == 0) {
+        css = true;
+        ++i;
+    }
+    if (i >= argc)
+        return Usage();
+    for (; i < argc; ++i)
+        std::printf("%s\n", Packed(ParseColor(argv[i], static_cast<int>(std::strlen(argv[i])), css)).c_str());
+    return 0;
+}
+
+int Rgb(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    for (int i = 2; i < argc; ++i)
+        std::printf("%s\n", Packed(ParseCssRgb(argv[i], static_cast<int>(std::strlen(argv[i])))).c_str());
+    return 0;
+}
+
+int Lookup(int argc, char** argv)
+{
+    if (argc < 4)
+        return Usage();
+    const std::string kind = argv[2];
+    for (int i = 3; i < argc; ++i) {
+        const char* name = argv[i];
+        const int n = static_cast<int>(std::strlen(name));
+        if (kind == "tag") {
+            std::printf("%d\n", GetTagCode(name, n));
+        } else if (kind == "attr") {
+            std::printf("%d\n", GetAttrCode(name, n));
+        } else if (kind == "keyword") {
+            std::printf("%d\n", GetAttrKeyword(name, n));
+        } else if (kind == "css-property") {
+            std::printf("%d\n", GetCssProperty(name, n));
+        } else if (kind == "css-value") {
+            std::printf("%d\n", GetCssValueCode(name, n));
+        } else if (kind == "pseudo") {
+            std::printf("%d\n", GetCssPseudoClass(name, n));
+        } else if (kind == "media") {
+            std::printf("%d\n", ParseCssMedia(name, n, false));
+        } else if (kind == "media-nocase") {
+            std::printf("%d\n", ParseCssMedia(name, n, true));
+        } else if (kind == "colour") {
+            const int32_t rgb = GetColorByName(name, n);
+            if (rgb < 0)
+                std::printf("-1\n");
+            else
+                std::printf("%06X\n", static_cast<unsigned>(rgb));
+        } else if (kind == "entity") {
+            std::printf("%d\n", GetEntityValue(name, n));
+        } else if (kind == "css-value-name") {
+            long code = 0;
+            char* end = nullptr;
+            code = std::strtol(name, &end, 10);
+            const char* text = *name && !*end ? GetCssValueName(static_cast<int>(code)) : nullptr;
+            std::printf("%s\n", text ? text : "null");
+        } else {
+            return Usage();
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage();
+    const std::string command = argv[1];
+    if (command == "tokens")
+        return Tokens(argc, argv);
+    if (command == "css-tokens")
+        return CssTokens(argc, argv);
+    if (command == "attr")
+        return Attr(argc, argv);
+    if (command == "refs")
+        return Refs(argc, argv);
+    if (command == "colour")
+        return Colour(argc, argv);
+    if (command == "rgb")
+        return Rgb(argc, argv);
+    if (command == "lookup")
+        return Lookup(argc, argv);
+    return Usage();
+}
