@@ -7,6 +7,7 @@
 #include "doc/attr/AttrValueFormat.h"
 #include "doc/attr/ValueMemory.h"
 #include "doc/css/CssNames.h"
+#include "doc/css/CssTokenDump.h"
 #include "doc/css/CssTokenizer.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/html/HtmlTokenDump.h"
@@ -111,32 +112,6 @@ int Tokens(int argc, char** argv)
     return 0;
 }
 
-bool CarriesText(uint32_t token)
-{
-    if (IsCssNumberToken(token))
-        return true;
-    switch (token) {
-    case CSS_TOKEN_AT_NUMBER:
-    case CSS_TOKEN_IDENT:
-    case CSS_TOKEN_STRING:
-    case CSS_TOKEN_ESCAPED_STRING:
-    case CSS_TOKEN_AT_KEYWORD:
-    case CSS_TOKEN_HASH:
-    case CSS_TOKEN_FUNCTION:
-    case CSS_TOKEN_URL:
-    case CSS_TOKEN_RGB:
-    case CSS_TOKEN_ATTR:
-    case CSS_TOKEN_COUNTER:
-    case CSS_TOKEN_COUNTERS:
-    case CSS_TOKEN_CLASS:
-    case CSS_TOKEN_NAMESPACE:
-    case CSS_TOKEN_ATTRIBUTE_SELECTOR:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int CssTokens(int argc, char** argv)
 {
     bool valueMode = false;
@@ -155,26 +130,7 @@ int CssTokens(int argc, char** argv)
     const std::optional<std::string> data = ReadFile(file);
     if (!data)
         return 1;
-    SetCssValueMode(valueMode);
-    const char* position = data->data();
-    const char* end = position + data->size();
-    std::string out;
-    for (;;) {
-        const char* before = position;
-        const char* start = nullptr;
-        int32_t length = 0;
-        const uint32_t token = GetCssToken(position, start, length, end, false);
-        if (token == CSS_TOKEN_MORE)
-            break;
-        out += std::to_string(token);
-        if (CarriesText(token)) {
-            out += ' ';
-            AppendQuoted(out, start, static_cast<size_t>(length));
-        }
-        out += '\n';
-        if (token == CSS_TOKEN_ERROR && position == before)
-            ++position;
-    }
+    const std::string out = DumpCssTokens(*data, valueMode, {});
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

@@ -1,0 +1,110 @@
+// tests/doc/tst_ParseTool.cpp
+// The tirel-parse developer tool run as a program: its commands, output forms and statuses.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+const QString Tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-parse/tirel-parse");
+
+std::string RunTool(const QStringList& arguments, int expectedExit = 0)
+{
+    QProcess process;
+    process.start(Tool, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), expectedExit) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput().toStdString();
+}
+
+QString WriteFile(const QTemporaryDir& dir, const char* name, const std::string& text)
+{
+    const QString path = dir.filePath(name);
+    std::ofstream(path.toStdString(), std::ios::binary) << text;
+    return path;
+}
+
+TEST(ParseTool, PrintsTokensAlikeForEveryChunkSize)
+{
+    QTemporaryDir dir;
+    const QString page =
+        WriteFile(dir, "page.html", "<p class=x>a &amp; b\r\n</p><!-- c --><script>if(a<b)</script><br/>\x01");
+    const std::string whole = RunTool({"tokens", page});
+    EXPECT_EQ(whole,
+              "start 257 P 45:class=\"x\"\n"
+              "text \"a &amp; b\"\n"
+              "end 1281 P\n"
+              "start 358 -\n"
+              "start 336 SCRIPT\n"
+              "raw \"if(a<b)\"\n"
+              "end 1360 SCRIPT\n"
+              "start 276 BR 1:/\n"
+              "text \"\\x01\"\n");
+    for (const char* n : {"1", "2", "3", "7", "64"})
+        EXPECT_EQ(RunTool({"tokens", "--chunks", n, page}), whole) << n;
+    EXPECT_NE(RunTool({"tokens", "--pre", page}).find("\ntext \"a &amp; b\\r\\n\"\n"), std::string::npos);
+}
+
+TEST(ParseTool, PrintsCssTokens)
+{
+    QTemporaryDir dir;
+    const QString sheet = WriteFile(dir, "a.css", "p{margin:.5em}");
+    EXPECT_EQ(RunTool({"css-tokens", sheet}), "2048 \"p\"\n123\n2048 \"margin\"\n58\n2064 \"5em\"\n125\n");
+    EXPECT_EQ(RunTool({"css-tokens", "--value-mode", sheet}),
+              "2048 \"p\"\n123\n2048 \"margin\"\n58\n387 \".5\"\n125\n");
+}
+
+TEST(ParseTool, PrintsStoredAttributeValues)
+{
+    EXPECT_EQ(RunTool({"attr", "td", "bgcolor", "#abc"}), "0x020C0B0A\n");
+    EXPECT_EQ(RunTool({"attr", "table", "border"}), "1\n");
+    EXPECT_EQ(RunTool({"attr", "input", "checked"}), "true\n");
+    EXPECT_EQ(RunTool({"attr", "p", "id", "a&lt;b"}), "\"a<b\"\n");
+    EXPECT_EQ(RunTool({"attr", "--base", "http://h/d/x.html", "a", "href", "#top"}), "<http://h/d/x.html#top>\n");
+    EXPECT_EQ(RunTool({"attr", "area", "coords", "1,2"}), "(1,2)\n");
+    EXPECT_EQ(RunTool({"attr", "--script", "ol", "type", "n"}), "99\n");
+    EXPECT_EQ(RunTool({"attr", "p", "bogus", "x"}), "none\n");
+}
+
+TEST(ParseTool, ReplacesReferencesAndParsesColours)
+{
+    EXPECT_EQ(RunTool({"refs", "&copy &lt;"}), "\"\\xa9 <\"\n");
+    EXPECT_EQ(RunTool({"refs", "--strict", "&copy &lt"}), "\"&copy <\"\n");
+    EXPECT_EQ(RunTool({"colour", "red", "#abc", "nothing"}), "0x020000FF\n0x020C0B0A\n-1\n");
+    EXPECT_EQ(RunTool({"colour", "--css", "#abc"}), "0x02CCBBAA\n");
+    EXPECT_EQ(RunTool({"rgb", "100%, 50%, 0%", "1,2"}), "0x00007FFF\n-1\n");
+}
+
+TEST(ParseTool, LooksUpNames)
+{
+    EXPECT_EQ(RunTool({"lookup", "tag", "blockquote", "blink"}), "357\n358\n");
+    EXPECT_EQ(RunTool({"lookup", "attr", "accept-charset", "data-x"}), "163\n1\n");
+    EXPECT_EQ(RunTool({"lookup", "keyword", "pushbutton"}), "41\n");
+    EXPECT_EQ(RunTool({"lookup", "css-property", "z-index"}), "23\n");
+    EXPECT_EQ(RunTool({"lookup", "css-value", "xx-large"}), "134\n");
+    EXPECT_EQ(RunTool({"lookup", "pseudo", "first-letter", "nope"}), "32\n256\n");
+    EXPECT_EQ(RunTool({"lookup", "media", "PRINT"}), "8\n");
+    EXPECT_EQ(RunTool({"lookup", "media-nocase", "PRINT"}), "1\n");
+    EXPECT_EQ(RunTool({"lookup", "colour", "aliceblue", "liceBlue"}), "EFF7FF\n-1\n");
+    EXPECT_EQ(RunTool({"lookup", "entity", "thetasym", "Thetasym"}), "977\n-1\n");
+    EXPECT_EQ(RunTool({"lookup", "css-value-name", "4107", "45", "x"}), "red\nnull\nnull\n");
+}
+
+TEST(ParseTool, RefusesBadUsageAndUnreadableFiles)
+{
+    RunTool({}, 2);
+    RunTool({"frobnicate"}, 2);
+    RunTool({"tokens"}, 2);
+    RunTool({"tokens", "--chunks", "0", "x"}, 2);
+    RunTool({"lookup", "planet", "x"}, 2);
+    RunTool({"attr", "p"}, 2);
+    RunTool({"tokens", "/nonexistent/file.html"}, 1);
+    RunTool({"css-tokens", "/nonexistent/file.css"}, 1);
+}
+
+}  // namespace
