@@ -336,9 +336,8 @@ int32_t ParseMediaAttr(const char* text, int length)
     return bits;
 }
 
-int32_t GetFontNumberFromFaceList(const char* text, int length)
+int32_t GetFontNumberFromFaceList(FontNumberSource* source, const char* text, int length)
 {
-    FontNumberSource* source = FontNumberSource::Installed();
     if (!source || !text || length <= 0)
         return -1;
     int i = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class FontNumberSource;
 class Url;
 class ValueMemory;
 struct AttrContext;
@@ -32,8 +33,9 @@ Url* CopyUrlToPool(const Url* url, ValueMemory* memory);
 int32_t ParseByteValue(const char* text, int length);
 // The media bits of a comma-separated MEDIA text (1 to 4095 bytes), else 0.
 int32_t ParseMediaAttr(const char* text, int length);
-// The font number of the first known face of a comma-separated list, or -1.
-int32_t GetFontNumberFromFaceList(const char* text, int length);
+// The font number of the first face of a comma-separated list that the source knows, or -1
+// (also without a source).
+int32_t GetFontNumberFromFaceList(FontNumberSource* source, const char* text, int length);
 // The seconds at the start of a refresh CONTENT and, after ';' and "url=", the address
 // (urlStart null and urlLength 0 when there is none). Reads at most 4095 bytes.
 void ParseMetaRefresh(const char* content, int length, const char*& urlStart, int& urlLength, int& seconds);

@@ -468,13 +468,11 @@ public:
 
 TEST(TextHelpers, FaceListAsksTheFontSourceInOrder)
 {
-    EXPECT_EQ(GetFontNumberFromFaceList("Courier", 7), -1) << "no source installed";
+    EXPECT_EQ(GetFontNumberFromFaceList(nullptr, "Courier", 7), -1) << "no source";
     CountingFonts fonts;
-    FontNumberSource::Install(&fonts);
-    EXPECT_EQ(GetFontNumberFromFaceList(" Unknown , Courier, Times", 25), 4);
+    EXPECT_EQ(GetFontNumberFromFaceList(&fonts, " Unknown , Courier, Times", 25), 4);
     EXPECT_EQ(fonts.calls, 2);
-    EXPECT_EQ(GetFontNumberFromFaceList("", 0), -1);
-    FontNumberSource::Install(nullptr);
+    EXPECT_EQ(GetFontNumberFromFaceList(&fonts, "", 0), -1);
 }
 
 }  // namespace
