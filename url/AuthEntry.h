@@ -3,9 +3,12 @@
 #pragma once
 
 #include "core/ListElement.h"
+#include "url/SecretText.h"
 
 #include <cstdint>
 #include <string>
+
+struct AuthRequest;
 
 // Kind mask bits of credentials.
 enum AuthKind : int {
@@ -35,6 +38,17 @@ public:
 
     // Takes the parameters of an "Authentication-Info" response header; nothing here.
     virtual void TakeAuthenticationInfo(const char* parameters) { (void)parameters; }
+    // The Authorization (or Proxy-Authorization) value for the request; for FTP kinds the
+    // password. Absent here and whenever no value can be built.
+    virtual SecretText GetAuthorization(const AuthRequest& request)
+    {
+        (void)request;
+        return SecretText();
+    }
+    // Replaces the password; nothing here.
+    virtual void SetPassword(const char* password) { (void)password; }
+    // A reference to this entry with that identifier goes away; nothing here.
+    virtual void ForgetReference(uint32_t id) { (void)id; }
 
 private:
     uint32_t m_id;

@@ -4,6 +4,7 @@
 
 #include "url/RecordField.h"
 #include "url/RecordFile.h"
+#include "tests/support/GoldenFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ void WriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-bool UpdateGolden()
-{
-    const char* value = std::getenv("TIREL_UPDATE_GOLDEN");
-    return value && std::string(value) == "1";
 }
 
 // Builds the older file's fields: big-endian numbers and 16-bit counted texts.
@@ -104,7 +99,7 @@ TEST_F(CookieFileTest, OneCookieOfWwwBCMatchesTheGoldenBytes)
     EXPECT_EQ(bytes.back(), '\x84');
 
     const std::string golden = TIREL_TEST_DATA "/cookies/www_b_c.cookies4.dat";
-    if (UpdateGolden())
+    if (tirel::test::UpdateGoldenFiles())
         WriteBytes(golden, bytes);
     EXPECT_EQ(bytes, ReadBytes(golden));
 }
