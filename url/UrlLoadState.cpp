@@ -332,11 +332,11 @@ bool UrlLoadState::CanBeFreed() const
     return m_record->GetLoadStatus(false) != URL_LOADING && GetStoreKind() != 2;
 }
 
-UrlDataReader* UrlLoadState::CreateDataReader(MessageHandler* handler)
+UrlDataReader* UrlLoadState::CreateDataReader(MessageHandler* handler, bool convertCharset)
 {
     if (m_record->GetLoadStatus(false) == URL_LOADING && !m_currentStore)
         return nullptr;
-    auto* reader = new (std::nothrow) UrlDataReader(m_record, handler, true);
+    auto* reader = new (std::nothrow) UrlDataReader(m_record, handler, convertCharset);
     if (!reader)
         return nullptr;
     if (m_http && m_http->contentEncoding)

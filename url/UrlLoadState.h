@@ -102,9 +102,9 @@ public:
     void WriteDocumentDataFinished();
 
     // A reader of the load's data for the handler (may be null), which converts the
-    // document's character set and decodes its "Content-Encoding"; attached to the current
-    // store. None while the record is loading and has no store yet.
-    UrlDataReader* CreateDataReader(MessageHandler* handler);
+    // document's character set (unless told not to) and decodes its "Content-Encoding";
+    // attached to the current store. None while the record is loading and has no store yet.
+    UrlDataReader* CreateDataReader(MessageHandler* handler, bool convertCharset = true);
     void AttachReader(UrlDataReader* reader);
     // Whether the stored copy must be fetched again (true) or may be shown as it is.
     bool IsExpired(bool inlineLoad) const;
