@@ -10,6 +10,7 @@
 #include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_FunctionPrototype.h"
 #include "lang/ecmascript/ES_GlobalFunctions.h"
+#include "lang/ecmascript/ES_MathObject.h"
 #include "lang/ecmascript/ES_NativeErrorObject.h"
 #include "lang/ecmascript/ES_NumberConstructor.h"
 #include "lang/ecmascript/ES_NumberObject.h"
@@ -131,6 +132,7 @@ void ES_GlobalObject::InstallConstructors()
     SetStandardConstructor(
         ES_STANDARD_ERROR,
         MakeConstructor<ES_ErrorConstructor>(this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));
+    SetMath(new (std::nothrow) ES_MathObject(this, GetStandardObject(ES_STANDARD_OBJECT)));
 
     // Each prototype's "constructor" names its constructor.
     for (int kind = 0; kind < ES_STANDARD_KIND_COUNT; ++kind)
