@@ -124,7 +124,8 @@ void UrlLoadState::SetCharset(const char* text)
 void UrlLoadState::SetSecurityState(int level, const char* text)
 {
     m_flagsA = static_cast<uint8_t>((m_flagsA & 0xF0) | (level & 0x0F));
-    m_securityText = text ? std::make_unique<std::string>(text) : nullptr;
+    // The text goes with a level; level 0 carries none.
+    m_securityText = text && (level & 0x0F) ? std::make_unique<std::string>(text) : nullptr;
 }
 
 const char* UrlLoadState::GetMimeType() const

@@ -36,6 +36,9 @@ public:
 
     // Messages for the load reach the state through its record.
     virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
+    // The running load's handler has data waiting. The loading side of the state builds on
+    // this; until it does the data stays with the handler.
+    virtual void HandleDataLoaded() {}
     // Fails the load: MSG_COMM_ERROR (par1 0, par2 the id) goes through the record's
     // message callback at once.
     void SetError(int messageId);

@@ -1,0 +1,147 @@
+// tests/net/tst_LoadHandler.cpp
+// The load handler base: which progress codes are kept, reported or passed up, and what a
+// request for the current progress reports again.
+#include "StoreFixture.h"
+
+#include "tests/core/MessageFakes.h"
+#include "url/LoadHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::StoreFixture;
+
+// The least a scheme's handler provides.
+class TestHandler : public LoadHandler {
+public:
+    using LoadHandler::LoadHandler;
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    int Load() override { return 1; }
+    size_t ReadData(char*, size_t) override { return 0; }
+    void StopLoading(bool) override {}
+};
+
+// An upper layer that records what is passed up to it.
+class UpperLayer : public TestHandler {
+public:
+    using TestHandler::TestHandler;
+    void SetProgressInformation(int code, quintptr par1, quintptr) override { passedUp.push_back({code, par1}); }
+    std::vector<std::pair<int, quintptr>> passedUp;
+};
+
+class LoadHandlerTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        state->GetReceivers().Add(&window.handler, 0, 0, 0, true, false);
+    }
+    void TearDown() override
+    {
+        state->GetReceivers().Clear();
+        StoreFixture::TearDown();
+    }
+    static quintptr Text(const char* text) { return reinterpret_cast<quintptr>(text); }
+
+    fakes::FakeWindow window;
+};
+
+struct ProgressCase {
+    const char* name;
+    int code;
+    quintptr parameter;
+    const char* text;
+    std::vector<std::string> reported;  // what the window shows at once
+    int keptCode;
+    std::vector<std::string> reportedAgain;  // what ReportKeptProgress shows
+};
+
+class ProgressTest : public LoadHandlerTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTest, KeepsReportsOrPassesUp)
+{
+    const ProgressCase& c = GetParam();
+    UpperLayer upper(record, &window.handler);
+    TestHandler handler(record, &window.handler);
+    handler.SetUpperLayer(&upper);
+    handler.SetProgressInformation(c.code, c.parameter, Text(c.text));
+    EXPECT_EQ(window.calls, c.reported);
+    EXPECT_EQ(handler.GetKeptCode(), c.keptCode);
+    const bool passedUp = c.reported.empty() && c.keptCode == kProgressNone && c.code != kProgressStatusText;
+    EXPECT_EQ(upper.passedUp.size(), passedUp ? 1u : 0u);
+    window.calls.clear();
+    handler.ReportKeptProgress();
+    EXPECT_EQ(window.calls, c.reportedAgain);
+    handler.SetUpperLayer(nullptr);
+}
+
+const ProgressCase kProgressCases[] = {
+    {"lookup_kept", 1, 0, "host", {"progress 1 host"}, 1, {"progress 1 host"}},
+    {"connecting_kept", 7, 0, "h", {"progress 7 h"}, 7, {"progress 7 h"}},
+    {"sending_kept", 8, 0, nullptr, {"progress 8 -"}, 8, {"progress 8 -"}},
+    {"waiting_kept", 4, 0, nullptr, {"progress 4 -"}, 4, {"progress 4 -"}},
+    {"script_kept", 15, 0, nullptr, {"progress 15 -"}, 15, {"progress 15 -"}},
+    {"request_sent_again_as_sending", 25, 0, "x", {}, 25, {"progress 8 x"}},
+    {"receive_bytes_kept_as_receiving", 20, 4096, "10000", {"bytes 4096 0 10000"}, 13, {}},
+    {"upload_bytes_kept_as_uploading", 18, 100, "900", {"bytes 100 1 900", "progress 11 900"}, 11, {}},
+    {"upload_step_not_kept", 19, 0, "step", {"progress 11 step"}, 31, {}},
+    {"completed_clears", 14, 0, nullptr, {"progress 14 -"}, 31, {}},
+    {"security_not_kept", 17, 0x23, "strong", {"security 35 0 strong"}, 31, {}},
+    {"status_text_not_reported", 29, 0, "Not Found", {}, 31, {}},
+    {"secure_setup_passed_up", 5, 0, nullptr, {}, 31, {}},
+    {"unknown_code_passed_up", 99, 7, nullptr, {}, 31, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Codes, ProgressTest, ::testing::ValuesIn(kProgressCases),
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) { return info.param.name; });
+
+TEST_F(LoadHandlerTest, AKeptCodeFollowsTheLoadUntilTheRequestCompletes)
+{
+    TestHandler handler(record, &window.handler);
+    handler.SetProgressInformation(20, 500, Text("2000"));
+    handler.SetProgressInformation(20, 1500, Text("2000"));
+    window.calls.clear();
+    handler.ReportKeptProgress();  // 20 was kept as 13 with its parameter and text
+    EXPECT_EQ(handler.GetKeptCode(), 13);
+    EXPECT_EQ(handler.GetKeptParameter(), 1500u);
+    EXPECT_STREQ(handler.GetKeptText(), "2000");
+    handler.SetProgressInformation(25, 0, 0);
+    window.calls.clear();
+    handler.ReportKeptProgress();
+    EXPECT_EQ(window.calls, std::vector<std::string> {"progress 8 -"});
+    handler.SetProgressInformation(14, 0, 0);
+    window.calls.clear();
+    handler.ReportKeptProgress();
+    EXPECT_TRUE(window.calls.empty());
+    EXPECT_EQ(handler.GetKeptText(), nullptr);
+}
+
+TEST_F(LoadHandlerTest, SecurityAndStatusTextGoToTheLoad)
+{
+    TestHandler handler(record, &window.handler);
+    handler.SetProgressInformation(17, 0xF3, Text("encrypted"));
+    EXPECT_EQ(state->GetSecurityLevel(), 3);
+    EXPECT_STREQ(state->GetSecurityText(), "encrypted");
+    handler.SetProgressInformation(17, 0, Text("none"));
+    EXPECT_EQ(state->GetSecurityLevel(), 0);
+    EXPECT_EQ(state->GetSecurityText(), nullptr);
+    handler.SetProgressInformation(29, 0, Text("FTP (5) response problem"));
+    EXPECT_STREQ(record->GetStatusText(), "FTP (5) response problem");
+}
+
+TEST_F(LoadHandlerTest, TheAuthenticationDefaultsAcceptAnyCredentials)
+{
+    TestHandler handler(record, &window.handler);
+    EXPECT_TRUE(handler.UsesCredentials(nullptr));
+    EXPECT_TRUE(handler.UsesProxyCredentials(nullptr));
+    handler.ApplyAuthentication(nullptr);
+    EXPECT_EQ(handler.GetRecord(), record);
+    EXPECT_EQ(handler.GetUpperLayer(), nullptr);
+    EXPECT_EQ(handler.GetSink(), nullptr);
+}
+
+}  // namespace
