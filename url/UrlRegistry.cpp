@@ -2,6 +2,8 @@
 // The one registry of addresses: records filed by name, server entries, resolution and policies.
 #include "url/UrlRegistry.h"
 
+#include "comm/CommEvent.h"
+#include "comm/SocketConnectionCounts.h"
 #include "core/Prefs.h"
 #include "core/TextUtilities.h"
 #include "url/CookieStore.h"
@@ -73,12 +75,16 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
 {
     if (!g_registry)
         g_registry = this;
+    m_connectionCounts = SocketConnectionCounts::Instance();
     EnsureScratch(kInitialScratch - 1);
     ChooseCacheDirectory(m_prefs ? m_prefs->GetCacheDirectory() : nullptr);
 }
 
 UrlRegistry::~UrlRegistry()
 {
+    // The communication layers go while the server entries they name still exist.
+    if (g_registry == this)
+        SocketCommCleanup();
     if (m_cookies)
         m_cookies->SaveCookies();
     // The tables go first, then the shared empty parts, and the server entries last, with

@@ -1,0 +1,283 @@
+// tests/net/tst_SocketComm.cpp
+// The socket layer against python3 peers on 127.0.0.1: limits, waiting order, failures, big sends, lookups.
+#include "comm/Resolver.h"
+#include "comm/SocketComm.h"
+#include "core/Prefs.h"
+#include "tests/net/SocketFixture.h"
+#include "tests/net/SocketTestLayer.h"
+#include "url/ServerEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tirel::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class SocketCommTest : public SocketFixture {
+protected:
+    // Runs until every layer has ended, noting the most sockets open per server and in total.
+    bool RunUntilEnded(const std::vector<SocketTestLayer*>& layers, int timeoutMs = 15000)
+    {
+        return RunEventLoopUntil(
+            [&] {
+                NoteOpen(layers);
+                return std::all_of(layers.begin(), layers.end(), [](SocketTestLayer* l) { return l->Ended(); });
+            },
+            timeoutMs);
+    }
+
+    void NoteOpen(const std::vector<SocketTestLayer*>& layers)
+    {
+        maxTotal = std::max(maxTotal, SocketComm::OpenCount());
+        for (SocketTestLayer* layer : layers) {
+            ServerEntry* server = layer->Socket()->GetServerEntry();
+            maxPerServer[server->Name()] = std::max(maxPerServer[server->Name()], server->GetConnectionCount());
+        }
+    }
+
+    // Observes the counts at every progress report too, so that no peak is missed.
+    SocketTestLayer* Open(const char* host, uint16_t port, std::string payload = {})
+    {
+        auto* layer = Keep(new SocketTestLayer(Server(host), port, std::move(payload)));
+        layer->onProgress = [this, layer](int) { NoteOpen({layer}); };
+        all.push_back(layer);
+        return layer;
+    }
+
+    static uint16_t ClosedPort()
+    {
+        // A port that was free a moment ago, with nobody listening on it.
+        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(probe);
+        return ntohs(address.sin_port);
+    }
+
+    int maxTotal = 0;
+    std::map<std::string, int> maxPerServer;
+    std::vector<SocketTestLayer*> all;
+};
+
+TEST_F(SocketCommTest, DefaultLimitsHoldEightPerServerAndTwentyInAll)
+{
+    // Three peers on three loopback addresses, each keeping its connections open for a while.
+    PeerProcess peers[3];
+    const char* hosts[3] = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(peers[i].StartFixture("tcp_peer.py", {"--bind", hosts[i], "send", "100", "700"}));
+    for (int i = 0; i < 3; ++i)
+        for (int n = 0; n < 10; ++n)
+            Open(hosts[i], peers[i].Port())->Load();
+    ASSERT_TRUE(RunUntilEnded(all, 30000));
+    for (SocketTestLayer* layer : all)
+        EXPECT_EQ(layer->Events().back(), "closed 100");
+    EXPECT_EQ(maxTotal, 20);
+    for (const char* host : hosts)
+        EXPECT_LE(maxPerServer[host], 8) << host;
+    EXPECT_EQ(std::max({maxPerServer["127.0.0.1"], maxPerServer["127.0.0.2"], maxPerServer["127.0.0.3"]}), 8);
+    int waited = 0;
+    for (SocketTestLayer* layer : all)
+        waited += layer->Socket()->GetWaitCount() > 0;
+    EXPECT_GE(waited, 10);
+}
+
+TEST_F(SocketCommTest, LoweredLimitsHoldPerServerAndInTotal)
+{
+    prefs->SetMaxConnectionsServer(3);
+    prefs->SetMaxConnectionsTotal(5);
+    PeerProcess a;
+    PeerProcess b;
+    ASSERT_TRUE(a.StartFixture("tcp_peer.py", {"send", "10", "400"}));
+    ASSERT_TRUE(b.StartFixture("tcp_peer.py", {"--bind", "127.0.0.2", "send", "10", "400"}));
+    for (int n = 0; n < 5; ++n) {
+        Open("127.0.0.1", a.Port())->Load();
+        Open("127.0.0.2", b.Port())->Load();
+    }
+    ASSERT_TRUE(RunUntilEnded(all));
+    EXPECT_EQ(maxTotal, 5);
+    EXPECT_EQ(maxPerServer["127.0.0.1"], 3);
+    EXPECT_EQ(maxPerServer["127.0.0.2"], 3);
+    // Each peer saw all five, and never more at once than the layer allowed.
+    EXPECT_EQ(a.CountLines("accept"), 5);
+    EXPECT_EQ(b.CountLines("accept"), 5);
+}
+
+TEST_F(SocketCommTest, WaitingConnectionsStartOldestFirst)
+{
+    prefs->SetMaxConnectionsServer(2);
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"hold"}));
+    SocketTestLayer* first = Open("127.0.0.1", peer.Port());
+    SocketTestLayer* second = Open("127.0.0.1", peer.Port());
+    first->Load();
+    second->Load();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return first->SawProgress("connected") && second->SawProgress("connected"); }));
+    std::vector<SocketTestLayer*> waiting;
+    std::vector<int> started;
+    for (int n = 0; n < 3; ++n) {
+        SocketTestLayer* layer = Open("127.0.0.1", peer.Port());
+        layer->onProgress = [&started, n](int code) {
+            if (code == kProgressConnecting)
+                started.push_back(n);
+        };
+        layer->Load();
+        waiting.push_back(layer);
+    }
+    // Several ticks pass: they stay queued, in order.
+    RunEventLoopFor(350);
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(CountCommEvents(kCommEventWaiting), 3);
+
+    first->Stop();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return started.size() == 1; }));
+    second->Stop();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return started.size() == 2; }));
+    waiting[0]->Stop();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return started.size() == 3; }));
+    EXPECT_EQ(started, (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(CountCommEvents(kCommEventWaiting), 0);
+}
+
+TEST_F(SocketCommTest, RefusedConnectIsReportedOnceWithoutRetryWhenNothingElseIsOpen)
+{
+    SocketTestLayer* layer = Open("127.0.0.1", ClosedPort());
+    layer->Load();
+    ASSERT_TRUE(RunUntilEnded({layer}));
+    RunEventLoopFor(250);
+    EXPECT_EQ(layer->Events(), (Events {"connecting", "error 32868"}));
+    EXPECT_TRUE(layer->Socket()->Closed());
+    EXPECT_EQ(Server("127.0.0.1")->GetConnectionCount(), 0);
+}
+
+TEST_F(SocketCommTest, PeerResettingMidSendGivesOneErrorAndNoSignal)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"reset", "1000"}));
+    SocketTestLayer* layer = Open("127.0.0.1", peer.Port(), std::string(8 << 20, 'p'));
+    layer->Load();
+    ASSERT_TRUE(RunUntilEnded({layer}));
+    RunEventLoopFor(300);
+    EXPECT_EQ(layer->Ends(), 1);
+    EXPECT_EQ(layer->Events().back(), "error 32868");
+    EXPECT_TRUE(layer->Socket()->Closed());
+}
+
+TEST_F(SocketCommTest, EndOfStreamIsReportedOnce)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"send", "5000"}));
+    SocketTestLayer* layer = Open("127.0.0.1", peer.Port(), "hello");
+    layer->Load();
+    ASSERT_TRUE(RunUntilEnded({layer}));
+    RunEventLoopFor(300);
+    EXPECT_EQ(layer->Events(), (Events {"connecting", "connected", "closed 5000"}));
+    EXPECT_TRUE(layer->Socket()->Closed());
+    char buffer[16];
+    EXPECT_EQ(layer->ReadData(buffer, sizeof buffer), 0u);
+    RunEventLoopFor(150);
+    EXPECT_EQ(layer->Ends(), 1);
+}
+
+TEST_F(SocketCommTest, SendLargerThanTheSocketTakesFinishesWhenWritable)
+{
+    constexpr size_t kSize = 8u << 20;
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"sink", std::to_string(kSize).c_str(), "300"}));
+    SocketTestLayer* layer = Open("127.0.0.1", peer.Port(), std::string(kSize, 's'));
+    layer->Load();
+    ASSERT_TRUE(RunUntilEnded({layer}, 30000));
+    EXPECT_EQ(layer->Received(), "OK " + std::to_string(kSize));
+    EXPECT_EQ(layer->Events().back(), "closed " + std::to_string(layer->Received().size()));
+}
+
+TEST_F(SocketCommTest, NamesAreLookedUpInAThreadAndNumericHostsAreNot)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"send", "3"}));
+    struct Case {
+        const char* host;
+        bool threaded;
+    };
+    // "127.1" starts with a digit but is no dotted address: it goes by name (and names
+    // 127.0.0.1 all the same).
+    const Case cases[] = {{"127.0.0.1", false}, {"localhost", true}, {"127.1", true}};
+    for (const Case& c : cases) {
+        const int before = Resolver::StartedCount();
+        SocketTestLayer* layer = Open(c.host, peer.Port());
+        layer->Load();
+        ASSERT_TRUE(RunUntilEnded({layer})) << c.host;
+        EXPECT_EQ(Resolver::StartedCount() - before, c.threaded ? 1 : 0) << c.host;
+        EXPECT_EQ(layer->SawProgress(std::string("lookup ") + c.host), c.threaded) << c.host;
+        EXPECT_EQ(layer->Events().back(), "closed 3") << c.host;
+        EXPECT_EQ(Server(c.host)->GetAddress(), htonl(0x7F000001)) << c.host;
+    }
+}
+
+TEST_F(SocketCommTest, CachedAddressAndSynchronousLookupStartNoThread)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"send", "3"}));
+    prefs->SetSynchronousDNSLookup(1);
+    const int before = Resolver::StartedCount();
+    SocketTestLayer* first = Open("localhost", peer.Port());
+    first->Load();
+    ASSERT_TRUE(RunUntilEnded({first}));
+    EXPECT_TRUE(first->SawProgress("lookup localhost"));
+    // The second connection finds the address cached on the server entry.
+    SocketTestLayer* second = Open("localhost", peer.Port());
+    second->Load();
+    ASSERT_TRUE(RunUntilEnded({second}));
+    EXPECT_FALSE(second->SawProgress("lookup localhost"));
+    EXPECT_EQ(Resolver::StartedCount(), before);
+    EXPECT_EQ(second->Events().back(), "closed 3");
+}
+
+TEST_F(SocketCommTest, FailedLookupAndRefusedAddressesAreReported)
+{
+    struct Case {
+        const char* host;
+        const char* error;
+    };
+    // "x..y" fails inside the resolver without asking any name server.
+    const Case cases[] = {{"x..y", "error 32868"}, {"[::1]", "error 32871"}, {"", "error 32871"}};
+    for (const Case& c : cases) {
+        SocketTestLayer* layer = Open(c.host, 80);
+        layer->Load();
+        ASSERT_TRUE(RunUntilEnded({layer})) << c.host;
+        EXPECT_EQ(layer->Events().back(), c.error) << c.host;
+        EXPECT_FALSE(layer->SawProgress("connecting")) << c.host;
+    }
+}
+
+TEST_F(SocketCommTest, ResolverDeletedBeforeItsAnswerDropsTheAnswer)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"hold"}));
+    auto* layer = new SocketTestLayer(Server("localhost"), peer.Port());
+    layer->Load();
+    // Deleted at once (not inside any of its calls): the lookup's answer arrives for a
+    // resolver that is gone, and is dropped.
+    delete layer;
+    RunEventLoopFor(400);
+    EXPECT_EQ(peer.CountLines("accept"), 0);
+    EXPECT_EQ(CommLayer::DeletionListCount(), 0);
+}
+
+}  // namespace
+}  // namespace tirel::test
