@@ -22,6 +22,17 @@ struct Marker {
     int length = 0;
 };
 
+// The length of an opening or closing bracket at p, plain or escaped; 0 when none is there.
+int BracketLength(const char* p, char bracket)
+{
+    if (*p == bracket)
+        return 1;
+    const char low = bracket == '[' ? 'b' : 'd';
+    if (p[0] == '%' && p[1] == '5' && (p[2] == low || p[2] == low - 32))
+        return 3;
+    return 0;
+}
+
 int ReadPort(const char* p)
 {
     long value = 0;
@@ -88,6 +99,16 @@ void SplitUrlComponents(char* text, UrlComponents* c, unsigned flags, int defaul
     Marker firstColonAfterAt;  // after the last '@' seen so far
     char* p = hostStart;
     while (*p && *p != '/') {
+        // A bracketed literal at the start of the host ("[::1]", or escaped "%5b::1%5d")
+        // is one host: its colons are no port markers.
+        const bool hostBegins = p == hostStart || (lastAt.at && p == lastAt.at + lastAt.length);
+        if (hostBegins && BracketLength(p, '[')) {
+            p += BracketLength(p, '[');
+            while (*p && *p != '/' && !BracketLength(p, ']'))
+                ++p;
+            p += BracketLength(p, ']');
+            continue;
+        }
         if (*p == '%') {
             if (p[1] == '4' && p[2] == '0') {
                 lastAt = {p, 3};

@@ -140,7 +140,13 @@ void UrlParts::Parse(const char* text)
         host.clear();
     }
 
-    m_port = static_cast<uint16_t>(c.port);
+    m_port = c.port > 0 ? static_cast<uint32_t>(c.port) : 0;
+    // An escaped bracketed literal is filed under its plain spelling ("[::1]").
+    if (host.size() >= 6 && host[0] == '%' && host[1] == '5' && (host[2] == 'b' || host[2] == 'B')) {
+        const size_t close = host.size() - 3;
+        if (host[close] == '%' && host[close + 1] == '5' && (host[close + 2] == 'd' || host[close + 2] == 'D'))
+            host = "[" + host.substr(3, close - 3) + "]";
+    }
     m_block = new (std::nothrow) char[path.size() + user.size() + password.size() + 3];
     if (!m_block)
         return;  // type stays URL_NONE: no name
@@ -164,6 +170,11 @@ void UrlParts::Parse(const char* text)
     } else if (!HasNoServer(type)) {
         m_server = registry ? registry->FindServer("", true) : nullptr;
     }
+}
+
+bool UrlParts::HasBadAddress() const
+{
+    return m_port > 0xFFFF || (m_server && m_server->Name()[0] == '[');
 }
 
 const char* UrlParts::GetName(int mode, const char* anchor) const

@@ -39,7 +39,11 @@ public:
     // Null when none is stored.
     const char* GetUserName() const;
     const char* GetPassword() const;
-    uint16_t GetPort() const { return m_port; }
+    // 0 for a port above 65535 (see HasBadAddress).
+    uint16_t GetPort() const { return m_port <= 0xFFFF ? static_cast<uint16_t>(m_port) : 0; }
+    // True when the address names a port above 65535, or its host is a bracketed IPv6
+    // literal: such an address is printed as written but never connected to.
+    bool HasBadAddress() const;
     int GetType() const { return m_scheme & 0x3F; }
 
     // New texts (array new, owned by the caller) or null: the last path segment, and the
@@ -56,7 +60,7 @@ private:
 
     ServerEntry* m_server = nullptr;
     char* m_block = nullptr;  // path, user and password, each NUL-terminated
-    uint16_t m_port = 0;
-    uint8_t m_scheme = 23;  // bits 0-5 type, bit 6 user stored, bit 7 password stored
+    uint32_t m_port = 0;      // as read: a port out of range stays out of range, and is printed
+    uint8_t m_scheme = 23;    // bits 0-5 type, bit 6 user stored, bit 7 password stored
     uint8_t m_flags = 0;
 };

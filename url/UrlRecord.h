@@ -141,6 +141,10 @@ public:
     const char* GetUserName() const { return m_parts.GetUserName(); }
     const char* GetPassword() const { return m_parts.GetPassword(); }
     uint16_t GetPort() const { return m_parts.GetPort(); }
+    // The text id a load of this address fails with before anything is connected: 32871
+    // for a port above 65535 or an IPv6 literal host (the socket layer speaks IPv4 only);
+    // 0 when the address may be loaded.
+    int GetAddressError() const { return m_parts.HasBadAddress() ? 32871 : 0; }
     ServerEntry* GetServer() const { return m_parts.GetServerName(); }
     bool GetServerPortName(char* buffer, int size, bool withPort) const;
     char* GetSuggestedFileName(bool follow);

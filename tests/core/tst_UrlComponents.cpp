@@ -73,6 +73,11 @@ constexpr SplitCase kCases[] = {
     // Host only.
     {"user@proxy.example:3128", 0x8000 | 0x2 | 0x8 | 0x10, "<null>", "user", "<null>", "proxy.example", 3128, "<null>",
      "<null>", "<null>", "<null>", "user@proxy.example:3128"},
+    // A bracketed literal is one host: its colons mark no port, plain or escaped.
+    {"http://[::1]:8080/x", kAll, "http", "<null>", "<null>", "[::1]", 8080, "/x", "<null>", "<null>", "<null>",
+     "http://[::1]:8080/x"},
+    {"http://u:p@%5bfe80::2%5d/x", kAll, "http", "u", "p", "%5bfe80::2%5d", 80, "/x", "<null>", "<null>", "<null>",
+     "http://u:p@%5bfe80::2%5d/x"},
     // A cut-short escape at the end stays inside the text.
     {"http://host%4", kAll, "http", "<null>", "<null>", "host%4", 80, "<null>", "<null>", "<null>", "<null>",
      "http://host%4"},

@@ -1,7 +1,9 @@
 // tests/net/tst_UrlParts.cpp
 // Parsed address names: their parts, their printed forms in every mode, file names and extensions.
 #include "url/ServerEntry.h"
+#include "url/Url.h"
 #include "url/UrlParts.h"
+#include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 #include "url/UrlScheme.h"
 
@@ -44,7 +46,9 @@ TEST_F(UrlPartsTest, ParsesEveryPart)
         {"http://u:p@AbC:8080/a/b?x=1", URL_HTTP, "abc", 8080, "/a/b?x=1", "u", "p"},
         {"http://h", URL_HTTP, "h", 0, "", nullptr, nullptr},
         {"http://h:80/", URL_HTTP, "h", 80, "/", nullptr, nullptr},
-        {"http://h:99999/", URL_HTTP, "h", 99999 & 0xFFFF, "/", nullptr, nullptr},
+        {"http://h:99999/", URL_HTTP, "h", 0, "/", nullptr, nullptr},  // out of range: no port to use
+        {"http://[::1]:8080/x", URL_HTTP, "[::1]", 8080, "/x", nullptr, nullptr},
+        {"http://u@[FE80::1]/", URL_HTTP, "[fe80::1]", 0, "/", "u", nullptr},
         {"http://h:x/", URL_HTTP, "h", 0, "/", nullptr, nullptr},
         {"https://only@h/", URL_HTTPS, "h", 0, "/", "only", nullptr},
         {"ftp://:pw@h/", URL_FTP, "h", 0, "/", nullptr, "pw"},
@@ -75,6 +79,37 @@ TEST_F(UrlPartsTest, ParsesEveryPart)
         EXPECT_EQ(Str(parts.GetUserName()), Str(c.user)) << c.text;
         EXPECT_EQ(Str(parts.GetPassword()), Str(c.password)) << c.text;
     }
+}
+
+TEST_F(UrlPartsTest, PortsOutOfRangeAndIpv6LiteralsAreBadAddressesThatPrintAsRead)
+{
+    struct Case {
+        const char* text;
+        bool bad;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"http://h:65535/", false, "http://h:65535/"},
+        {"http://h:65536/", true, "http://h:65536/"},
+        {"http://h:65616/", true, "http://h:65616/"},  // once cut to 16 bits: port 80
+        {"http://h:4294967377/x", true, nullptr},      // once cut to 16 bits: port 39329
+        {"http://[::1]:8080/x", true, "http://[::1]:8080/x"},
+        {"http://h/", false, "http://h/"},
+    };
+    for (const Case& c : cases) {
+        UrlParts parts;
+        parts.Parse(c.text);
+        EXPECT_EQ(parts.HasBadAddress(), c.bad) << c.text;
+        if (c.bad && !std::string(c.text).starts_with("http://[")) {
+            EXPECT_EQ(parts.GetPort(), 0) << c.text;
+        }
+        if (c.printed) {
+            EXPECT_STREQ(parts.GetName(URL_NAME_FULL, nullptr), c.printed) << c.text;
+        }
+    }
+    const Url url = registry.GetUrl("http://h:65616/");
+    EXPECT_EQ(url.GetRep()->GetAddressError(), 32871);
+    EXPECT_EQ(registry.GetUrl("http://h:8080/").GetRep()->GetAddressError(), 0);
 }
 
 TEST_F(UrlPartsTest, ServersAreSharedPerHostWhateverTheCase)
