@@ -179,17 +179,22 @@ AuthEntry* ServerEntry::FindAuthEntry(const char* realm, uint16_t port, const ch
     return nullptr;
 }
 
-void ServerEntry::PassAuthenticationInfo(uint32_t id, const char* parameters)
+AuthEntry* ServerEntry::FindAuthEntryById(uint32_t id)
 {
-    for (LinkedList* list : {&m_httpAuth, &m_httpsAuth, &m_proxyAuth}) {
+    for (LinkedList* list : {&m_httpAuth, &m_httpsAuth, &m_proxyAuth, &m_kind1Auth, &m_kind2Auth}) {
         for (ListElement* e = list->First(); e; e = e->NextElement()) {
             auto* entry = static_cast<AuthEntry*>(e);
-            if (entry->GetId() == id) {
-                entry->TakeAuthenticationInfo(parameters);
-                return;
-            }
+            if (entry->GetId() == id)
+                return entry;
         }
     }
+    return nullptr;
+}
+
+void ServerEntry::PassAuthenticationInfo(uint32_t id, const char* parameters)
+{
+    if (AuthEntry* entry = FindAuthEntryById(id))
+        entry->TakeAuthenticationInfo(parameters);
 }
 
 void ServerEntry::ForgetCredentials()

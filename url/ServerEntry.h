@@ -52,6 +52,8 @@ public:
     // Credentials for a protection space; with no realm given for http and https, the
     // realm that covers the path's directory is used.
     AuthEntry* FindAuthEntry(const char* realm, uint16_t port, const char* path, int type, int kind);
+    // The credentials filed here with that identifier, or null.
+    AuthEntry* FindAuthEntryById(uint32_t id);
     // Hands "Authentication-Info" parameters to the entry with that identifier.
     void PassAuthenticationInfo(uint32_t id, const char* parameters);
     // Drops every SSL session, kept SSL connection, credential and directory marker.

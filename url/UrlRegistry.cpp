@@ -6,6 +6,7 @@
 #include "comm/SocketConnectionCounts.h"
 #include "core/Prefs.h"
 #include "core/TextUtilities.h"
+#include "url/Authenticator.h"
 #include "url/CookieStore.h"
 #include "url/ServerEntry.h"
 #include "url/UrlAnchor.h"
@@ -87,6 +88,7 @@ UrlRegistry::~UrlRegistry()
         SocketCommCleanup();
     if (m_cookies)
         m_cookies->SaveCookies();
+    m_authenticator.reset();  // its queue holds Urls of records
     // The tables go first, then the shared empty parts, and the server entries last, with
     // the base. The load states go before the tables release their records: a state can
     // hold a Url of another loaded record (a redirect), and two records redirecting to each
@@ -540,4 +542,11 @@ bool UrlRegistry::SaveCookies()
 void UrlRegistry::LoadCookies()
 {
     GetCookieStore().LoadCookies();
+}
+
+Authenticator& UrlRegistry::GetAuthenticator()
+{
+    if (!m_authenticator)
+        m_authenticator = std::make_unique<Authenticator>(*this);
+    return *m_authenticator;
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class Authenticator;
 class CookieStore;
 struct CookieHeaderMarks;
 class Prefs;
@@ -129,6 +130,9 @@ public:
     bool SaveCookies();
     void LoadCookies();
 
+    // The authentication flow (url/Authenticator.h), made on first use.
+    Authenticator& GetAuthenticator();
+
 private:
     // A private directory made with mkdtemp becomes the cache directory.
     bool MakePrivateCacheDirectory();
@@ -143,6 +147,7 @@ private:
     std::string m_cacheDirectory;
     std::string m_privateCacheDirectory;  // made with mkdtemp, removed at exit when empty
     std::unique_ptr<CookieStore> m_cookies;
+    std::unique_ptr<Authenticator> m_authenticator;
     std::string m_pathBuffer;
     char m_nextFileName[13] = "tlr00000.tmp";
     int64_t m_memoryUsage = 0;
