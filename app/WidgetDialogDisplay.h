@@ -2,7 +2,7 @@
 // The message boxes and the save-file dialog that core asks for, shown with Qt widgets.
 #pragma once
 
-#include "core/DialogDisplay.h"
+#include "core/dialogs/DialogDisplay.h"
 
 #include <functional>
 

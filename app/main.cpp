@@ -2,9 +2,9 @@
 // Starts Tirel: the Qt application, the global message handler and the main window, and a
 // clean shutdown when the window closes or the program is asked to terminate.
 #include "app/WidgetDialogDisplay.h"
-#include "core/DelayedMessageHandler.h"
-#include "core/MessageBoxService.h"
-#include "core/MessageHandler.h"
+#include "core/messages/DelayedMessageHandler.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
 
 #include <QApplication>
 #include <QMainWindow>

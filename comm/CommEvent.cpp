@@ -4,7 +4,7 @@
 
 #include "comm/CommLayer.h"
 #include "comm/SocketComm.h"
-#include "core/LinkedList.h"
+#include "core/containers/LinkedList.h"
 #include "url/ServerEntry.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The socket layer's list of pending events: connections waiting for a slot and pending deletions.
 #pragma once
 
-#include "core/ListElement.h"
+#include "core/containers/ListElement.h"
 
 #include <cstdint>
 #include <ctime>

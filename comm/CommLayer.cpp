@@ -2,10 +2,10 @@
 // The base of every communication object: upcalls, downcalls, the layer id and deferred deletion.
 #include "comm/CommLayer.h"
 
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The base of every communication object: upcalls, downcalls, the layer id and deferred deletion.
 #pragma once
 
-#include "core/MessageTarget.h"
+#include "core/messages/MessageTarget.h"
 
 #include <cstddef>
 #include <cstdint>

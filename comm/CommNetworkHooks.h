@@ -2,7 +2,7 @@
 // The socket layer's work on the global handler's 100 ms tick, ready to be installed as NetworkHooks.
 #pragma once
 
-#include "core/NetworkHooks.h"
+#include "core/messages/NetworkHooks.h"
 
 // Runs pending deletions, queued socket events and waiting connections. Authentication and
 // cache trimming do nothing here; the program derives from this class to add them.

@@ -3,9 +3,9 @@
 #include "comm/ContentDecoder.h"
 
 #include "comm/DecoderSource.h"
-#include "core/KeywordTable.h"
-#include "core/ParameterList.h"
-#include "core/Prefs.h"
+#include "core/text/KeywordTable.h"
+#include "core/text/ParameterList.h"
+#include "core/prefs/Prefs.h"
 #include "url/UrlDataReader.h"
 #include "url/UrlRegistry.h"
 

@@ -2,8 +2,8 @@
 // Removes one "gzip" or "deflate" coding from a byte stream; decoders chain through a list.
 #pragma once
 
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
 
 #include <zlib.h>
 

@@ -3,7 +3,7 @@
 #include "comm/HttpHeader.h"
 
 #include "comm/HttpHeaderList.h"
-#include "core/ParameterList.h"
+#include "core/text/ParameterList.h"
 
 #include <cstring>
 

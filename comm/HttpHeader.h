@@ -2,7 +2,7 @@
 // One field of an HTTP header block: name and value pointing into the block's text.
 #pragma once
 
-#include "core/ListElement.h"
+#include "core/containers/ListElement.h"
 
 #include <memory>
 

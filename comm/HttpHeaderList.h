@@ -3,7 +3,7 @@
 #pragma once
 
 #include "comm/HttpHeader.h"
-#include "core/LinkedList.h"
+#include "core/containers/LinkedList.h"
 
 #include <cstddef>
 

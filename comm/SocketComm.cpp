@@ -5,9 +5,9 @@
 #include "comm/CommEvent.h"
 #include "comm/Resolver.h"
 #include "comm/Socket.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/Prefs.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
 #include "url/ServerEntry.h"
 #include "url/UrlRegistry.h"
 

@@ -2,7 +2,7 @@
 // The decoders of a "Transfer-Encoding" other than chunked, which a request reads its body through.
 #pragma once
 
-#include "core/LinkedList.h"
+#include "core/containers/LinkedList.h"
 
 #include <cstddef>
 

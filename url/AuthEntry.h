@@ -2,7 +2,7 @@
 // Stored credentials of one server, port and realm, as the server entries file and find them.
 #pragma once
 
-#include "core/ListElement.h"
+#include "core/containers/ListElement.h"
 #include "url/SecretText.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // The registry's authentication flow: one challenged load at a time, stored credentials, the prompt.
 #include "url/Authenticator.h"
 
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/Prefs.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
 #include "url/AuthChallengeRecord.h"
 #include "url/AuthDigest.h"
 #include "url/AuthEntryRef.h"

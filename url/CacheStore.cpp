@@ -2,12 +2,12 @@
 // The stored data of one load in memory: a small buffer, then pool chunks, read through readers.
 #include "url/CacheStore.h"
 
-#include "core/ContentType.h"
-#include "core/MemoryChunk.h"
-#include "core/MemoryPool.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/Prefs.h"
+#include "core/viewers/ContentType.h"
+#include "core/memory/MemoryChunk.h"
+#include "core/memory/MemoryPool.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
 #include "url/FileErrorMessage.h"
 #include "url/LoadErrors.h"
 #include "url/UrlDataReader.h"

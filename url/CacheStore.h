@@ -2,7 +2,7 @@
 // The stored data of one load in memory: a small buffer, then pool chunks, read through readers.
 #pragma once
 
-#include "core/LinkedList.h"
+#include "core/containers/LinkedList.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // Recognising the content type of untyped data by its first bytes.
 #include "url/ContentSniffing.h"
 
-#include "core/ContentType.h"
+#include "core/viewers/ContentType.h"
 #include "url/HtmlTokenizerHooks.h"
 #include "url/UrlDataReader.h"
 #include "url/UrlLoadState.h"

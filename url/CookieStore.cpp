@@ -2,10 +2,10 @@
 // The registry's cookies: accepting Set-Cookie texts, building Cookie values, and the cookie file.
 #include "url/CookieStore.h"
 
-#include "core/Dates.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/Prefs.h"
+#include "core/text/Dates.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
 #include "url/PublicSuffix.h"
 #include "url/ServerEntry.h"
 #include "url/UrlLoadState.h"

@@ -2,7 +2,7 @@
 // The cookie store's files: cookies4.dat as a tagged record file, and the older cookies.dat.
 #include "url/CookieStore.h"
 
-#include "core/DataFile.h"
+#include "core/files/DataFile.h"
 #include "url/RecordField.h"
 #include "url/RecordFile.h"
 

@@ -2,9 +2,9 @@
 // One tagged record in memory: built from typed values and child records, read back by getters.
 #pragma once
 
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
-#include "core/MemoryPool.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
+#include "core/memory/MemoryPool.h"
 #include "url/RecordFormat.h"
 
 #include <cstddef>

@@ -2,7 +2,7 @@
 // What the program knows about one host: address, connections, cookie mode, credentials, SSL state.
 #include "url/ServerEntry.h"
 
-#include "core/StringRoutines.h"
+#include "core/text/StringRoutines.h"
 #include "url/AuthEntry.h"
 #include "url/ServerSecurity.h"
 #include "url/ServerTable.h"

@@ -2,8 +2,8 @@
 // What the program knows about one host: address, connections, cookie mode, credentials, SSL state.
 #pragma once
 
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
 #include "url/AuthPathTree.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The table of server entries, one per host name, matched without regard to case.
 #include "url/ServerTable.h"
 
-#include "core/UrlStrings.h"
+#include "core/text/UrlStrings.h"
 
 #include <QByteArrayAlgorithms>
 #include "url/ServerEntry.h"

@@ -2,7 +2,7 @@
 // The table of server entries, one per host name, matched without regard to case.
 #pragma once
 
-#include "core/HashedList.h"
+#include "core/containers/HashedList.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // One fragment of an address: its name, the Urls holding it and when it was last visited.
 #include "url/UrlAnchor.h"
 
-#include "core/StringRoutines.h"
+#include "core/text/StringRoutines.h"
 #include "url/UrlRegistry.h"
 
 UrlAnchor* UrlAnchor::s_empty = nullptr;

@@ -3,9 +3,9 @@
 #include "url/UrlDataReader.h"
 
 #include "comm/ContentDecoder.h"
-#include "core/DelayedMessage.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
+#include "core/messages/DelayedMessage.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 #include "url/CacheStore.h"
 #include "url/CharsetConverterFactory.h"
 #include "url/InputConverter.h"

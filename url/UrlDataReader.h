@@ -2,8 +2,8 @@
 // How a document reads a load's stored data: position, its own buffer and the content decoders.
 #pragma once
 
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
 
 #include <cstddef>
 #include <cstdint>

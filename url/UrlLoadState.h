@@ -2,8 +2,8 @@
 // What a URL record knows about loading its data: stores, HTTP and mail blocks, type and flags.
 #pragma once
 
-#include "core/ListElement.h"
-#include "core/MessageHandlerList.h"
+#include "core/containers/ListElement.h"
+#include "core/messages/MessageHandlerList.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 // The parsed name of an address (scheme, server, port, path, user, password) and its printed forms.
 #include "url/UrlParts.h"
 
-#include "core/UrlComponents.h"
+#include "core/text/UrlComponents.h"
 #include "url/ServerEntry.h"
 #include "url/UrlEscape.h"
 #include "url/UrlRegistry.h"

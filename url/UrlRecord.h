@@ -2,8 +2,8 @@
 // The one shared record of a distinct address: parsed name, visits, type, status and load state.
 #pragma once
 
-#include "core/ListElement.h"
-#include "core/MessageTarget.h"
+#include "core/containers/ListElement.h"
+#include "core/messages/MessageTarget.h"
 #include "url/UrlParts.h"
 
 #include <cstdint>

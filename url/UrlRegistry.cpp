@@ -4,8 +4,8 @@
 
 #include "comm/CommEvent.h"
 #include "comm/SocketConnectionCounts.h"
-#include "core/Prefs.h"
-#include "core/TextUtilities.h"
+#include "core/prefs/Prefs.h"
+#include "core/text/TextUtilities.h"
 #include "url/Authenticator.h"
 #include "url/CookieStore.h"
 #include "url/ServerEntry.h"

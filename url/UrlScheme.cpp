@@ -2,7 +2,7 @@
 // Scheme type codes of addresses, the table of scheme names and their printable names.
 #include "url/UrlScheme.h"
 
-#include "core/KeywordTable.h"
+#include "core/text/KeywordTable.h"
 
 namespace {
 

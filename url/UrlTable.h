@@ -2,7 +2,7 @@
 // A table of URL records that holds one reference on every record it files.
 #pragma once
 
-#include "core/HashedList.h"
+#include "core/containers/HashedList.h"
 
 class UrlRecord;
 

@@ -2,7 +2,7 @@
 // Allocation of attribute values from a pool or, for large blocks, the heap.
 #include "doc/attr/ValueMemory.h"
 
-#include "core/MemoryPool.h"
+#include "core/memory/MemoryPool.h"
 
 #include <cstdlib>
 #include <cstring>

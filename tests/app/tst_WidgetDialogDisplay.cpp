@@ -1,8 +1,8 @@
 // tests/app/tst_WidgetDialogDisplay.cpp
 // The widget display shows the boxes and the save dialog that core's services ask for.
 #include "app/WidgetDialogDisplay.h"
-#include "core/MessageBoxService.h"
-#include "core/SaveAsRequest.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/dialogs/SaveAsRequest.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

@@ -2,12 +2,12 @@
 // Fakes for the message tests: a window, a recording target, and the network and window-list hooks.
 #pragma once
 
-#include "core/MessageHandler.h"
-#include "core/MessageTarget.h"
-#include "core/NetworkHooks.h"
-#include "core/NewWindowRequest.h"
-#include "core/Window.h"
-#include "core/WindowListHooks.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageTarget.h"
+#include "core/messages/NetworkHooks.h"
+#include "core/messages/NewWindowRequest.h"
+#include "core/messages/Window.h"
+#include "core/messages/WindowListHooks.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 // Test fixture for the preferences object: a private home folder and a clean proxy environment.
 #pragma once
 
-#include "core/Prefs.h"
+#include "core/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // tests/core/tst_ByteBuffer.cpp
 // The owned byte buffer: construction, allocation, freeing and resizing.
-#include "core/ByteBuffer.h"
+#include "core/text/ByteBuffer.h"
 
 #include <gtest/gtest.h>
 

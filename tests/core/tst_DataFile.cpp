@@ -1,6 +1,6 @@
 // tests/core/tst_DataFile.cpp
 // Big-endian primitives and counted strings round-trip, and survive short or oversized input.
-#include "core/DataFile.h"
+#include "core/files/DataFile.h"
 
 #include <QDir>
 #include <QFileInfo>

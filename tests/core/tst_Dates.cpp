@@ -1,6 +1,6 @@
 // tests/core/tst_Dates.cpp
 // Date patterns, the three HTTP date forms and their time values under several time zones.
-#include "core/Dates.h"
+#include "core/text/Dates.h"
 #include "tests/support/TestNames.h"
 
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // tests/core/tst_DelayedMessages.cpp
 // Delayed messages against a real Qt event loop: they fire after their delay, never
 // synchronously, and are cancelled per handler without touching ones already delivered.
-#include "core/DelayedMessage.h"
-#include "core/DelayedMessageHandler.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
+#include "core/messages/DelayedMessage.h"
+#include "core/messages/DelayedMessageHandler.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 

@@ -1,7 +1,7 @@
 // tests/core/tst_DesktopLibrary.cpp
 // The desktop-library loader over a fixture library below a test prefix, and over a fake loader.
-#include "core/DesktopLibrary.h"
-#include "core/SharedLibraryLoader.h"
+#include "core/viewers/DesktopLibrary.h"
+#include "core/viewers/SharedLibraryLoader.h"
 
 #include <cstdlib>
 #include <dlfcn.h>

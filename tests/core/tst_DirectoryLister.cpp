@@ -1,6 +1,6 @@
 // tests/core/tst_DirectoryLister.cpp
 // The directory lister's patterns, paths, restarts and failures over a real directory.
-#include "core/DirectoryLister.h"
+#include "core/files/DirectoryLister.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // tests/core/tst_IniFile.cpp
 // The ini text format: reading a fixture, writing it back, and the section list operations.
-#include "core/IniFile.h"
-#include "core/IniSectionList.h"
+#include "core/prefs/IniFile.h"
+#include "core/prefs/IniSectionList.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // tests/core/tst_KeywordTable.cpp
 // Keyword tables: binary search ignoring case, prefix search, and the default entry.
-#include "core/KeywordTable.h"
+#include "core/text/KeywordTable.h"
 
 #include <gtest/gtest.h>
 

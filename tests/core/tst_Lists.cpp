@@ -1,10 +1,10 @@
 // tests/core/tst_Lists.cpp
 // Intrusive lists, record lists and the hashed list: links, moves, lookups and iteration.
-#include "core/HashedList.h"
-#include "core/LinkedList.h"
-#include "core/ListElement.h"
-#include "core/ListRecord.h"
-#include "core/UrlStrings.h"
+#include "core/containers/HashedList.h"
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
+#include "core/containers/ListRecord.h"
+#include "core/text/UrlStrings.h"
 #include "tests/support/TestNames.h"
 
 #include <QByteArray>

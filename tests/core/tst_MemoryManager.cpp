@@ -1,10 +1,10 @@
 // tests/core/tst_MemoryManager.cpp
 // The memory manager: limits and purges, inactive documents, pooled copies and recycling.
-#include "core/CoreSettings.h"
-#include "core/ListElement.h"
-#include "core/MemoryManager.h"
-#include "core/MemoryPool.h"
-#include "core/MemoryPurgeHooks.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/containers/ListElement.h"
+#include "core/memory/MemoryManager.h"
+#include "core/memory/MemoryPool.h"
+#include "core/memory/MemoryPurgeHooks.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 // tests/core/tst_MemoryPool.cpp
 // Pool chunks: sizes at and above a chunk, alignment, reuse of freed blocks, and usage accounting.
-#include "core/MemoryChunk.h"
-#include "core/MemoryManager.h"
-#include "core/MemoryPool.h"
+#include "core/memory/MemoryChunk.h"
+#include "core/memory/MemoryManager.h"
+#include "core/memory/MemoryPool.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,19 +1,19 @@
 // tests/core/tst_MessageBoxes.cpp
 // Message boxes: texts by id, button sets and results, caption and detail cutting, and the
 // request queue of a handler. Every box is answered by the auto-answer hook.
-#include "core/MessageBoxContext.h"
-#include "core/MessageBoxHost.h"
-#include "core/MessageBoxRequest.h"
-#include "core/MessageBoxService.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
+#include "core/dialogs/MessageBoxContext.h"
+#include "core/dialogs/MessageBoxHost.h"
+#include "core/dialogs/MessageBoxRequest.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/TestNames.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include "core/DialogDisplay.h"
+#include "core/dialogs/DialogDisplay.h"
 #include <QWidget>
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // tests/core/tst_MessageHandler.cpp
 // Posting and dispatching messages through a real Qt event loop: order, the window, the
 // registry with its deferred deletion, and the numbers that handlers take in place.
-#include "core/MessageEvent.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/NetworkHooks.h"
+#include "core/messages/MessageEvent.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/messages/NetworkHooks.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 

@@ -1,9 +1,9 @@
 // tests/core/tst_MessageHandlerList.cpp
 // The receivers of a load: adding and removing entries, broadcasting with masks and delays,
 // and passing progress reports to the receivers' windows.
-#include "core/DelayedMessageHandler.h"
-#include "core/MessageHandlerList.h"
-#include "core/MessageNumbers.h"
+#include "core/messages/DelayedMessageHandler.h"
+#include "core/messages/MessageHandlerList.h"
+#include "core/messages/MessageNumbers.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 

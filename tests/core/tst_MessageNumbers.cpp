@@ -1,6 +1,6 @@
 // tests/core/tst_MessageNumbers.cpp
 // The message numbers: distinct, in their ranges, and the names that share a number.
-#include "core/MessageNumbers.h"
+#include "core/messages/MessageNumbers.h"
 
 #include <gtest/gtest.h>
 

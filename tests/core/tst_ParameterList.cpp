@@ -1,6 +1,6 @@
 // tests/core/tst_ParameterList.cpp
 // Header parameter lists for each flag combination in use, keyword tables and Find.
-#include "core/ParameterList.h"
+#include "core/text/ParameterList.h"
 #include "tests/support/TestNames.h"
 
 #include <cstring>

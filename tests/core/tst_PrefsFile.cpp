@@ -1,6 +1,6 @@
 // tests/core/tst_PrefsFile.cpp
 // The layered store: read order of the four layers, refused writes, and what a commit writes.
-#include "core/PrefsFile.h"
+#include "core/prefs/PrefsFile.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // tests/core/tst_PrefsFonts.cpp
 // Fonts, colours, generic families, style sheets and document modes of the preferences.
-#include "core/FontAttributesInterface.h"
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
-#include "core/PrefsServices.h"
-#include "core/UiColors.h"
+#include "core/prefs/FontAttributesInterface.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
+#include "core/prefs/UiColors.h"
 
 #include "tests/core/PrefsFixture.h"
 

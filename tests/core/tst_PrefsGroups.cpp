@@ -1,9 +1,9 @@
 // tests/core/tst_PrefsGroups.cpp
 // Preference operations beyond single keys: identities, cache sizes, records, file types and menus.
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
-#include "core/PrefsCoreSettings.h"
-#include "core/PrefsServices.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsCoreSettings.h"
+#include "core/prefs/PrefsServices.h"
 
 #include "tests/core/PrefsFixture.h"
 

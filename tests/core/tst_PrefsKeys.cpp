@@ -1,8 +1,8 @@
 // tests/core/tst_PrefsKeys.cpp
 // Every preference key: the raw value read, the cached value with its clamp, and its setter with and without a fixed entry.
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
-#include "core/PrefsKeyTable.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsKeyTable.h"
 
 #include "tests/core/PrefsFixture.h"
 #include "tests/support/TestNames.h"

@@ -1,8 +1,8 @@
 // tests/core/tst_PrefsPaths.cpp
 // The configuration directory, the paths derived from it, the help folder and the button set.
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
-#include "core/PrefsServices.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
 
 #include "tests/core/PrefsFixture.h"
 

@@ -1,7 +1,7 @@
 // tests/core/tst_ProxySettings.cpp
 // Proxy servers from the files and the environment, the no-proxy list, and the per-host decision.
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
 
 #include "tests/core/PrefsFixture.h"
 #include "tests/support/TestNames.h"

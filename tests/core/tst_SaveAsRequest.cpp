@@ -1,7 +1,7 @@
 // tests/core/tst_SaveAsRequest.cpp
 // The save-as request asks the installed dialog display for a name, and gives none without one.
-#include "core/DialogDisplay.h"
-#include "core/SaveAsRequest.h"
+#include "core/dialogs/DialogDisplay.h"
+#include "core/dialogs/SaveAsRequest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // tests/core/tst_StartPage.cpp
 // The start-page action and "go home" over fake windows and a fake host.
-#include "core/StartPage.h"
+#include "core/messages/StartPage.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // tests/core/tst_StdioFile.cpp
 // The line-oriented file: lines, numbers, long lines and the open modes.
-#include "core/StdioFile.h"
+#include "core/files/StdioFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/core/tst_StringRoutines.cpp
 // The 8-bit text routines: copies and duplicates, case, trimming, searching, escaping,
 // replacing, splitting, numbers and the CRC, with their bounds and null inputs.
-#include "core/StringRoutines.h"
+#include "core/text/StringRoutines.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

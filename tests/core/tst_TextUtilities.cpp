@@ -1,7 +1,7 @@
 // tests/core/tst_TextUtilities.cpp
 // Tokens, trimming, URL extensions, the user agent, mail commands, directory paths and save names.
-#include "core/CoreSettings.h"
-#include "core/TextUtilities.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/text/TextUtilities.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // tests/core/tst_TreeNode.cpp
 // Trees of list elements: pre-order and leaf walks, depth, ancestry and document order.
-#include "core/TreeNode.h"
+#include "core/containers/TreeNode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // tests/core/tst_UiColors.cpp
 // The interface colours derived from the background colour.
-#include "core/UiColors.h"
+#include "core/prefs/UiColors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // tests/core/tst_UrlCompare.cpp
 // Address comparisons with escapes decoded: without case, and by prefix for cookie paths.
-#include "core/UrlStrings.h"
+#include "core/text/UrlStrings.h"
 
 #include <gtest/gtest.h>
 

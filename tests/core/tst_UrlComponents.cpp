@@ -1,6 +1,6 @@
 // tests/core/tst_UrlComponents.cpp
 // Splitting URL texts in place: each flag, escapes in the host part, texts without authority.
-#include "core/UrlComponents.h"
+#include "core/text/UrlComponents.h"
 #include "tests/support/TestNames.h"
 
 #include <cstdio>

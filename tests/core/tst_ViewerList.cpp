@@ -1,10 +1,10 @@
 // tests/core/tst_ViewerList.cpp
 // Content types by code and MIME name, the default viewers, the viewer decision and plug-ins.
-#include "core/ContentType.h"
-#include "core/CoreSettings.h"
-#include "core/PluginEntry.h"
-#include "core/SharedLibraryLoader.h"
-#include "core/ViewerList.h"
+#include "core/viewers/ContentType.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/viewers/PluginEntry.h"
+#include "core/viewers/SharedLibraryLoader.h"
+#include "core/viewers/ViewerList.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // tests/doc/tst_AttrValues.cpp
 // Attribute values by attribute, and the text helpers under them: references, colours, UTF-8.
-#include "core/MemoryPool.h"
+#include "core/memory/MemoryPool.h"
 #include "doc/attr/AttrContext.h"
 #include "doc/attr/AttrConversion.h"
 #include "doc/attr/AttrValue.h"

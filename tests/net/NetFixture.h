@@ -2,7 +2,7 @@
 // Test fixture of the URL tests: a private home folder, real preferences, viewers and registry.
 #pragma once
 
-#include "core/ViewerList.h"
+#include "core/viewers/ViewerList.h"
 #include "tests/core/PrefsFixture.h"
 #include "url/UrlRegistry.h"
 

@@ -5,7 +5,7 @@
 #include "comm/CommEvent.h"
 #include "comm/CommNetworkHooks.h"
 #include "comm/SocketComm.h"
-#include "core/MessageHandler.h"
+#include "core/messages/MessageHandler.h"
 #include "tests/net/NetFixture.h"
 #include "tests/net/PeerProcess.h"
 #include "tests/support/EventLoop.h"

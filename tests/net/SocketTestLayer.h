@@ -4,8 +4,8 @@
 
 #include "comm/ProtocolLayer.h"
 #include "comm/SocketComm.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 
 #include <string>
 #include <vector>

@@ -4,7 +4,7 @@
 
 #include "NetFixture.h"
 
-#include "core/MessageNumbers.h"
+#include "core/messages/MessageNumbers.h"
 #include "url/UrlDataReader.h"
 #include "url/UrlLoadState.h"
 #include "url/UrlRecord.h"

@@ -2,7 +2,7 @@
 // The authentication flow against scripted loads: stored credentials, retries, stale nonces, proxies, prompts.
 #include "NetFixture.h"
 
-#include "core/Prefs.h"
+#include "core/prefs/Prefs.h"
 #include "url/AuthChallengeRecord.h"
 #include "url/AuthRequest.h"
 #include "url/Authenticator.h"

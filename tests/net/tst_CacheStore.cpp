@@ -3,7 +3,7 @@
 // finishing, releasing and saving, and the message ids of failed file calls.
 #include "StoreFixture.h"
 
-#include "core/MessageHandler.h"
+#include "core/messages/MessageHandler.h"
 #include "url/CacheFileStore.h"
 #include "url/DocumentCacheFileStore.h"
 #include "url/FileErrorMessage.h"

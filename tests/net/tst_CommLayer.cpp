@@ -1,9 +1,9 @@
 // tests/net/tst_CommLayer.cpp
 // Communication layers: ids, stacking, upcalls with the depth counter and deferred deletion.
 #include "comm/CommLayer.h"
-#include "core/MessageHandler.h"
-#include "core/MessageNumbers.h"
-#include "core/MessageTarget.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/messages/MessageTarget.h"
 #include "tests/net/CommTestLayer.h"
 #include "tests/support/EventLoop.h"
 

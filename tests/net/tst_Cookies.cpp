@@ -2,7 +2,7 @@
 // The cookie rules: domains, paths, ports, expiry, bad bytes, modes, limits and the Cookie value.
 #include "CookieFixture.h"
 
-#include "core/Prefs.h"
+#include "core/prefs/Prefs.h"
 #include "url/ServerEntry.h"
 #include "tests/support/TestNames.h"
 

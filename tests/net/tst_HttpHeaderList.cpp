@@ -2,7 +2,7 @@
 // HTTP header lists: data-file blocks fed whole and in pieces, lookups by pointer and by case, copies.
 #include "comm/HttpHeaderBlock.h"
 #include "comm/HttpHeaderList.h"
-#include "core/ParameterList.h"
+#include "core/text/ParameterList.h"
 #include "tests/net/NetDataCases.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The socket layer against python3 peers on 127.0.0.1: limits, waiting order, failures, big sends, lookups.
 #include "comm/Resolver.h"
 #include "comm/SocketComm.h"
-#include "core/Prefs.h"
+#include "core/prefs/Prefs.h"
 #include "tests/net/SocketFixture.h"
 #include "tests/net/SocketTestLayer.h"
 #include "url/ServerEntry.h"

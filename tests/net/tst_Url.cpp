@@ -3,7 +3,7 @@
 // visits, the registry's two tables and the life of records with and without load state.
 #include "NetFixture.h"
 
-#include "core/MessageHandler.h"
+#include "core/messages/MessageHandler.h"
 #include "url/CacheStore.h"
 #include "url/HttpInformation.h"
 #include "url/Url.h"

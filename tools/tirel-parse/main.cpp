@@ -15,7 +15,7 @@
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/ColorParser.h"
 #include "doc/text/DumpText.h"
-#include "core/MemoryPool.h"
+#include "core/memory/MemoryPool.h"
 #include "url/Url.h"
 #include "url/UrlRegistry.h"
 

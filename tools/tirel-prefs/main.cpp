@@ -1,7 +1,7 @@
 // tools/tirel-prefs/main.cpp
 // Reads the preference files, applies changes, answers lookups and proxy questions, and commits.
-#include "core/Prefs.h"
-#include "core/PrefsFile.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,0 @@
-// core/MessageBoxContext.cpp
-// An object that a queued script error box can tell to stop its scripts, observed weakly.
-#include "core/MessageBoxContext.h"
-
-MessageBoxContext::MessageBoxContext() : m_self(std::make_shared<MessageBoxContext*>(this))
-{
-}
-
-MessageBoxContext::~MessageBoxContext() = default;

@@ -1,5 +1,0 @@
-// core/Window.cpp
-// What the core asks of a browser window: message handling, progress, names and a dialog parent.
-#include "core/Window.h"
-
-Window::~Window() = default;

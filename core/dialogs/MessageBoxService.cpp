@@ -1,0 +1,187 @@
+// core/dialogs/MessageBoxService.cpp
+// Modal message boxes with classic button sets and result codes, and their texts by id.
+#include "core/dialogs/MessageBoxService.h"
+
+#include "core/dialogs/DialogDisplay.h"
+#include "core/dialogs/MessageBoxHost.h"
+#include "core/text/StringRoutines.h"
+#include "core/messages/Window.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+MessageBoxService* g_messageBoxService = nullptr;
+
+constexpr int kInsecureFormId = 20111;
+
+// Translates a Latin-1 literal; without a translation the literal is kept as it is.
+QString Translate(const char* context, const char* text)
+{
+    if (!text)
+        return QString();
+    QString translated = QCoreApplication::translate(context, text);
+    if (translated == QString::fromUtf8(text))
+        return QString::fromLatin1(text);
+    return translated;
+}
+
+int ButtonSet(int typeCode)
+{
+    switch (typeCode & 0x0F) {
+    case 0:
+        return DialogDisplay::Ok;
+    case 1:
+        return DialogDisplay::Ok | DialogDisplay::Cancel;
+    case 2:
+        return DialogDisplay::Abort | DialogDisplay::Retry | DialogDisplay::Ignore;
+    case 4:
+        return DialogDisplay::Yes | DialogDisplay::No;
+    case 5:
+        return DialogDisplay::Retry | DialogDisplay::Cancel;
+    case 3:
+    default:
+        return DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel;
+    }
+}
+
+// Shows the box through the installed display; without one nothing is shown.
+int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent)
+{
+    DialogDisplay* display = DialogDisplay::Installed();
+    if (!display)
+        return DialogDisplay::NoButton;
+    DialogDisplay::MessageBox box;
+    box.icon = icon;
+    box.caption = caption;
+    box.body = body;
+    box.buttons = buttons;
+    box.parent = parent;
+    return display->ShowMessageBox(box);
+}
+
+}  // namespace
+
+MessageBoxService::MessageBoxService()
+{
+    SafeStrCopy(m_defaultText, sizeof m_defaultText,
+                "Internal program error. Please note situation and contact support");
+    g_messageBoxService = this;
+}
+
+MessageBoxService::~MessageBoxService()
+{
+    if (g_messageBoxService == this)
+        g_messageBoxService = nullptr;
+}
+
+MessageBoxService* MessageBoxService::Instance()
+{
+    return g_messageBoxService;
+}
+
+QString MessageBoxService::GetMessageText(int textId, const char* defaultText) const
+{
+    if (textId == kInsecureFormId)
+        return Translate("Insecure Form", "This form is being submitted without encryption. Do you want to continue?");
+    if (defaultText)
+        return Translate("message", defaultText);
+    return QStringLiteral("%1 - %2").arg(Translate("message", m_defaultText)).arg(textId);
+}
+
+QString MessageBoxService::CutCaption(const QString& caption)
+{
+    if (caption.size() > kMaxCaption)
+        return caption.left(kCutLength) + QStringLiteral("...");
+    return caption;
+}
+
+QString MessageBoxService::DetailPrefix(const QString& detail)
+{
+    if (detail.size() > kMaxCaption)
+        return detail.left(kCutLength) + QStringLiteral("...\n\n");
+    return detail + QStringLiteral("\n\n");
+}
+
+QWidget* MessageBoxService::ParentFor(Window* owner) const
+{
+    if (owner)
+        return owner->GetDocumentWindow();
+    MessageBoxHost* host = MessageBoxHost::Installed();
+    return host ? host->MainWindow() : nullptr;
+}
+
+void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const char* detail)
+{
+    QString body = GetMessageText(textId, nullptr);
+    if (detail)
+        body.prepend(DetailPrefix(Translate("message", detail)));
+    Run(DialogDisplay::Critical, CutCaption(Translate("message", caption)), body, DialogDisplay::Ok, nullptr);
+}
+
+void MessageBoxService::OkBox(Window*, int textId, const char* caption)
+{
+    Run(DialogDisplay::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
+        DialogDisplay::Ok, nullptr);
+}
+
+int MessageBoxService::OkCancelBox(Window*, int textId, const char* caption)
+{
+    int button = Run(DialogDisplay::Information, CutCaption(Translate("message", caption)),
+                     GetMessageText(textId, nullptr), DialogDisplay::Ok | DialogDisplay::Cancel, nullptr);
+    return button == DialogDisplay::Ok ? ResultOk : ResultCancel;
+}
+
+int MessageBoxService::YesNoBox(Window*, int textId, const char* caption)
+{
+    int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)),
+                     GetMessageText(textId, nullptr), DialogDisplay::Yes | DialogDisplay::No, nullptr);
+    return button == DialogDisplay::Yes ? ResultYes : ResultNo;
+}
+
+int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, const char* detail)
+{
+    QString body = GetMessageText(textId, nullptr);
+    if (detail)
+        body.prepend(DetailPrefix(Translate("message", detail)));
+    int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)), body,
+                     DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, nullptr);
+    if (button == DialogDisplay::Yes)
+        return ResultYes;
+    if (button == DialogDisplay::No)
+        return ResultNo;
+    return ResultCancel;
+}
+
+int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body,
+                                  const char* caption)
+{
+    QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
+    QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
+    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner));
+    switch (button) {
+    case DialogDisplay::Ok:
+        return ResultOk;
+    case DialogDisplay::Cancel:
+        return ResultCancel;
+    case DialogDisplay::Yes:
+        return ResultYes;
+    case DialogDisplay::No:
+        return ResultNo;
+    case DialogDisplay::Abort:
+        return ResultAbort;
+    case DialogDisplay::Retry:
+        return ResultRetry;
+    default:
+        return ResultIgnore;
+    }
+}
+
+int MessageBoxService::ScriptErrorBox(Window* owner, const char* message, const char* source)
+{
+    MessageBoxHost* host = MessageBoxHost::Installed();
+    if (!host || !host->ScriptErrorsEnabled())
+        return 0;
+    bool stop = host->RunScriptErrorDialog(ParentFor(owner), QString::fromLatin1(message), QString::fromLatin1(source));
+    return stop ? 1 : 0;
+}

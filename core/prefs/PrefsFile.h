@@ -1,0 +1,94 @@
+// core/prefs/PrefsFile.h
+// Layered key store over ini files: fixed file, uncommitted changes, user file, global file.
+#pragma once
+
+#include "core/prefs/IniFile.h"
+#include "core/prefs/IniSectionList.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Reads look in the fixed file, the changes, the user file and the global
+// file, in that order; a layer has a key when it holds a value for it. Writes
+// go to the changes unless the fixed file sets the key. Commit folds the
+// changes into the user file and writes it. The user and global files are
+// loaded when a lookup needs them and can be dropped and re-read.
+class PrefsFile {
+public:
+    PrefsFile() = default;
+    PrefsFile(const PrefsFile&) = delete;
+    PrefsFile& operator=(const PrefsFile&) = delete;
+    // Commits what is still pending.
+    virtual ~PrefsFile();
+
+    void SetUserPath(const char* path) { SetPath(m_userPath, path); }
+    void SetGlobalPath(const char* path) { SetPath(m_globalPath, path); }
+    void SetFixedPath(const char* path) { SetPath(m_fixedPath, path); }
+    const char* GetUserPath() const { return m_userPath ? m_userPath->c_str() : nullptr; }
+    const char* GetGlobalPath() const { return m_globalPath ? m_globalPath->c_str() : nullptr; }
+    const char* GetFixedPath() const { return m_fixedPath ? m_fixedPath->c_str() : nullptr; }
+
+    void LoadFixed();
+    void LoadGlobal();
+    void LoadUser();
+    virtual void LoadAll();
+    // Drops the user and global layers; the next lookup reads the files again.
+    void UnloadUserAndGlobal();
+
+    // The value of the first layer that has the key, or null. The text
+    // belongs to the store and stays valid until that layer changes.
+    const char* Read(const char* section, const char* key);
+    const char* ReadString(const char* section, const char* key, const char* defaultValue);
+    int ReadInt(const char* section, const char* key, int defaultValue);
+    // Copies the value (or the default) into a buffer of size bytes, always
+    // terminated; returns the length copied.
+    int ReadStringBuf(const char* section, const char* key, char* buffer, int size, const char* defaultValue);
+
+    // Puts the value into the changes: 1 on success, 0 when the fixed file
+    // sets the key, a name is null, or the value holds CR, LF or NUL.
+    int Write(const char* section, const char* key, std::string_view value);
+    int WriteString(const char* section, const char* key, const char* text);
+    int WriteInt(const char* section, const char* key, int number);
+    // Removes the key from the changes and the loaded user layer; 0 when the
+    // fixed file has an entry of the key. The global file is untouched.
+    int DeleteKey(const char* section, const char* key);
+    void DeleteSection(const char* section);
+
+    bool SectionExists(const char* section) const;
+    bool KeyExists(const char* section, const char* key) const;
+
+    // Walks the keys of one section across the loaded layers, each key with
+    // the value a read would give, in order of first appearance (global file
+    // first). Restart begins a new walk. Returns the value's length, or -1
+    // at the end (or for a null section).
+    int EnumerateKeys(const char* section, std::string& key, std::string* value, bool restart);
+
+    // Folds the changes into the user file and writes it when anything
+    // changed. False when the file could not be written: the old file and the
+    // changes are kept then, so a later commit can try again.
+    bool Commit();
+
+    bool HasChanges() const { return !m_changed.IsEmpty(); }
+    // Forgets the uncommitted changes, so that nothing reaches the user file.
+    void DropChanges() { m_changed.Clear(); }
+
+private:
+    static void SetPath(std::optional<std::string>& member, const char* path);
+    static void LoadList(const std::optional<std::string>& path, IniSectionList& list);
+
+    IniFile m_reader;
+    IniSectionList m_changed;
+    IniSectionList m_user;
+    IniSectionList m_global;
+    IniSectionList m_fixed;
+    std::optional<std::string> m_userPath;
+    std::optional<std::string> m_globalPath;
+    std::optional<std::string> m_fixedPath;
+    bool m_globalLoaded = false;
+    bool m_userLoaded = false;
+    bool m_fixedLoaded = false;
+    std::unique_ptr<IniSection> m_enumeration;
+    size_t m_enumerationCursor = 0;
+};
