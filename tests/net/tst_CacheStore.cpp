@@ -5,6 +5,8 @@
 
 #include "core/messages/MessageHandler.h"
 #include "url/CacheFileStore.h"
+#include "url/CharsetConverterFactory.h"
+#include "url/InputConverter.h"
 #include "url/DocumentCacheFileStore.h"
 #include "url/FileErrorMessage.h"
 #include "url/LoadErrors.h"
@@ -18,6 +20,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -47,6 +51,13 @@ class CacheStoreTest : public StoreFixture {
 protected:
     std::string CachePath(const char* name) { return std::string(registry->GetCacheDirectory()) + name; }
     static bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+    // Everything a new reader of the store reads.
+    std::string ReadBack(CacheStore& store)
+    {
+        UrlDataReader reader(record, nullptr);
+        store.AttachReader(&reader);
+        return ReadAll(reader);
+    }
 
     // Adds the bytes in pieces of the size.
     static void AddInPieces(CacheStore& store, const std::string& data, size_t piece)
@@ -69,9 +80,7 @@ TEST_F(CacheStoreTest, TheBufferHoldsExactly16384BytesAndOneMoreMovesAllIntoTheP
     EXPECT_EQ(store.GetSize(), 16385u);
     EXPECT_EQ(store.GetCacheUsage(0), 16385u);  // in the pool now
     store.SetFinished();
-    UrlDataReader reader(record, nullptr);
-    store.AttachReader(&reader);
-    EXPECT_EQ(ReadAll(reader), data);
+    EXPECT_EQ(ReadBack(store), data);
 }
 
 TEST_F(CacheStoreTest, AFileStoreKeepsMemoryUpTo65535BytesThenWritesItsFileAndDropsTheCopyAbove262144)
@@ -101,9 +110,7 @@ TEST_F(CacheStoreTest, AFileStoreKeepsMemoryUpTo65535BytesThenWritesItsFileAndDr
     store.SetFinished();
     EXPECT_EQ(FileText(path), data);
     EXPECT_EQ(registry->GetDiskUsage(), static_cast<int64_t>(data.size()));
-    UrlDataReader reader(record, nullptr);
-    store.AttachReader(&reader);
-    EXPECT_EQ(ReadAll(reader), data);
+    EXPECT_EQ(ReadBack(store), data);
     EXPECT_TRUE(state->errors.empty());
 }
 
@@ -222,9 +229,7 @@ TEST_F(CacheStoreTest, AReadOnlyStoreIgnoresAddData)
     EXPECT_EQ(FileText(path), "local text");
     EXPECT_EQ(store.GetSize(), 10u);
     store.SetFinished();
-    UrlDataReader reader(record, nullptr);
-    store.AttachReader(&reader);
-    EXPECT_EQ(ReadAll(reader), "local text");
+    EXPECT_EQ(ReadBack(store), "local text");
     // Deleting the data never touches the user's file.
     store.DeleteData();
     EXPECT_EQ(FileText(path), "local text");
@@ -301,9 +306,7 @@ TEST_F(CacheStoreTest, AMemoryStoreSwapsOutNeverAndAFileStoreOnlyWhenFinished)
     EXPECT_EQ(registry->GetMemoryUsage(), 5000);
     EXPECT_EQ(registry->GetDiskUsage(), 5000);
     EXPECT_EQ(store.GetSize(), 5000u);
-    UrlDataReader reader(record, nullptr);
-    store.AttachReader(&reader);
-    EXPECT_EQ(ReadAll(reader), data);
+    EXPECT_EQ(ReadBack(store), data);
 }
 
 TEST_F(CacheStoreTest, AFailedSwapOutKeepsTheDataInMemory)
@@ -318,9 +321,7 @@ TEST_F(CacheStoreTest, AFailedSwapOutKeepsTheDataInMemory)
     store.SetFinished();
     EXPECT_FALSE(store.SwapOut());
     EXPECT_TRUE(store.IsInMemory());
-    UrlDataReader reader(record, nullptr);
-    store.AttachReader(&reader);
-    EXPECT_EQ(ReadAll(reader), data);
+    EXPECT_EQ(ReadBack(store), data);
 }
 
 TEST_F(CacheStoreTest, MakeFileStoreCarriesTheDataAndReadersIntoTheSavedFile)
@@ -502,6 +503,55 @@ TEST_F(CacheStoreTest, UsageCountersNeverWrapNorFallBelowZero)
     // Sizes above 4 GiB are counted whole.
     registry->AddDiskUsage(int64_t(5) << 30);
     EXPECT_EQ(registry->GetDiskUsage(), int64_t(5) << 30);
+}
+
+}  // namespace
+
+namespace {
+
+// Upper-cases letters and takes at most eight input bytes per call, as a converter that
+// stops at the end of a multi-byte character does.
+class UpperCaser : public InputConverter {
+public:
+    size_t Convert(const char* input, size_t length, char* output, size_t capacity, size_t& consumed) override
+    {
+        const size_t n = std::min({length, capacity, size_t(8)});
+        for (size_t i = 0; i < n; ++i)
+            output[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(input[i])));
+        consumed = n;
+        return n;
+    }
+};
+
+class UpperCaserFactory : public CharsetConverterFactory {
+public:
+    InputConverter* CreateCharsetConverter(const Url& url, const char* firstData, size_t length) override
+    {
+        seen = std::string(url.Name(URL_NAME_FULL)) + " " + std::string(firstData, std::min(length, size_t(5)));
+        return new UpperCaser;
+    }
+    std::string seen;
+};
+
+TEST_F(CacheStoreTest, TheLoadsReaderConvertsThroughTheInstalledConverter)
+{
+    const std::string text = "plain words, " + std::string(300000, 'z');
+    auto store = std::make_unique<DocumentCacheFileStore>(record);
+    store->AddData(text.data(), text.size());
+    store->SetFinished();
+    state->SetCurrentStore(std::move(store));
+    // Without a factory the bytes come unchanged.
+    std::unique_ptr<UrlDataReader> plain(state->CreateDataReader(nullptr));
+    EXPECT_EQ(ReadAll(*plain), text);
+    UpperCaserFactory factory;
+    CharsetConverterFactory::Install(&factory);
+    std::unique_ptr<UrlDataReader> reader(state->CreateDataReader(nullptr));
+    std::string upper = text;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ReadAll(*reader, 1000), upper);
+    EXPECT_EQ(factory.seen, "http://example.test/data plain");
+    CharsetConverterFactory::Install(nullptr);
 }
 
 }  // namespace
