@@ -33,8 +33,10 @@ int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
         ToNumber(v[4]);
         v[4].SetNumber(v[3].GetNumber() + v[4].GetNumber());
     }
-    if (assign && PutValue(v[0], context, v[4]) == 3)
-        return ES_ERROR;
+    if (assign) {
+        if (int r = ES_PutValueFailure(context, state, PutValue(v[0], context, v[4])))
+            return r;
+    }
     return ES_NORMAL_VALUE;
 }
 

@@ -24,8 +24,10 @@ int AST_AssignExpression::Evaluate(ES_Context* context, JS_State& state)
             // The target wants a primitive: convert and assign again.
             context->PushConversion(ES_KIND_TO_NUMBER_HINT, v.Size() - 1);
             return 2;
-        case 3:
+        case ES_PUT_ERROR:
             return ES_ERROR;
+        case ES_PUT_INVALID_LENGTH:
+            return ES_PutValueFailure(context, state, ES_PUT_INVALID_LENGTH);
         default:
             return ES_NORMAL_VALUE;
         }

@@ -14,8 +14,8 @@ int AST_CompoundAssignExpression::Evaluate(ES_Context* context, JS_State& state)
     ToNumber(v[3]);
     ToNumber(v[4]);
     v[4].SetNumber(ES_ApplyBinaryOperator(op, v[3].GetNumber(), v[4].GetNumber()));
-    if (PutValue(v[0], context, v[4]) == 3)
-        return ES_ERROR;
+    if (int r = ES_PutValueFailure(context, state, PutValue(v[0], context, v[4])))
+        return r;
     return ES_NORMAL_VALUE;
 }
 

@@ -88,8 +88,8 @@ int AST_ForInStatement::Execute(ES_Context* context, JS_State& state)
         int keys = (phase - 1) / 2;
         if (state.child_status != ES_NORMAL_VALUE)
             return state.child_status;
-        if (PutValue(state.values.Top(), context, state.values[keys - 1]) == 3)
-            return ES_ERROR;
+        if (int r = ES_PutValueFailure(context, state, PutValue(state.values.Top(), context, state.values[keys - 1])))
+            return r;
         state.values.Pop();
         state.values.RemoveAt(keys - 1);
         if (body) {

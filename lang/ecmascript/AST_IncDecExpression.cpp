@@ -23,8 +23,8 @@ int AST_IncDecExpression::Evaluate(ES_Context* context, JS_State& state)
     }
     ToNumber(state.values.Top());
     JS_Value updated = JS_Value::Number(state.values.Top().GetNumber() + (increment ? 1.0 : -1.0));
-    if (PutValue(state.values[0], context, updated) == 3)
-        return ES_ERROR;
+    if (int r = ES_PutValueFailure(context, state, PutValue(state.values[0], context, updated)))
+        return r;
     if (prefix)
         state.values.Push(updated);
     return ES_NORMAL_VALUE;

@@ -41,8 +41,8 @@ int AST_VariableDeclaration::Evaluate(ES_Context* context, JS_State& state)
     default:
         if (!GetValue(v[1], context))
             return ES_ERROR;
-        if (PutValue(v[0], context, v[1]) == 3)
-            return ES_ERROR;
+        if (int r = ES_PutValueFailure(context, state, PutValue(v[0], context, v[1])))
+            return r;
         v.Pop();
         return ES_NORMAL_VALUE;
     }

@@ -105,6 +105,44 @@ int ES_Fail(ES_Context* context, const char* message, int error_kind)
     return ES_ERROR;
 }
 
+int ES_CallFromBuiltin(ES_Context* context, JS_State& state, ES_Object* function, const JS_Value* arguments,
+                       uint32_t count, int resume_phase)
+{
+    // Copied before any push: the pushes may move the states (and the
+    // arguments may be values of this state).
+    JS_Value copies[4];
+    if (count > 4)
+        return ES_Fail(context, "internal error: too many arguments for a built-in's call");
+    for (uint32_t i = 0; i < count; ++i)
+        copies[i] = arguments[i];
+    ES_Object* own = state.GetFunction();
+    JS_State* holder = context->PushFunction(ES_KIND_CALL, own);
+    if (!holder)
+        return ES_Fail(context, "out of memory");
+    holder->phase = kHolderPhase;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!holder->values.Push(copies[i])) {
+            context->PopState();
+            return ES_Fail(context, "out of memory");
+        }
+    }
+    if (!context->PushFunction(ES_KIND_CALL, function)) {
+        context->PopState();
+        return ES_Fail(context, "out of memory");
+    }
+    return resume_phase;
+}
+
+int ES_FinishHolder(JS_State& holder)
+{
+    int status = holder.child_status;
+    if (status == ES_THROW || status == ES_ERROR)
+        return status;
+    if (status != ES_RETURN && status != ES_NORMAL_VALUE)
+        holder.values.Push(JS_Value());  // a function that ends without return gives undefined
+    return ES_RETURN;
+}
+
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context)
 {
     // Every context runs on an ES_GlobalObject.

@@ -54,6 +54,19 @@ int ES_Fail(ES_Context* context, const char* message, int error_kind);
 // (or memory to push it) the result is ES_ERROR.
 int ES_ThrowNativeError(ES_Context* context, JS_State& state, int kind, const char* message);
 
+// Calls a function from a built-in method and resumes the method at
+// resume_phase with the function's result on top of its values (the
+// method's child status is then ES_RETURN, or ES_THROW / ES_ERROR from the
+// function). The arguments are copied into an argument holder: a call of
+// the method's own function at kHolderPhase, which the called function sees
+// as its caller and which passes its result on. The this of the call is
+// the context's current this-object. Returns resume_phase, or ES_ERROR.
+int ES_CallFromBuiltin(ES_Context* context, JS_State& state, ES_Object* function, const JS_Value* arguments,
+                       uint32_t count, int resume_phase);
+inline constexpr int kHolderPhase = 0x40000000;
+// What an argument holder does when the called function has ended.
+int ES_FinishHolder(JS_State& holder);
+
 // The global object of the running context.
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context);
 

@@ -3,6 +3,7 @@
 #include "lang/ecmascript/ES_Conversion.h"
 
 #include "lang/ecmascript/ES_BooleanObject.h"
+#include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
 #include "lang/ecmascript/ES_NumberObject.h"
@@ -109,12 +110,20 @@ int PutValue(const JS_Value& reference, ES_Context* context, const JS_Value& val
             ES_ReportError(context, "PutValue() attempted on non-reference", ES_REFERENCE_ERROR);
             return 3;
         }
-        return base->Put(context, reference.GetPropertyName(), value, nullptr, false, false, false);
+        int r = base->Put(context, reference.GetPropertyName(), value, nullptr, false, false, false);
+        return r == 3 ? ES_PUT_INVALID_LENGTH : r;
     }
     if (reference.GetType() == JS_Value::IS_ARRAY_REFERENCE && reference.GetBase())
         return reference.GetBase()->PutIndex(reference.GetPropertyIndex(), value, nullptr, false, false, false);
     ES_ReportError(context, "PutValue() attempted on non-reference", ES_REFERENCE_ERROR);
     return 3;
+}
+
+int ES_PutValueFailure(ES_Context* context, JS_State& state, int put_result)
+{
+    if (put_result == ES_PUT_INVALID_LENGTH)
+        return ES_ThrowNativeError(context, state, ES_RANGE_ERROR, "invalid array length");
+    return put_result == ES_PUT_ERROR ? ES_ERROR : 0;
 }
 
 int ES_ToStringStep(const JS_Value& operand, ES_Context* context, JS_State& state)

@@ -21,10 +21,19 @@ int GetValue(const JS_Value& reference, ES_Context* context, JS_Value& result);
 int GetValue(JS_Value& value, ES_Context* context);
 
 // Assigns through a reference: the target's Put or PutIndex result (0 done or
-// refused, 1 out of memory, 2 a host object wants a primitive), or 3 after
-// reporting that the target is no reference. An unresolved name is assigned
-// on the outermost object of the current scope chain (the global object).
+// refused, 1 out of memory, 2 the target wants a primitive), 3 after
+// reporting that the target is no reference, or 4 when an array refused a
+// "length" that is no valid length. An unresolved name is assigned on the
+// outermost object of the current scope chain (the global object).
+enum ES_PutValueResult : int {
+    ES_PUT_ERROR = 3,
+    ES_PUT_INVALID_LENGTH = 4
+};
 int PutValue(const JS_Value& reference, ES_Context* context, const JS_Value& value);
+// What a step does with a PutValue result: 0 go on; otherwise the completion
+// status to end with (ES_ERROR, or ES_THROW of a RangeError "invalid array
+// length" pushed on the state).
+int ES_PutValueFailure(ES_Context* context, JS_State& state, int put_result);
 
 // The conversion steps of the run loop (kinds 2 to 5): the operand is the
 // parent's value at the state's index; the result is pushed on the state's

@@ -2,6 +2,8 @@
 // Building the standard library into a global object, its standard-object slots, and the two-pass teardown of its object list.
 #include "lang/ecmascript/ES_GlobalObject.h"
 
+#include "lang/ecmascript/ES_ArrayConstructor.h"
+#include "lang/ecmascript/ES_ArrayObject.h"
 #include "lang/ecmascript/ES_BooleanConstructor.h"
 #include "lang/ecmascript/ES_BooleanObject.h"
 #include "lang/ecmascript/ES_BuiltinSpec.h"
@@ -95,11 +97,15 @@ void ES_GlobalObject::InstallPrototypes()
         InstallBuiltinTable(number_prototype, ES_NumberConstructor::kPrototypeMethods,
                             ES_NumberConstructor::kPrototypeMethodCount, this);
     SetStandardObject(ES_STANDARD_BOOLEAN, new (std::nothrow) ES_BooleanObject(this, object_prototype));
-    // Array, String, Date and RegExp get their own prototype classes and
-    // methods with their built-ins; until then the prototypes are plain
-    // objects of the right class (String's a String wrapper).
-    SetStandardObject(ES_STANDARD_ARRAY, new (std::nothrow) ES_NativeObject(this, object_prototype, "Array"));
-    SetStandardObject(ES_STANDARD_STRING, new (std::nothrow) ES_StringObject(this, object_prototype));
+    auto* array_prototype = new (std::nothrow) ES_ArrayObject(this, object_prototype);
+    SetStandardObject(ES_STANDARD_ARRAY, array_prototype);
+    if (array_prototype)
+        InstallBuiltinTable(array_prototype, ES_ArrayConstructor::kPrototypeMethods,
+                            ES_ArrayConstructor::kPrototypeMethodCount, this);
+    auto* string_prototype = new (std::nothrow) ES_StringObject(this, object_prototype);
+    SetStandardObject(ES_STANDARD_STRING, string_prototype);
+    // Date gets its own prototype class and methods with its built-ins;
+    // until then the prototype is a plain object of the right class.
     SetStandardObject(ES_STANDARD_DATE, new (std::nothrow) ES_NativeObject(this, object_prototype, "Date"));
     SetRegExpPrototype(new (std::nothrow) ES_NativeObject(this, object_prototype, "RegExp"));
     auto* error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
@@ -129,6 +135,9 @@ void ES_GlobalObject::InstallConstructors()
     SetStandardConstructor(
         ES_STANDARD_BOOLEAN,
         MakeConstructor<ES_BooleanConstructor>(this, "Boolean", GetStandardObject(ES_STANDARD_BOOLEAN), 1));
+    SetStandardConstructor(
+        ES_STANDARD_ARRAY,
+        MakeConstructor<ES_ArrayConstructor>(this, "Array", GetStandardObject(ES_STANDARD_ARRAY), 1));
     SetStandardConstructor(
         ES_STANDARD_ERROR,
         MakeConstructor<ES_ErrorConstructor>(this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));

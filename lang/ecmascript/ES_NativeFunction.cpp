@@ -2,6 +2,7 @@
 // A function object that runs an entry point of the engine: the built-in methods.
 #include "lang/ecmascript/ES_NativeFunction.h"
 
+#include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_StringBuffer.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
@@ -18,5 +19,8 @@ ES_NativeFunction::~ES_NativeFunction() = default;
 
 int ES_NativeFunction::Call(ES_Context* context, JS_State& caller, JS_State& state)
 {
+    // An argument holder of a function this method called (ES_CallFromBuiltin).
+    if (state.phase == kHolderPhase)
+        return ES_FinishHolder(state);
     return entry(context, caller, state, selector);
 }

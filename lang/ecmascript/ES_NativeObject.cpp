@@ -53,10 +53,9 @@ JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
 uint32_t ES_NativeObject::FindIndexPosition(uint32_t index)
 {
     uint32_t low = 0, high = indexed.Size();
-    int32_t key = int32_t(index);
     while (low < high) {
         uint32_t mid = low + (high - low) / 2;
-        if (int32_t(indexed[mid].GetIndex()) < key)
+        if (indexed[mid].GetIndex() < index)
             low = mid + 1;
         else
             high = mid;

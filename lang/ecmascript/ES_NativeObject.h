@@ -7,8 +7,9 @@
 #include "lang/ecmascript/JS_Property.h"
 
 // Named entries are kept in order of creation and searched newest first by
-// identifier pointer; indexed entries are kept sorted by index, compared as
-// signed 32-bit integers, and found by binary search.
+// identifier pointer; indexed entries are kept sorted by unsigned index (the
+// array methods move entries within the order, which must hold for indices
+// of 2^31 and above too), and found by binary search.
 class ES_NativeObject : public ES_Object {
 public:
     ES_NativeObject(ES_Object* owner, ES_Object* prototype, const char* class_name);

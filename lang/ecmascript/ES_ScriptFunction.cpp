@@ -73,7 +73,9 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     auto* global = static_cast<ES_GlobalObject*>(context->global_object);
     ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
     ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
-    auto* arguments = new (std::nothrow) ES_NativeObject(global, global->GetStandardObject(ES_STANDARD_ARRAY), "Array");
+    // The arguments object is an ordinary object: its "length" stays the
+    // count passed, whatever indices are written later.
+    auto* arguments = new (std::nothrow) ES_NativeObject(global, object_prototype, "Object");
     JS_Value arguments_value = JS_Value::Object(arguments);
     auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
     JS_Value activation_value = JS_Value::Object(activation);

@@ -86,13 +86,13 @@ TEST_F(Objects, LookupsWalkThePrototypeChainButPutAndDeleteStayOwn)
     EXPECT_EQ(lonely->GetIndex(0, v, nullptr), 0);
 }
 
-TEST_F(Objects, IndexedPropertiesStaySortedBySignedIndex)
+TEST_F(Objects, IndexedPropertiesStaySortedByUnsignedIndex)
 {
     ES_NativeObject* o = NewObject();
     JS_Value holder = JS_Value::Object(o);
     for (uint32_t index : {5u, 1u, 3u, 0x80000000u, 0u, 0xffffffffu})
         ASSERT_EQ(o->PutIndex(index, JS_Value::Number(index), nullptr, false, false, false), 0);
-    const uint32_t expected[] = {0x80000000u, 0xffffffffu, 0u, 1u, 3u, 5u};
+    const uint32_t expected[] = {0u, 1u, 3u, 5u, 0x80000000u, 0xffffffffu};
     ASSERT_EQ(o->CountIndexProperties(), 6u);
     for (uint32_t i = 0; i < 6; ++i)
         EXPECT_EQ(o->IndexPropertyAt(i).GetIndex(), expected[i]) << i;
@@ -101,7 +101,7 @@ TEST_F(Objects, IndexedPropertiesStaySortedBySignedIndex)
         EXPECT_EQ(o->GetIndex(index, v, nullptr), 1);
         EXPECT_EQ(v.GetNumber(), double(index));
     }
-    EXPECT_EQ(o->FindIndexPosition(2), 4u);
+    EXPECT_EQ(o->FindIndexPosition(2), 2u);
     EXPECT_EQ(o->FindIndexProperty(2), nullptr);
     EXPECT_EQ(o->DeleteIndex(3), 1);
     EXPECT_EQ(o->DeleteIndex(3), 1);

@@ -531,7 +531,11 @@ const ScriptCase kStandardCases[] = {
      },
      "1xtruetrue"},
     {"AnObjectResultIsTurnedIntoText", [] { return Block({ObjectLit({})}); }, "[object Object]"},
-    {"AnArrayConvertsWithoutHint", [] { return Bin("+", ArrayLit({}), Num(1)); }, "[object Array]1"},
+    {"AnArrayConvertsWithoutHint",
+     [] {
+         return Bin("+", ArrayLit({Num(1), Num(2)}), Num(1));
+     },
+     "1,21"},
     {"AThrownTypeErrorCanBeCaught",
      [] {
          return Block({Assign("o", ObjectLit({{"toString", Num(1)}, {"valueOf", Num(2)}})),

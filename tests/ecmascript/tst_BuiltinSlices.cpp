@@ -1,0 +1,78 @@
+// tests/ecmascript/tst_BuiltinSlices.cpp
+// Built-in methods that run script code (conversions, comparison functions) give the same result at every step budget.
+#include "BuiltinFixture.h"
+
+#include "lang/ecmascript/ES_Program.h"
+
+#include <string>
+
+namespace {
+
+struct SliceCase {
+    const char* name;
+    const char* program;  // leaves its result in the global r
+    const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const SliceCase& c)
+{
+    return out << c.name;
+}
+
+class BuiltinSliceTest : public BuiltinTest, public ::testing::WithParamInterface<SliceCase> {
+protected:
+    std::string RunAtBudget(const char* text, int32_t budget)
+    {
+        ES_TextPiece piece = {text, uint32_t(std::char_traits<char>::length(text))};
+        ES_Program* program = ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
+        if (!program)
+            return "did not parse";
+        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
+        int r = ES_StartProgram(global, context, program) ? 0 : -1;
+        for (int slices = 0; r == 0 && slices < 10000000; ++slices)
+            r = ES_RunSlice(context, budget, false);
+        ES_DeleteContext(context);
+        ES_DeleteProgram(program);
+        if (r != 1 && r != 2)
+            return "ended with " + std::to_string(r);
+        ES_HostValue value;
+        ES_GetProperty(global, "r", &value);
+        return TestHostObject::Describe(value);
+    }
+};
+
+TEST_P(BuiltinSliceTest, GivesTheSameResultAtEveryBudget)
+{
+    for (int32_t budget : {10000, 0, 1, 2, 7}) {
+        EXPECT_EQ(RunAtBudget(GetParam().program, budget), GetParam().expected) << "budget " << budget;
+    }
+}
+
+const SliceCase kArrayCases[] = {
+    {"JoinConvertsObjectElements",
+     "var log = ''; function T(n) { this.n = n; } T.prototype.toString = function () { log += this.n; return 'o' + "
+     "this.n; };\n var r = [new T(1), 2, new T(3)].join('-') + ' ' + log;",
+     "'o1-2-o3 13'"},
+    {"LengthObjectIsConverted",
+     "var o = {length: {valueOf: function () { return 2; }}, 0: 'a', 1: 'b', 2: 'c'};\n"
+     "var r = Array.prototype.join.call(o, '+');",
+     "'a+b'"},
+    {"SortWithComparison",
+     "var a = []; for (var i = 0; i < 40; i++) a[i] = (i * 17) % 41;\n"
+     "a.sort(function (x, y) { return x - y; }); var r = a.slice(0, 6).join() + '|' + a.length;",
+     "'0,1,2,3,4,5|40'"},
+    {"SortByTextOfObjects",
+     "var r = [{toString: function () { return 'b'; }}, 'c', {toString: function () { return 'a'; }}].sort().join();",
+     "'a,b,c'"},
+    {"ComparisonThatThrowsEndsTheSort",
+     "var r; try { [3, 2, 1].sort(function () { throw 'x'; }); } catch (e) { r = 'caught ' + e; }", "'caught x'"},
+    {"ToLocaleStringCallsEachElement",
+     "var r = [1, {toLocaleString: function () { return 'L'; }}, [2, 3]].toLocaleString();", "'1,L,2,3'"},
+    {"ConversionThatThrowsEndsJoin",
+     "var r; try { [1, {toString: function () { throw 'bad'; }}].join(); } catch (e) { r = e; }", "'bad'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Array, BuiltinSliceTest, ::testing::ValuesIn(kArrayCases),
+                         [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
