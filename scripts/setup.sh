@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth
   tzdata
   python3
+  libxml2-utils python3-doc
 )
 
 missing=()

@@ -108,3 +108,58 @@ TEST(ParseTool, RefusesBadUsageAndUnreadableFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseTool, PrintsTheTreeAlikeForEveryChunking)
+{
+    QTemporaryDir dir;
+    const QString page =
+        WriteFile(dir, "page.html", "<title>T</title><p class=c>a <b>b</b>\n</p><meta http-equiv=refresh content=3>");
+    const std::string whole = RunTool({"tree", "--base", "http://h/p.html", "--doc", page});
+    EXPECT_EQ(whole,
+              "#root\n"
+              "  TITLE\n"
+              "    #text \"T\"\n"
+              "  BODY [implied]\n"
+              "    P CLASS=\"c\"\n"
+              "      #text \"a \"\n"
+              "      B\n"
+              "        #text \"b\"\n"
+              "    META CONTENT=\"3\" HTTP-EQUIV=\"refresh\"\n"
+              "@base <http://h/p.html>\n"
+              "@target none\n"
+              "@refresh 3 <>\n"
+              "@basefont 3\n"
+              "@visible 1\n"
+              "@frameset 0\n"
+              "@isindex 0\n"
+              "@charset none\n");
+    for (const char* n : {"1", "5", "64"})
+        EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--chunks", n, page}), whole) << n;
+    EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--random-chunks", "7", page}), whole);
+    const std::string local = RunTool({"tree", "--doc", page});
+    EXPECT_NE(local.find("@base <file://localhost/"), std::string::npos) << local;
+}
+
+TEST(ParseTool, SetsPreferencesForTheParse)
+{
+    QTemporaryDir dir;
+    const QString page = WriteFile(dir, "page.html", "<noscript><b>x</b></noscript>");
+    EXPECT_EQ(RunTool({"tree", "--set", "Extensions|Scripting=1", page}), "#root\n  NOSCRIPT\n");
+    EXPECT_EQ(RunTool({"tree", "--set", "Extensions|Scripting=0", page}),
+              "#root\n  BODY [implied]\n    B\n      #text \"x\"\n");
+    RunTool({"tree", "--set", "nonsense", page}, 2);
+}
+
+TEST(ParseTool, CountsTheParsedNodes)
+{
+    QTemporaryDir dir;
+    const QString page = WriteFile(dir, "page.html", "<p>a<b>b</b></p>");
+    EXPECT_EQ(RunTool({"parse", "--repeat", "3", page}), "elements 4 texts 2\n");
+    EXPECT_EQ(RunTool({"parse", "--chunks", "1", page}), "elements 4 texts 2\n");
+    RunTool({"parse", "--repeat", "0", page}, 2);
+    RunTool({"tree", "/nonexistent.html"}, 1);
+}
+
+}  // namespace

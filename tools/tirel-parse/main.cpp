@@ -16,6 +16,11 @@
 #include "doc/text/ColorParser.h"
 #include "doc/text/DumpText.h"
 #include "core/memory/MemoryPool.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "doc/tree/HtmlElement.h"
+#include "doc/tree/LogicalDocument.h"
+#include "doc/tree/TreeDump.h"
 #include "url/Url.h"
 #include "url/UrlRegistry.h"
 
@@ -25,6 +30,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -32,16 +38,20 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: tirel-parse tokens [--pre] [--chunks N] FILE\n"
-               "       tirel-parse css-tokens [--value-mode] FILE\n"
-               "       tirel-parse attr [--base URL] [--script] TAG NAME [VALUE]\n"
-               "       tirel-parse refs [--strict] TEXT\n"
-               "       tirel-parse colour [--css] TEXT...\n"
-               "       tirel-parse rgb TEXT...\n"
-               "       tirel-parse lookup KIND NAME...\n"
-               "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
-               "        css-value-name (NAME is a code)\n",
-               stderr);
+    std::fputs(
+        "usage: tirel-parse tokens [--pre] [--chunks N] FILE\n"
+        "       tirel-parse css-tokens [--value-mode] FILE\n"
+        "       tirel-parse attr [--base URL] [--script] TAG NAME [VALUE]\n"
+        "       tirel-parse refs [--strict] TEXT\n"
+        "       tirel-parse colour [--css] TEXT...\n"
+        "       tirel-parse rgb TEXT...\n"
+        "       tirel-parse lookup KIND NAME...\n"
+        "       tirel-parse tree [--base URL] [--set 'Section|Key=Value']... [--chunks N | --random-chunks SEED]\n"
+        "                        [--doc] FILE\n"
+        "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
+        "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
+        "        css-value-name (NAME is a code)\n",
+        stderr);
     return 2;
 }
 
@@ -265,6 +275,158 @@ int Lookup(int argc, char** argv)
     return 0;
 }
 
+// The options of tree and parse.
+struct TreeOptions {
+    const char* file = nullptr;
+    std::string base;
+    std::vector<std::string> changes;
+    long chunk = 0;
+    long seed = -1;
+    long repeat = 1;
+    bool doc = false;
+};
+
+bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options)
+{
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (!parseCommand && arg == "--base" && hasValue) {
+            options.base = argv[++i];
+        } else if (!parseCommand && arg == "--set" && hasValue) {
+            options.changes.push_back(argv[++i]);
+        } else if (!parseCommand && arg == "--doc") {
+            options.doc = true;
+        } else if (parseCommand && arg == "--repeat" && hasValue) {
+            if (!ParseCount(argv[++i], 1, options.repeat))
+                return false;
+        } else if (arg == "--chunks" && hasValue && options.seed < 0) {
+            if (!ParseCount(argv[++i], 1, options.chunk))
+                return false;
+        } else if (arg == "--random-chunks" && hasValue && options.chunk == 0) {
+            if (!ParseCount(argv[++i], 0, options.seed))
+                return false;
+        } else if (!options.file && arg.rfind("--", 0) != 0) {
+            options.file = argv[i];
+        } else {
+            return false;
+        }
+    }
+    return options.file != nullptr;
+}
+
+std::vector<size_t> Pieces(const TreeOptions& options, size_t total)
+{
+    std::vector<size_t> pieces;
+    if (options.chunk > 0) {
+        for (size_t at = 0; at < total; at += static_cast<size_t>(options.chunk))
+            pieces.push_back(std::min(static_cast<size_t>(options.chunk), total - at));
+    } else if (options.seed >= 0) {
+        std::mt19937 random(static_cast<unsigned>(options.seed));
+        std::uniform_int_distribution<size_t> size(1, 4096);
+        for (size_t at = 0; at < total;) {
+            const size_t n = std::min(size(random), total - at);
+            pieces.push_back(n);
+            at += n;
+        }
+    } else {
+        pieces.push_back(total);
+    }
+    return pieces;
+}
+
+void Feed(LogicalDocument& document, const std::string& data, const std::vector<size_t>& pieces)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const bool last = i + 1 == pieces.size();
+        document.FeedHtml(data.data() + at, pieces[i], !last);
+        at += pieces[i];
+    }
+    if (pieces.empty())
+        document.FeedHtml("", 0, false);
+}
+
+std::string FileAddress(const char* path)
+{
+    char* absolute = ::realpath(path, nullptr);
+    std::string address = "file://localhost";
+    address += absolute ? absolute : path;
+    std::free(absolute);
+    return address;
+}
+
+int Tree(int argc, char** argv)
+{
+    TreeOptions options;
+    if (!ReadTreeOptions(argc, argv, false, options))
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    // Default preferences: no file is read and nothing is written back.
+    Prefs prefs("", "", "");
+    prefs.ReadAll();
+    for (const std::string& change : options.changes) {
+        const size_t bar = change.find('|');
+        const size_t equals = change.find('=', bar == std::string::npos ? 0 : bar);
+        if (bar == std::string::npos || equals == std::string::npos || bar == 0 || equals == bar + 1) {
+            std::fprintf(stderr, "tirel-parse: --set wants 'Section|Key=Value', not '%s'\n", change.c_str());
+            prefs.Store().DropChanges();
+            return 2;
+        }
+        prefs.Store().WriteString(change.substr(0, bar).c_str(), change.substr(bar + 1, equals - bar - 1).c_str(),
+                                  change.substr(equals + 1).c_str());
+    }
+    prefs.ReadAll();
+    UrlRegistry registry(&prefs);
+    const Url address =
+        registry.GetUrl(options.base.empty() ? FileAddress(options.file).c_str() : options.base.c_str());
+    std::string out;
+    {
+        LogicalDocument document;
+        document.GetData()->settings = ParseSettings::FromPrefs(&prefs);
+        document.SetAddress(address);
+        Feed(document, *data, Pieces(options, data->size()));
+        out = DumpTree(document.GetRoot());
+        if (options.doc)
+            out += DumpDocumentLines(*document.GetData());
+    }
+    prefs.Store().DropChanges();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Parse(int argc, char** argv)
+{
+    TreeOptions options;
+    if (!ReadTreeOptions(argc, argv, true, options))
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    UrlRegistry registry;
+    const Url address = registry.GetUrl(FileAddress(options.file).c_str());
+    const std::vector<size_t> pieces = Pieces(options, data->size());
+    long elements = 0;
+    long texts = 0;
+    for (long k = 0; k < options.repeat; ++k) {
+        LogicalDocument document;
+        document.SetAddress(address);
+        Feed(document, *data, pieces);
+        elements = 0;
+        texts = 0;
+        for (HtmlElement* e = document.GetRoot(); e; e = e->NextInTree()) {
+            if (e->IsText())
+                ++texts;
+            else
+                ++elements;
+        }
+    }
+    std::printf("elements %ld texts %ld\n", elements, texts);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -286,5 +448,9 @@ int main(int argc, char** argv)
         return Rgb(argc, argv);
     if (command == "lookup")
         return Lookup(argc, argv);
+    if (command == "tree")
+        return Tree(argc, argv);
+    if (command == "parse")
+        return Parse(argc, argv);
     return Usage();
 }

@@ -1,0 +1,90 @@
+// doc/tree/LogicalDocumentData.h
+// What the parser learns about a document as a whole, and where parsing resumes.
+#pragma once
+
+#include "doc/attr/ValueMemory.h"
+#include "doc/html/PendingToken.h"
+#include "doc/html/TokenAttribute.h"
+#include "doc/tree/InlineEntry.h"
+#include "doc/tree/ParseSettings.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FontNumberSource;
+class HtmlElement;
+class MemoryPool;
+class Url;
+
+// A record of the document's parse state; the parse loop and the element store read and
+// write its fields directly. Urls and strings live in the document's value memory.
+struct LogicalDocumentData {
+    static constexpr int kAttributeSlots = 100;
+
+    explicit LogicalDocumentData(MemoryPool* pool);
+    ~LogicalDocumentData();
+    LogicalDocumentData(const LogicalDocumentData&) = delete;
+    LogicalDocumentData& operator=(const LogicalDocumentData&) = delete;
+
+    ValueMemory memory;
+    ParseSettings settings;
+    FontNumberSource* fonts = nullptr;
+
+    // The tokenizer state of this document: frames parse interleaved.
+    PendingToken pending;
+    TokenAttribute attributes[kAttributeSlots];
+
+    std::vector<InlineEntry> inlines;
+    bool isindex = false;
+    Url* baseUrl = nullptr;
+    Url* documentUrl = nullptr;
+    char* baseTarget = nullptr;
+    Url* refreshUrl = nullptr;
+    int refreshSeconds = -1;
+    HtmlElement* bgSound = nullptr;
+    HtmlElement* body = nullptr;
+    int baseFontSize = 3;
+    int controlCounter = 0;
+    int embedCounter = 0;
+    HtmlElement* currentForm = nullptr;
+    int formCounter = 0;
+    int32_t bgColor = -1;
+    int32_t textColor = -1;
+    int32_t linkColor = -1;
+    int32_t vlinkColor = -1;
+    std::string bgColorText, textColorText, linkColorText, vlinkColorText;
+    bool visibleContent = false;
+    bool frameset = false;
+    int styleSheetsLoading = 0;
+    bool styleSheets = true;
+    int runningScripts = 0;
+    bool waitingForScript = false;
+    HtmlElement* current = nullptr;
+    bool formClosed = false;
+    bool xml = false;
+    // The charset a META Content-Type recorded for the document's address (also given to its
+    // load state, which keeps it only while the address loads).
+    bool hasMetaCharset = false;
+    std::string metaCharset;
+    // Set-Cookie texts of META elements handed to the cookie store, in order.
+    std::vector<std::string> metaCookies;
+    // Set while a clone of inline elements waits after this element (see CloneInlineAncestors).
+    HtmlElement* cloneAnchor = nullptr;
+
+    void SetBaseURL(const Url& url);
+    void SetDocumentURL(const Url& url);
+    void SetBaseTarget(const char* text);
+    // Only the first refresh of a document is kept; false for a later one.
+    bool SetRefresh(const Url& url, int seconds);
+    void SetBgColor(const char* text);
+    void SetTextColor(const char* text);
+    void SetLinkColor(const char* text);
+    void SetVLinkColor(const char* text);
+    void SetBodyElement(HtmlElement* element);
+    void SetBgSoundElement(HtmlElement* element);
+    void AddInlineElement(HtmlElement* element);
+    void AddLinkStyleSheet(HtmlElement* link);
+    bool HasStyleLink(const Url& url) const;
+    bool IsParsed(const HtmlElement* root) const { return root && !current; }
+};

@@ -1,0 +1,17 @@
+// doc/tree/ParseSettings.cpp
+// Parse settings taken from the preferences.
+#include "doc/tree/ParseSettings.h"
+
+#include "core/prefs/Prefs.h"
+
+ParseSettings ParseSettings::FromPrefs(const Prefs* prefs)
+{
+    ParseSettings settings;
+    if (!prefs)
+        return settings;
+    settings.scripting = prefs->GetScripting() != 0;
+    settings.frames = prefs->GetFrames() != 0;
+    settings.iframes = prefs->GetIFrames() != 0;
+    settings.plugins = prefs->GetPlugins() != 0;
+    return settings;
+}

@@ -1,0 +1,17 @@
+// doc/tree/ParseSettings.h
+// The preferences that change how a document is parsed, read once per document.
+#pragma once
+
+class Prefs;
+
+struct ParseSettings {
+    bool scripting = true;  // "Extensions", "Scripting": NOSCRIPT content is skipped
+    bool frames = true;     // "Extensions", "Frames"
+    bool iframes = true;    // "Extensions", "IFrames": IFRAME content is skipped
+    bool plugins = true;    // "Extensions", "Plugins": NOEMBED content is not built
+    // The "pluginspace" parameter of a completed APPLET: where plug-ins are explained.
+    const char* pluginHelpAddress = "tirel:plugins";
+
+    // The settings of the preferences (null: the defaults above).
+    static ParseSettings FromPrefs(const Prefs* prefs);
+};

@@ -1,0 +1,88 @@
+// doc/tree/TextData.cpp
+// Word counts and the cached word widths of text elements.
+#include "doc/tree/TextData.h"
+
+#include "doc/text/AsciiClasses.h"
+#include "doc/tree/TextMeasurer.h"
+
+namespace {
+
+bool IsSpaceByte(char c)
+{
+    return IsAsciiSpace(static_cast<unsigned char>(c));
+}
+
+}  // namespace
+
+int CountWords(const char* text, int length)
+{
+    int count = 0;
+    for (int i = 0; i < length; ++i) {
+        if (IsSpaceByte(text[i]) && !(text[i] == ' ' && i > 0 && IsSpaceByte(text[i - 1])))
+            ++count;
+    }
+    if (length == 0 || !IsSpaceByte(text[length - 1]))
+        ++count;
+    return count;
+}
+
+int CountWordsInRange(const char* start, const char* end)
+{
+    int count = 0;
+    for (const char* p = start; p < end && *p; ++p) {
+        if (*p == ' ' && (p == start || p[-1] != ' '))
+            ++count;
+    }
+    if (start < end && *start && *start != ' ')
+        ++count;
+    return count;
+}
+
+int TextData::UpdateWordWidths(TextMeasurer& device, int mode, int flagA, bool preformatted, int flagB)
+{
+    if (!text) {
+        for (int i = 0; i < wordCount; ++i)
+            widths[i] = 0;
+        return 1;
+    }
+    const int font = device.CurrentFontNumber();
+    const uint8_t weight = static_cast<uint8_t>((device.CurrentWeight() / 100) & 0x3F);
+    const uint8_t answer = device.QueryAnswer() ? 0x80 : 0;
+    const uint8_t wantedA = static_cast<uint8_t>(weight | answer | (flagsA & kTrailingWhitespace));
+    const uint8_t wantedB =
+        static_cast<uint8_t>((flagA & 1) | (mode & 3) << 1 | (preformatted ? 0x08 : 0) | (flagB ? 0x10 : 0));
+    if (fontNumber != -1 && fontNumber == font) {
+        if (flagsB & kInterrupted)
+            return 0;
+        if (flagsA == wantedA && pixelSize == device.CurrentPixelSize() && spacing == device.TextSpacing() &&
+            (flagsB & 0x1F) == wantedB)
+            return 1;
+    }
+    fontNumber = static_cast<int16_t>(font);
+    pixelSize = static_cast<uint16_t>(device.CurrentPixelSize());
+    spacing = static_cast<uint16_t>(device.TextSpacing());
+    flagsA = wantedA;
+    flagsB = wantedB;
+    spaceWidth = static_cast<uint16_t>(device.GetTextWidth(" ", 1));
+    int slot = 0;
+    int i = 0;
+    while (i < length && slot < wordCount) {
+        int j = i;
+        if (preformatted) {
+            while (j < length && text[j] != '\n' && text[j] != '\r')
+                ++j;
+        } else {
+            while (j < length && !IsSpaceByte(text[j]))
+                ++j;
+        }
+        widths[slot++] = j > i ? static_cast<uint16_t>(device.GetTextWidth(text + i, j - i)) : 0;
+        if (fontNumber != font) {
+            flagsB |= kInterrupted;
+            return 0;
+        }
+        i = j + 1;
+    }
+    while (slot < wordCount)
+        widths[slot++] = 0;
+    return 1;
+}
