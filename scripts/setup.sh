@@ -13,6 +13,7 @@ PACKAGES=(
   tzdata
   python3
   libxml2-utils python3-doc
+  clang libclang-rt-14-dev
 )
 
 missing=()
