@@ -2,10 +2,12 @@
 // The registry's cookies: accepting Set-Cookie texts, building Cookie values, and the cookie file.
 #include "url/CookieStore.h"
 
-#include "core/text/Dates.h"
+#include "comm/HttpHeader.h"
+#include "comm/HttpHeaderList.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
+#include "core/text/Dates.h"
 #include "url/PublicSuffix.h"
 #include "url/ServerEntry.h"
 #include "url/UrlLoadState.h"
@@ -192,6 +194,15 @@ void CookieStore::HandleSetCookieHeaders(UrlRecord* record,
             SetCookie(record, value.c_str(), 0);
         }
     }
+}
+
+void CookieStore::HandleSetCookieHeaders(UrlRecord* record, const HttpHeaderList& fields)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto* field = static_cast<HttpHeader*>(fields.First()); field; field = field->Next())
+        if (field->Name())
+            pairs.emplace_back(field->Name(), field->Value() ? field->Value() : "");
+    HandleSetCookieHeaders(record, pairs);
 }
 
 bool CookieStore::ParseCookie(UrlRecord* record, const std::string& text, int version, Received& received) const
@@ -583,4 +594,23 @@ void CookieStore::ForEachCookie(
             walkDomain(*child);
     };
     walkDomain(m_root);
+}
+
+std::vector<std::string> CookieStore::DescribeCookies()
+{
+    std::vector<std::string> lines;
+    const time_t now = Now();
+    ForEachCookie([&](const std::string& domain, const std::string& path, const StoredCookie& c) {
+        std::string line = "cookie " + domain + " " + path + " " + c.name + "=" + c.value;
+        if (c.secure)
+            line += " secure";
+        if (c.hostOnly)
+            line += " host-only";
+        if (c.version == 1)
+            line += " v1";
+        if (!c.IsPersistent(now))
+            line += " session";
+        lines.push_back(std::move(line));
+    });
+    return lines;
 }

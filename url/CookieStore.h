@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class HttpHeaderList;
 class Prefs;
 class UrlRecord;
 
@@ -46,6 +47,8 @@ public:
     // record: Set-Cookie2 values are split at commas and stored as version 1, Set-Cookie
     // values whole as version 0, anything else is dropped.
     void HandleSetCookieHeaders(UrlRecord* record, const std::vector<std::pair<std::string, std::string>>& fields);
+    // The same for a response's pending cookie list.
+    void HandleSetCookieHeaders(UrlRecord* record, const HttpHeaderList& fields);
     // Accepts one cookie text for the record; true when it was stored (an expired cookie
     // counts: it removed its stored namesake).
     bool SetCookie(UrlRecord* record, const char* text, int version);
@@ -71,6 +74,10 @@ public:
     // (with the leading "/").
     void ForEachCookie(
         const std::function<void(const std::string& domain, const std::string& path, const StoredCookie&)>& visit);
+    // One line per stored cookie in the order of the cookie file, for tools:
+    // "cookie DOMAIN /PATH NAME=VALUE", then " secure", " host-only", " v1" and " session"
+    // (not saved) as they apply.
+    std::vector<std::string> DescribeCookies();
     // The clock of the store (tests give their own); seconds since 1970, UTC.
     void SetClock(time_t (*clock)());
 

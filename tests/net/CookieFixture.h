@@ -50,18 +50,8 @@ protected:
     std::string Dump()
     {
         std::string out;
-        Store().ForEachCookie([&](const std::string& domain, const std::string& path, const StoredCookie& c) {
-            out += domain + " " + path + " " + c.name + "=" + c.value;
-            if (c.secure)
-                out += " secure";
-            if (c.hostOnly)
-                out += " host-only";
-            if (c.version == 1)
-                out += " v1";
-            if (!c.IsPersistent(s_now))
-                out += " session";
-            out += "\n";
-        });
+        for (const std::string& line : Store().DescribeCookies())
+            out += line.substr(7) + "\n";  // without "cookie "
         return out;
     }
 };

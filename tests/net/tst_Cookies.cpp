@@ -2,6 +2,7 @@
 // The cookie rules: domains, paths, ports, expiry, bad bytes, modes, limits and the Cookie value.
 #include "CookieFixture.h"
 
+#include "comm/HttpHeaderList.h"
 #include "core/prefs/Prefs.h"
 #include "url/ServerEntry.h"
 #include "tests/support/TestNames.h"
@@ -175,6 +176,27 @@ TEST_F(CookieStoreTest, SetCookie2ValuesSplitAtCommasSetCookieValuesDoNot)
               "www.b.c / a=1 host-only v1\n"
               "www.b.c / b=\"x,y\" host-only v1\n"
               "www.b.c / n=1 host-only\n");
+}
+
+TEST_F(CookieStoreTest, ResponseHeaderListsAreTakenWithFoldedLinesRefused)
+{
+    HttpHeaderList fields;
+    fields.SetKeywordTable(HttpHeaderNames, HTTP_HEADER_NAME_COUNT);
+    std::string block = "Set-Cookie: id=7; Path=/docs\r\n"
+                        "Set-Cookie: folded=1\r\n X-Injected: yes\r\n"
+                        "Set-Cookie: attribute=1;\r\n Comment: yes\r\n"
+                        "Set-Cookie: s=1; secure; expires=Wed, 01 Jan 2031 00:00:00 GMT\r\n"
+                        "\r\n";
+    fields.ParseCopy(block.data(), block.size());
+    const Url url = registry->GetUrl("https://example.test/docs/x");
+    Store().HandleSetCookieHeaders(url.GetRep(), fields);
+    const std::vector<std::string> lines = Store().DescribeCookies();
+    // The folded value carries a line break and is refused; a fold between attributes only
+    // adds an attribute that is never sent.
+    ASSERT_EQ(lines.size(), 3u) << testing::PrintToString(lines);
+    EXPECT_EQ(lines[0], "cookie example.test /docs id=7 host-only session");
+    EXPECT_EQ(lines[1], "cookie example.test /docs/ attribute=1 host-only session");
+    EXPECT_EQ(lines[2], "cookie example.test /docs/ s=1 secure host-only");
 }
 
 TEST_F(CookieStoreTest, LastUseIsSetWhenSent)
