@@ -8,6 +8,8 @@
 #include "lang/ecmascript/ES_BooleanObject.h"
 #include "lang/ecmascript/ES_BuiltinSpec.h"
 #include "lang/ecmascript/ES_Context.h"
+#include "lang/ecmascript/ES_DateConstructor.h"
+#include "lang/ecmascript/ES_DateObject.h"
 #include "lang/ecmascript/ES_ErrorConstructor.h"
 #include "lang/ecmascript/ES_FunctionConstructor.h"
 #include "lang/ecmascript/ES_FunctionPrototype.h"
@@ -104,9 +106,11 @@ void ES_GlobalObject::InstallPrototypes()
                             ES_ArrayConstructor::kPrototypeMethodCount, this);
     auto* string_prototype = new (std::nothrow) ES_StringObject(this, object_prototype);
     SetStandardObject(ES_STANDARD_STRING, string_prototype);
-    // Date gets its own prototype class and methods with its built-ins;
-    // until then the prototype is a plain object of the right class.
-    SetStandardObject(ES_STANDARD_DATE, new (std::nothrow) ES_NativeObject(this, object_prototype, "Date"));
+    auto* date_prototype = new (std::nothrow) ES_DateObject(this, object_prototype, ES_NaN);
+    SetStandardObject(ES_STANDARD_DATE, date_prototype);
+    if (date_prototype)
+        InstallBuiltinTable(date_prototype, ES_DateConstructor::kPrototypeMethods,
+                            ES_DateConstructor::kPrototypeMethodCount, this);
     SetRegExpPrototype(new (std::nothrow) ES_NativeObject(this, object_prototype, "RegExp"));
     auto* error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
     SetStandardObject(ES_STANDARD_ERROR, error_prototype);
@@ -138,6 +142,8 @@ void ES_GlobalObject::InstallConstructors()
     SetStandardConstructor(
         ES_STANDARD_ARRAY,
         MakeConstructor<ES_ArrayConstructor>(this, "Array", GetStandardObject(ES_STANDARD_ARRAY), 1));
+    SetStandardConstructor(ES_STANDARD_DATE,
+                           MakeConstructor<ES_DateConstructor>(this, "Date", GetStandardObject(ES_STANDARD_DATE), 7));
     SetStandardConstructor(
         ES_STANDARD_ERROR,
         MakeConstructor<ES_ErrorConstructor>(this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));

@@ -247,6 +247,28 @@ protected:
         return Run(Lookup(path), this_value, arguments, construct);
     }
 
+    // Runs a whole program through the engine API; the value of a global
+    // variable afterwards, or what went wrong.
+    std::string RunText(const std::string& text, const char* variable, int* slice_result = nullptr)
+    {
+        ES_TextPiece piece = {text.data(), uint32_t(text.size())};
+        uint32_t line = 0, column = 0;
+        ES_Program* program = ES_CompileProgram(global, &piece, 1, &line, &column);
+        if (!program)
+            return "syntax error at " + std::to_string(line) + ":" + std::to_string(column);
+        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
+        int r = ES_StartProgram(global, context, program) ? 0 : -1;
+        while (r == 0)
+            r = ES_RunSlice(context, 10000, false);
+        if (slice_result)
+            *slice_result = r;
+        ES_DeleteContext(context);
+        ES_DeleteProgram(program);
+        ES_HostValue value;
+        ES_GetProperty(global, variable, &value);
+        return TestHostObject::Describe(value);
+    }
+
     static ES_HostValue N(double d) { return ES_HostValue::Number(d); }
     static ES_HostValue S(const char* text) { return ES_HostValue::String(text); }
     static ES_HostValue B(bool b) { return ES_HostValue::Boolean(b); }
