@@ -50,6 +50,16 @@ int ES_PrimitiveArguments(ES_Context* context, const JS_State& caller, JS_State&
     return 0;
 }
 
+int ES_NumberArguments(ES_Context* context, const JS_State& caller, JS_State& state, uint32_t count)
+{
+    int r = ES_PrimitiveArguments(context, caller, state, count, ES_KIND_TO_NUMBER_HINT);
+    if (r != 0)
+        return r;
+    for (uint32_t i = 0; i < count; ++i)
+        ToNumber(state.values[i]);
+    return 0;
+}
+
 int ES_ReturnValue(JS_State& state, const JS_Value& value)
 {
     if (!state.values.Push(value))

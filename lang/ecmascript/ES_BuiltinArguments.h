@@ -33,6 +33,10 @@ int ES_PrimitiveArguments(ES_Context* context, const JS_State& caller, JS_State&
                           ES_StateKind kind);
 inline constexpr int kResumePhase = 1;
 
+// ES_PrimitiveArguments with hint Number, and then ToNumber of each: the
+// numbers are the state's values 0 .. count-1 when it gives 0.
+int ES_NumberArguments(ES_Context* context, const JS_State& caller, JS_State& state, uint32_t count);
+
 // Completes a method with a value: pushes it on the state and returns
 // ES_RETURN, which the call hands to the caller. Without memory for the
 // value the method completes without one (the caller sees undefined).

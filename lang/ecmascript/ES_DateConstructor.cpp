@@ -53,19 +53,6 @@ enum SetWhole {
 const char kTextOnNonDate[] = "Date.toString() attempted on non-date object";
 const char kValueOnNonDate[] = "Date.valueOf() attempted on non-date object";
 
-// Converts the first `count` arguments (missing ones are undefined) to
-// numbers in the state's values 0 .. count-1: 0 when done, otherwise the
-// phase or status to return.
-int NumberArguments(ES_Context* context, JS_State& caller, JS_State& state, uint32_t count)
-{
-    int r = ES_PrimitiveArguments(context, caller, state, count, ES_KIND_TO_NUMBER_HINT);
-    if (r != 0)
-        return r;
-    for (uint32_t i = 0; i < count; ++i)
-        ToNumber(state.values[i]);
-    return 0;
-}
-
 // The time value of year, month[, date, hours, minutes, seconds, ms] held
 // as numbers in the state's first `count` values, read as UTC. A year from
 // 0 to 99 means 1900 to 1999.
@@ -106,7 +93,7 @@ int DateFunctionEntry(ES_Context* context, JS_State& caller, JS_State& state, in
     }
     // UTC: year and month have no default (a missing one is undefined).
     uint32_t count = std::clamp<uint32_t>(ES_ArgumentCount(caller), 2, 7);
-    int r = NumberArguments(context, caller, state, count);
+    int r = ES_NumberArguments(context, caller, state, count);
     if (r != 0)
         return r;
     return ES_ReturnNumber(state, TimeClip(TimeFromFields(state, count)));
@@ -182,7 +169,7 @@ int SetWholeMethod(ES_Context* context, JS_State& caller, JS_State& state, int s
     ES_DateObject* date = ThisDate(context);
     if (!date)
         return ES_Fail(context, kValueOnNonDate);
-    int r = NumberArguments(context, caller, state, 1);
+    int r = ES_NumberArguments(context, caller, state, 1);
     if (r != 0)
         return r;
     double v = state.values[0].GetNumber();
@@ -201,16 +188,18 @@ int SetWholeMethod(ES_Context* context, JS_State& caller, JS_State& state, int s
     return Store(state, date, UTC(MakeDate(day, TimeWithinDay(l))));
 }
 
-// setMilliseconds .. setUTCHours: selector / 2 names the field (0 ms, 1
-// seconds, 2 minutes, 3 hours), even selectors are the local forms.
-int SetTimeMethod(ES_Context* context, JS_State& caller, JS_State& state, int selector)
+// The setters of the time and date groups: selector / 2 names the field the
+// first argument sets (time: 0 ms, 1 seconds, 2 minutes, 3 hours; date: 0
+// date, 1 month, 2 full year), the further arguments set the smaller fields
+// after it, and even selectors are the local forms.
+int SetFieldsMethod(ES_Context* context, JS_State& caller, JS_State& state, int selector, bool time_group)
 {
     int part = selector / 2;
     bool local = selector % 2 == 0;
     // The field named is always converted (a missing one is undefined), and
     // the smaller ones when given; conversion comes before the this test.
     uint32_t count = std::clamp<uint32_t>(ES_ArgumentCount(caller), 1, uint32_t(part + 1));
-    int r = NumberArguments(context, caller, state, count);
+    int r = ES_NumberArguments(context, caller, state, count);
     if (r != 0)
         return r;
     ES_DateObject* date = ThisDate(context);
@@ -221,36 +210,29 @@ int SetTimeMethod(ES_Context* context, JS_State& caller, JS_State& state, int se
         return Store(state, date, ES_NaN);
     if (local)
         t = LocalTime(t);
-    double fields[4] = {double(HourFromTime(t)), double(MinFromTime(t)), double(SecFromTime(t)), double(MsFromTime(t))};
+    // Largest field first: hours, minutes, seconds, ms or year, month, date.
+    double fields[4];
+    int field_count = time_group ? 4 : 3;
+    if (time_group) {
+        fields[0] = HourFromTime(t), fields[1] = MinFromTime(t), fields[2] = SecFromTime(t), fields[3] = MsFromTime(t);
+    } else {
+        fields[0] = YearFromTime(t), fields[1] = MonthFromTime(t), fields[2] = DateFromTime(t);
+    }
     for (uint32_t i = 0; i < count; ++i)
-        fields[3 - part + int(i)] = state.values[i].GetNumber();
-    double result = MakeDate(Day(t), MakeTime(fields[0], fields[1], fields[2], fields[3]));
+        fields[field_count - 1 - part + int(i)] = state.values[i].GetNumber();
+    double result = time_group ? MakeDate(Day(t), MakeTime(fields[0], fields[1], fields[2], fields[3]))
+                               : MakeDate(MakeDay(fields[0], fields[1], fields[2]), TimeWithinDay(t));
     return Store(state, date, local ? UTC(result) : result);
 }
 
-// setDate .. setUTCFullYear: selector / 2 names the field (0 date, 1
-// month, 2 full year), even selectors are the local forms.
+int SetTimeMethod(ES_Context* context, JS_State& caller, JS_State& state, int selector)
+{
+    return SetFieldsMethod(context, caller, state, selector, true);
+}
+
 int SetDateMethod(ES_Context* context, JS_State& caller, JS_State& state, int selector)
 {
-    int part = selector / 2;
-    bool local = selector % 2 == 0;
-    uint32_t count = std::clamp<uint32_t>(ES_ArgumentCount(caller), 1, uint32_t(part + 1));
-    int r = NumberArguments(context, caller, state, count);
-    if (r != 0)
-        return r;
-    ES_DateObject* date = ThisDate(context);
-    if (!date)
-        return ES_Fail(context, kValueOnNonDate);
-    double t = date->GetTimeValue();
-    if (std::isnan(t))
-        return Store(state, date, ES_NaN);
-    if (local)
-        t = LocalTime(t);
-    double fields[3] = {YearFromTime(t), double(MonthFromTime(t)), double(DateFromTime(t))};
-    for (uint32_t i = 0; i < count; ++i)
-        fields[2 - part + int(i)] = state.values[i].GetNumber();
-    double result = MakeDate(MakeDay(fields[0], fields[1], fields[2]), TimeWithinDay(t));
-    return Store(state, date, local ? UTC(result) : result);
+    return SetFieldsMethod(context, caller, state, selector, false);
 }
 }  // namespace
 
@@ -337,7 +319,7 @@ int ES_DateConstructor::Construct(ES_Context* context, JS_State& parent, JS_Stat
             t = ToNumberValue(value);
     } else {
         uint32_t count = std::min<uint32_t>(argc, 7);
-        int r = NumberArguments(context, parent, state, count);
+        int r = ES_NumberArguments(context, parent, state, count);
         if (r != 0)
             return r;
         t = UTC(TimeFromFields(state, count));

@@ -73,23 +73,11 @@ double OneArgumentFunction(int selector, double x)
     }
 }
 
-// Converts the first `count` arguments to numbers in the state's values
-// 0 .. count-1; 0 when done, otherwise the phase or status to return.
-int NumberArguments(ES_Context* context, JS_State& caller, JS_State& state, uint32_t count)
-{
-    int r = ES_PrimitiveArguments(context, caller, state, count, ES_KIND_TO_NUMBER_HINT);
-    if (r != 0)
-        return r;
-    for (uint32_t i = 0; i < count; ++i)
-        ToNumber(state.values[i]);
-    return 0;
-}
-
 int MathOneArgument(ES_Context* context, JS_State& caller, JS_State& state, int selector)
 {
     if (ES_ArgumentCount(caller) == 0)
         return ES_ReturnNumber(state, ES_NaN);
-    int r = NumberArguments(context, caller, state, 1);
+    int r = ES_NumberArguments(context, caller, state, 1);
     if (r != 0)
         return r;
     return ES_ReturnNumber(state, OneArgumentFunction(selector, state.values[0].GetNumber()));
@@ -99,7 +87,7 @@ int MathTwoArguments(ES_Context* context, JS_State& caller, JS_State& state, int
 {
     if (ES_ArgumentCount(caller) < 2)
         return ES_ReturnNumber(state, ES_NaN);
-    int r = NumberArguments(context, caller, state, 2);
+    int r = ES_NumberArguments(context, caller, state, 2);
     if (r != 0)
         return r;
     double y = state.values[0].GetNumber(), x = state.values[1].GetNumber();
@@ -112,7 +100,7 @@ int MathExtreme(ES_Context* context, JS_State& caller, JS_State& state, int sele
     if (count == 0)
         return ES_ReturnNumber(state, selector == MATH_MAX ? -ES_Infinity : ES_Infinity);
     // Every argument is converted, in order, even after a NaN.
-    int r = NumberArguments(context, caller, state, count);
+    int r = ES_NumberArguments(context, caller, state, count);
     if (r != 0)
         return r;
     double result = state.values[0].GetNumber();
