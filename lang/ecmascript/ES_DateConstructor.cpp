@@ -211,7 +211,7 @@ int SetFieldsMethod(ES_Context* context, JS_State& caller, JS_State& state, int 
     if (local)
         t = LocalTime(t);
     // Largest field first: hours, minutes, seconds, ms or year, month, date.
-    double fields[4];
+    double fields[4] = {};
     int field_count = time_group ? 4 : 3;
     if (time_group) {
         fields[0] = HourFromTime(t), fields[1] = MinFromTime(t), fields[2] = SecFromTime(t), fields[3] = MsFromTime(t);
