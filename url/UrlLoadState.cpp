@@ -199,6 +199,11 @@ void UrlLoadState::SetCurrentStore(std::unique_ptr<CacheStore> store)
         m_currentStore->KeepStreamOpen();
 }
 
+void UrlLoadState::RestorePreviousStore()
+{
+    m_currentStore = std::move(m_previousStore);
+}
+
 int UrlLoadState::GetStoreKind() const
 {
     return m_currentStore ? m_currentStore->GetKind() : 0;

@@ -55,6 +55,7 @@ public:
     bool GetInline() const { return m_flagsA & 0x10; }
     void SetInline(bool on) { SetBit(m_flagsA, 0x10, on); }
     bool GetHeadersAnnounced() const { return m_flagsA & 0x80; }
+    void SetHeadersAnnounced(bool on) { SetBit(m_flagsA, 0x80, on); }
     bool GetContinueIntoCurrentStore() const { return m_flagsB & 0x10; }
     void SetContinueIntoCurrentStore(bool on) { SetBit(m_flagsB, 0x10, on); }
     bool GetKeepCurrentStore() const { return m_flagsB & 0x20; }
@@ -93,6 +94,9 @@ public:
     CacheStore* GetCurrentStore() const { return m_currentStore.get(); }
     // Takes a store as the current one (the old one becomes the previous store).
     void SetCurrentStore(std::unique_ptr<CacheStore> store);
+    CacheStore* GetPreviousStore() const { return m_previousStore.get(); }
+    // The previous store becomes the current one again (the current one is deleted).
+    void RestorePreviousStore();
     int GetStoreKind() const;
     bool UseDiskCache() const;
     uint64_t DataPresent() const;

@@ -239,7 +239,7 @@ TEST_P(ContentDecoderTest, DecodesThroughADataReaderWhileTheStoreFills)
         // Failed once, whichever way: through the load while it ran, or to the reader's
         // handler after it; and the reader is detached.
         EXPECT_EQ(reader.GetStore(), nullptr);
-        tirel::test::RunEventLoopFor(0);
+        tirel::test::RunEventLoopFor(10);
         std::vector<int> all = state->errors;
         all.insert(all.end(), spy.failures.begin(), spy.failures.end());
         EXPECT_EQ(all, std::vector<int> {c.error});
@@ -295,6 +295,38 @@ TEST(TransferDecoderChain, AddsDecodersOnlyForCompressionAndFailsForUnknownCodin
     EXPECT_FALSE(chain.IsEmpty());
     EXPECT_FALSE(chain.AddCoding("compress"));
     EXPECT_TRUE(chain.Failed());
+}
+
+}  // namespace
+
+namespace {
+
+class DecodingFailureTest : public StoreFixture {};
+
+TEST_F(DecodingFailureTest, ADamagedBodyOfALoadedRecordFailsItsReaderOnceAndDetachesIt)
+{
+    MessageHandler handler;
+    FailureSpy spy;
+    handler.SetCallback(&spy, MSG_URL_LOADING_FAILED, 0);
+    const std::string damaged = std::string("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) + std::string(300, '\xff');
+    MemoryCacheStore store(record);
+    store.AddData(damaged.data(), damaged.size());
+    store.SetFinished();
+    record->SetLoadStatus(URL_LOADED);
+    UrlDataReader reader(record, &handler);
+    ContentDecoder::CreateChain(reader.GetDecoders(), "gzip");
+    store.AttachReader(&reader);
+    bool more = true;
+    EXPECT_EQ(reader.ReadData(more), 0u);
+    EXPECT_FALSE(more);
+    EXPECT_EQ(reader.GetStore(), nullptr);
+    reader.ReadData(more);
+    EXPECT_FALSE(more);
+    tirel::test::RunEventLoopUntil([&] { return !spy.failures.empty(); }, 1000);
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(spy.failures, std::vector<int> {kErrorDecoding});
+    EXPECT_TRUE(state->errors.empty());
+    handler.RemoveCallbacks(&spy);
 }
 
 }  // namespace

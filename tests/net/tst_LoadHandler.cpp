@@ -4,7 +4,10 @@
 #include "StoreFixture.h"
 
 #include "tests/core/MessageFakes.h"
+#include "tests/support/EventLoop.h"
+#include "url/ConvertMimeMessage.h"
 #include "url/LoadHandler.h"
+#include "url/MemoryCacheStore.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,40 @@ TEST_F(LoadHandlerTest, TheAuthenticationDefaultsAcceptAnyCredentials)
     EXPECT_EQ(handler.GetRecord(), record);
     EXPECT_EQ(handler.GetUpperLayer(), nullptr);
     EXPECT_EQ(handler.GetSink(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoadHandlerTest, AMimeMessageThatYieldsNoPageStaysViewableAsPlainText)
+{
+    fakes::Recorder recorder;
+    window.handler.SetCallback(&recorder, MSG_HEADER_LOADED, 0);
+    window.handler.SetCallback(&recorder, MSG_URL_DATA_LOADED, 0);
+    const std::string message = "From: a@b\r\nSubject: hi\r\n\r\nbody\r\n";
+    auto store = std::make_unique<MemoryCacheStore>(record);
+    store->AddData(message.data(), message.size());
+    CacheStore* stored = store.get();
+    state->SetCurrentStore(std::move(store));
+    state->SetHeadersAnnounced(true);
+    record->SetLoadStatus(URL_LOADED);
+    ConvertMimeMessage(state);
+    EXPECT_EQ(state->GetContentType(), 5);
+    EXPECT_EQ(state->GetCurrentStore(), stored);
+    EXPECT_NE(record->VisitedTime(), 0);
+    tirel::test::RunEventLoopUntil([&] { return recorder.received.size() >= 2; }, 1000);
+    const quintptr par1 = reinterpret_cast<quintptr>(record);
+    EXPECT_EQ(recorder.received,
+              (std::vector<fakes::Message> {{MSG_HEADER_LOADED, par1, 1}, {MSG_URL_DATA_LOADED, par1, 0}}));
+    // Without a stored message nothing happens.
+    state->SetCurrentStore(nullptr);
+    state->SetCurrentStore(nullptr);
+    recorder.received.clear();
+    ConvertMimeMessage(state);
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_TRUE(recorder.received.empty());
+    window.handler.RemoveCallbacks(&recorder);
 }
 
 }  // namespace
