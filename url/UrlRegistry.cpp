@@ -4,6 +4,7 @@
 
 #include "comm/CommEvent.h"
 #include "comm/SocketConnectionCounts.h"
+#include "core/files/SavePolicy.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/TextUtilities.h"
 #include "url/Authenticator.h"
@@ -86,7 +87,8 @@ UrlRegistry::~UrlRegistry()
     // The communication layers go while the server entries they name still exist.
     if (g_registry == this)
         SocketCommCleanup();
-    if (m_cookies)
+    // A run that saves nothing leaves the cookie file as it is.
+    if (m_cookies && SavePolicy::SavingAllowed())
         m_cookies->SaveCookies();
     m_authenticator.reset();  // its queue holds Urls of records
     // The tables go first, then the shared empty parts, and the server entries last, with
@@ -111,8 +113,7 @@ UrlRegistry::~UrlRegistry()
     }
     UrlRecord::FreeEmpty();
     UrlAnchor::FreeEmpty();
-    if (!m_privateCacheDirectory.empty())
-        ::rmdir(m_privateCacheDirectory.c_str());  // only when the cache left it empty
+    RemovePrivateCacheDirectory();
     if (g_registry == this)
         g_registry = nullptr;
 }
@@ -161,6 +162,12 @@ int UrlRegistry::SpoofVersionCode() const
 
 void UrlRegistry::ChooseCacheDirectory(const char* configured)
 {
+    // A run that saves nothing keeps its cache apart from the configuration folder, which
+    // another running program may be using.
+    if (!SavePolicy::SavingAllowed()) {
+        MakePrivateCacheDirectory();
+        return;
+    }
     if (configured && *configured && SetCacheDirectory(configured, true) != 2)
         return;
     if (!configured || !*configured)
@@ -176,12 +183,30 @@ bool UrlRegistry::MakePrivateCacheDirectory()
         m_cacheDirectory = m_privateCacheDirectory + "/";
         return true;
     }
-    char pattern[] = "/tmp/tlrXXXXXX";
-    if (!::mkdtemp(pattern))
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/tlrXXXXXX";
+    if (!::mkdtemp(pattern.data()))
         return false;
     m_privateCacheDirectory = pattern;
     m_cacheDirectory = m_privateCacheDirectory + "/";
     return true;
+}
+
+void UrlRegistry::RemovePrivateCacheDirectory()
+{
+    if (m_privateCacheDirectory.empty())
+        return;
+    // Only this run's cache files lie in the folder mkdtemp made for it, and no later run
+    // finds them there.
+    if (DIR* dir = ::opendir(m_privateCacheDirectory.c_str())) {
+        while (dirent* entry = ::readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                ::unlink((m_privateCacheDirectory + "/" + entry->d_name).c_str());
+        }
+        ::closedir(dir);
+    }
+    ::rmdir(m_privateCacheDirectory.c_str());
+    m_privateCacheDirectory.clear();
 }
 
 int UrlRegistry::SetCacheDirectory(const char* path, bool acceptNonEmpty)

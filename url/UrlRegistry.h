@@ -88,9 +88,12 @@ public:
     // 0 taken, 1 created, 2 a bad path or one that cannot be made, 3 an existing directory
     // that is not empty while acceptNonEmpty is clear.
     int SetCacheDirectory(const char* path, bool acceptNonEmpty);
-    // Uses the configured directory; when it is set but cannot be used, a private
-    // directory made with mkdtemp (removed at exit when the cache left it empty).
+    // Uses the configured directory; when it is set but cannot be used, or this run saves
+    // nothing (SavePolicy), a private directory made with mkdtemp in TMPDIR (else /tmp),
+    // removed with its files at exit.
     void ChooseCacheDirectory(const char* configured);
+    // The private directory, empty when the configured one is used.
+    const std::string& GetPrivateCacheDirectory() const { return m_privateCacheDirectory; }
     // The cache directory followed by the name, in the registry's path buffer (valid until
     // the next call).
     const char* GetCachePath(const char* fileName);
@@ -136,6 +139,7 @@ public:
 private:
     // A private directory made with mkdtemp becomes the cache directory.
     bool MakePrivateCacheDirectory();
+    void RemovePrivateCacheDirectory();
 
     Prefs* m_prefs;
     ViewerList* m_viewers;
@@ -145,7 +149,7 @@ private:
     std::vector<char> m_scratch[3];
     size_t m_scratchSize = 0;
     std::string m_cacheDirectory;
-    std::string m_privateCacheDirectory;  // made with mkdtemp, removed at exit when empty
+    std::string m_privateCacheDirectory;  // made with mkdtemp, removed with its files at exit
     std::unique_ptr<CookieStore> m_cookies;
     std::unique_ptr<Authenticator> m_authenticator;
     std::string m_pathBuffer;

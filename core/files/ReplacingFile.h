@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <string>
 
-// Writes go to a temporary file in the target's directory; Commit renames it over the
-// target, so a failed or abandoned write keeps the old file whole. A new file is
-// private to the user (0600).
+// Writes go to a temporary file (the target's name and ".XXXXXX") in the target's directory;
+// Commit renames it over the target, so a failed or abandoned write keeps the old file whole.
+// A new file is private to the user (0600). A target that is a symbolic link is replaced at
+// the file it names, and the link stays. A target whose permission bits do not let its user
+// write it is not written. Every failure prints "tirel: cannot write FILE: REASON" on
+// standard error.
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::string target);
@@ -17,22 +20,32 @@ public:
     ~ReplacingFile();
 
     // Creates the temporary file and a stream on it (fdopen mode `mode`). With
-    // `keepPermissions` an existing target's mode is carried over. False, and a
-    // warning, when it cannot be created.
+    // `keepPermissions` an existing target's mode is carried over. False, and the message,
+    // when it cannot be created.
     bool Open(const char* mode, bool keepPermissions);
     std::FILE* Stream() const { return m_stream; }
     bool IsOpen() const { return m_stream != nullptr; }
 
     // Flushes, syncs and closes the stream, then renames the temporary file over the
-    // target. False, and a warning, when any step failed or a write had failed
-    // before; the temporary file is then removed and the old target kept.
+    // target. False, and the message, when any step failed or a write had failed before;
+    // the temporary file is then removed and the old target kept.
     bool Commit();
     // Closes and removes the temporary file; the target is untouched.
     void Abandon();
 
     const std::string& Target() const { return m_target; }
+    // The file that a commit replaces: the target, or the file its symbolic links lead to.
+    static std::string ResolveTarget(const std::string& target);
+    // Whether a temporary name was made by Open for that target name ("NAME.XXXXXX").
+    static bool IsTemporaryOf(const std::string& fileName, const std::string& targetName);
+
+    // Failed opens and commits since the program started; the program compares the count
+    // before and after its shutdown to tell whether saving failed.
+    static int FailureCount();
 
 private:
+    void Fail(int error);
+
     std::string m_target;
     std::string m_temporary;
     std::FILE* m_stream = nullptr;

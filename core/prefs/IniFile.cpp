@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace {
@@ -83,27 +84,66 @@ void IniFile::ParseLine(std::string_view line, IniSectionList& list)
         ParseKeyValue(line, list);
 }
 
-void IniFile::Read(const char* path, IniSectionList& list)
+IniFile::ReadResult IniFile::ReadText(std::string_view text, IniSectionList& list)
 {
-    if (!path)
-        return;
-    FILE* file = std::fopen(path, "r");
-    if (!file)
-        return;
     // Key lines before the first header belong to no section and are dropped.
     list.SelectSection(nullptr, false);
-    char* buffer = nullptr;
-    size_t capacity = 0;
-    ssize_t length;
-    while ((length = ::getline(&buffer, &capacity, file)) >= 0) {
-        // A NUL inside a line ends its text, as for any C text.
-        std::string_view line(buffer, std::strlen(buffer));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    // A file without any LF whose lines end in CR (saved with old line ends) is read
+    // line by line too; every other file has its lines end at LF, and the CRs before
+    // the LF are dropped.
+    const bool crLines = text.find('\n') == std::string_view::npos && text.find('\r') != std::string_view::npos;
+    const char lineEnd = crLines ? '\r' : '\n';
+    ReadResult result = ReadWhole;
+    while (!text.empty()) {
+        size_t end = text.find(lineEnd);
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        while (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
+        // A line with a NUL or a CR inside cannot be written back as it was read;
+        // taking it would make every later commit of the file fail.
+        if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) {
+            result = ReadDamaged;
+            continue;
+        }
         ParseLine(line, list);
     }
-    std::free(buffer);
+    return result;
+}
+
+IniFile::ReadResult IniFile::Read(const char* path, IniSectionList& list)
+{
+    if (!path)
+        return NotRead;
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return NotRead;
+    struct stat info;
+    if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fclose(file);
+        return NotRead;
+    }
+    std::string text;
+    char buffer[65536];
+    size_t n;
+    bool oversized = false;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + n > static_cast<size_t>(kMaxFileSize)) {
+            text.append(buffer, static_cast<size_t>(kMaxFileSize) - text.size());
+            oversized = true;
+            break;
+        }
+        text.append(buffer, n);
+    }
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (oversized || failed) {
+        // Only whole lines are taken from a file that was cut.
+        size_t last = text.find_last_of("\r\n");
+        text.resize(last == std::string::npos ? 0 : last + 1);
+    }
+    ReadResult result = ReadText(text, list);
+    return oversized || failed ? ReadDamaged : result;
 }
 
 bool IniFile::Write(const char* path, const IniSectionList& list)

@@ -11,9 +11,22 @@ class IniSectionList;
 // without value, ';' comment lines. Names and keys compare without case.
 class IniFile {
 public:
+    enum ReadResult {
+        NotRead,  // no such file, or it cannot be opened
+        ReadWhole,
+        // Read with lines left out: lines holding NUL or a CR inside them, or
+        // everything past kMaxFileSize.
+        ReadDamaged,
+    };
+    // Files beyond this size are read only up to it.
+    static constexpr long kMaxFileSize = 16L * 1024 * 1024;
+
     // Merges the file into the list; a file that cannot be opened leaves the
-    // list unchanged. Lines of any length are read whole.
-    void Read(const char* path, IniSectionList& list);
+    // list unchanged. Lines of any length are read whole. Lines end in LF,
+    // CR LF or, in a file without any LF, CR.
+    ReadResult Read(const char* path, IniSectionList& list);
+    // The same for ini text held in memory.
+    static ReadResult ReadText(std::string_view text, IniSectionList& list);
 
     // Writes the list to a temporary file in the target's directory and
     // renames it over the target, so a failed write keeps the old file.

@@ -2,12 +2,13 @@
 // The preferences object: construction, reading every key, the setter pattern and committing.
 #include "core/prefs/Prefs.h"
 
+#include "core/files/SavePolicy.h"
 #include "core/prefs/FontAttributesInterface.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsServices.h"
+#include "core/prefs/UiColors.h"
 #include "core/text/StringRoutines.h"
 #include "core/text/TextUtilities.h"
-#include "core/prefs/UiColors.h"
 
 #include <QByteArrayAlgorithms>
 #include <QCoreApplication>
@@ -48,6 +49,15 @@ bool IsDirectory(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes the directory and its parents; a run that saves nothing makes no folder and only
+// takes one that exists.
+bool PrepareDirectory(const std::string& path)
+{
+    if (!SavePolicy::SavingAllowed())
+        return !path.empty() && IsDirectory(path);
+    return MakeDirectoryPath(path.c_str()) != 0;
 }
 
 std::string JoinPath(const char* directory, const char* name)
@@ -561,9 +571,9 @@ void Prefs::ReadUserDirectory()
 {
     std::string home = HomeConfigDirectory();
     std::string directory = ReadTrimmed(UserPrefs, "Tirel Directory", home.c_str()).value_or("");
-    if (directory.empty() || !MakeDirectoryPath(directory.c_str()))
+    if (directory.empty() || !PrepareDirectory(directory))
         directory = home;
-    if (MakeDirectoryPath(directory.c_str()))
+    if (PrepareDirectory(directory))
         CacheText(PrefKey::TirelDirectory, directory.c_str());
     else
         Slot(PrefKey::TirelDirectory).text.reset();
@@ -578,7 +588,7 @@ int Prefs::SetUserDirectory(const char* path)
     if (!written)
         return 0;
     std::string directory = Trim(path);
-    if (MakeDirectoryPath(directory.c_str()))
+    if (PrepareDirectory(directory))
         CacheText(PrefKey::TirelDirectory, directory.c_str());
     else
         Slot(PrefKey::TirelDirectory).text.reset();
@@ -591,7 +601,7 @@ int Prefs::SetUserDirectory(const char* path)
 void Prefs::ReadCacheDirectory()
 {
     std::string directory = ReadTrimmed(UserPrefs, "Cache Directory4", "").value_or("");
-    if (directory.empty() || !MakeDirectoryPath(directory.c_str()))
+    if (directory.empty() || !PrepareDirectory(directory))
         directory = JoinPath(Text(PrefKey::TirelDirectory), "cache4");
     CacheText(PrefKey::CacheDirectory4, directory.c_str());
     PrefsServices::Installed()->SetCacheDirectory(directory.c_str());
@@ -682,9 +692,16 @@ void Prefs::ForgetLanguageCode()
     languageCode.reset();
 }
 
+void Prefs::LanguageChanged()
+{
+    ForgetLanguageCode();
+    DeriveHelpDirectory();
+}
+
 void Prefs::OpenButtonSet()
 {
     m_buttonSetFile = std::make_unique<PrefsFile>();
+    m_buttonSetFile->SetReadOnly(true);
     const char* directory = Text(PrefKey::ButtonDirectory);
     const char* set = Text(PrefKey::ButtonSet);
     if (directory && set)

@@ -94,6 +94,9 @@ public:
     // otherwise), computed once while the application object exists.
     static const char* GetLanguageCode();
     static void ForgetLanguageCode();
+    // After a translation was installed: the language code is asked again and the help
+    // directory follows it.
+    void LanguageChanged();
     std::string LocalizeHelpDirectory(const std::string& directory) const;
     void OpenButtonSet();
     QString GetButtonImagePath(const char* section, const char* key);

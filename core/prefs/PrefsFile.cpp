@@ -2,6 +2,9 @@
 // Layered key store over ini files: fixed file, uncommitted changes, user file, global file.
 #include "core/prefs/PrefsFile.h"
 
+#include "core/files/DamagedFile.h"
+#include "core/files/SavePolicy.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,16 +26,18 @@ void PrefsFile::SetPath(std::optional<std::string>& member, const char* path)
         member.reset();
 }
 
-void PrefsFile::LoadList(const std::optional<std::string>& path, IniSectionList& list)
+void PrefsFile::LoadList(const std::optional<std::string>& path, IniSectionList& list, bool isUserFile)
 {
-    if (list.IsEmpty() && path)
-        IniFile().Read(path->c_str(), list);
+    if (!list.IsEmpty() || !path)
+        return;
+    if (IniFile().Read(path->c_str(), list) == IniFile::ReadDamaged && m_reportedDamage.insert(*path).second)
+        DamagedFile::Report(*path, isUserFile && !m_readOnly);
 }
 
 void PrefsFile::LoadFixed()
 {
     if (!m_fixedLoaded) {
-        LoadList(m_fixedPath, m_fixed);
+        LoadList(m_fixedPath, m_fixed, false);
         m_fixedLoaded = true;
     }
 }
@@ -40,7 +45,7 @@ void PrefsFile::LoadFixed()
 void PrefsFile::LoadGlobal()
 {
     if (!m_globalLoaded) {
-        LoadList(m_globalPath, m_global);
+        LoadList(m_globalPath, m_global, false);
         m_globalLoaded = true;
     }
 }
@@ -48,7 +53,7 @@ void PrefsFile::LoadGlobal()
 void PrefsFile::LoadUser()
 {
     if (!m_userLoaded) {
-        LoadList(m_userPath, m_user);
+        LoadList(m_userPath, m_user, true);
         m_userLoaded = true;
     }
 }
@@ -208,7 +213,7 @@ int PrefsFile::EnumerateKeys(const char* section, std::string& key, std::string*
 
 bool PrefsFile::Commit()
 {
-    if (m_changed.IsEmpty())
+    if (m_changed.IsEmpty() || m_readOnly || !SavePolicy::SavingAllowed())
         return true;
     LoadFixed();
     // Changes of keys that the fixed file sets are dropped. A fixed entry

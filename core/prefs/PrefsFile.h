@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,10 @@ public:
     const char* GetUserPath() const { return m_userPath ? m_userPath->c_str() : nullptr; }
     const char* GetGlobalPath() const { return m_globalPath ? m_globalPath->c_str() : nullptr; }
     const char* GetFixedPath() const { return m_fixedPath ? m_fixedPath->c_str() : nullptr; }
+
+    // A read-only store (the toolbar button set) is never committed, and no copy
+    // is kept when its file is damaged.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     void LoadFixed();
     void LoadGlobal();
@@ -67,7 +72,8 @@ public:
 
     // Folds the changes into the user file and writes it when anything
     // changed. False when the file could not be written: the old file and the
-    // changes are kept then, so a later commit can try again.
+    // changes are kept then, so a later commit can try again. In a run that
+    // saves nothing (SavePolicy) the changes stay in memory and true is returned.
     bool Commit();
 
     bool HasChanges() const { return !m_changed.IsEmpty(); }
@@ -76,7 +82,9 @@ public:
 
 private:
     static void SetPath(std::optional<std::string>& member, const char* path);
-    static void LoadList(const std::optional<std::string>& path, IniSectionList& list);
+    // A damaged file is reported once; a copy is kept only of the user file, the one
+    // layer that commits replace.
+    void LoadList(const std::optional<std::string>& path, IniSectionList& list, bool isUserFile);
 
     IniFile m_reader;
     IniSectionList m_changed;
@@ -89,6 +97,8 @@ private:
     bool m_globalLoaded = false;
     bool m_userLoaded = false;
     bool m_fixedLoaded = false;
+    bool m_readOnly = false;
+    std::set<std::string> m_reportedDamage;
     std::unique_ptr<IniSection> m_enumeration;
     size_t m_enumerationCursor = 0;
 };

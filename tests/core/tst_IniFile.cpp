@@ -126,6 +126,98 @@ TEST(IniFileTest, WritesEmptySectionAsHeaderAlone)
     EXPECT_EQ(ReadText(path), "\n[First]\nKey=v\n\n[Second]\n");
 }
 
+// Every key of the list as "Section|Key=Value" lines ("Section|Key" for a key without value).
+std::string DumpList(const IniSectionList& list)
+{
+    std::string dump;
+    for (const auto& section : list.Sections()) {
+        for (const auto& entry : section->Entries()) {
+            dump += section->Name() + "|" + entry->Key();
+            if (entry->Value())
+                dump += std::string("=") + entry->Value();
+            dump += "\n";
+        }
+    }
+    return dump;
+}
+
+struct LineEndCase {
+    const char* name;
+    std::string text;
+    const char* keys;  // DumpList of what is read
+    bool damaged;
+};
+
+class IniLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(IniLineEndTest, ReadsLinesAndSkipsOnesThatCannotBeWrittenBack)
+{
+    const LineEndCase& c = GetParam();
+    IniSectionList list;
+    EXPECT_EQ(IniFile::ReadText(c.text, list), c.damaged ? IniFile::ReadDamaged : IniFile::ReadWhole);
+    EXPECT_EQ(DumpList(list), c.keys);
+
+    // What was read can always be written back, so one bad line never blocks a commit.
+    QTemporaryDir dir;
+    std::string path = dir.filePath("back.ini").toStdString();
+    ASSERT_TRUE(IniFile().Write(path.c_str(), list));
+    IniSectionList back;
+    EXPECT_EQ(IniFile().Read(path.c_str(), back), IniFile::ReadWhole);
+    EXPECT_EQ(DumpList(back), c.keys);
+}
+
+const std::string kNul("\0", 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, IniLineEndTest,
+    ::testing::Values(LineEndCase {"lf", "[S]\nA=1\nB=2\n", "S|A=1\nS|B=2\n", false},
+                      LineEndCase {"cr_lf", "[S]\r\nA=1\r\nB=2\r\n", "S|A=1\nS|B=2\n", false},
+                      LineEndCase {"cr_only", "\r[S]\rA=1\rB=2\r", "S|A=1\nS|B=2\n", false},
+                      LineEndCase {"cr_only_without_last_end", "[S]\rA=1\rB", "S|A=1\nS|B\n", false},
+                      LineEndCase {"no_last_line_end", "[S]\nA=1", "S|A=1\n", false},
+                      LineEndCase {"doubled_cr_before_lf", "[S]\r\r\nA=1\r\r\n", "S|A=1\n", false},
+                      LineEndCase {"nul_in_value", "[S]\nA=1" + kNul + "x\nB=2\n", "S|B=2\n", true},
+                      LineEndCase {"nul_in_header", "[S" + kNul + "]\nA=1\n[T]\nB=2\n", "T|B=2\n", true},
+                      LineEndCase {"nul_in_comment", ";" + kNul + "\n[S]\nA=1\n", "S|A=1\n", true},
+                      LineEndCase {"inner_cr", "[S]\nA=1\rInjected=2\nB=2\n", "S|B=2\n", true},
+                      LineEndCase {"cr_and_lf_mixed_is_an_lf_file", "[S]\rA=1\nB=2\n", "", true},
+                      LineEndCase {"nul_in_cr_only_file", "[S]\rA=" + kNul + "\rB=2\r", "S|B=2\n", true}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+TEST(IniFileTest, ReadsAnOversizedFileOnlyUpToTheLimitInWholeLines)
+{
+    QTemporaryDir dir;
+    std::string path = dir.filePath("big.ini").toStdString();
+    std::string text = "[S]\nFirst=1\n";
+    const std::string filler = "Filler=" + std::string(1000, 'f') + "\n";
+    while (text.size() < static_cast<size_t>(IniFile::kMaxFileSize) - 5)
+        text += filler;
+    text += "Cut=this line crosses the limit\nAfter=2\n";
+    WriteText(path, text);
+    IniSectionList list;
+    EXPECT_EQ(IniFile().Read(path.c_str(), list), IniFile::ReadDamaged);
+    EXPECT_STREQ(list.GetValue("S", "First"), "1");
+    EXPECT_EQ(list.GetValue("S", "Cut"), nullptr);
+    EXPECT_EQ(list.GetValue("S", "After"), nullptr);
+
+    // A file of exactly the limit is whole.
+    text.resize(static_cast<size_t>(IniFile::kMaxFileSize));
+    text.back() = '\n';
+    WriteText(path, text);
+    IniSectionList whole;
+    EXPECT_EQ(IniFile().Read(path.c_str(), whole), IniFile::ReadWhole);
+}
+
+TEST(IniFileTest, MissingFileOrFolderIsNotRead)
+{
+    QTemporaryDir dir;
+    IniSectionList list;
+    EXPECT_EQ(IniFile().Read(dir.filePath("none.ini").toStdString().c_str(), list), IniFile::NotRead);
+    EXPECT_EQ(IniFile().Read(dir.path().toStdString().c_str(), list), IniFile::NotRead);
+    EXPECT_EQ(IniFile().Read(nullptr, list), IniFile::NotRead);
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 struct LineCase {
     const char* value;  // null: no value
     const char* line;

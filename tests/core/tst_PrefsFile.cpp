@@ -3,10 +3,14 @@
 #include "core/prefs/PrefsFile.h"
 #include "tests/support/TestNames.h"
 
+#include "core/prefs/IniFile.h"
+#include "core/files/SavePolicy.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -14,6 +18,7 @@
 #include <string>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +264,162 @@ TEST_F(PrefsFileTest, EnumeratesKeysAcrossLayers)
                                          "Changed=c", "Locked=fixed value", "NoValueFixed="}));
     EXPECT_EQ(store->EnumerateKeys("No Such Section", key, &value, true), -1);
     EXPECT_EQ(store->EnumerateKeys(nullptr, key, &value, true), -1);
+}
+
+}  // namespace
+
+namespace {
+
+void WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A store over one user file in a temporary folder, with nothing in the other layers.
+class UserFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        userPath = dir.filePath("tirel.ini");
+    }
+    void TearDown() override { SavePolicy::SetSavingAllowed(true); }
+
+    // Opens the store and returns what it printed on standard error meanwhile.
+    std::string Open()
+    {
+        ::testing::internal::CaptureStderr();
+        store = std::make_unique<PrefsFile>();
+        store->SetUserPath(Local(userPath).c_str());
+        store->LoadAll();
+        return ::testing::internal::GetCapturedStderr();
+    }
+    std::string CommitCapturingErrors(bool* result)
+    {
+        ::testing::internal::CaptureStderr();
+        *result = store->Commit();
+        return ::testing::internal::GetCapturedStderr();
+    }
+    static std::string Local(const QString& path) { return QFile::encodeName(path).toStdString(); }
+    QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden); }
+
+    QTemporaryDir dir;
+    QString userPath;
+    std::unique_ptr<PrefsFile> store;
+};
+
+TEST_F(UserFileTest, DamagedFileIsReportedAndCopiedAndReplacedOnlyByTheNextGoodWrite)
+{
+    const std::string damaged = std::string("\n[S]\nGood=1\nBad=x\0y\nInner=a\rb\nAlso=2\n", 36);
+    WriteBytes(userPath, damaged);
+    const std::string copy = Local(userPath) + ".bad";
+    EXPECT_EQ(Open(),
+              "tirel: " + Local(userPath) + " is damaged; what could be read is used and a copy is kept as " + copy +
+                  "\n");
+    EXPECT_STREQ(store->Read("S", "Good"), "1");
+    EXPECT_STREQ(store->Read("S", "Also"), "2");
+    EXPECT_EQ(store->Read("S", "Bad"), nullptr);
+    EXPECT_EQ(store->Read("S", "Inner"), nullptr);
+    // The copy is made at once, private, byte for byte; the file itself is untouched.
+    EXPECT_EQ(ReadText(QString::fromStdString(copy)), damaged);
+    EXPECT_EQ(Mode(QString::fromStdString(copy)), 0600u);
+    EXPECT_EQ(ReadText(userPath), damaged);
+
+    // Reading again reports nothing new; a commit without changes writes nothing.
+    store->UnloadUserAndGlobal();
+    ::testing::internal::CaptureStderr();
+    EXPECT_STREQ(store->Read("S", "Good"), "1");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(ReadText(userPath), damaged);
+
+    // The next change is written, and the bad lines no longer block it.
+    ASSERT_EQ(store->WriteString("S", "New", "3"), 1);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(ReadText(userPath), "\n[S]\nGood=1\nAlso=2\nNew=3\n");
+    EXPECT_EQ(ReadText(QString::fromStdString(copy)), damaged);
+}
+
+TEST_F(UserFileTest, OversizedFileIsReportedAsDamaged)
+{
+    std::string text = "\n[S]\nGood=1\n";
+    text.resize(static_cast<size_t>(IniFile::kMaxFileSize) + 100, ';');
+    WriteBytes(userPath, text);
+    EXPECT_NE(Open().find(" is damaged; "), std::string::npos);
+    EXPECT_STREQ(store->Read("S", "Good"), "1");
+    EXPECT_TRUE(QFile::exists(userPath + ".bad"));
+}
+
+TEST_F(UserFileTest, CrOnlyFileKeepsEveryKeyThroughACommit)
+{
+    WriteBytes(userPath, "\r[User Prefs]\rHome URL=http://a.example/\rScale=120\r");
+    EXPECT_EQ(Open(), "");
+    EXPECT_STREQ(store->Read("User Prefs", "Home URL"), "http://a.example/");
+    ASSERT_EQ(store->WriteInt("User Prefs", "Scale", 150), 1);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(ReadText(userPath), "\n[User Prefs]\nHome URL=http://a.example/\nScale=150\n");
+}
+
+TEST_F(UserFileTest, SymbolicLinkIsReplacedAtItsTargetAndStays)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    const QString target = dir.filePath("real/prefs.ini");
+    WriteBytes(target, "\n[S]\nOld=1\n");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    // A relative link, as users make them.
+    ASSERT_EQ(::symlink("real/prefs.ini", Local(userPath).c_str()), 0);
+    Open();
+    ASSERT_EQ(store->WriteString("S", "New", "2"), 1);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_TRUE(QFileInfo(userPath).isSymLink());
+    EXPECT_EQ(ReadText(target), "\n[S]\nOld=1\nNew=2\n");
+    EXPECT_EQ(Mode(target), 0640u);
+    EXPECT_EQ(QDir(dir.filePath("real")).entryList(QDir::Files | QDir::Hidden), QStringList {"prefs.ini"});
+
+    // A link to a file not made yet makes it where the link points.
+    ASSERT_TRUE(QFile::remove(target));
+    Open();
+    ASSERT_EQ(store->WriteString("S", "Fresh", "3"), 1);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_TRUE(QFileInfo(userPath).isSymLink());
+    EXPECT_EQ(ReadText(target), "\n[S]\nFresh=3\n");
+}
+
+TEST_F(UserFileTest, FileWithoutWritePermissionIsNotWritten)
+{
+    WriteBytes(userPath, "\n[S]\nOld=1\n");
+    QFile::setPermissions(userPath, QFile::ReadOwner | QFile::ReadGroup);
+    Open();
+    ASSERT_EQ(store->WriteString("S", "New", "2"), 1);
+    bool committed = true;
+    EXPECT_EQ(CommitCapturingErrors(&committed), "tirel: cannot write " + Local(userPath) + ": Permission denied\n");
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(ReadText(userPath), "\n[S]\nOld=1\n");
+    EXPECT_EQ(Files(), QStringList {"tirel.ini"});
+    EXPECT_TRUE(store->HasChanges());
+    QFile::setPermissions(userPath, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(UserFileTest, RunThatSavesNothingWritesAndCopiesNothing)
+{
+    const std::string damaged = std::string("\n[S]\nBad=\0\nGood=1\n", 18);
+    WriteBytes(userPath, damaged);
+    SavePolicy::SetSavingAllowed(false);
+    EXPECT_EQ(Open(), "tirel: " + Local(userPath) + " is damaged; what could be read is used\n");
+    ASSERT_EQ(store->WriteString("S", "New", "2"), 1);
+    EXPECT_STREQ(store->Read("S", "New"), "2");
+    EXPECT_TRUE(store->Commit());
+    store.reset();
+    EXPECT_EQ(ReadText(userPath), damaged);
+    EXPECT_EQ(Files(), QStringList {"tirel.ini"});
 }
 
 }  // namespace

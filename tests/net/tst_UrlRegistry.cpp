@@ -4,6 +4,7 @@
 
 #include "url/ServerEntry.h"
 #include "url/UrlRecord.h"
+#include "core/files/SavePolicy.h"
 #include "url/UrlRegistry.h"
 #include "url/UrlScheme.h"
 #include "url/UrlServices.h"
@@ -13,7 +14,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
@@ -215,6 +219,30 @@ TEST_F(UrlRegistryTest, UnusableCacheDirectoryFallsBackToAPrivateOne)
     EXPECT_EQ(info.st_uid, ::getuid());
     registry.reset();  // an empty private directory goes with the registry
     EXPECT_NE(::stat(chosen.c_str(), &info), 0);
+}
+
+TEST_F(UrlRegistryTest, RunThatSavesNothingCachesInAPrivateFolderRemovedWithItsFiles)
+{
+    registry.reset();
+    const QString configured = QString::fromStdString(HomePath("never-made"));
+    ASSERT_EQ(prefs->SetText(PrefKey::CacheDirectory4, QFile::encodeName(configured).constData()), 1);
+    QTemporaryDir temporary;
+    const char* oldTemporary = std::getenv("TMPDIR");
+    const std::string saved = oldTemporary ? oldTemporary : "";
+    ::setenv("TMPDIR", QFile::encodeName(temporary.path()).constData(), 1);
+    SavePolicy::SetSavingAllowed(false);
+    registry = std::make_unique<UrlRegistry>(prefs.get(), &viewers);
+    SavePolicy::SetSavingAllowed(true);
+    oldTemporary ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
+
+    const std::string chosen = registry->GetCacheDirectory();
+    EXPECT_EQ(chosen.rfind(QFile::encodeName(temporary.path()).toStdString() + "/tlr", 0), 0u) << chosen;
+    EXPECT_FALSE(QFileInfo::exists(configured));
+    QFile file(QString::fromStdString(chosen + "opr00001.tmp"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    registry.reset();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(chosen)));
 }
 
 }  // namespace
