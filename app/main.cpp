@@ -1,89 +1,239 @@
 // app/main.cpp
-// Starts Tirel: the Qt application, the global message handler and the main window, and a
-// clean shutdown when the window closes or the program is asked to terminate.
+// Starts Tirel: built-in defaults, the core managers, the command line and the translation, the
+// globals and the main window; runs the event loop; then saves and ends everything in order.
+#include "app/BuiltinIcons.h"
+#include "app/CommandLine.h"
+#include "app/ConfigFolder.h"
+#include "app/EmptyMainWindow.h"
+#include "app/Globals.h"
+#include "app/ProgramMessageBoxHost.h"
+#include "app/ProgramPrefsServices.h"
+#include "app/ProgramSignals.h"
+#include "app/Trace.h"
+#include "app/Translation.h"
 #include "app/WidgetDialogDisplay.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/messages/DelayedMessage.h"
 #include "core/messages/DelayedMessageHandler.h"
+#include "core/dialogs/DialogDisplay.h"
+#include "core/memory/MemoryManager.h"
+#include "core/dialogs/MessageBoxHost.h"
 #include "core/dialogs/MessageBoxService.h"
 #include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsCoreSettings.h"
+#include "core/prefs/PrefsServices.h"
+#include "core/files/ReplacingFile.h"
+#include "core/files/SavePolicy.h"
+#include "core/prefs/UiColors.h"
+#include "url/UrlRegistry.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QSocketNotifier>
+#include <QDir>
+#include <QFile>
 
-#include <cerrno>
-#include <csignal>
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
-// SIGTERM and SIGINT only write a byte into this socket pair; the event loop reads
-// it and closes the main window, so no Qt code runs inside the signal handler.
-int g_signalSockets[2] = {-1, -1};
+constexpr const char* kDefaultHomePage = "tirel:about";
+constexpr int kTickMilliseconds = 100;
 
-void OnTerminationSignal(int)
+// A limit in KB from the preferences, in bytes; a negative value gives no memory at all.
+uint64_t KilobytesToBytes(int kilobytes)
 {
-    int savedErrno = errno;
-    char byte = 1;
-    ssize_t ignored = write(g_signalSockets[0], &byte, 1);
-    (void)ignored;
-    errno = savedErrno;
+    return static_cast<uint64_t>(std::max(kilobytes, 0)) * 1000u;
 }
 
-bool InstallTerminationHandlers()
+std::string Join(std::initializer_list<std::string> parts)
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalSockets) != 0) {
-        perror("tirel: socketpair");
-        return false;
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : " ") + part;
+    return text;
+}
+
+// The files of the configuration folder that the program replaces by renaming a temporary
+// file over them; their cache folder's index too.
+std::vector<std::string> ReplacedFiles(const std::string& folder, const Prefs& prefs)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"tirel.ini", "tirel.ini.bad", "vlink4.dat", "vlink4.dat.bad", "cookies4.dat",
+                             "cookies4.dat.bad", "tirel.win", "historyrc"})
+        files.push_back(folder + "/" + name);
+    files.push_back(ReplacingFile::ResolveTarget(folder + "/tirel.ini"));
+    if (const char* cache = prefs.GetCacheDirectory()) {
+        const std::string directory = std::string(cache) + (*cache && cache[std::strlen(cache) - 1] == '/' ? "" : "/");
+        files.push_back(directory + "dcache4.url");
+        files.push_back(directory + "dcache4.url.bad");
     }
-    struct sigaction action = {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+    return files;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    // Installed first, so that a signal that arrives during start-up is not lost:
-    // its byte waits in the socket until the event loop reads it.
-    bool signalsHandled = InstallTerminationHandlers();
-    // A peer that closes its socket must not kill the program.
-    signal(SIGPIPE, SIG_IGN);
+    Trace::OpenFromEnvironment();
+    // Before anything else, so that a termination signal during start-up is not lost.
+    const bool signalsHandled = ProgramSignals::InstallTermination();
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tirel");
+    // 1. Built-in defaults.
+    StartOptions options;
+    Globals& g = TheGlobals();
 
-    MessageHandler globalHandler;
-    MessageHandler::SetGlobal(&globalHandler);
-    WidgetDialogDisplay dialogs;
-    DialogDisplay::Install(&dialogs);
-    MessageBoxService messageBoxes;
+    // 2. The application, then its style (set once the application owns its styles: a style
+    // set before would leak when a "-style" argument replaced it).
+    auto application = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tirel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    g.application = application.get();
+    Trace::Create("QApplication");
 
-    QMainWindow window;
-    window.setWindowTitle("Tirel");
-    window.resize(800, 600);
+    // The configuration folder decides whether this run may save anything.
+    const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
+    ConfigFolder folder;
+    SavePolicy::SetSavingAllowed(folder.Prepare(home));
+    const std::string configFolder = folder.Path();
+    const std::string userFile = configFolder + "/tirel.ini";
+    const std::string historyFile = configFolder + "/historyrc";
 
-    QSocketNotifier* terminate = nullptr;
-    if (signalsHandled) {
-        terminate = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, &app);
-        QObject::connect(terminate, &QSocketNotifier::activated, &window, [&window] {
-            char bytes[16];
-            while (read(g_signalSockets[1], bytes, sizeof bytes) > 0) {}
-            window.close();
-        });
+    // 3. The core managers.
+    Trace::Create("StyleManager");  // subsystem 3, not built yet
+    g.prefs = std::make_unique<Prefs>(userFile.c_str(), "/etc/tirelrc", "/etc/tirelrc.fixed");
+    Trace::Create("Prefs");
+    g.memory = std::make_unique<MemoryManager>(0, 0);
+    Trace::Create("MemoryManager");
+    g.colours = std::make_unique<UiColors>(g.prefs->GetBackgroundColor());
+    g.prefs->SetUiColors(g.colours.get());
+    Trace::Create("UiColors");
+    g.dialogs = std::make_unique<WidgetDialogDisplay>();
+    DialogDisplay::Install(g.dialogs.get());
+    g.messageBoxHost = std::make_unique<ProgramMessageBoxHost>();
+    MessageBoxHost::Install(g.messageBoxHost.get());
+    g.messageBoxes = std::make_unique<MessageBoxService>();
+    Trace::Create("MessageBoxService");
+    g.prefsServices = std::make_unique<ProgramPrefsServices>();
+    PrefsServices::Install(g.prefsServices.get());
+
+    // 4. Every preference, read once; frames are always on in a running browser.
+    g.prefs->ReadAll();
+    g.prefs->ForceFramesOn();
+    g.coreSettings = std::make_unique<PrefsCoreSettings>(*g.prefs);
+    CoreSettings::Install(g.coreSettings.get());
+
+    // 5. The memory limits, in KB in the preferences; they change only at the next start.
+    g.memory->SetImageMemoryLimit(KilobytesToBytes(g.prefs->GetFigure()));
+    g.memory->SetDocumentMemoryLimit(KilobytesToBytes(g.prefs->GetDocument()));
+    Trace::Line(Join({"memory", std::to_string(g.memory->imageLimit()), std::to_string(g.memory->documentLimit())}));
+
+    // 6. The configuration folder and the history file.
+    g.prefs->SetUserDirectory(configFolder.c_str());
+    g.prefs->SetGlobalHistoryFile(historyFile.c_str());
+    folder.RemoveStaleTemporaries(ReplacedFiles(configFolder, *g.prefs));
+
+    // 7. The start page.
+    const char* homePage = g.prefs->GetHomeURL();
+    options.startPage = homePage && *homePage ? homePage : kDefaultHomePage;
+
+    // 8. The command line.
+    CommandLine::Apply(argc, argv, options);
+    Trace::Line("page " + options.startPage);
+    Trace::Line(Join({"geometry", std::to_string(options.x), std::to_string(options.y), std::to_string(options.width),
+                      std::to_string(options.height)}));
+    Trace::Line(std::string("bare ") + (options.bare ? "1" : "0"));
+
+    // 9. The translation that LANG names.
+    const std::string translation = Translation::Find(configFolder, std::getenv("LANG"));
+    const bool translated = !translation.empty() && Translation::Install(translation);
+    Trace::Line("translation " + (translated ? translation : std::string("none")));
+    if (translated)
+        g.prefs->LanguageChanged();
+    Trace::Line(std::string("language ") + Prefs::GetLanguageCode());
+
+    // 10. The other singletons.
+    CreateGlobals();
+
+    // 11. The icons of the listing pages.
+    g.icons = std::make_unique<BuiltinIcons>();
+    g.icons->Add(*g.registry);
+    Trace::Create("BuiltinIcons");
+
+    // 12. Nothing handles this number on the global handler; it keeps its place in the order.
+    PostDelayedMessage(g.globalHandler.get(), MSG_STARTUP_PAGE, 0, 2, 500);
+    Trace::Create("DelayedMessageHandler");
+
+    // 13. The tick of the socket layer's housekeeping.
+    g.globalHandler->startTimer(kTickMilliseconds);
+    Trace::Line("tick " + std::to_string(kTickMilliseconds));
+
+    // 14. The main window; the application quits when its last window closes.
+    g.mainWindow = std::make_unique<EmptyMainWindow>(options.bare);
+    g.mainWindow->placeStatusBar();
+    QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), &QCoreApplication::quit);
+    Trace::Create("MainWindow");
+
+    // 15. The JPEG and PNG decoders of subsystem 4 register here.
+    Trace::Create("JpegFormatType");
+    Trace::Create("PngFormatType");
+
+    // 16.-18. Place, first page, show.
+    if (options.x != -1 || options.y != -1) {
+        g.mainWindow->move(options.x, options.y);
+        Trace::Line(Join({"window move", std::to_string(options.x), std::to_string(options.y)}));
+    }
+    g.mainWindow->resize(options.width, options.height);
+    Trace::Line(Join({"window size", std::to_string(options.width), std::to_string(options.height)}));
+    if (!options.startPage.empty()) {
+        g.mainWindow->openUrl(QString::fromLocal8Bit(options.startPage.c_str()));
+        Trace::Line("window open " + options.startPage);
+    }
+    g.mainWindow->show();
+    Trace::Line("window show");
+
+    // 19. Ended children are reaped.
+    if (!ProgramSignals::InstallChildHandler()) {
+        std::printf("Error enable child signal\n");
+        std::fflush(stdout);
     }
 
-    window.show();
-    // The application quits when its last window closes.
-    int status = app.exec();
+    // 20. A bare start hides the window again.
+    if (options.bare) {
+        g.mainWindow->hide();
+        Trace::Line("window hide");
+    }
 
-    delete terminate;
-    DelayedMessageHandler::Destroy();
-    MessageHandler::SetGlobal(nullptr);
-    DialogDisplay::Install(nullptr);
+    // SIGTERM, SIGINT and SIGHUP end the loop as quitting does: the state is saved below.
+    if (signalsHandled)
+        ProgramSignals::WatchTermination(application.get(), [] { QCoreApplication::quit(); });
+
+    // 21. The event loop.
+    Trace::Line("running");
+    int status = application->exec();
+
+    // 22. Saving and ending, in order.
+    const int failuresBefore = ReplacingFile::FailureCount();
+    DestroyGlobals();
+    if (g.saveFailed || ReplacingFile::FailureCount() != failuresBefore)
+        status = 1;
+    g.mainWindow.reset();
+    Trace::Destroy("MainWindow");
+    Trace::Destroy("JpegFormatType");
+    Trace::Destroy("PngFormatType");
+    if (DelayedMessageHandler::Existing()) {
+        DelayedMessageHandler::Destroy();
+        Trace::Destroy("DelayedMessageHandler");
+    }
+    g.application = nullptr;
+    application.reset();
+    Trace::Destroy("QApplication");
+    Trace::Line("exit " + std::to_string(status));
+    Trace::Close();
     return status;
 }

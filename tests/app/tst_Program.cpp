@@ -1,64 +1,80 @@
 // tests/app/tst_Program.cpp
-// Starts the tirel program offscreen and asks it to terminate: it closes its window and exits 0.
-#include "tests/support/EventLoop.h"
+// The program run whole: the order of its start-up and shutdown, the files of a first start, and the signals that end it.
+#include "ProgramRun.h"
 
-#include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <csignal>
 #include <string>
 
 namespace {
 
-// True once the process has its own handler for the signal (the SigCgt mask of
-// /proc/<pid>/status), so that a signal sent now is caught, not fatal.
-bool CatchesSignal(qint64 pid, int signal)
+using tirel::test::ProgramFixture;
+using tirel::test::ReadFileText;
+
+const QString TraceData = QStringLiteral(TIREL_TEST_DATA "/trace/");
+
+std::string Joined(const std::vector<std::string>& lines)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("SigCgt:")) {
-            bool ok = false;
-            quint64 mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-            return ok && (mask & (quint64(1) << (signal - 1)));
-        }
-    }
-    return false;
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
 }
 
-class ProgramTest : public ::testing::TestWithParam<int> {};
+class ProgramTest : public ProgramFixture {};
 
-TEST_P(ProgramTest, TerminationSignalClosesTheWindowAndExitsZero)
+TEST_F(ProgramTest, FirstStartRunsItsStepsInOrder)
 {
-    const int signal = GetParam();
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(TIREL_PROGRAM, {});
-    ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();
-
-    const qint64 pid = program.processId();
-    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return CatchesSignal(pid, signal); }, 30000));
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), signal), 0);
-
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    auto run = Run();
+    ASSERT_EQ(run->StartAndStop(), 0) << run->StandardError();
+    const std::string trace = Joined(run->TraceLines());
+    const QString expected = TraceData + "first_start.txt";
+    // TIREL_UPDATE_GOLDEN=1 rewrites the expected file; review the diff like code.
+    if (qEnvironmentVariableIntValue("TIREL_UPDATE_GOLDEN") == 1)
+        tirel::test::WriteFileText(expected, trace);
+    EXPECT_EQ(trace, ReadFileText(expected));
+    EXPECT_EQ(run->StandardOutput(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Program, ProgramTest, ::testing::Values(SIGTERM, SIGINT), [](const auto& info) -> std::string {
-    switch (info.param) {
-    case SIGTERM:
-        return "SIGTERM";
-    case SIGINT:
-        return "SIGINT";
-    }
-    return "signal_" + std::to_string(info.param);
-});
+TEST_F(ProgramTest, FirstStartLeavesAPrivateConfigurationFolder)
+{
+    auto run = Run();
+    ASSERT_EQ(run->StartAndStop(), 0) << run->StandardError();
+    const auto files = tirel::test::Snapshot(Home());
+    EXPECT_EQ(files.at(".tirel"), "0700 folder");
+    EXPECT_EQ(files.at(".tirel/tirel.ini"), "0600 \n[User Prefs]\nTirel Directory=" + ConfigPath() + "\n");
+    EXPECT_EQ(files.at(".tirel/tirel.lock"), "0600 ");
+    EXPECT_EQ(files.at(".tirel/cache4"), "0700 folder");
+    EXPECT_EQ(files.count(".tirel/cookies4.dat"), 0u);
+    for (const auto& [name, entry] : files)
+        EXPECT_TRUE(entry.rfind("0600 ", 0) == 0 || entry.rfind("0700 folder", 0) == 0) << name << ": " << entry;
+    // Nothing went to the working directory or stayed in the temporary folder.
+    EXPECT_TRUE(QDir(run->Work()).isEmpty());
+    EXPECT_TRUE(QDir(run->Temporary()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
+}
+
+// SIGTERM, SIGINT and SIGHUP each end the program cleanly, with its state saved.
+class TerminationTest : public ProgramFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationTest, EndsTheProgramSavedAndWithStatusZero)
+{
+    auto run = Run();
+    ASSERT_TRUE(run->Start());
+    EXPECT_EQ(run->Stop(GetParam()), 0) << run->StandardError();
+    EXPECT_TRUE(run->TraceHas("destroy Prefs"));
+    EXPECT_TRUE(run->TraceHas("exit 0"));
+    EXPECT_NE(ReadFileText(Config() + "/tirel.ini").find("Tirel Directory="), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM      ? "SIGTERM"
+                                                    : info.param == SIGINT ? "SIGINT"
+                                                                           : "SIGHUP");
+                         });
 
 }  // namespace

@@ -1,0 +1,178 @@
+// app/Globals.cpp
+// The program's table of singletons, and CreateGlobals and DestroyGlobals, which make and end them in order.
+#include "app/Globals.h"
+
+#include "app/BuiltinIcons.h"
+#include "app/EmptyMainWindow.h"
+#include "app/ProgramMessageBoxHost.h"
+#include "app/ProgramNetworkHooks.h"
+#include "app/ProgramPrefsServices.h"
+#include "app/SaveStateOnExit.h"
+#include "app/Trace.h"
+#include "app/WidgetDialogDisplay.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/dialogs/DialogDisplay.h"
+#include "core/memory/MemoryManager.h"
+#include "core/dialogs/MessageBoxHost.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/NetworkHooks.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsCoreSettings.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
+#include "core/files/SavePolicy.h"
+#include "core/prefs/UiColors.h"
+#include "core/viewers/ViewerList.h"
+#include "url/UrlAnchor.h"
+#include "url/UrlRecord.h"
+#include "url/UrlRegistry.h"
+
+#include <clocale>
+
+namespace {
+
+// A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
+void NamedStep(const char* verb, const char* name)
+{
+    Trace::Line(std::string(verb) + " " + name);
+}
+
+template <typename T>
+void Destroy(std::unique_ptr<T>& object, const char* name)
+{
+    if (!object)
+        return;
+    object.reset();
+    Trace::Destroy(name);
+}
+
+}  // namespace
+
+Globals& TheGlobals()
+{
+    static Globals globals;
+    return globals;
+}
+
+void CreateGlobals()
+{
+    Globals& g = TheGlobals();
+
+    // Case conversion (of the script engine's strings among others) follows the locale of
+    // the environment.
+    std::setlocale(LC_CTYPE, "");
+
+    g.viewers = std::make_unique<ViewerList>();
+    g.viewers->Init();
+    Trace::Create("ViewerList");
+
+    // Subsystem 3: the eight shared elements (TABLE, TR, TD, P and four SPANs), the shared
+    // CSS value array with its two "content" declarations, the default style, and, of
+    // subsystem 4, the shared empty image; the shared empty logical document.
+    NamedStep("create", "DefaultElements");
+    NamedStep("create", "CssGenArrayDecl");
+    NamedStep("create", "Style");
+    NamedStep("create", "ImageRep");
+    NamedStep("create", "LogicalDocument");
+
+    // The registry takes its cache folder from the preferences (a private one in a run that
+    // saves nothing). The cache index and the visited links are read here once the
+    // registry's stores can hold them.
+    g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
+    Trace::Create("UrlRegistry");
+
+    NamedStep("create", "UrlImageCache");
+    NamedStep("create", "WindowList");
+    NamedStep("create", "PendingToken");
+    NamedStep("create", "GlobalHistory");
+
+    g.globalHandler = std::make_unique<MessageHandler>();
+    MessageHandler::SetGlobal(g.globalHandler.get());
+    g.networkHooks = std::make_unique<ProgramNetworkHooks>();
+    NetworkHooks::Install(g.networkHooks.get());
+    Trace::Create("MessageHandler");
+
+    // The presentation styles of the style manager, then the user's and the built-in style
+    // sheets (read by the preferences, parsed by the style-sheet service once it exists).
+    NamedStep("create", "PresentationStyles");
+    g.prefs->LoadLocalStyleSheet();
+    g.prefs->LoadBuiltinStyleSheets();
+}
+
+void DestroyGlobals()
+{
+    Globals& g = TheGlobals();
+
+    // Every load is stopped here once loads exist; from now on the program is shutting down.
+
+    if (g.windowList) {
+        if (g.prefs && !SaveStateOnExit::Run(*g.prefs, g.windowList, g.history))
+            g.saveFailed = true;
+    }
+    NamedStep("destroy", "WindowList");
+    g.windowList = nullptr;
+
+    NamedStep("destroy", "GlobalHistory");
+    g.history = nullptr;
+    Destroy(g.messageBoxes, "MessageBoxService");
+    MessageBoxHost::Install(nullptr);
+    g.messageBoxHost.reset();
+    DialogDisplay::Install(nullptr);
+    g.dialogs.reset();
+    NamedStep("destroy", "PendingToken");
+
+    if (g.memory)
+        g.memory->ClearImageList();
+    NamedStep("destroy", "UrlImageCache");
+    // The icons hold their records until just before the registry goes.
+    Destroy(g.icons, "BuiltinIcons");
+    // The registry's destructor writes the cookie file, the cache index and the visited
+    // links once it keeps them.
+    PrefsServices::Install(nullptr);
+    Destroy(g.registry, "UrlRegistry");
+    NamedStep("destroy", "Style");
+
+    // The security store: the random pool's seed file, the security manager, the SSL tables.
+    NamedStep("destroy", "RandomPool");
+    NamedStep("destroy", "SecurityManager");
+    NamedStep("destroy", "SSLGlobals");
+
+    NetworkHooks::Install(nullptr);
+    MessageHandler::SetGlobal(nullptr);
+    Destroy(g.globalHandler, "MessageHandler");
+    g.networkHooks.reset();
+    NamedStep("destroy", "CssGenArrayDecl");
+    NamedStep("destroy", "DefaultElements");
+    NamedStep("destroy", "GlobalStyle");
+
+    NamedStep("destroy", "StyleManager");
+    Destroy(g.colours, "UiColors");
+    if (g.prefs) {
+        // Committed here, not only by the destructor, so that a failed write is known; its
+        // changes are then given up, and the old file stays.
+        if (!g.prefs->Commit()) {
+            g.saveFailed = true;
+            g.prefs->Store().DropChanges();
+        }
+        g.prefs->SetUiColors(nullptr);
+    }
+    CoreSettings::Install(nullptr);
+    g.coreSettings.reset();
+    g.prefsServices.reset();
+    Destroy(g.prefs, "Prefs");
+    Destroy(g.memory, "MemoryManager");
+    NamedStep("destroy", "LogicalDocument");
+    NamedStep("destroy", "ImageRep");
+    Destroy(g.viewers, "ViewerList");
+
+    // The socket layer's shutdown and the HTTP receive buffer.
+    NamedStep("destroy", "SocketComm");
+    NamedStep("destroy", "HttpReceiveBuffer");
+
+    // The shared empty record and anchor, in case anything made them after the registry went.
+    UrlRecord::FreeEmpty();
+    UrlAnchor::FreeEmpty();
+    Trace::Destroy("UrlRecord");
+    Trace::Destroy("UrlAnchor");
+}

@@ -1,0 +1,61 @@
+// app/Globals.h
+// The program's table of singletons, and CreateGlobals and DestroyGlobals, which make and end them in order.
+#pragma once
+
+#include <memory>
+
+class BuiltinIcons;
+class EmptyMainWindow;
+class HistoryEntries;
+class MemoryManager;
+class MessageBoxService;
+class MessageHandler;
+class Prefs;
+class PrefsCoreSettings;
+class ProgramMessageBoxHost;
+class ProgramNetworkHooks;
+class ProgramPrefsServices;
+class QApplication;
+class SessionWindows;
+class UiColors;
+class UrlRegistry;
+class ViewerList;
+class WidgetDialogDisplay;
+
+// Each singleton is made once and held here until DestroyGlobals. Steps whose subsystem is
+// not built yet (the style manager, the shared elements and styles, images, documents, the
+// window list, the global history, the security store, the socket layer) are still run in
+// their place, as named steps of the trace that make nothing.
+struct Globals {
+    QApplication* application = nullptr;  // owned by main
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<MemoryManager> memory;
+    std::unique_ptr<UiColors> colours;
+    std::unique_ptr<MessageBoxService> messageBoxes;
+    std::unique_ptr<ViewerList> viewers;
+    std::unique_ptr<UrlRegistry> registry;
+    std::unique_ptr<MessageHandler> globalHandler;
+    std::unique_ptr<BuiltinIcons> icons;
+    std::unique_ptr<EmptyMainWindow> mainWindow;
+    // Absent until the windows subsystem makes them.
+    SessionWindows* windowList = nullptr;
+    HistoryEntries* history = nullptr;
+
+    // The seams installed for the lower libraries.
+    std::unique_ptr<PrefsCoreSettings> coreSettings;
+    std::unique_ptr<ProgramPrefsServices> prefsServices;
+    std::unique_ptr<WidgetDialogDisplay> dialogs;
+    std::unique_ptr<ProgramMessageBoxHost> messageBoxHost;
+    std::unique_ptr<ProgramNetworkHooks> networkHooks;
+
+    // Set when a write of the shutdown failed.
+    bool saveFailed = false;
+};
+
+Globals& TheGlobals();
+
+// Run once by main after the command line and the translation.
+void CreateGlobals();
+// Run once by main after the event loop: stops the loads, saves the state, then deletes
+// every singleton of the table in its fixed order (each cleared; missing ones skipped).
+void DestroyGlobals();
