@@ -10,6 +10,7 @@
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
+#include "comm/CommEvent.h"
 #include "core/prefs/CoreSettings.h"
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
@@ -166,8 +167,10 @@ void DestroyGlobals()
     NamedStep("destroy", "ImageRep");
     Destroy(g.viewers, "ViewerList");
 
-    // The socket layer's shutdown and the HTTP receive buffer.
-    NamedStep("destroy", "SocketComm");
+    // The socket layer's shutdown (its layers went with the registry), then the HTTP
+    // receive buffer.
+    SocketCommShutdown();
+    Trace::Destroy("SocketComm");
     NamedStep("destroy", "HttpReceiveBuffer");
 
     // The shared empty record and anchor, in case anything made them after the registry went.
