@@ -1,10 +1,12 @@
 // tests/net/tst_UrlTool.cpp
-// The tirel-url developer tool run as a program: resolution, printing, completion and parts.
+// The tirel-url developer tool run as a program: resolution, printing, completion, parts and messages.
 #include <gtest/gtest.h>
 
 #include <QProcess>
 #include <QStringList>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -68,6 +70,27 @@ TEST(UrlTool, RefusesBadCommands)
     RunTool({}, 2);
     RunTool({"frobnicate", "x"}, 2);
     RunTool({"resolve", "http://h/"}, 2);
+}
+
+TEST(UrlTool, DecodesAMessageAndSavesWhatIsStoredForAPart)
+{
+    const QString message = QStringLiteral(TIREL_TEST_DATA "/mime-pages/mixed-pdf.mime");
+    const std::string out = std::string(TIREL_BUILD_DIR) + "/url-tool-report.pdf";
+    const std::string printed =
+        RunTool({"mime", "--stored", QString::fromStdString("attachment:/2/report.pdf=" + out), message});
+    EXPECT_NE(printed.find("  part kind=0 type=application/pdf"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("\nstored attachment:/2/report.pdf 521\n"), std::string::npos) << printed;
+    std::ifstream saved(out, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << saved.rdbuf();
+    EXPECT_EQ(bytes.str().substr(0, 9), "%PDF-1.4\n");
+    EXPECT_EQ(bytes.str().size(), 521u);
+
+    const std::string page = RunTool({"mime", "--page", message});
+    EXPECT_EQ(page.rfind("<HTML>\r\n", 0), 0u);
+    EXPECT_NE(page.find("<LI><A href=\"attachment:/2/report.pdf\">"), std::string::npos);
+    RunTool({"mime", "--stored", "no-equals-sign", message}, 2);
+    RunTool({"mime", "--stored", "attachment:/9/none=" + QString::fromStdString(out), message}, 1);
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // tools/tirel-url/main.cpp
-// Resolves, prints, completes and takes apart addresses through the real URL registry.
+// Resolves, prints, completes and takes apart addresses, and decodes mail messages, through the real URL registry.
+#include "core/viewers/ViewerList.h"
+#include "url/MimeDecoder.h"
+#include "url/MimeMemoryPartStore.h"
+#include "url/MimeTreeDump.h"
 #include "url/ServerEntry.h"
 #include "url/Url.h"
 #include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 #include "url/UrlScheme.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +24,8 @@ int Usage()
     std::fputs("usage: tirel-url resolve BASE REL...\n"
                "       tirel-url print MODE URL      (MODE 0 to 4)\n"
                "       tirel-url complete TEXT\n"
-               "       tirel-url parts URL\n",
+               "       tirel-url parts URL\n"
+               "       tirel-url mime [--page] [--stored ADDRESS=FILE]... MESSAGE\n",
                stderr);
     return 2;
 }
@@ -84,13 +90,84 @@ int Parts(UrlRegistry& registry, int argc, char** argv)
     return 0;
 }
 
+// Decodes a message file and prints its part tree (or, with --page, its page); each
+// --stored writes the data kept for an address to a file.
+int Mime(UrlRegistry& registry, int argc, char** argv)
+{
+    bool page = false;
+    std::vector<std::pair<std::string, std::string>> stored;
+    const char* path = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--page") {
+            page = true;
+        } else if (arg == "--stored" && i + 1 < argc) {
+            const std::string spec = argv[++i];
+            const size_t split = spec.rfind('=');
+            if (split == std::string::npos || split == 0 || split + 1 == spec.size())
+                return Usage();
+            stored.emplace_back(spec.substr(0, split), spec.substr(split + 1));
+        } else if (!path && !arg.empty() && arg[0] != '-') {
+            path = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!path)
+        return Usage();
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "tirel-url: cannot read %s: %s\n", path, std::strerror(errno));
+        return 1;
+    }
+    MimeMemoryPartStore store;
+    MimeDecoder decoder(&store, "attachment", MimeDecoder::k8Bit);
+    const bool read = decoder.ProcessFile(file);
+    std::fclose(file);
+    if (!read) {
+        std::fprintf(stderr, "tirel-url: cannot read %s\n", path);
+        return 1;
+    }
+    const Url target = registry.GetUrl("file://localhost/message.mime");
+    target.GetRep()->EnsureLoadState();
+    store.BeginData(target);
+    MimeDecoder::WriteHtml(&decoder, target, 1, nullptr);
+    if (page) {
+        const std::string* html = store.Find(target);
+        if (html)
+            std::fwrite(html->data(), 1, html->size(), stdout);
+    } else {
+        std::fputs(DumpMimeTree(&decoder).c_str(), stdout);
+    }
+    int status = 0;
+    for (const auto& [address, output] : stored) {
+        const Url url = registry.GetUrl(address.c_str());
+        const std::string* data = store.Find(url);
+        if (!data) {
+            std::fprintf(stderr, "tirel-url: nothing is stored for %s\n", address.c_str());
+            status = 1;
+            continue;
+        }
+        FILE* out = std::fopen(output.c_str(), "wb");
+        if (!out || std::fwrite(data->data(), 1, data->size(), out) != data->size() || std::fclose(out) != 0) {
+            std::fprintf(stderr, "tirel-url: cannot write %s\n", output.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("stored %s %zu\n", url.Name(URL_NAME_MASKED), data->size());
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
         return Usage();
-    UrlRegistry registry;
+    ViewerList viewers;
+    viewers.AddDefaultViewers();
+    UrlRegistry registry(nullptr, &viewers);
     const std::string command = argv[1];
     if (command == "resolve")
         return Resolve(registry, argc, argv);
@@ -100,5 +177,7 @@ int main(int argc, char** argv)
         return Complete(argc, argv);
     if (command == "parts")
         return Parts(registry, argc, argv);
+    if (command == "mime")
+        return Mime(registry, argc, argv);
     return Usage();
 }
