@@ -330,3 +330,63 @@ TEST_F(DecodingFailureTest, ADamagedBodyOfALoadedRecordFailsItsReaderOnceAndDeta
 }
 
 }  // namespace
+
+namespace {
+
+// Decodes the body through a fresh chain for the coding, in pieces of random sizes; true
+// when the chain ended without failure. Never more output than the limit.
+bool DecodeRandomly(const std::string& coding, const std::string& body, std::mt19937& random, std::string& out)
+{
+    LinkedList chain;
+    ContentDecoder::CreateChain(chain, coding.c_str());
+    auto* first = static_cast<ContentDecoder*>(chain.First());
+    if (!first) {
+        out = body;  // nothing to decode
+        return true;
+    }
+    PieceSource source(body, PieceSizes(Feeding::RandomPieces, body.size(), random()));
+    char buffer[4096];
+    for (int rounds = 0; !first->IsFinished() && rounds < 100000 && out.size() < (1u << 22); ++rounds)
+        out.append(buffer, ContentDecoder::ReadFromSource(first, buffer, 1 + random() % sizeof buffer, &source));
+    const bool ok = first->IsFinished() && !ContentDecoder::ChainFailed(first);
+    chain.Clear();
+    return ok;
+}
+
+TEST(ContentDecoderBadInput, DamagedBodiesAndHeadersOfAnyFlagsDecodeOrFailWithoutCrashing)
+{
+    const std::vector<DecodingCase> cases = LoadCases();
+    ASSERT_FALSE(cases.empty());
+    std::mt19937 random(2024);
+    int failed = 0;
+    for (int round = 0; round < 400; ++round) {
+        const DecodingCase& base = cases[random() % cases.size()];
+        std::string body = base.data;
+        switch (round % 4) {
+        case 0:  // flipped bytes
+            for (int i = 0; i < 3 && !body.empty(); ++i)
+                body[random() % body.size()] ^= static_cast<char>(1 + random() % 255);
+            break;
+        case 1:  // cut short
+            body.resize(body.empty() ? 0 : random() % body.size());
+            break;
+        case 2: {  // a gzip header with any flags and a body of noise
+            body = std::string("\x1f\x8b\x08", 3) + static_cast<char>(random() % 256) + std::string(6, '\0');
+            for (int i = 0, n = static_cast<int>(random() % 400); i < n; ++i)
+                body += static_cast<char>(random());
+            break;
+        }
+        default:  // noise after a valid body
+            for (int i = 0; i < 20; ++i)
+                body += static_cast<char>(random());
+            break;
+        }
+        std::string out;
+        const std::string coding = round % 4 == 2 ? "gzip" : base.coding;
+        if (!DecodeRandomly(coding, body, random, out))
+            ++failed;
+    }
+    EXPECT_GT(failed, 0);
+}
+
+}  // namespace
