@@ -15,6 +15,7 @@ PACKAGES=(
   python3
   libxml2-utils python3-doc
   clang libclang-rt-14-dev
+  libexpat1-dev
 )
 
 missing=()

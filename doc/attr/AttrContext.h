@@ -17,4 +17,5 @@ struct AttrContext {
     bool styleSheets = false;           // the document uses style sheets
     ValueMemory* memory = nullptr;      // where values live; null: on the heap, owned
     FontNumberSource* fonts = nullptr;  // font numbers of FACE names; null: none known
+    bool decoded = false;               // XML values: references already replaced by the parser
 };

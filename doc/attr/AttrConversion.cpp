@@ -100,10 +100,11 @@ bool IsLengthAttr(int code)
     }
 }
 
-AttrValue LengthValue(int code, const char* text, int length, bool hasValue, bool fromScript)
+AttrValue LengthValue(int code, const char* text, int length, bool hasValue, bool fromScript, bool decoded)
 {
     WorkText work(text, hasValue ? length : 0);
-    work.length = ReplaceCharacterEntities(work.bytes, work.length, false);
+    if (!decoded)
+        work.length = ReplaceCharacterEntities(work.bytes, work.length, false);
     const char first = work.length ? work.bytes[0] : '\0';
     if (!(IsAsciiDigit(static_cast<unsigned char>(first)) || first == '-' || first == '+')) {
         if (code == ATTR_BORDER || code == ATTR_ICONBORDER)
@@ -191,7 +192,8 @@ AttrValue ActionValue(const AttrContext& cx, const char* text, int length)
         return PlainString(cx, text, length);
     WorkText work(text, length);
     TrimAndRemoveLineBreaks(work.bytes, work.length);
-    work.length = ReplaceCharacterEntities(work.bytes, work.length, true);
+    if (!cx.decoded)
+        work.length = ReplaceCharacterEntities(work.bytes, work.length, true);
     work.bytes[work.length] = '\0';
     UrlRegistry* registry = UrlRegistry::Current();
     if (!registry)
@@ -238,7 +240,7 @@ int32_t FontSize(int base, const char* text, int length)
 
 }  // namespace
 
-char* CopyAttrText(ValueMemory* memory, const char* text, int length, bool collapse)
+char* CopyAttrText(ValueMemory* memory, const char* text, int length, bool collapse, bool replaceReferences)
 {
     if (length < 0)
         length = 0;
@@ -251,12 +253,13 @@ char* CopyAttrText(ValueMemory* memory, const char* text, int length, bool colla
             std::memcpy(copy, text, static_cast<size_t>(length));
         n = length;
     }
-    n = ReplaceCharacterEntities(copy, n, false);
+    if (replaceReferences)
+        n = ReplaceCharacterEntities(copy, n, false);
     copy[n] = '\0';
     return copy;
 }
 
-Url ResolveSpecialURL(const char* text, int length, const Url* base, bool allowIcons)
+Url ResolveSpecialURL(const char* text, int length, const Url* base, bool allowIcons, bool replaceReferences)
 {
     UrlRegistry* registry = UrlRegistry::Current();
     if (!registry)
@@ -266,7 +269,8 @@ Url ResolveSpecialURL(const char* text, int length, const Url* base, bool allowI
     const bool script = StartsWithNoCase(work.bytes, work.length, "javascript:");
     const char* fragment = nullptr;
     if (!script) {
-        work.length = ReplaceCharacterEntities(work.bytes, work.length, true);
+        if (replaceReferences)
+            work.length = ReplaceCharacterEntities(work.bytes, work.length, true);
         work.bytes[work.length] = '\0';
         if (char* hash = static_cast<char*>(std::memchr(work.bytes, '#', static_cast<size_t>(work.length)))) {
             *hash = '\0';
@@ -401,7 +405,7 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
         return {};
 
     if (IsLengthAttr(code))
-        return LengthValue(code, text, length, hasValue, fromScript);
+        return LengthValue(code, text, length, hasValue, fromScript, cx.decoded);
 
     switch (code) {
     case ATTR_ID:
@@ -428,7 +432,7 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
     case ATTR_FACE: {
         if (!hasValue)
             return {};
-        char* copy = CopyAttrText(cx.memory, text, length, code == ATTR_PLUGINSPACE && type == HE_EMBED);
+        char* copy = CopyAttrText(cx.memory, text, length, code == ATTR_PLUGINSPACE && type == HE_EMBED, !cx.decoded);
         if (type == HE_PARAM && code == ATTR_NAME) {
             int n = static_cast<int>(std::strlen(copy));
             TrimAndFlattenLineBreaks(copy, n);
@@ -439,13 +443,13 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
         if (!hasValue)
             return {};
         if (type == HE_BODY)
-            return StringValue(cx, CopyAttrText(cx.memory, text, length, false));
+            return StringValue(cx, CopyAttrText(cx.memory, text, length, false, !cx.decoded));
         return AttrValue::Number(ParseColor(text, length, false));
     case ATTR_VALUE:
         if (!hasValue)
             return {};
         if (type == HE_PARAM || type == HE_INPUT || type == HE_SELECT || type == HE_TEXTAREA || type == HE_OPTION) {
-            char* copy = CopyAttrText(cx.memory, text, length, false);
+            char* copy = CopyAttrText(cx.memory, text, length, false, !cx.decoded);
             if (type == HE_PARAM) {
                 int n = static_cast<int>(std::strlen(copy));
                 TrimAndFlattenLineBreaks(copy, n);
@@ -459,7 +463,7 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
             return {};
         if (type == HE_INPUT || type == HE_TEXTAREA)
             return AttrValue::Number(ParseDecimal(text, length));
-        return StringValue(cx, CopyAttrText(cx.memory, text, length, false));
+        return StringValue(cx, CopyAttrText(cx.memory, text, length, false, !cx.decoded));
     case ATTR_ONPICK:
         if (fromScript)
             return {};
@@ -474,17 +478,17 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
         if (!hasValue)
             return {};
         const Url* base = code == ATTR_USEMAP ? cx.documentUrl : cx.baseUrl;
-        return UrlValue(cx, ResolveSpecialURL(text, length, base, code == ATTR_SRC && type == HE_IMG));
+        return UrlValue(cx, ResolveSpecialURL(text, length, base, code == ATTR_SRC && type == HE_IMG, !cx.decoded));
     }
     case ATTR_ALT: {
         if (!hasValue)
             return {};
-        return StringValue(cx, CopyAttrText(cx.memory, text, length, true));
+        return StringValue(cx, CopyAttrText(cx.memory, text, length, true, !cx.decoded));
     }
     case ATTR_TITLE: {
         if (!hasValue)
             return {};
-        char* copy = CopyAttrText(cx.memory, text, length, false);
+        char* copy = CopyAttrText(cx.memory, text, length, false, !cx.decoded);
         int n = static_cast<int>(std::strlen(copy));
         TrimAndFlattenLineBreaks(copy, n);
         return StringValue(cx, copy);
@@ -504,7 +508,7 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
         if (!hasValue)
             return {};
         if (type == HE_STYLE || type == HE_LINK || type == HE_EMBED || type == HE_APPLET || type == HE_OBJECT)
-            return StringValue(cx, CopyAttrText(cx.memory, text, length, false));
+            return StringValue(cx, CopyAttrText(cx.memory, text, length, false, !cx.decoded));
         return AttrValue::Number(TypeNumber(type, text, length, fromScript));
     case ATTR_SIZE:
         if (!hasValue)

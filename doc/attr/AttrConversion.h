@@ -18,14 +18,15 @@ AttrValue ConvertAttrValue(const AttrContext& context, const TokenAttribute& att
                            bool clear = false);
 
 // A copy of at most length bytes (in memory, or on the heap when memory is null), with white
-// space collapsed when asked (limit: the length) and references replaced (lenient).
-char* CopyAttrText(ValueMemory* memory, const char* text, int length, bool collapse);
+// space collapsed when asked (limit: the length) and references replaced (lenient) unless
+// the text was decoded already.
+char* CopyAttrText(ValueMemory* memory, const char* text, int length, bool collapse, bool replaceReferences = true);
 
 // The address of an element attribute: trimmed, references replaced (strict), cut at its
 // '#' for the fragment and resolved against the base. "javascript:" texts are kept as they
 // are. With allowIcons the whole names "internal-directory", "internal-unknown",
 // "internal-html" and "internal-binary" give the built-in icon addresses.
-Url ResolveSpecialURL(const char* text, int length, const Url* base, bool allowIcons);
+Url ResolveSpecialURL(const char* text, int length, const Url* base, bool allowIcons, bool replaceReferences = true);
 // A copy of the Url in memory (heap when memory is null), or null for null.
 Url* CopyUrlToPool(const Url* url, ValueMemory* memory);
 

@@ -183,6 +183,7 @@ HtmlElement* HtmlElement::ConstructFromToken(LogicalDocumentData& data, int type
     context.styleSheets = data.styleSheets;
     context.memory = &data.memory;
     context.fonts = data.fonts;
+    context.decoded = data.xml;
     int next = 0;
     auto put = [&](int code, int valueType, uintptr_t value, bool owned) {
         if (next >= entries)

@@ -169,3 +169,36 @@ void LogicalDocumentData::AddLinkStyleSheet(HtmlElement* link)
     link->SetAttr(*this, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
     link->SetAttr(*this, ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 1, false);
 }
+
+int LogicalDocumentData::GetNamespaceIndex(const char* name, size_t length, bool add)
+{
+    for (size_t i = 0; i < namespaceNames.size(); ++i) {
+        if (namespaceNames[i].size() == length && std::memcmp(namespaceNames[i].data(), name, length) == 0)
+            return static_cast<int>(i);
+    }
+    if (!add)
+        return -1;
+    namespaceNames.emplace_back(name, length);
+    return static_cast<int>(namespaceNames.size() - 1);
+}
+
+void LogicalDocumentData::PushNsBinding(const char* prefix, size_t length, int index)
+{
+    nsBindings.push_back({std::string(prefix, length), index, xmlDepth});
+}
+
+int LogicalDocumentData::FindNsPrefix(const char* prefix, size_t length) const
+{
+    for (auto it = nsBindings.rbegin(); it != nsBindings.rend(); ++it) {
+        if (it->prefix.size() == length && std::memcmp(it->prefix.data(), prefix, length) == 0)
+            return it->index;
+    }
+    return -1;
+}
+
+void LogicalDocumentData::PopNsBindings()
+{
+    while (!nsBindings.empty() && nsBindings.back().depth >= xmlDepth)
+        nsBindings.pop_back();
+    --xmlDepth;
+}

@@ -69,6 +69,23 @@ struct LogicalDocumentData {
     std::string metaCharset;
     // Set-Cookie texts of META elements handed to the cookie store, in order.
     std::vector<std::string> metaCookies;
+    // XML namespaces: names by index (0 is the HTML 4.0 namespace) and prefix bindings.
+    struct NsBinding {
+        std::string prefix;  // empty: the default namespace
+        int index = -1;
+        int depth = 0;
+    };
+    std::vector<std::string> namespaceNames;
+    std::vector<NsBinding> nsBindings;
+    int xmlDepth = 0;
+
+    // The index of the namespace name; appended when absent and add is set, else -1.
+    int GetNamespaceIndex(const char* name, size_t length, bool add);
+    void PushNsBinding(const char* prefix, size_t length, int index);
+    // The index bound to the prefix by the innermost binding (length 0: the default), or -1.
+    int FindNsPrefix(const char* prefix, size_t length) const;
+    void PopNsBindings();
+
     // Set while a clone of inline elements waits after this element (see CloneInlineAncestors).
     HtmlElement* cloneAnchor = nullptr;
 

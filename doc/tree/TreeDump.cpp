@@ -7,6 +7,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/text/DumpText.h"
 #include "doc/tree/HtmlElement.h"
+#include "doc/tree/LogicalDocument.h"
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "doc/tree/TextData.h"
@@ -15,6 +16,7 @@
 #include "url/UrlRecord.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -167,6 +169,70 @@ std::string DumpDocumentLines(const LogicalDocumentData& data)
         out += "@cookie ";
         AppendQuoted(out, cookie.data(), cookie.size());
         out += '\n';
+    }
+    return out;
+}
+
+namespace {
+
+std::string Colour(int32_t colour)
+{
+    if (colour == -1)
+        return "-1";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%08X", static_cast<unsigned>(colour));
+    return buffer;
+}
+
+// The address an inline entry of that kind refers to.
+const Url* InlineUrl(const InlineEntry& entry)
+{
+    const HtmlElement* e = entry.element;
+    switch (entry.kind) {
+    case INLINE_IMAGE:
+        if (e->Type() == HE_BODY || e->Type() == HE_TH || e->Type() == HE_TD)
+            return e->GetUrlAttr(ATTR_BACKGROUND);
+        if (e->Type() == HE_OBJECT)
+            return e->GetUrlAttr(ATTR_DATA);
+        return e->GetUrlAttr(ATTR_SRC);
+    case INLINE_DYNSRC:
+        return e->GetUrlAttr(ATTR_DYNSRC);
+    case INLINE_USEMAP:
+        return e->GetUrlAttr(ATTR_USEMAP);
+    case INLINE_ICONSRC:
+        return e->GetUrlAttr(ATTR_ICONSRC);
+    case INLINE_STYLE_LINK:
+        return e->GetUrlAttr(ATTR_HREF);
+    default:
+        return e->GetUrlAttr(ATTR_SRC);
+    }
+}
+
+}  // namespace
+
+std::string DumpDocumentExtras(const LogicalDocument& document)
+{
+    const LogicalDocumentData& data = *document.GetData();
+    std::string out = "@title ";
+    if (const char* title = document.GetTitle())
+        AppendQuoted(out, title, std::strlen(title));
+    else
+        out += "none";
+    out += "\n@colours " + Colour(data.bgColor) + " " + Colour(data.textColor) + " " + Colour(data.linkColor) + " " +
+        Colour(data.vlinkColor) + "\n";
+    for (const InlineEntry& entry : data.inlines) {
+        out += "@inline " + std::to_string(entry.kind) + " ";
+        AppendUrl(out, InlineUrl(entry));
+        out += '\n';
+    }
+    for (size_t i = 0; i < data.namespaceNames.size(); ++i) {
+        out += "@namespace " + std::to_string(i) + " ";
+        AppendQuoted(out, data.namespaceNames[i].data(), data.namespaceNames[i].size());
+        out += '\n';
+    }
+    if (document.HasXmlError()) {
+        out += "@xml-error " + std::to_string(document.XmlErrorCode()) + " " + std::to_string(document.XmlErrorLine()) +
+            " " + std::to_string(document.XmlErrorColumn()) + "\n";
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class HtmlElement;
+class LogicalDocument;
 struct LogicalDocumentData;
 
 // "#root", "#text "..."" (with " [ws]" for trailing white space), elements by table name
@@ -13,3 +14,6 @@ struct LogicalDocumentData;
 std::string DumpTree(const HtmlElement* root);
 // The @ lines of a document: base, target, refresh, base font, flags, charset, cookies.
 std::string DumpDocumentLines(const LogicalDocumentData& data);
+// The lines that follow: "@title", "@colours BG TEXT LINK VLINK", "@inline KIND <...>" per
+// inline entry, "@namespace N "..."" per namespace name, "@xml-error CODE LINE COLUMN".
+std::string DumpDocumentExtras(const LogicalDocument& document);

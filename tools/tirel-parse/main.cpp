@@ -22,6 +22,7 @@
 #include "doc/tree/LogicalDocument.h"
 #include "doc/tree/TreeDump.h"
 #include "url/Url.h"
+#include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 
 #include <cstdio>
@@ -278,6 +279,8 @@ int Lookup(int argc, char** argv)
 // The options of tree and parse.
 struct TreeOptions {
     const char* file = nullptr;
+    std::string kind = "xml";
+    std::string charset;
     std::string base;
     std::vector<std::string> changes;
     long chunk = 0;
@@ -286,12 +289,18 @@ struct TreeOptions {
     bool doc = false;
 };
 
-bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options)
+bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options, bool xmlCommand = false)
 {
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (!parseCommand && arg == "--base" && hasValue) {
+        if (xmlCommand && arg == "--kind" && hasValue) {
+            options.kind = argv[++i];
+            if (options.kind != "xml" && options.kind != "wml" && options.kind != "tlf")
+                return false;
+        } else if (xmlCommand && arg == "--charset" && hasValue) {
+            options.charset = argv[++i];
+        } else if (!parseCommand && arg == "--base" && hasValue) {
             options.base = argv[++i];
         } else if (!parseCommand && arg == "--set" && hasValue) {
             options.changes.push_back(argv[++i]);
@@ -390,9 +399,48 @@ int Tree(int argc, char** argv)
         Feed(document, *data, Pieces(options, data->size()));
         out = DumpTree(document.GetRoot());
         if (options.doc)
-            out += DumpDocumentLines(*document.GetData());
+            out += DumpDocumentLines(*document.GetData()) + DumpDocumentExtras(document);
     }
     prefs.Store().DropChanges();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Xml(int argc, char** argv)
+{
+    TreeOptions options;
+    if (!ReadTreeOptions(argc, argv, false, options, true) || !options.changes.empty())
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    Prefs prefs("", "", "");
+    prefs.ReadAll();
+    UrlRegistry registry(&prefs);
+    const Url address =
+        registry.GetUrl(options.base.empty() ? FileAddress(options.file).c_str() : options.base.c_str());
+    const int kind = options.kind == "wml" ? LogicalDocument::kWml
+        : options.kind == "tlf"            ? LogicalDocument::kTlf
+                                           : LogicalDocument::kXml;
+    address.GetRep()->SetContentType(kind);
+    std::string out;
+    {
+        LogicalDocumentRef document(false);
+        document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+        if (!options.charset.empty())
+            document->SetResponseCharset(options.charset.c_str());
+        const std::vector<size_t> pieces = Pieces(options, data->size());
+        size_t at = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            document->LoadData(address, data->data() + at, pieces[i], i + 1 < pieces.size(), false);
+            at += pieces[i];
+        }
+        if (pieces.empty())
+            document->LoadData(address, "", 0, false, false);
+        out = DumpTree(document->GetRoot());
+        if (options.doc)
+            out += DumpDocumentLines(*document->GetData()) + DumpDocumentExtras(*document.Get());
+    }
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
@@ -452,5 +500,7 @@ int main(int argc, char** argv)
         return Tree(argc, argv);
     if (command == "parse")
         return Parse(argc, argv);
+    if (command == "xml")
+        return Xml(argc, argv);
     return Usage();
 }
