@@ -119,6 +119,10 @@ public:
     HtmlElement* FindByName(const char* name, int depth);
     HtmlElement* FindById(const char* id);
 
+    // Enters an element built by the XML feed into the document's registries: BODY colours,
+    // inline resources, background sound and style-sheet links.
+    void RegisterXmlElement(LogicalDocumentData& data);
+
     // The parse loop: the content of this element from the span, resumable.
     int ParseElementContent(LogicalDocumentData& data, const char*& position, const char* end, bool moreData,
                             bool preformatted, HtmlElement* resume, int depth);

@@ -476,6 +476,32 @@ void HtmlElement::AfterCreate(LogicalDocumentData& data, HtmlElement* child)
     }
 }
 
+void HtmlElement::RegisterXmlElement(LogicalDocumentData& data)
+{
+    switch (Type()) {
+    case HE_IMG:
+    case HE_EMBED:
+        data.AddInlineElement(this);
+        break;
+    case HE_BGSOUND:
+        data.SetBgSoundElement(this);
+        break;
+    case HE_BODY:
+        data.SetBodyElement(this);
+        break;
+    case HE_INPUT:
+        if (GetNumberAttr(ATTR_TYPE, 1) == 7 && GetUrlAttr(ATTR_SRC))
+            data.AddInlineElement(this);
+        break;
+    case HE_LINK:
+        if (EqualsNoCase(GetStringAttr(ATTR_REL), "stylesheet") && GetUrlAttr(ATTR_HREF))
+            data.AddLinkStyleSheet(this);
+        break;
+    default:
+        break;
+    }
+}
+
 void HtmlElement::RemoveEmptyImpliedChild(LogicalDocumentData& data, HtmlElement* child)
 {
     // The tables among this element and its ancestors.

@@ -416,6 +416,7 @@ void LogicalDocument::XmlStartElement(const char* name, const char** pairs)
     }
     HtmlElement* element = HtmlElement::ConstructFromToken(d, type, list, false);
     d.current->AppendChild(element);
+    element->RegisterXmlElement(d);
     d.current = element;
 }
 

@@ -134,7 +134,9 @@ TEST(ParseTool, PrintsTheTreeAlikeForEveryChunking)
               "@visible 1\n"
               "@frameset 0\n"
               "@isindex 0\n"
-              "@charset none\n");
+              "@charset none\n"
+              "@title \"T\"\n"
+              "@colours -1 -1 -1 -1\n");
     for (const char* n : {"1", "5", "64"})
         EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--chunks", n, page}), whole) << n;
     EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--random-chunks", "7", page}), whole);
@@ -160,6 +162,30 @@ TEST(ParseTool, CountsTheParsedNodes)
     EXPECT_EQ(RunTool({"parse", "--chunks", "1", page}), "elements 4 texts 2\n");
     RunTool({"parse", "--repeat", "0", page}, 2);
     RunTool({"tree", "/nonexistent.html"}, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParseTool, ReadsXmlKindsAlikeForEveryChunking)
+{
+    QTemporaryDir dir;
+    const QString doc = WriteFile(dir, "doc.wml", "<wml><card title=\"\xe9\"><input name=\"q\"/></card></wml>");
+    const std::string whole = RunTool({"xml", "--kind", "wml", "--base", "http://h/d.wml", "--doc", doc});
+    EXPECT_EQ(whole.substr(0, whole.find("@base")),
+              "#root\n"
+              "  358 #212=\"wml\"\n"
+              "    358 #212=\"card\" #216=\"title\\x00\\xe9\"\n"
+              "      INPUT NAME=\"q\" #206=1 #207=0 #212=\"input\"\n");
+    EXPECT_NE(whole.find("@namespace 0 \"http://www.w3.org/TR/REC-html40\"\n"), std::string::npos);
+    for (const char* n : {"1", "4"})
+        EXPECT_EQ(RunTool({"xml", "--kind", "wml", "--base", "http://h/d.wml", "--doc", "--chunks", n, doc}), whole);
+    // The response's charset names the encoding before the document does.
+    const std::string utf8 = RunTool({"xml", "--kind", "wml", "--charset", "utf-8", "--doc", doc});
+    EXPECT_NE(utf8.find("@xml-error"), std::string::npos) << "the Latin-1 byte is not UTF-8" << utf8;
+    RunTool({"xml", "--kind", "html", doc}, 2);
+    RunTool({"xml", "/nonexistent.xml"}, 1);
 }
 
 }  // namespace
