@@ -410,11 +410,25 @@ int ZoneNumber(double t, double local)
     return minutes / 60 * 100 + minutes % 60;
 }
 
-// The name of the local standard time (also while daylight saving is on).
-const char* ZoneName()
+// The name of the local standard time at t (also while daylight saving is
+// on): the zone name of t or of the nearest earlier month without daylight
+// saving. Copied, as the C library may reuse its names.
+void ZoneName(double t, char* name, size_t size)
 {
-    tzset();
-    return tzname[0] ? tzname[0] : "";
+    name[0] = 0;
+    // Month steps back over a year reach standard time in every zone that
+    // has it.
+    for (int month = 0; month <= 12; ++month) {
+        double moment = t - month * 30 * kMsPerDay;
+        time_t seconds = time_t(std::floor(moment / kMsPerSecond));
+        struct tm fields;
+        if (!localtime_r(&seconds, &fields) || !fields.tm_zone)
+            continue;
+        if (fields.tm_isdst == 0 || !name[0])
+            std::snprintf(name, size, "%s", fields.tm_zone);
+        if (fields.tm_isdst == 0)
+            return;
+    }
 }
 
 int Finish(char* buffer, int n)
@@ -438,10 +452,11 @@ int FormatDateLocal(char* buffer, double t)
         return Invalid(buffer);
     double local = LocalTime(t);
     Fields f = FieldsOf(local);
+    char zone[32];
+    ZoneName(t, zone, sizeof zone);
     return Finish(buffer,
                   std::snprintf(buffer, kDateTextSize, "%s, %02d %s %04lld %02d:%02d:%02d GMT%+05d (%s)", f.week_day,
-                                f.date, f.month, f.year, f.hours, f.minutes, f.seconds, ZoneNumber(t, local),
-                                ZoneName()));
+                                f.date, f.month, f.year, f.hours, f.minutes, f.seconds, ZoneNumber(t, local), zone));
 }
 
 int FormatDateLocale(char* buffer, double t)
@@ -450,10 +465,11 @@ int FormatDateLocale(char* buffer, double t)
         return Invalid(buffer);
     double local = LocalTime(t);
     Fields f = FieldsOf(local);
+    char zone[32];
+    ZoneName(t, zone, sizeof zone);
     return Finish(buffer,
                   std::snprintf(buffer, kDateTextSize, "%s %s %02d, %02d:%02d:%02d GMT%+05d (%s) %04lld", f.week_day,
-                                f.month, f.date, f.hours, f.minutes, f.seconds, ZoneNumber(t, local), ZoneName(),
-                                f.year));
+                                f.month, f.date, f.hours, f.minutes, f.seconds, ZoneNumber(t, local), zone, f.year));
 }
 
 int FormatDateUTC(char* buffer, double t)

@@ -272,6 +272,13 @@ TEST_F(ZoneTest, LocalTimesAroundTheChangesOfTheClocks)
     UseZone("America/New_York");
     EXPECT_EQ(RunText("var r = new Date(2000, 3, 2, 2, 30).getHours();", "r"), "3");
     EXPECT_EQ(RunText("var r = new Date(2000, 9, 29, 1, 30).getTimezoneOffset();", "r"), "240");
+    // The zone name is that of the standard time in force at the moment,
+    // whatever was printed before.
+    char text[kDateTextSize];
+    FormatDateLocal(text, -8.64e15);
+    EXPECT_STREQ(text, "Monday, 19 April -271821 19:03:58 GMT-0456 (LMT)");
+    FormatDateLocal(text, 963662400000);
+    EXPECT_STREQ(text, "Saturday, 15 July 2000 08:00:00 GMT-0400 (EST)");
     EXPECT_EQ(
         RunText("var r = new Date(2000, 6, 1).getTimezoneOffset() - new Date(2000, 0, 1).getTimezoneOffset();", "r"),
         "-60");
