@@ -2,6 +2,8 @@
 // The two icons of the directory and FTP listing pages, put into the URL cache at start-up.
 #include "app/BuiltinIcons.h"
 
+#include "url/MemoryCacheStore.h"
+#include "url/UrlLoadState.h"
 #include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 
@@ -48,10 +50,10 @@ std::unique_ptr<Url> BuiltinIcons::AddBuiltinImage(UrlRegistry& registry, const 
     if (!record || url->IsEmpty() || !record->EnsureLoadState())
         return url;
     record->SetMimeType(mimeType);
-    // The bytes go into a memory store of the record once the stores exist; until then the
-    // record is typed and finished, and the bytes stay here.
-    (void)bytes;
-    (void)count;
+    // The data is kept in memory only: the icons are never written to the disk cache.
+    auto store = std::make_unique<MemoryCacheStore>(record);
+    store->AddData(reinterpret_cast<const char*>(bytes), count);
+    record->GetLoadState()->SetCurrentStore(std::move(store));
     record->WriteDocumentDataFinished();
     // One use more than anyone gives back, so the cache never drops the icon.
     record->IncUsed(1);

@@ -6,6 +6,11 @@
 #include "app/LocaleGuard.h"
 #include "app/ProgramSignals.h"
 #include "app/Translation.h"
+#include "url/CacheStore.h"
+#include "url/UrlLoadState.h"
+#include "url/UrlNames.h"
+#include "url/UrlRecord.h"
+#include "url/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +142,33 @@ TEST(BuiltinIconsTest, AreSixteenBySixteenGifImages)
         ASSERT_FALSE(image.isNull());
         EXPECT_EQ(image.size(), QSize(16, 16));
     }
+}
+
+TEST(BuiltinIconsTest, AreLoadedRecordsHeldInMemoryUntilReleased)
+{
+    UrlRegistry registry;
+    BuiltinIcons icons;
+    icons.Add(registry);
+    const std::pair<const Url*, BuiltinIcons::Image> expected[] = {{icons.Dir(), BuiltinIcons::DirIcon()},
+                                                                   {icons.File(), BuiltinIcons::FileIcon()}};
+    for (const auto& [url, image] : expected) {
+        ASSERT_NE(url, nullptr);
+        UrlRecord* record = url->GetRep();
+        EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+        ASSERT_NE(record->GetLoadState(), nullptr);
+        EXPECT_STREQ(record->GetLoadState()->GetMimeType(), "image/gif");
+        const CacheStore* store = record->GetLoadState()->GetCurrentStore();
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->IsFinished());
+        EXPECT_TRUE(store->IsInMemory());
+        std::string data;
+        for (const CacheStore::Run& run : store->MemoryRuns())
+            data.append(run.data, run.length);
+        EXPECT_EQ(data, std::string(reinterpret_cast<const char*>(image.bytes), image.count));
+    }
+    EXPECT_STREQ(icons.Dir()->Name(URL_NAME_FULL), BuiltinIcons::kDirAddress);
+    icons.Release();
+    EXPECT_EQ(icons.Dir(), nullptr);
 }
 
 struct GeometryCase {
