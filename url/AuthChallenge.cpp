@@ -22,16 +22,6 @@ size_t SkipBlanks(std::string_view text, size_t at)
 
 }  // namespace
 
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 int AuthChallenge::SchemeKind(std::string_view scheme)
 {
     if (EqualsNoCase(scheme, "basic"))

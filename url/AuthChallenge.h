@@ -2,6 +2,8 @@
 // A WWW-Authenticate, Proxy-Authenticate or Authentication-Info value split into its parameters.
 #pragma once
 
+#include "url/AsciiCase.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,3 @@ private:
     std::string m_scheme;
     std::vector<std::pair<std::string, std::string>> m_parameters;
 };
-
-// Whether two texts are equal without regard to ASCII case.
-bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -2,6 +2,8 @@
 // One label of a cookie domain, with its path tree and the labels to its left.
 #include "url/CookieDomainNode.h"
 
+#include "url/AsciiCase.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -9,10 +11,7 @@ namespace {
 
 std::string FoldedKey(const std::string& label)
 {
-    std::string key = DecodeCookieLabel(label);
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
+    return AsciiLower(DecodeCookieLabel(label));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/Dates.h"
+#include "url/AsciiCase.h"
 #include "url/PublicSuffix.h"
 #include "url/ServerEntry.h"
 #include "url/UrlLoadState.h"
@@ -43,18 +44,6 @@ std::string Trim(const std::string& text)
         return std::string();
     const size_t end = text.find_last_not_of(" \t\r\n");
     return text.substr(start, end - start + 1);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool EqualNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && Lower(a) == Lower(b);
 }
 
 std::string WithoutQuotes(std::string text)
@@ -108,7 +97,7 @@ std::vector<CookieParameter> SplitCookieText(const std::string& text, bool honou
 const CookieParameter* FindAttribute(const std::vector<CookieParameter>& parameters, const char* name)
 {
     for (size_t i = 1; i < parameters.size(); ++i)
-        if (EqualNoCase(parameters[i].name, name))
+        if (EqualsNoCase(parameters[i].name, name))
             return &parameters[i];
     return nullptr;
 }
@@ -187,10 +176,10 @@ void CookieStore::HandleSetCookieHeaders(UrlRecord* record,
     for (const auto& [name, value] : fields) {
         if (value.empty() || value.size() > kMaxFieldValue)
             continue;
-        if (EqualNoCase(name, "Set-Cookie2")) {
+        if (EqualsNoCase(name, "Set-Cookie2")) {
             for (const std::string& item : SplitOutsideQuotes(value, ',', true))
                 SetCookie(record, Trim(item).c_str(), 1);
-        } else if (EqualNoCase(name, "Set-Cookie")) {
+        } else if (EqualsNoCase(name, "Set-Cookie")) {
             SetCookie(record, value.c_str(), 0);
         }
     }
@@ -290,15 +279,15 @@ bool CookieStore::ParseCookie(UrlRecord* record, const std::string& text, int ve
         if (dotted) {
             if (domain.find('.') == std::string::npos)
                 return false;
-            if (EqualNoCase(domain, host)) {
+            if (EqualsNoCase(domain, host)) {
                 // A public suffix may only set cookies for itself.
                 cookie.hostOnly = HostOnlyMode(mode) || IsPublicSuffix(domain.c_str());
                 received.domain = host;
             } else {
                 if (HostOnlyMode(mode) || numericHost)
                     return false;
-                const std::string lowerHost = Lower(host);
-                const std::string lowerDomain = Lower(domain);
+                const std::string lowerHost = AsciiLower(host);
+                const std::string lowerDomain = AsciiLower(domain);
                 if (lowerDomain.size() >= lowerHost.size() ||
                     lowerHost.compare(lowerHost.size() - lowerDomain.size(), lowerDomain.size(), lowerDomain) != 0 ||
                     lowerHost[lowerHost.size() - lowerDomain.size() - 1] != '.')
@@ -316,7 +305,7 @@ bool CookieStore::ParseCookie(UrlRecord* record, const std::string& text, int ve
             }
         } else {
             // A host without a dot may name only itself; its cookies live under host.local.
-            if (!EqualNoCase(domain, host) && !EqualNoCase(domain, host + ".local"))
+            if (!EqualsNoCase(domain, host) && !EqualsNoCase(domain, host + ".local"))
                 return false;
             received.domain = host + ".local";
             cookie.hostOnly = true;
@@ -353,16 +342,10 @@ bool CookieStore::ParseCookie(UrlRecord* record, const std::string& text, int ve
         if (const CookieParameter* port = FindAttribute(parameters, "Port")) {
             cookie.portGiven = true;
             if (port->hasValue && !port->value.empty()) {
-                const std::string list = WithoutQuotes(port->value);
                 cookie.portText = port->value;
-                for (const std::string& item : SplitOutsideQuotes(list, ',', false)) {
-                    const long number = std::strtol(Trim(item).c_str(), nullptr, 10);
-                    if (number >= 1 && number <= 65535)
-                        cookie.ports.push_back(static_cast<uint16_t>(number));
-                }
+                cookie.ports = StoredCookie::ParsePorts(port->value);
                 if (cookie.ports.empty())
                     cookie.ports.push_back(EffectivePort(record));
-                std::sort(cookie.ports.begin(), cookie.ports.end());
                 if (!std::binary_search(cookie.ports.begin(), cookie.ports.end(), EffectivePort(record)))
                     return false;
             }

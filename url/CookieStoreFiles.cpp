@@ -3,6 +3,7 @@
 #include "url/CookieStore.h"
 
 #include "core/files/DataFile.h"
+#include "url/AsciiCase.h"
 #include "url/RecordField.h"
 #include "url/RecordFile.h"
 
@@ -48,13 +49,6 @@ enum CookieTag : uint32_t {
 constexpr int kMaxDepth = 200;
 // Longest text of the older file.
 constexpr int kMaxOldText = 32766;
-
-std::string LowerText(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string Join(const std::string& directory, const char* name)
 {
@@ -171,20 +165,7 @@ std::unique_ptr<StoredCookie> CookieFromRecord(RecordField& record, const Record
     c->portText = ChildText(record, TAG_PORT_TEXT);
     if (c->portText) {
         c->portGiven = true;
-        std::string list = *c->portText;
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t comma = list.find(',', start);
-            if (comma == std::string::npos)
-                comma = list.size();
-            std::string item = list.substr(start, comma - start);
-            item.erase(std::remove(item.begin(), item.end(), '"'), item.end());
-            const long number = std::strtol(item.c_str(), nullptr, 10);
-            if (number >= 1 && number <= 65535)
-                c->ports.push_back(static_cast<uint16_t>(number));
-            start = comma + 1;
-        }
-        std::sort(c->ports.begin(), c->ports.end());
+        c->ports = StoredCookie::ParsePorts(*c->portText);
     }
     c->passwordA = record.HasChild(TAG_PASSWORD_A);
     c->passwordB = record.HasChild(TAG_PASSWORD_B);
@@ -233,7 +214,7 @@ bool KeepsCookiesOfTopLevel(const CookieDomainNode& node)
     if (!node.Parent() || node.Parent()->Parent())
         return true;
     const std::string& label = node.Label();
-    return label.find('.') != std::string::npos || LowerText(label) == "localdomain";
+    return label.find('.') != std::string::npos || AsciiLower(label) == "localdomain";
 }
 
 bool ReadDomainContent(RecordFile& file, CookieDomainNode* node, time_t now, int depth, int& count)
@@ -273,7 +254,7 @@ public:
                 return;
             }
             const bool topLevel = !node->Parent();
-            if (topLevel && LowerText(label) == "/localdomain/")
+            if (topLevel && AsciiLower(label) == "/localdomain/")
                 label = "local";
             // Before version 1001 numeric top-level labels were written that no lookup uses.
             const bool dropped = topLevel && version < 1001 && !label.empty() &&

@@ -2,6 +2,8 @@
 // Whether a domain is a public suffix, by the public suffix list that libpsl carries.
 #include "url/PublicSuffix.h"
 
+#include "url/AsciiCase.h"
+
 #include <libpsl.h>
 
 #include <cctype>
@@ -25,9 +27,7 @@ bool IsPublicSuffix(const char* domain)
 {
     if (!domain || !*domain)
         return true;
-    std::string lower(domain);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = AsciiLower(domain);
     const psl_ctx_t* list = SuffixList();
     if (!list)
         return lower.find('.') == std::string::npos;  // without a list only top-level labels

@@ -2,7 +2,9 @@
 // One cookie as received from a response or a document, and as kept in the cookie store.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -30,6 +32,26 @@ struct StoredCookie {
     bool thirdParty = false;
     bool passwordA = false;
     bool passwordB = false;
+
+    // The numbers 1 to 65535 of a Port list ("80, 8080"; quotes ignored), sorted.
+    static std::vector<uint16_t> ParsePorts(const std::string& list)
+    {
+        std::vector<uint16_t> numbers;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t comma = list.find(',', start);
+            if (comma == std::string::npos)
+                comma = list.size();
+            std::string item = list.substr(start, comma - start);
+            item.erase(std::remove(item.begin(), item.end(), '"'), item.end());
+            const long number = std::strtol(item.c_str(), nullptr, 10);
+            if (number >= 1 && number <= 65535)
+                numbers.push_back(static_cast<uint16_t>(number));
+            start = comma + 1;
+        }
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    }
 
     // Kept across a restart: not discard, with an expiry that has not passed.
     bool IsPersistent(time_t now) const { return !discard && expiry != 0 && expiry > now; }
