@@ -88,10 +88,15 @@ public:
         const std::string confPath = root + "/httpd.conf";
         m_pid = ::fork();
         if (m_pid == 0) {
-            // Its own process group: the server signals its group when it stops.
-            ::setpgid(0, 0);
+            // A session and process group of its own: the server signals its whole group
+            // when it stops, which must never reach the test run.
+            ::setsid();
             ::execl(kBinary, kBinary, "-f", confPath.c_str(), "-DFOREGROUND", static_cast<char*>(nullptr));
             ::_exit(127);
+        }
+        if (m_pid < 0) {
+            ADD_FAILURE() << "cannot start " << kBinary;
+            return false;
         }
         for (int i = 0; i < 100; ++i) {
             if (CanConnect())
@@ -105,7 +110,7 @@ public:
     void Stop()
     {
         if (m_pid > 0) {
-            ::kill(-m_pid, SIGTERM);
+            ::kill(m_pid, SIGTERM);  // the server stops its children itself
             int status = 0;
             ::waitpid(m_pid, &status, 0);
             m_pid = -1;
