@@ -6,5 +6,6 @@ class UrlLoadState;
 
 // For a completely loaded message of a mail type: the decoded page becomes the load's data,
 // the stored message staying as the previous store; when no page comes of it the message is
-// shown as plain text. The main receivers are told of the headers (once) and of the data.
+// shown as plain text. The decoder, with the addresses of the parts and their data, stays
+// with the load. The main receivers are told of the headers (once) and of the data.
 void ConvertMimeMessage(UrlLoadState* state);

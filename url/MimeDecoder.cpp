@@ -154,6 +154,13 @@ MimeHeader* MimeDecoder::FirstHeader() const
     return static_cast<MimeHeader*>(m_headers.First());
 }
 
+void MimeDecoder::SetStore(MimePartStore* store)
+{
+    m_store = store;
+    for (MimeDecoder* child = FirstChild(); child; child = child->Next())
+        child->SetStore(store);
+}
+
 void MimeDecoder::SetDefaultContentType(const char* type)
 {
     if (type)

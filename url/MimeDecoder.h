@@ -125,6 +125,8 @@ public:
     MimeDecoder* Next() const { return static_cast<MimeDecoder*>(NextElement()); }
     int ChildCount() const { return m_children.Count(); }
     MimePartStore* GetStore() const { return m_store; }
+    // The store of this part and of every part below it.
+    void SetStore(MimePartStore* store);
     void SetDefaultContentType(const char* type);
 
     // The number the next "scheme:/N/name" address gets (process-wide, from 1); tests set

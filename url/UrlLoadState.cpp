@@ -10,6 +10,7 @@
 #include "core/viewers/Viewer.h"
 #include "core/viewers/ViewerList.h"
 #include "comm/ContentDecoder.h"
+#include "url/MimeDecoder.h"
 #include "core/prefs/Prefs.h"
 #include "url/CacheStore.h"
 #include "url/SavedFileStore.h"
@@ -58,6 +59,8 @@ UrlLoadState::UrlLoadState(UrlRecord* record) : m_record(record)
 
 UrlLoadState::~UrlLoadState()
 {
+    // The parts let go of their records while this record is still whole.
+    m_mimeDecoder.reset();
     Unlink();  // out of the disk cache's list
     m_receivers.Clear();
     if (m_record->m_loadState == this)
@@ -253,6 +256,11 @@ HttpInformation* UrlLoadState::GetHttpInfo()
     if (!m_http)
         m_http = std::make_unique<HttpInformation>();
     return m_http.get();
+}
+
+void UrlLoadState::KeepMimeDecoder(std::unique_ptr<MimeDecoder> decoder)
+{
+    m_mimeDecoder = std::move(decoder);
 }
 
 MailInformation* UrlLoadState::GetMailInfo()

@@ -14,6 +14,7 @@
 
 class CacheStore;
 class MessageHandler;
+class MimeDecoder;
 class UrlDataReader;
 class UrlRecord;
 struct HttpInformation;
@@ -127,6 +128,10 @@ public:
     HttpInformation* FindHttpInfo() const { return m_http.get(); }
     MailInformation* GetMailInfo();
     MailInformation* FindMailInfo() const { return m_mail.get(); }
+    // The decoded parts of a mail message shown as a page: kept with the load, so that the
+    // parts' addresses keep their data as long as the page's load does.
+    void KeepMimeDecoder(std::unique_ptr<MimeDecoder> decoder);
+    MimeDecoder* GetMimeDecoder() const { return m_mimeDecoder.get(); }
     int GetHttpStatus() const;
     bool UserAgentUnchanged() const;
     // The file name offered by "Content-Disposition" (a new text), or null.
@@ -158,4 +163,5 @@ private:
     std::unique_ptr<CacheStore> m_currentStore;
     std::unique_ptr<HttpInformation> m_http;
     std::unique_ptr<MailInformation> m_mail;
+    std::unique_ptr<MimeDecoder> m_mimeDecoder;
 };

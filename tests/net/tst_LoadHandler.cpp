@@ -8,6 +8,8 @@
 #include "url/ConvertMimeMessage.h"
 #include "url/LoadHandler.h"
 #include "url/MemoryCacheStore.h"
+#include "url/MimeDecoder.h"
+#include "url/UrlPartStore.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +158,8 @@ TEST_F(LoadHandlerTest, AMimeMessageThatYieldsNoPageStaysViewableAsPlainText)
     fakes::Recorder recorder;
     window.handler.SetCallback(&recorder, MSG_HEADER_LOADED, 0);
     window.handler.SetCallback(&recorder, MSG_URL_DATA_LOADED, 0);
-    const std::string message = "From: a@b\r\nSubject: hi\r\n\r\nbody\r\n";
+    // Headers that never end: the decoder makes no page of them.
+    const std::string message = "From: a@b\r\nSubject: hi\r\nbody without an empty line above\r\n";
     auto store = std::make_unique<MemoryCacheStore>(record);
     store->AddData(message.data(), message.size());
     CacheStore* stored = store.get();
@@ -178,6 +181,47 @@ TEST_F(LoadHandlerTest, AMimeMessageThatYieldsNoPageStaysViewableAsPlainText)
     ConvertMimeMessage(state);
     tirel::test::RunEventLoopFor(20);
     EXPECT_TRUE(recorder.received.empty());
+    window.handler.RemoveCallbacks(&recorder);
+}
+
+TEST_F(LoadHandlerTest, AMimeMessageBecomesItsPageWithItsPartsKeptUnderTheirAddresses)
+{
+    fakes::Recorder recorder;
+    window.handler.SetCallback(&recorder, MSG_HEADER_LOADED, 0);
+    const std::string message = "Subject: hi\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                "--b\r\nContent-Type: text/plain\r\n\r\nbody <1>\r\n"
+                                "--b\r\nContent-Type: application/pdf; name=r.pdf\r\n\r\n%PDF\r\n--b--\r\n";
+    auto store = std::make_unique<MemoryCacheStore>(record);
+    store->AddData(message.data(), message.size());
+    store->SetFinished();
+    CacheStore* stored = store.get();
+    state->SetCurrentStore(std::move(store));
+    record->SetLoadStatus(URL_LOADED);
+    MimeDecoder::SetNextPartNumber(1);
+    ConvertMimeMessage(state);
+
+    EXPECT_EQ(state->GetContentType(), 0);
+    EXPECT_EQ(state->GetPreviousStore(), stored);
+    ASSERT_NE(state->GetCurrentStore(), nullptr);
+    EXPECT_TRUE(state->GetCurrentStore()->IsFinished());
+    std::string page;
+    UrlPartStore::Shared().ReadData(Url(record), 1000, [&](const char* data, size_t n) { page.append(data, n); });
+    EXPECT_EQ(page.rfind("<HTML>\r\n<BODY>\r\n<HEAD>\r\n<TITLE>hi</TITLE>", 0), 0u) << page;
+    EXPECT_NE(page.find("<PRE>body &lt;1&gt;</PRE>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<LI><A href=\"attachment:/2/r.pdf\">attachment:/2/r.pdf</A>"), std::string::npos) << page;
+
+    // The attachment keeps its data, under its own type, as long as the page's load.
+    const Url part = registry->GetUrl("attachment:/2/r.pdf");
+    std::string pdf;
+    EXPECT_TRUE(UrlPartStore::Shared().ReadData(part, 2, [&](const char* data, size_t n) { pdf.append(data, n); }));
+    EXPECT_EQ(pdf, "%PDF");
+    EXPECT_STREQ(part.GetMimeType(), "application/pdf");
+    EXPECT_EQ(part.GetRep()->GetLoadStatus(false), URL_LOADED);
+    tirel::test::RunEventLoopUntil([&] { return !recorder.received.empty(); }, 1000);
+    EXPECT_EQ(recorder.received.size(), 1u);
+    EXPECT_EQ(part.GetRep()->GetUsers(), 1);
+    state->KeepMimeDecoder(nullptr);  // as when the page's load goes
+    EXPECT_EQ(part.GetRep()->GetUsers(), 0);
     window.handler.RemoveCallbacks(&recorder);
 }
 
