@@ -3,6 +3,8 @@
 #include "url/UrlRegistry.h"
 
 #include "comm/CommEvent.h"
+#include "comm/ConnectionQueue.h"
+#include "comm/HttpConnection.h"
 #include "comm/SocketConnectionCounts.h"
 #include "core/files/SavePolicy.h"
 #include "core/prefs/Prefs.h"
@@ -85,8 +87,11 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
 UrlRegistry::~UrlRegistry()
 {
     // The communication layers go while the server entries they name still exist.
-    if (g_registry == this)
+    if (g_registry == this) {
+        DeleteConnectionQueues();
+        FreeHttpReceiveBuffer();
         SocketCommCleanup();
+    }
     // A run that saves nothing leaves the cookie file as it is.
     if (m_cookies && SavePolicy::SavingAllowed())
         m_cookies->SaveCookies();
