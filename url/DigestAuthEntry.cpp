@@ -153,6 +153,9 @@ SecretText DigestAuthEntry::GetAuthorization(const AuthRequest& request)
 {
     if (m_state != Ready)
         return SecretText();
+    // Credentials above the limit of every credentials text send nothing.
+    if (std::strlen(GetUserName()) + m_password.Size() + 1 > kMaxCredentialsLength)
+        return SecretText();
     const bool proxy = IsProxy();
     const bool connect = proxy && request.tunnel;
     const std::string method = connect ? "CONNECT" : (request.method ? request.method : "GET");

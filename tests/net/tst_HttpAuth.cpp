@@ -215,6 +215,13 @@ TEST_F(DigestTest, UnknownAlgorithmOrNoNameLeavesNothingToSend)
     EXPECT_EQ(unknown.GetState(), DigestAuthEntry::Unusable);
     EXPECT_EQ(Authorization(unknown), "");
 
+    DigestAuthEntry tooLong(Challenge("Digest realm=r, nonce=n"), AUTH_DIGEST, URL_HTTP, 80, "r", "u",
+                            std::string(4095, 'p').c_str());
+    EXPECT_EQ(Authorization(tooLong), "");
+    DigestAuthEntry longest(Challenge("Digest realm=r, nonce=n"), AUTH_DIGEST, URL_HTTP, 80, "r", "u",
+                            std::string(4094, 'p').c_str());
+    EXPECT_NE(Authorization(longest), "");
+
     DigestAuthEntry broken(Challenge("Digest realm=r, nonce=n"), AUTH_DIGEST, URL_HTTP, 80, "r", "us\r\ner", "p");
     EXPECT_EQ(Authorization(broken), "");
     DigestAuthEntry quoted(Challenge("Digest realm=r, nonce=n"), AUTH_DIGEST, URL_HTTP, 80, "r", "a\"b\\c", "p");
