@@ -19,6 +19,8 @@ void AST_Literal::PrintAt(ES_StringBuffer& buffer, int place)
     (void)place;
     if (value.IsString())
         ES_AppendQuotedText(buffer, value.GetStringText(), value.GetStringLength());
+    else if (value.IsObject())
+        value.GetObject()->AppendSourceText(buffer);  // a regular expression, as written
     else
         value.Print(buffer);
 }

@@ -120,11 +120,10 @@ int ES_CallFromBuiltin(ES_Context* context, JS_State& state, ES_Object* function
 {
     // Copied before any push: the pushes may move the states (and the
     // arguments may be values of this state).
-    JS_Value copies[4];
-    if (count > 4)
-        return ES_Fail(context, "internal error: too many arguments for a built-in's call");
+    NewStack<JS_Value> copies;
     for (uint32_t i = 0; i < count; ++i)
-        copies[i] = arguments[i];
+        if (!copies.Push(arguments[i]))
+            return ES_Fail(context, "out of memory");
     ES_Object* own = state.GetFunction();
     JS_State* holder = context->PushFunction(ES_KIND_CALL, own);
     if (!holder)

@@ -19,6 +19,9 @@
 #include "lang/ecmascript/ES_NumberConstructor.h"
 #include "lang/ecmascript/ES_NumberObject.h"
 #include "lang/ecmascript/ES_ObjectConstructor.h"
+#include "lang/ecmascript/ES_RegExpConstructor.h"
+#include "lang/ecmascript/ES_RegExpObject.h"
+#include "lang/ecmascript/ES_StringConstructor.h"
 #include "lang/ecmascript/ES_StringObject.h"
 #include "lang/ecmascript/JS_Identifier.h"
 
@@ -106,12 +109,21 @@ void ES_GlobalObject::InstallPrototypes()
                             ES_ArrayConstructor::kPrototypeMethodCount, this);
     auto* string_prototype = new (std::nothrow) ES_StringObject(this, object_prototype);
     SetStandardObject(ES_STANDARD_STRING, string_prototype);
+    if (string_prototype)
+        InstallBuiltinTable(string_prototype, ES_StringConstructor::kPrototypeMethods,
+                            ES_StringConstructor::kPrototypeMethodCount, this);
     auto* date_prototype = new (std::nothrow) ES_DateObject(this, object_prototype, ES_NaN);
     SetStandardObject(ES_STANDARD_DATE, date_prototype);
     if (date_prototype)
         InstallBuiltinTable(date_prototype, ES_DateConstructor::kPrototypeMethods,
                             ES_DateConstructor::kPrototypeMethodCount, this);
-    SetRegExpPrototype(new (std::nothrow) ES_NativeObject(this, object_prototype, "RegExp"));
+    // RegExp.prototype is itself a RegExp: the empty pattern, no flags.
+    auto* regexp_prototype =
+        new (std::nothrow) ES_RegExpObject(this, object_prototype, nullptr, "", 0, false, false, false);
+    SetRegExpPrototype(regexp_prototype);
+    if (regexp_prototype)
+        InstallBuiltinTable(regexp_prototype, ES_RegExpConstructor::kPrototypeMethods,
+                            ES_RegExpConstructor::kPrototypeMethodCount, this);
     auto* error_prototype = new (std::nothrow) ES_NativeObject(this, object_prototype, "Error");
     SetStandardObject(ES_STANDARD_ERROR, error_prototype);
     if (error_prototype) {
@@ -144,6 +156,10 @@ void ES_GlobalObject::InstallConstructors()
         MakeConstructor<ES_ArrayConstructor>(this, "Array", GetStandardObject(ES_STANDARD_ARRAY), 1));
     SetStandardConstructor(ES_STANDARD_DATE,
                            MakeConstructor<ES_DateConstructor>(this, "Date", GetStandardObject(ES_STANDARD_DATE), 7));
+    SetStandardConstructor(
+        ES_STANDARD_STRING,
+        MakeConstructor<ES_StringConstructor>(this, "String", GetStandardObject(ES_STANDARD_STRING), 1));
+    SetRegExpConstructor(MakeConstructor<ES_RegExpConstructor>(this, "RegExp", GetRegExpPrototype(), 2));
     SetStandardConstructor(
         ES_STANDARD_ERROR,
         MakeConstructor<ES_ErrorConstructor>(this, "Error", GetStandardObject(ES_STANDARD_ERROR), 1));

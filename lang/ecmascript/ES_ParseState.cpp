@@ -2,6 +2,8 @@
 // Recursive-descent parsing of programs, statements, functions and expressions, with semicolon insertion and the division flag.
 #include "lang/ecmascript/ES_ParseState.h"
 
+#include "lang/ecmascript/ES_RegExpObject.h"
+
 #include "lang/ecmascript/AST_AddExpression.h"
 #include "lang/ecmascript/AST_ArithmeticExpression.h"
 #include "lang/ecmascript/AST_ArrayLiteral.h"
@@ -1497,7 +1499,7 @@ bool ES_ParseState::ParseLiteral(AST_Expression*& expression)
         value.string = nullptr;
         break;
     default:  // JS_REGULAR_EXPRESSION
-        if (!regexp_maker || !regexp_maker(global, value.text, value.length, literal))
+        if (!(regexp_maker ? regexp_maker : ES_MakeRegExpLiteral)(global, value.text, value.length, literal))
             return Fail();
         break;
     }

@@ -72,6 +72,25 @@ const SliceCase kArrayCases[] = {
      "var r; try { [1, {toString: function () { throw 'bad'; }}].join(); } catch (e) { r = e; }", "'bad'"},
 };
 
+const SliceCase kStringCases[] = {
+    {"ReplaceCallsTheFunctionForEachMatch",
+     "var r = 'a1b22c333'.replace(/\\d+/g, function (m, at) { return '<' + m.length + '@' + at + '>'; });",
+     "'a<1@1>b<2@3>c<3@6>'"},
+    {"ReplaceMakesAnObjectAnswerAString",
+     "var r = 'xyx'.replace(/x/g, function () { return {toString: function () { return 'T'; }}; });", "'TyT'"},
+    {"ThisAndArgumentsAreConverted",
+     "var t = {toString: function () { return 'abcabc'; }}; var p = {toString: function () { return 'c'; }};\n"
+     "var r = String.prototype.lastIndexOf.call(t, p) + String.prototype.split.call(t, p).join('|');",
+     "'5ab|ab|'"},
+    {"StringOfAnObject",
+     "var r = String({toString: function () { return 'o'; }}) + new String({valueOf: 1, toString: "
+     "function () { return 'p'; }});",
+     "'op'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(String, BuiltinSliceTest, ::testing::ValuesIn(kStringCases),
+                         [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Array, BuiltinSliceTest, ::testing::ValuesIn(kArrayCases),
                          [](const ::testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
 
