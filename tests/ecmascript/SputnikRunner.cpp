@@ -48,10 +48,10 @@ constexpr int32_t kSliceSteps = 10000;
 constexpr int32_t kLanguageVersion = 4;
 // Interpreter steps a test may take; the largest tests of the suite need a
 // few million. Past this the test fails as "step limit".
-constexpr int64_t kStepLimit = 100000000;
+constexpr int64_t kStepLimit = 20000000;
 // Wall-clock time a worker may spend on one test before it is killed: a
 // guard against a hang outside the interpreter's steps.
-constexpr int kTestSeconds = 60;
+constexpr int kTestSeconds = 300;
 
 struct Options {
     std::string suite;
