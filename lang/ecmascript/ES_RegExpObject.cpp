@@ -78,7 +78,8 @@ ES_RegExpObject* ES_RegExpObject::Make(ES_Object* global_object, const char* tex
         }
         *flag = true;
     }
-    uint32_t program_flags = (i ? ES_RegExpProgram::IGNORE_CASE : 0) | (m ? ES_RegExpProgram::MULTILINE : 0);
+    uint32_t program_flags =
+        (i ? uint32_t(ES_RegExpProgram::IGNORE_CASE) : 0u) | (m ? uint32_t(ES_RegExpProgram::MULTILINE) : 0u);
     ES_RegExpProgram* program = ES_RegExpProgram::Compile(text, text_length, program_flags, error);
     if (!program)
         return nullptr;
