@@ -14,6 +14,7 @@ PACKAGES=(
   tzdata
   python3
   libxml2-utils python3-doc
+  duktape
   nginx-light
   clang libclang-rt-14-dev
   libexpat1-dev
