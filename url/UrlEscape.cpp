@@ -103,3 +103,20 @@ void DecodeUrlEscapes(char* text)
     }
     *out = '\0';
 }
+
+std::string EscapeUrlName(std::string_view name)
+{
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (UrlCharNeedsEscape(byte) || c == '#' || c == '%') {
+            out += '%';
+            out += HexDigitHigh(byte);
+            out += HexDigitLow(byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -2,6 +2,9 @@
 // Escaping of the bytes that may not stand in an address, and hexadecimal digit helpers.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 // The upper-case hexadecimal digits of a byte's high and low nibble (0-9, then A-F).
 char HexDigitHigh(unsigned char byte);
 char HexDigitLow(unsigned char byte);
@@ -23,3 +26,7 @@ void EscapeUrlText(char* destination, const char* text);
 // Decodes every %XX sequence of the text in place; a '%' not followed by two hexadecimal
 // digits, and %00, are kept as they are.
 void DecodeUrlEscapes(char* text);
+
+// A file name made fit for an address in a directory page: every byte that needs escaping,
+// and every "#" and "%", as "%" and two upper-case hexadecimal digits.
+std::string EscapeUrlName(std::string_view name);
