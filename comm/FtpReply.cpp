@@ -2,6 +2,9 @@
 // FTP control-connection texts: complete replies found in the received bytes, PASV answers, commands.
 #include "comm/FtpReply.h"
 
+#include "url/UrlEscape.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,15 +21,10 @@ int LeadingCode(std::string_view line, size_t* digits)
     return code;
 }
 
+// A hexadecimal digit's value; any other character counts as 0.
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
+    return std::max(HexDigitValue(c), 0);
 }
 
 }  // namespace
