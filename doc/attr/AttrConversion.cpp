@@ -5,6 +5,8 @@
 #include "doc/attr/AttrContext.h"
 #include "doc/attr/AttrKeywords.h"
 #include "doc/attr/FontNumberSource.h"
+#include "doc/css/CssMemory.h"
+#include "doc/css/CssStyleAttribute.h"
 #include "doc/attr/NumberList.h"
 #include "doc/attr/ValueMemory.h"
 #include "doc/css/CssNames.h"
@@ -566,9 +568,16 @@ AttrValue ConvertAttrValue(const AttrContext& cx, const TokenAttribute& attribut
         if (type == HE_IMG)
             return AttrValue::Number(ImageStart(text, length));
         return {};
-    case ATTR_STYLE:
-        // Declarations come from the style-sheet parser, which is not part of this build yet.
-        return {};
+    case ATTR_STYLE: {
+        // Declarations live with the document; a value set without document memory (by a
+        // script) is not parsed here.
+        if (!hasValue || !cx.styleSheets || !cx.memory)
+            return {};
+        const char* css = CopyAttrText(cx.memory, text, length, false, !cx.decoded);
+        const CssMemoryScope scope(cx.memory);
+        LinkedList* list = ParseStyleAttribute(css, css + std::strlen(css), cx.baseUrl);
+        return {ATTR_TYPE_DECLARATIONS, reinterpret_cast<uintptr_t>(list), false};
+    }
     case ATTR_MEDIA:
         if (!hasValue)
             return {};
