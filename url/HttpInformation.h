@@ -19,12 +19,17 @@ struct HttpInformation {
     bool bodyHasHeaders = false;
     std::optional<std::string> requestContentType;
     uint32_t rangeStart = 0;
+    bool conditional = false;  // ask with the stored copy's validators
+    bool noCache = false;      // ask caches on the way to fetch again
+    Url referrer;
+    std::optional<std::string> proxyOverride;  // "host:port" of the proxy that serves this load
     // The identity and version code of the user agent that the request was made with.
     int userAgentId = 0;
     int userAgentVersion = 0;
 
     // Response.
     int status = 0;
+    bool headerLoaded = false;  // MSG_HEADER_LOADED may go to the main receivers
     std::optional<std::string> statusText;
     std::optional<std::string> contentType;
     std::optional<std::string> lastModified;

@@ -13,8 +13,10 @@
 #include <string>
 
 class CacheStore;
+class LoadHandler;
 class MessageHandler;
 class MimeDecoder;
+class Url;
 class UrlDataReader;
 class UrlRecord;
 struct HttpInformation;
@@ -35,11 +37,40 @@ public:
     MessageHandlerList& GetReceivers() { return m_receivers; }
     bool HasMessageHandler(const MessageHandler* handler) const { return m_receivers.HasHandler(handler); }
 
+    // Makes the load handler of a scheme for the record, reporting to the handler given
+    // (the global one). Schemes without a maker fail their loads with 32832.
+    using HandlerMaker = LoadHandler* (*)(UrlRecord* record, MessageHandler* handler);
+    // Installs the maker of a scheme group: URL_HTTP (http, https, gopher and wais, and
+    // every scheme served through a proxy), URL_FTP, URL_FILE, URL_INTERNAL, URL_JAVASCRIPT.
+    // Null removes it.
+    static void InstallHandlerMaker(int schemeType, HandlerMaker maker);
+    static HandlerMaker InstalledHandlerMaker(int schemeType);
+
+    // Starting loads. The answer is 1 when the load runs, was joined or was answered at
+    // once, 0 when it failed before anything was requested.
+    int Load(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet, bool newContext,
+             bool redirected);
+    int Reload(MessageHandler* handler, const Url& referrer, bool conditional, bool noCache, bool inlineLoad,
+               bool unused, bool quiet, bool newContext, bool redirected);
+    int LoadDocument(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet, bool newContext,
+                     bool redirected);
+    int StartLoading(MessageHandler* handler, const Url& referrer);
+    // Chooses the proxy of the scheme for the record's host once per load.
+    void SelectProxy();
+    LoadHandler* GetLoadHandler() const { return m_handler; }
+
+    // Receivers.
+    void RemoveMessageHandler(MessageHandler* handler);
+    // Stops the load for one receiver (the others go on), or for all with null.
+    void StopLoading(MessageHandler* handler);
+    void RemoveAllCallbacks();
+
     // Messages for the load reach the state through its record.
     virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
-    // The running load's handler has data waiting. The loading side of the state builds on
-    // this; until it does the data stays with the handler.
-    virtual void HandleDataLoaded() {}
+    // The running load's handler has data waiting: it is read into the current store.
+    virtual void HandleDataLoaded();
+    void LoadingFinished();
+    void LoadingFailed(int messageId);
     // Fails the load: MSG_COMM_ERROR (par1 0, par2 the id) goes through the record's
     // message callback at once.
     void SetError(int messageId);
@@ -69,6 +100,11 @@ public:
     void SetRefuseCookies(bool on) { SetBit(m_flagsC, 0x10, on); }
     bool GetCrossSite() const { return m_flagsC & 0x20; }
     void SetCrossSite(bool on) { SetBit(m_flagsC, 0x20, on); }
+    bool GetNoCacheReload() const { return m_flagsC & 0x01; }
+    void SetNoCacheReload(bool on) { SetBit(m_flagsC, 0x01, on); }
+    bool GetProxyDecided() const { return m_flagsC & 0x40; }
+    // The load goes through the HTTP handler because a proxy serves the scheme.
+    bool GetLoadThroughProxy() const { return m_flagsC & 0x80; }
     uint32_t GetExpectedLength() const { return m_expectedLength; }
     void SetExpectedLength(uint32_t length) { m_expectedLength = length; }
     time_t GetLoadTime() const { return m_loadTime; }
@@ -91,6 +127,25 @@ public:
     // name, else of the address, unless the server's types are trusted. 31 when unknown,
     // 30 for a type without a viewer.
     static int ContentTypeFromMime(const char* mime, const char* fileName, const char* address);
+
+    // Stores of the load.
+    CacheStore* CreateStore();
+    bool EnsureStore();
+    void StartNewStore(bool onlyIfOneExists);
+    void DeleteCurrentStoreData();
+    // Stops and deletes the running handler; the store so far counts as finished.
+    void AbortHandler(bool dequeue);
+    // Replaces data stored with a content coding by its decoded form.
+    void DecodeStoredData();
+
+    // Generated data (internal pages, listings, converted messages).
+    void WriteDocumentData(const char* bytes, size_t length);
+    void WriteText(const char* text);
+
+    // One read buffer shared by every load, at least size bytes (null when it cannot be
+    // made); freed with FreeSharedReadBuffer.
+    static char* GetSharedReadBuffer(size_t size);
+    static void FreeSharedReadBuffer();
 
     CacheStore* GetCurrentStore() const { return m_currentStore.get(); }
     // Takes a store as the current one (the old one becomes the previous store).
@@ -146,6 +201,17 @@ public:
     bool CanBeFreed() const;
 
 private:
+    // The record's registrations for the handler's messages on the global handler are
+    // removed and the handler goes (now, or by the layer tick when it is inside a call).
+    void DeleteHandler();
+    // The load ends without having started: failed, nothing announced.
+    void FailQuietly();
+    // The previous store becomes current again when there is one.
+    void RestorePreviousIfNone();
+    // MSG_URL_LOAD_STATUS to the receivers that are not quiet.
+    void BroadcastLoadStatus(int failedId);
+    void AnnounceHeaders();
+    bool DataMessageDue() const;
     static void SetBit(uint8_t& byte, uint8_t bit, bool on) { byte = on ? (byte | bit) : (byte & ~bit); }
 
     UrlRecord* m_record;
@@ -164,4 +230,13 @@ private:
     std::unique_ptr<HttpInformation> m_http;
     std::unique_ptr<MailInformation> m_mail;
     std::unique_ptr<MimeDecoder> m_mimeDecoder;
+    LoadHandler* m_handler = nullptr;
+    int m_busy = 0;           // calls into the handler running: it is not deleted under them
+    bool m_stopping = false;  // stopping the chain of moved records
+
+    struct BusyGuard {
+        explicit BusyGuard(UrlLoadState* state) : m_state(state) { ++m_state->m_busy; }
+        ~BusyGuard() { --m_state->m_busy; }
+        UrlLoadState* m_state;
+    };
 };

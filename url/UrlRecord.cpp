@@ -123,6 +123,29 @@ bool UrlRecord::EnsureLoadState()
     return m_loadState != nullptr;
 }
 
+int UrlRecord::Load(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet, bool newContext,
+                    bool redirected)
+{
+    if (!handler || !EnsureLoadState())
+        return 0;
+    return m_loadState->Load(handler, referrer, inlineLoad, quiet, newContext, redirected);
+}
+
+int UrlRecord::Reload(MessageHandler* handler, const Url& referrer, bool conditional, bool noCache, bool inlineLoad,
+                      bool unused, bool quiet, bool newContext, bool redirected)
+{
+    if (!handler || !EnsureLoadState())
+        return 0;
+    return m_loadState->Reload(handler, referrer, conditional, noCache, inlineLoad, unused, quiet, newContext,
+                               redirected);
+}
+
+void UrlRecord::StopLoading(MessageHandler* handler)
+{
+    if (m_loadState)
+        m_loadState->StopLoading(handler);
+}
+
 bool UrlRecord::DeleteLoadState()
 {
     if (!m_loadState)

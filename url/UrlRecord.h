@@ -94,6 +94,14 @@ public:
     const char* GetFilePathName(bool follow);
     void KeepStreamOpen();
     void WriteDocumentDataFinished();
+    // Starting and stopping loads (0 without a handler or when no load state can be made;
+    // otherwise the load state's answer). The handler becomes a receiver of the load.
+    int Load(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet = false, bool newContext = false,
+             bool redirected = false);
+    int Reload(MessageHandler* handler, const Url& referrer, bool conditional, bool noCache, bool inlineLoad,
+               bool unused = false, bool quiet = false, bool newContext = false, bool redirected = false);
+    // Stops the load for the handler, or for every receiver with null.
+    void StopLoading(MessageHandler* handler);
     // Whether the stored copy must be fetched again; true without a load state.
     bool IsExpired(bool inlineLoad);
     // Saves the stored data under the file name, or sends a running load there; false

@@ -1,6 +1,7 @@
 // url/UrlRegistry.cpp
 // The one registry of addresses: records filed by name, server entries, resolution and policies.
 #include "url/UrlRegistry.h"
+#include "url/UrlLoadState.h"
 
 #include "comm/CommEvent.h"
 #include "comm/ConnectionQueue.h"
@@ -91,6 +92,7 @@ UrlRegistry::~UrlRegistry()
         DeleteConnectionQueues();
         FreeHttpReceiveBuffer();
         SocketCommCleanup();
+        UrlLoadState::FreeSharedReadBuffer();
     }
     // A run that saves nothing leaves the cookie file as it is.
     if (m_cookies && SavePolicy::SavingAllowed())

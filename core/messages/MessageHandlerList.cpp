@@ -108,6 +108,22 @@ MessageHandler* MessageHandlerList::FirstHandler() const
     return e ? AsEntry(e)->handler.data() : nullptr;
 }
 
+bool MessageHandlerList::FirstIsQuiet() const
+{
+    ListElement* e = First();
+    return e && AsEntry(e)->third != 0;
+}
+
+std::vector<MessageHandler*> MessageHandlerList::Handlers() const
+{
+    std::vector<MessageHandler*> handlers;
+    for (ListElement* e = First(); e; e = e->NextElement()) {
+        if (AsEntry(e)->handler)
+            handlers.push_back(AsEntry(e)->handler.data());
+    }
+    return handlers;
+}
+
 bool MessageHandlerList::Contains(const MessageHandler* handler, quintptr inlineLoad, quintptr second,
                                   quintptr third) const
 {

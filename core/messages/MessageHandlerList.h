@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <vector>
 
 class MessageHandler;
 class MessageHandlerListEntry;
@@ -37,6 +38,10 @@ public:
     // serves, in list order. Returns 1.
     int BroadcastMessage(uint16_t msg, quintptr par1, quintptr par2, int mask, int delayMs);
     MessageHandler* FirstHandler() const;
+    // Whether the first entry has its third word set (a receiver that wants no answers).
+    bool FirstIsQuiet() const;
+    // The live handlers of the entries, in list order.
+    std::vector<MessageHandler*> Handlers() const;
     bool Contains(const MessageHandler* handler, quintptr inlineLoad, quintptr second, quintptr third) const;
     bool HasHandler(const MessageHandler* handler) const;
     void SetSecondWordAll(quintptr value);
