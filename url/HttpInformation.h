@@ -2,10 +2,12 @@
 // The request and response attributes of an HTTP load that the URL record exposes.
 #pragma once
 
+#include "url/AuthChallengeRecord.h"
 #include "url/Url.h"
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +25,8 @@ struct HttpInformation {
     bool noCache = false;      // ask caches on the way to fetch again
     Url referrer;
     std::optional<std::string> proxyOverride;  // "host:port" of the proxy that serves this load
+    int serverAuthState = 0;                   // 0 none, 1 challenged, 2 credentials sent
+    int proxyAuthState = 0;
     // The identity and version code of the user agent that the request was made with.
     int userAgentId = 0;
     int userAgentVersion = 0;
@@ -40,4 +44,11 @@ struct HttpInformation {
     time_t expiry = 0;                             // from max-age or Expires, 0 when none
     long age = 0;                                  // seconds, from "Age" and "Date"
     Url movedTo;
+    std::optional<std::string> date;
+    std::optional<std::string> etag;
+    std::optional<std::string> location;  // of a 301, 302, 303 or 307, trimmed
+    std::optional<std::string> contentLocation;
+    bool multipart = false;
+    // The challenges of the last 401 or 407, until the authentication flow has taken them.
+    std::unique_ptr<AuthChallengeRecord> challenges;
 };

@@ -16,6 +16,7 @@
 #include "core/messages/Window.h"
 #include "url/CacheStore.h"
 #include "url/DocumentCacheFileStore.h"
+#include "url/HttpLoadHandler.h"
 #include "url/LoadHandler.h"
 #include "url/MemoryCacheStore.h"
 #include "url/OtherCacheFileStore.h"
@@ -61,7 +62,7 @@ char* NewText(const std::string& text)
 }
 
 // The makers of the scheme groups' load handlers.
-UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {};
+UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Make};
 
 // The one read buffer of every load.
 std::vector<char> g_readBuffer;

@@ -58,6 +58,8 @@ public:
     // Chooses the proxy of the scheme for the record's host once per load.
     void SelectProxy();
     LoadHandler* GetLoadHandler() const { return m_handler; }
+    // The handler ended the load itself: it goes, nothing else changes.
+    void ReleaseHandler() { DeleteHandler(); }
 
     // Receivers.
     void RemoveMessageHandler(MessageHandler* handler);

@@ -104,11 +104,12 @@ protected:
         global = std::make_unique<MessageHandler>();
         MessageHandler::SetGlobal(global.get());
         g_script = &script;
+        m_httpMaker = UrlLoadState::InstalledHandlerMaker(URL_HTTP);
         UrlLoadState::InstallHandlerMaker(URL_HTTP, MakeScripted);
     }
     void TearDown() override
     {
-        UrlLoadState::InstallHandlerMaker(URL_HTTP, nullptr);
+        UrlLoadState::InstallHandlerMaker(URL_HTTP, m_httpMaker);
         url = Url();
         NetFixture::TearDown();
         ProcessCommDeletes();
@@ -144,6 +145,7 @@ protected:
     }
 
     Script script;
+    UrlLoadState::HandlerMaker m_httpMaker = nullptr;
     std::unique_ptr<MessageHandler> global;
     Url url;
 };
