@@ -3,3 +3,8 @@
 #include "url/InputConverter.h"
 
 InputConverter::~InputConverter() = default;
+
+size_t InputConverter::Flush(char*, size_t)
+{
+    return 0;
+}

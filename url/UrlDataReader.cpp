@@ -90,9 +90,29 @@ size_t UrlDataReader::ReadData(bool& more)
     more = false;
     if (!m_store)
         return m_fill;
-    if (m_decoders.Empty())
-        return m_store->ReadInto(this, more);
-    return ReadDecoded(more);
+    if (!m_decoders.Empty())
+        return ReadDecoded(more);
+    const size_t fill = m_store->ReadInto(this, more);
+    if (more || !m_converter || !m_store->IsFinished())
+        return fill;
+    return FlushConverter(more);
+}
+
+size_t UrlDataReader::FlushConverter(bool& more)
+{
+    // The data has ended: the converter hands over what it still holds.
+    if (!EnsureBuffer())
+        return m_fill;
+    const size_t room = kBufferSize - m_fill;
+    if (!room) {
+        more = true;
+        return m_fill;
+    }
+    const size_t written = m_converter->Flush(m_buffer.get() + m_fill, room);
+    m_fill += written < room ? written : room;
+    if (written >= room)
+        more = true;
+    return m_fill;
 }
 
 size_t UrlDataReader::ReadDecoded(bool& more)

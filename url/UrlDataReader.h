@@ -80,6 +80,8 @@ private:
     bool EnsureBuffer();
     size_t CopyIntoBuffer(const char* bytes, size_t length);
     size_t ReadDecoded(bool& more);
+    // At the end of the data: the converter's held bytes go into the buffer.
+    size_t FlushConverter(bool& more);
     void ReportDecodingFailure();
 
     UrlRecord* m_record;

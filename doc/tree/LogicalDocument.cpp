@@ -2,6 +2,8 @@
 // Holding and feeding one document's parse tree: the HTML feed, handles and the XML feed.
 #include "doc/tree/LogicalDocument.h"
 
+#include "core/viewers/ContentType.h"
+
 #include "doc/html/HtmlTokenizer.h"
 #include "doc/html/TokenAttribute.h"
 #include "doc/text/AsciiClasses.h"
@@ -120,12 +122,54 @@ size_t LogicalDocument::LoadData(const Url& url, const char* data, size_t length
     const int kind = record ? record->GetContentType() : kHtml;
     if (kind == kXml || kind == kWml || kind == kTlf || m_parser)
         return LoadXml(url, data, length, moreData && !stopped);
+    if (kind == ContentText || kind == ContentCss)
+        return LoadPlainText(url, data, length, moreData && !stopped);
     if (!m_root)
         SetAddress(url);
     FeedHtml(data ? data : "", data ? length : 0, moreData && !stopped);
     if (!moreData || stopped)
-        EndLoading();
+        EndHtml();
     return 0;
+}
+
+size_t LogicalDocument::LoadPlainText(const Url& url, const char* data, size_t length, bool moreData)
+{
+    if (!m_root) {
+        SetAddress(url);
+        m_root = HtmlElement::ConstructRoot(m_data);
+        HtmlElement* body = HtmlElement::ConstructFromToken(m_data, HE_BODY, nullptr, false);
+        m_root->AppendChild(body);
+        m_data.SetBodyElement(body);
+        HtmlElement* pre = HtmlElement::ConstructFromToken(m_data, HE_PRE, nullptr, false);
+        body->AppendChild(pre);
+        m_data.current = pre;
+    }
+    // Each chunk is one text element, its character references kept as they are.
+    constexpr size_t kLargestText = 1u << 30;
+    while (data && length) {
+        const size_t n = length < kLargestText ? length : kLargestText;
+        m_data.current->AppendChild(
+            HtmlElement::ConstructText(m_data, data, static_cast<int>(n), true, false, false, false));
+        m_data.visibleContent = true;
+        data += n;
+        length -= n;
+    }
+    if (!moreData)
+        EndHtml();
+    return 0;
+}
+
+void LogicalDocument::EndHtml()
+{
+    m_data.current = nullptr;
+    m_finished = true;
+    // A stopped load says so under the last content of its BODY.
+    if (m_stopped && m_root) {
+        HtmlElement* last = m_root->LastChildElement();
+        if (last && last->Type() == HE_BODY)
+            AppendStoppedHeading(last);
+    }
+    EndLoading();
 }
 
 size_t LogicalDocument::LoadXml(const Url& url, const char* data, size_t length, bool moreData)

@@ -73,6 +73,9 @@ private:
     void FlushXmlText();
     size_t LoadXml(const Url& url, const char* data, size_t length, bool moreData);
     void EndXml();
+    size_t LoadPlainText(const Url& url, const char* data, size_t length, bool moreData);
+    // Parsing is complete: the stopped heading for a stopped load, then loading ends.
+    void EndHtml();
     void EndLoading();
     void AppendStoppedHeading(HtmlElement* parent);
 

@@ -136,12 +136,45 @@ TEST(ParseTool, PrintsTheTreeAlikeForEveryChunking)
               "@isindex 0\n"
               "@charset none\n"
               "@title \"T\"\n"
-              "@colours -1 -1 -1 -1\n");
+              "@colours -1 -1 -1 -1\n"
+              "@input iso-8859-1\n");
     for (const char* n : {"1", "5", "64"})
         EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--chunks", n, page}), whole) << n;
     EXPECT_EQ(RunTool({"tree", "--base", "http://h/p.html", "--doc", "--random-chunks", "7", page}), whole);
     const std::string local = RunTool({"tree", "--doc", page});
     EXPECT_NE(local.find("@base <file://localhost/"), std::string::npos) << local;
+}
+
+TEST(ParseTool, NamesCharsetsAndFeedsThroughTheConverter)
+{
+    EXPECT_EQ(RunTool({"charset", "latin1", "UTF8", "x-sjis", "Other"}), "iso-8859-1\nutf-8\nshift_jis\nOther\n");
+    RunTool({"charset"}, 2);
+    QTemporaryDir dir;
+    // The META names UTF-8: the bytes are converted whatever the cuts, the euro sign to 128.
+    const QString page =
+        WriteFile(dir, "utf8.html",
+                  "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\"><p>\xc3\xa9\xe2\x82\xac</p>");
+    const std::string whole = RunTool({"tree", "--doc", page});
+    EXPECT_NE(whole.find("#text \"\\xe9\\x80\""), std::string::npos) << whole;
+    EXPECT_NE(whole.find("@input utf-8\n"), std::string::npos) << whole;
+    for (const char* n : {"1", "2", "3", "7"})
+        EXPECT_EQ(RunTool({"tree", "--doc", "--chunks", n, page}), whole) << n;
+    // The response's charset comes first.
+    const std::string latin = RunTool({"tree", "--doc", "--charset", "ISO_8859-1", page});
+    EXPECT_NE(latin.find("#text \"\\xc3\\xa9\\xe2\\x82\\xac\""), std::string::npos) << latin;
+    EXPECT_NE(latin.find("@input iso-8859-1\n"), std::string::npos) << latin;
+    const std::string koi = RunTool({"tree", "--doc", "--charset", "koi8-r", page});
+    EXPECT_NE(koi.find("@input koi8-r\n"), std::string::npos) << koi;
+    // Plain text keeps its references; a stopped load says so; XML goes to expat unconverted.
+    const QString text = WriteFile(dir, "t.txt", "a &amp; b");
+    const std::string plain = RunTool({"tree", "--type", "text/plain", "--stop", text});
+    EXPECT_EQ(plain,
+              "#root\n  BODY\n    PRE\n      #text \"a &amp; b\"\n    HR\n    H2\n"
+              "      #text \"  Transmission stopped!\"\n");
+    const QString xml = WriteFile(dir, "d.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?><doc>\xc3\xa9</doc>");
+    const std::string xmlTree = RunTool({"tree", "--type", "text/xml", "--doc", xml});
+    EXPECT_NE(xmlTree.find("#text \"\\xe9\""), std::string::npos) << xmlTree;
+    EXPECT_NE(xmlTree.find("@input none\n"), std::string::npos) << xmlTree;
 }
 
 TEST(ParseTool, SetsPreferencesForTheParse)

@@ -6,6 +6,9 @@
 #include "doc/attr/AttrValue.h"
 #include "doc/attr/AttrValueFormat.h"
 #include "doc/attr/ValueMemory.h"
+#include "doc/charset/CharsetNames.h"
+#include "doc/charset/DocumentConverter.h"
+#include "doc/charset/DocumentConverterFactory.h"
 #include "doc/css/CssNames.h"
 #include "doc/css/CssTokenDump.h"
 #include "doc/css/CssTokenizer.h"
@@ -18,10 +21,12 @@
 #include "core/memory/MemoryPool.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
+#include "core/viewers/ViewerList.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocument.h"
 #include "doc/tree/TreeDump.h"
 #include "url/Url.h"
+#include "url/UrlLoadState.h"
 #include "url/UrlRecord.h"
 #include "url/UrlRegistry.h"
 
@@ -29,7 +34,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -44,11 +51,12 @@ int Usage()
         "       tirel-parse css-tokens [--value-mode] FILE\n"
         "       tirel-parse attr [--base URL] [--script] TAG NAME [VALUE]\n"
         "       tirel-parse refs [--strict] TEXT\n"
+        "       tirel-parse charset NAME...\n"
         "       tirel-parse colour [--css] TEXT...\n"
         "       tirel-parse rgb TEXT...\n"
         "       tirel-parse lookup KIND NAME...\n"
         "       tirel-parse tree [--base URL] [--set 'Section|Key=Value']... [--chunks N | --random-chunks SEED]\n"
-        "                        [--doc] FILE\n"
+        "                        [--type MIME] [--charset NAME] [--stop] [--doc] FILE\n"
         "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
         "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
         "        css-value-name (NAME is a code)\n",
@@ -207,6 +215,16 @@ int Refs(int argc, char** argv)
     return 0;
 }
 
+// The canonical name of each character-set name, one per line.
+int Charset(int argc, char** argv)
+{
+    if (argc < 3)
+        return Usage();
+    for (int i = 2; i < argc; ++i)
+        std::printf("%s\n", GetCanonicalCharset(argv[i]).c_str());
+    return 0;
+}
+
 int Colour(int argc, char** argv)
 {
     bool css = false;
@@ -281,12 +299,14 @@ struct TreeOptions {
     const char* file = nullptr;
     std::string kind = "xml";
     std::string charset;
+    std::string type = "text/html";
     std::string base;
     std::vector<std::string> changes;
     long chunk = 0;
     long seed = -1;
     long repeat = 1;
     bool doc = false;
+    bool stop = false;
 };
 
 bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options, bool xmlCommand = false)
@@ -298,8 +318,12 @@ bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& opti
             options.kind = argv[++i];
             if (options.kind != "xml" && options.kind != "wml" && options.kind != "tlf")
                 return false;
-        } else if (xmlCommand && arg == "--charset" && hasValue) {
+        } else if (!parseCommand && arg == "--charset" && hasValue) {
             options.charset = argv[++i];
+        } else if (!parseCommand && !xmlCommand && arg == "--type" && hasValue) {
+            options.type = argv[++i];
+        } else if (!parseCommand && !xmlCommand && arg == "--stop") {
+            options.stop = true;
         } else if (!parseCommand && arg == "--base" && hasValue) {
             options.base = argv[++i];
         } else if (!parseCommand && arg == "--set" && hasValue) {
@@ -356,6 +380,42 @@ void Feed(LogicalDocument& document, const std::string& data, const std::vector<
         document.FeedHtml("", 0, false);
 }
 
+// Feeds the pieces as a document's reader does: through the converter (none for the kinds the
+// XML parser decodes), offering the unused bytes again with the next piece.
+void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter& converter, const std::string& data,
+                   const std::vector<size_t>& pieces, bool stop)
+{
+    const int kind = url.GetRep()->GetContentType();
+    const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
+    std::string waiting;
+    char buffer[16384];
+    auto feed = [&](bool more) {
+        const size_t unused = document.LoadData(url, waiting.data(), waiting.size(), more, stop && !more);
+        waiting.erase(0, waiting.size() - std::min(unused, waiting.size()));
+    };
+    size_t at = 0;
+    for (size_t piece : pieces) {
+        if (xml) {
+            waiting.append(data, at, piece);
+        } else {
+            for (size_t done = 0; done < piece;) {
+                size_t taken = 0;
+                const size_t written =
+                    converter.Convert(data.data() + at + done, piece - done, buffer, sizeof buffer, taken);
+                waiting.append(buffer, written);
+                done += taken;
+            }
+        }
+        at += piece;
+        feed(true);
+    }
+    if (!xml) {
+        for (size_t written; (written = converter.Flush(buffer, sizeof buffer)) != 0;)
+            waiting.append(buffer, written);
+    }
+    feed(false);
+}
+
 std::string FileAddress(const char* path)
 {
     char* absolute = ::realpath(path, nullptr);
@@ -388,18 +448,31 @@ int Tree(int argc, char** argv)
                                   change.substr(equals + 1).c_str());
     }
     prefs.ReadAll();
-    UrlRegistry registry(&prefs);
-    const Url address =
-        registry.GetUrl(options.base.empty() ? FileAddress(options.file).c_str() : options.base.c_str());
+    // The content type comes from the MIME type through the default viewer list.
+    ViewerList viewers;
+    viewers.AddDefaultViewers();
+    UrlRegistry registry(&prefs, &viewers);
+    const std::string addressText = options.base.empty() ? FileAddress(options.file) : options.base;
+    const Url address = registry.GetUrl(addressText.c_str());
+    UrlRecord* record = address.GetRep();
+    record->SetMimeType(options.type.c_str());
+    record->SetContentType(UrlLoadState::ContentTypeFromMime(options.type.c_str(), nullptr, addressText.c_str()));
+    if (!options.charset.empty())
+        record->SetCharset(options.charset.c_str());
     std::string out;
     {
-        LogicalDocument document;
-        document.GetData()->settings = ParseSettings::FromPrefs(&prefs);
-        document.SetAddress(address);
-        Feed(document, *data, Pieces(options, data->size()));
-        out = DumpTree(document.GetRoot());
-        if (options.doc)
-            out += DumpDocumentLines(*document.GetData()) + DumpDocumentExtras(document);
+        LogicalDocumentRef document(false);
+        document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+        const int kind = record->GetContentType();
+        const bool xml =
+            kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
+        std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
+        FeedConverted(*document.Get(), address, *converter, *data, Pieces(options, data->size()), options.stop);
+        out = DumpTree(document->GetRoot());
+        if (options.doc) {
+            out += DumpDocumentLines(*document->GetData()) + DumpDocumentExtras(*document.Get());
+            out += "@input " + (xml ? std::string("none") : converter->Charset()) + "\n";
+        }
     }
     prefs.Store().DropChanges();
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -496,6 +569,8 @@ int main(int argc, char** argv)
         return Rgb(argc, argv);
     if (command == "lookup")
         return Lookup(argc, argv);
+    if (command == "charset")
+        return Charset(argc, argv);
     if (command == "tree")
         return Tree(argc, argv);
     if (command == "parse")
