@@ -1,0 +1,169 @@
+// fuzz/fuzz_httpresponse.cpp
+// Feeds any bytes as the responses on one HTTP connection, in random pieces, and reads each request's body.
+//
+// The connection stands on a layer that hands out the input instead of a socket; two GET
+// requests (or a HEAD and a GET) are on it, as with keep-alive, and the layer above each
+// reads the body as the load handler does: status line, header block, chunked or counted
+// body, trailers and transfer codings all go through the connection's own code.
+#include "comm/HttpConnection.h"
+#include "comm/HttpRequest.h"
+#include "comm/HttpRequestTarget.h"
+#include "comm/ProtocolLayer.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
+#include "fuzz/FuzzInput.h"
+#include "url/UrlRegistry.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Below the connection: hands out the input in pieces and says when it has run out.
+class FeedLayer : public ProtocolLayer {
+public:
+    FeedLayer(const char* data, size_t size, uint8_t seed)
+        : ProtocolLayer(MessageHandler::Global(), nullptr, nullptr),
+          m_data(data),
+          m_size(size),
+          m_chunks(seed)
+    {
+    }
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    void SetCallbacks(MessageTarget*, MessageTarget*) override {}
+    int Load() override { return 0; }
+    void SendData(char* buffer, size_t) override { delete[] buffer; }
+    size_t ReadData(char* buffer, size_t size) override
+    {
+        const size_t n = std::min({size, m_piece, m_size - m_at});
+        std::memcpy(buffer, m_data + m_at, n);
+        m_at += n;
+        m_piece -= n;
+        return n;
+    }
+    bool Closed() override { return m_at == m_size; }
+    void Stop() override {}
+    // Makes the next piece readable; false when nothing is left.
+    bool NextPiece()
+    {
+        if (m_at == m_size)
+            return false;
+        m_piece = m_chunks.Next() * 4;
+        return true;
+    }
+
+private:
+    const char* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+    size_t m_piece = 0;
+    fuzz::ChunkSizes m_chunks;
+};
+
+// Above a request: reads its body whenever it has data, as the load handler does.
+class ReaderLayer : public ProtocolLayer {
+public:
+    explicit ReaderLayer(HttpRequest* request)
+        : ProtocolLayer(MessageHandler::Global(), nullptr, nullptr),
+          m_request(request)
+    {
+        request->SetUpperLayer(this);
+        request->SetCallbacks(this, this);
+    }
+    ~ReaderLayer() override
+    {
+        m_request->SetUpperLayer(nullptr);
+        m_request->Stop();
+        delete m_request;
+    }
+    void HandleCallback(uint16_t, quintptr par1, quintptr) override
+    {
+        if (par1 == m_request->GetId())
+            ProcessReceivedData();
+    }
+    int ProcessReceivedData() override
+    {
+        char buffer[4096];
+        size_t total = 0;
+        while (size_t got = m_request->ReadData(buffer, sizeof buffer)) {
+            total += got;
+            if (total > (64u << 20))
+                break;
+        }
+        return 0;
+    }
+    int ProcessReceivedDataFromOther() override { return ProcessReceivedData(); }
+    void SetProgressInformation(int, quintptr, quintptr) override {}
+    HttpRequest* Request() const { return m_request; }
+
+private:
+    HttpRequest* m_request;
+};
+
+struct Globals {
+    Globals()
+    {
+        static int argc = 1;
+        static char name[] = "fuzz_httpresponse";
+        static char* argv[] = {name, nullptr};
+        app = new QCoreApplication(argc, argv);
+        prefs = new Prefs("", "", "");
+        prefs->ReadAll();
+        registry = new UrlRegistry(prefs);
+        handler = new MessageHandler();
+        MessageHandler::SetGlobal(handler);
+    }
+    QCoreApplication* app;
+    Prefs* prefs;
+    UrlRegistry* registry;
+    MessageHandler* handler;
+};
+
+HttpRequest* MakeRequest(ServerEntry* server, int method, const char* path)
+{
+    auto target = std::make_unique<HttpRequestTarget>();
+    target->connectServer = target->originServer = server;
+    target->connectPort = target->originPort = 80;
+    target->requestPath = path;
+    return new HttpRequest(MessageHandler::Global(), method, std::move(target), false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The first byte picks the piece sizes and whether the first request is a HEAD.
+    if (size == 0)
+        return 0;
+    static Globals globals;
+    ServerEntry* server = globals.registry->FindServer("fuzz.example", true);
+    {
+        auto first = std::make_unique<ReaderLayer>(
+            MakeRequest(server, (data[0] & 0x80) ? HTTP_METHOD_HEAD : HTTP_METHOD_GET, "/first"));
+        auto second = std::make_unique<ReaderLayer>(MakeRequest(server, HTTP_METHOD_GET, "/second"));
+        HttpRequest* requests[] = {first->Request(), second->Request()};
+        auto* feed = new FeedLayer(reinterpret_cast<const char*>(data) + 1, size - 1, data[0]);
+        auto* connection = new HttpConnection(MessageHandler::Global(), feed, requests[0]->Queue());
+        for (HttpRequest* request : requests)
+            connection->AddRequest(request);
+        connection->Connected();
+        int rounds = 0;
+        while (feed->NextPiece() && ++rounds < 1 << 20) {
+            connection->ProcessReceivedData();
+            QCoreApplication::sendPostedEvents();
+        }
+        connection->ConnectionClosed();
+        QCoreApplication::sendPostedEvents();
+        for (HttpRequest* request : requests)
+            connection->RemoveRequest(request);
+        delete connection;
+        QCoreApplication::sendPostedEvents();
+    }
+    QCoreApplication::sendPostedEvents();
+    return 0;
+}
