@@ -68,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                   [&](char* out, size_t room) { return ContentDecoder::ReadFromSource(first, out, room, &source); });
             ContentDecoder::ChainFailed(first);
         }
+        chain.Clear();
     }
     {
         TransferDecoderChain chain;

@@ -2,7 +2,7 @@
 // Feeds any bytes as the responses on one HTTP connection, in random pieces, and reads each request's body.
 //
 // The connection stands on a layer that hands out the input instead of a socket; two GET
-// requests (or a HEAD and a GET) are on it, as with keep-alive, and the layer above each
+// requests (or a HEAD and a GET) are on it, pipelined where allowed, and the layer above each
 // reads the body as the load handler does: status line, header block, chunked or counted
 // body, trailers and transfer codings all go through the connection's own code.
 #include "comm/HttpConnection.h"
@@ -24,21 +24,12 @@
 
 namespace {
 
-// Below the connection: hands out the input in pieces and says when it has run out.
-class FeedLayer : public ProtocolLayer {
+// The input and how much of it the connection may read now; outlives the layer below the
+// connection, which the connection deletes when it drops it.
+class Feed {
 public:
-    FeedLayer(const char* data, size_t size, uint8_t seed)
-        : ProtocolLayer(MessageHandler::Global(), nullptr, nullptr),
-          m_data(data),
-          m_size(size),
-          m_chunks(seed)
-    {
-    }
-    void HandleCallback(uint16_t, quintptr, quintptr) override {}
-    void SetCallbacks(MessageTarget*, MessageTarget*) override {}
-    int Load() override { return 0; }
-    void SendData(char* buffer, size_t) override { delete[] buffer; }
-    size_t ReadData(char* buffer, size_t size) override
+    Feed(const char* data, size_t size, uint8_t seed) : m_data(data), m_size(size), m_chunks(seed) {}
+    size_t Read(char* buffer, size_t size)
     {
         const size_t n = std::min({size, m_piece, m_size - m_at});
         std::memcpy(buffer, m_data + m_at, n);
@@ -46,8 +37,7 @@ public:
         m_piece -= n;
         return n;
     }
-    bool Closed() override { return m_at == m_size; }
-    void Stop() override {}
+    bool AtEnd() const { return m_at == m_size; }
     // Makes the next piece readable; false when nothing is left.
     bool NextPiece()
     {
@@ -63,6 +53,22 @@ private:
     size_t m_at = 0;
     size_t m_piece = 0;
     fuzz::ChunkSizes m_chunks;
+};
+
+// Below the connection, in place of the socket: hands out the feed.
+class FeedLayer : public ProtocolLayer {
+public:
+    explicit FeedLayer(Feed* feed) : ProtocolLayer(MessageHandler::Global(), nullptr, nullptr), m_feed(feed) {}
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    void SetCallbacks(MessageTarget*, MessageTarget*) override {}
+    int Load() override { return 0; }
+    void SendData(char* buffer, size_t) override { delete[] buffer; }
+    size_t ReadData(char* buffer, size_t size) override { return m_feed->Read(buffer, size); }
+    bool Closed() override { return m_feed->AtEnd(); }
+    void Stop() override {}
+
+private:
+    Feed* m_feed;
 };
 
 // Above a request: reads its body whenever it has data, as the load handler does.
@@ -147,13 +153,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             MakeRequest(server, (data[0] & 0x80) ? HTTP_METHOD_HEAD : HTTP_METHOD_GET, "/first"));
         auto second = std::make_unique<ReaderLayer>(MakeRequest(server, HTTP_METHOD_GET, "/second"));
         HttpRequest* requests[] = {first->Request(), second->Request()};
-        auto* feed = new FeedLayer(reinterpret_cast<const char*>(data) + 1, size - 1, data[0]);
-        auto* connection = new HttpConnection(MessageHandler::Global(), feed, requests[0]->Queue());
+        Feed feed(reinterpret_cast<const char*>(data) + 1, size - 1, data[0]);
+        // No server queue: a request the connection gives back (to retry it, or because the
+        // response closes the connection) would open a new connection, and fuzzing never
+        // touches the network. The connection leaves such a request detached instead.
+        auto* connection = new HttpConnection(MessageHandler::Global(), new FeedLayer(&feed), nullptr);
         for (HttpRequest* request : requests)
             connection->AddRequest(request);
         connection->Connected();
         int rounds = 0;
-        while (feed->NextPiece() && ++rounds < 1 << 20) {
+        // Once the connection has dropped its sink, nothing more reaches it.
+        while (connection->GetSink() && feed.NextPiece() && ++rounds < 1 << 20) {
             connection->ProcessReceivedData();
             QCoreApplication::sendPostedEvents();
         }
