@@ -5,6 +5,7 @@
 // requests (or a HEAD and a GET) are on it, pipelined where allowed, and the layer above each
 // reads the body as the load handler does: status line, header block, chunked or counted
 // body, trailers and transfer codings all go through the connection's own code.
+#include "comm/ConnectionQueue.h"
 #include "comm/HttpConnection.h"
 #include "comm/HttpRequest.h"
 #include "comm/HttpRequestTarget.h"
@@ -175,5 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QCoreApplication::sendPostedEvents();
     }
     QCoreApplication::sendPostedEvents();
+    // The requests made a server queue; it goes with them, as at the program's exit.
+    DeleteConnectionQueues();
     return 0;
 }
