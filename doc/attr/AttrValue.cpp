@@ -4,6 +4,7 @@
 
 #include "doc/attr/NumberList.h"
 #include "doc/attr/PluginParameterList.h"
+#include "doc/css/CssStyleSheet.h"
 #include "url/Url.h"
 
 void ReleaseAttrValue(AttrValue& value)
@@ -28,6 +29,10 @@ void ReleaseAttrValue(AttrValue& value)
     case ATTR_TYPE_PLUGIN_PARAMETERS:
         if (value.owned)
             PluginParameterList::Destroy(value.Pointer<PluginParameterList>());
+        break;
+    case ATTR_TYPE_STYLE_SHEET:
+        // The sheet lives in document memory; only its URLs and namespace table are released.
+        ReleaseCssStyleSheet(value.Pointer<CssStyleSheet>());
         break;
     default:
         break;

@@ -417,7 +417,7 @@ bool HtmlElement::GetAttrAndType(int code, int& type, uintptr_t& value) const
 void HtmlElement::ReleaseValue(HtmlAttr& entry)
 {
     AttrValue value {entry.Type(), entry.value, entry.IsOwned()};
-    if (entry.Type() == ATTR_TYPE_URL || entry.IsOwned())
+    if (entry.Type() == ATTR_TYPE_URL || entry.Type() == ATTR_TYPE_STYLE_SHEET || entry.IsOwned())
         ReleaseAttrValue(value);
     entry.value = 0;
 }
@@ -448,7 +448,7 @@ void HtmlElement::SetAttr(LogicalDocumentData& data, int code, int type, uintptr
         return;
     if (owned)
         SetFlag(kOwnsValues, true);
-    if (type == ATTR_TYPE_URL || type == ATTR_TYPE_SCRIPT_PROPERTY)
+    if (type == ATTR_TYPE_URL || type == ATTR_TYPE_SCRIPT_PROPERTY || type == ATTR_TYPE_STYLE_SHEET)
         SetFlag(kHasValuesToRelease, true);
     const bool scriptRegion = type == ATTR_TYPE_SCRIPT_PROPERTY;
     HtmlAttr* entry = FindEntry(code, scriptRegion);
@@ -480,7 +480,7 @@ void HtmlElement::AddAttr(LogicalDocumentData& data, int code, int type, uintptr
         return;
     if (owned)
         SetFlag(kOwnsValues, true);
-    if (type == ATTR_TYPE_URL || type == ATTR_TYPE_SCRIPT_PROPERTY)
+    if (type == ATTR_TYPE_URL || type == ATTR_TYPE_SCRIPT_PROPERTY || type == ATTR_TYPE_STYLE_SHEET)
         SetFlag(kHasValuesToRelease, true);
     const bool scriptRegion = type == ATTR_TYPE_SCRIPT_PROPERTY;
     HtmlAttr* entry = FindEntry(0, scriptRegion);
@@ -580,7 +580,8 @@ void HtmlElement::FreeAttrValues()
         return;
     for (int i = 0; i < m_attrCount + m_scriptCount; ++i) {
         HtmlAttr& entry = m_attrs[i];
-        if (entry.code != 0 && (entry.Type() == ATTR_TYPE_URL || entry.IsOwned()))
+        if (entry.code != 0 &&
+            (entry.Type() == ATTR_TYPE_URL || entry.Type() == ATTR_TYPE_STYLE_SHEET || entry.IsOwned()))
             ReleaseValue(entry);
     }
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CssStyleSheet;
 class Url;
 struct LogicalDocumentData;
 struct TextData;
@@ -118,6 +119,12 @@ public:
     HtmlElement* FindByNameOrId(const char* name);
     HtmlElement* FindByName(const char* name, int depth);
     HtmlElement* FindById(const char* id);
+
+    // Parses the collected text of a STYLE or LINK into a new style sheet stored as the
+    // element's internal 204 (data may be null for a sheet outside documents). 0 when the
+    // element is neither or has no text, else the parser's answer.
+    uint32_t ParseStyleText(LogicalDocumentData* data, bool origin, bool xml);
+    CssStyleSheet* GetStyleSheet() const;
 
     // Enters an element built by the XML feed into the document's registries: BODY colours,
     // inline resources, background sound and style-sheet links.

@@ -160,7 +160,8 @@ int HtmlElement::ParseStyleElement(LogicalDocumentData& data, const char*& posit
     AppendCollectedText(data, start, static_cast<size_t>(length));
     position = scan;
     SetAttr(data, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
-    // The sheet itself comes from the style-sheet parser, which is not part of this build yet.
+    if (data.styleSheets)
+        ParseStyleText(&data, false, data.xml);
     return code;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class CssStyleSheet;
 class FontNumberSource;
 class HtmlElement;
 class MemoryPool;
@@ -102,6 +103,9 @@ struct LogicalDocumentData {
     void SetBgSoundElement(HtmlElement* element);
     void AddInlineElement(HtmlElement* element);
     void AddLinkStyleSheet(HtmlElement* link);
+    // The document's parsed sheets in the order they were made.
+    std::vector<CssStyleSheet*> sheets;
+    void AddStyleSheet(CssStyleSheet* sheet) { sheets.push_back(sheet); }
     bool HasStyleLink(const Url& url) const;
     bool IsParsed(const HtmlElement* root) const { return root && !current; }
 };

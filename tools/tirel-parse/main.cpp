@@ -9,7 +9,10 @@
 #include "doc/charset/CharsetNames.h"
 #include "doc/charset/DocumentConverter.h"
 #include "doc/charset/DocumentConverterFactory.h"
+#include "doc/css/CssDeclDump.h"
+#include "doc/css/CssMemory.h"
 #include "doc/css/CssNames.h"
+#include "doc/css/CssStyleAttribute.h"
 #include "doc/css/CssTokenDump.h"
 #include "doc/css/CssTokenizer.h"
 #include "doc/html/HtmlNames.h"
@@ -24,7 +27,9 @@
 #include "core/viewers/ViewerList.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocument.h"
+#include "doc/tree/StyleSheetDump.h"
 #include "doc/tree/TreeDump.h"
+#include "doc/style/StyleManager.h"
 #include "url/Url.h"
 #include "url/UrlLoadState.h"
 #include "url/UrlRecord.h"
@@ -58,6 +63,8 @@ int Usage()
         "       tirel-parse tree [--base URL] [--set 'Section|Key=Value']... [--chunks N | --random-chunks SEED]\n"
         "                        [--type MIME] [--charset NAME] [--stop] [--doc] FILE\n"
         "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
+        "       tirel-parse css [--base URL] [--media TEXT] [--xml] [--chunks N] FILE\n"
+        "       tirel-parse css --attr [--base URL] FILE\n"
         "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
         "        css-value-name (NAME is a code)\n",
         stderr);
@@ -548,6 +555,63 @@ int Parse(int argc, char** argv)
     return 0;
 }
 
+// The text of one STYLE element of an empty document, or of one STYLE attribute.
+int Css(int argc, char** argv)
+{
+    const char* file = nullptr;
+    std::string base;
+    std::string media;
+    bool xml = false;
+    bool attr = false;
+    long chunk = 0;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--base" && hasValue) {
+            base = argv[++i];
+        } else if (arg == "--media" && hasValue) {
+            media = argv[++i];
+        } else if (arg == "--xml") {
+            xml = true;
+        } else if (arg == "--attr") {
+            attr = true;
+        } else if (arg == "--chunks" && hasValue) {
+            if (!ParseCount(argv[++i], 1, chunk))
+                return Usage();
+        } else if (!file && arg.rfind("--", 0) != 0) {
+            file = argv[i];
+        } else {
+            return Usage();
+        }
+    }
+    if (!file || (attr && (xml || chunk || !media.empty())))
+        return Usage();
+    const std::optional<std::string> data = ReadFile(file);
+    if (!data)
+        return 1;
+    Prefs prefs("", "", "");
+    prefs.ReadAll();
+    UrlRegistry registry(&prefs);
+    StyleManager fonts;
+    const Url address = registry.GetUrl(base.empty() ? FileAddress(file).c_str() : base.c_str());
+    std::string out;
+    if (attr) {
+        MemoryPool pool;
+        ValueMemory memory(&pool);
+        const CssMemoryScope scope(&memory);
+        LinkedList* list = ParseStyleAttribute(data->data(), data->data() + data->size(), &address);
+        DumpCssDeclarations(out, list, "");
+    } else {
+        std::vector<size_t> pieces;
+        for (size_t at = 0; chunk > 0 && at < data->size(); at += static_cast<size_t>(chunk))
+            pieces.push_back(std::min(static_cast<size_t>(chunk), data->size() - at));
+        out = DumpStyleElementSheet(address, *data, media, xml, pieces);
+    }
+    prefs.Store().DropChanges();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -577,5 +641,7 @@ int main(int argc, char** argv)
         return Parse(argc, argv);
     if (command == "xml")
         return Xml(argc, argv);
+    if (command == "css")
+        return Css(argc, argv);
     return Usage();
 }

@@ -1,0 +1,52 @@
+// doc/css/CssRule.h
+// One rule of a style sheet: its selector chain, declarations, specificity and media; @page rules.
+#pragma once
+
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
+
+#include <cstdint>
+
+class CssSimpleSelector;
+
+class CssRule : public ListElement {
+public:
+    explicit CssRule(bool origin) : m_media(origin ? 0x8000 : 0) {}
+    static CssRule* Make(bool origin);
+
+    // Puts the step at the head of the chain (the subject first).
+    void AddSimpleSelector(CssSimpleSelector* selector);
+    CssSimpleSelector* Subject() const;
+    const LinkedList& Selectors() const { return m_selectors; }
+    // Combines the enclosing list's media with the owner's MEDIA attribute.
+    void SetMedia(int listMedia, int attributeMedia);
+    int Media() const { return m_media & 0x0FFF; }
+    bool HasOrigin() const { return m_media & 0x8000; }
+    void ComputeSpecificity();
+    int Specificity() const { return m_specificity; }
+    // Takes the list; pseudo conditions mark its declarations (copied first when shared) and
+    // drop those a pseudo-class does not allow.
+    void SetDeclarations(LinkedList* list, bool copy);
+    LinkedList* Declarations() const { return m_declarations; }
+    CssRule* Next() const { return static_cast<CssRule*>(NextElement()); }
+
+private:
+    LinkedList* m_declarations = nullptr;
+    LinkedList m_selectors;
+    uint16_t m_specificity = 0;
+    uint16_t m_media;
+};
+
+class CssPageRule : public CssRule {
+public:
+    explicit CssPageRule(bool origin) : CssRule(origin) {}
+    static CssPageRule* Make(bool origin);
+    void SetPageName(const char* text, int length);
+    const char* PageName() const { return m_name; }
+
+private:
+    char* m_name = nullptr;
+};
+
+// Whether a property may stand in a rule whose step carries the pseudo code.
+bool CssAllowedInPseudo(int pseudo, int property);
