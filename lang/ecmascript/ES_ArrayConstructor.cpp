@@ -39,21 +39,6 @@ ES_ArrayObject* NewArray(ES_Context* context)
     return ES_ArrayObject::Make(context);
 }
 
-// Appends to a string value that the method alone holds: the text grows in
-// place. 0 when the string would pass the longest length.
-int AppendTo(JS_Value& target, const char* bytes, uint32_t length)
-{
-    ES_StringBuffer* buffer = target.GetString();
-    if (!buffer || buffer->RefCount() != 1) {
-        ES_StringBuffer* copy = ES_StringBuffer::Make(target.GetStringText(), target.GetStringLength());
-        if (!copy)
-            return 0;
-        target.SetString(copy);
-        buffer = copy;
-    }
-    return buffer->Append(bytes, length);
-}
-
 // join, toString and toLocaleString.
 //
 // Values: 0 the separator, 1 the length, 2 the text so far, 3 the next index;
@@ -90,7 +75,7 @@ int JoinLoop(ES_Context* context, JS_State& state, bool locale)
             // (The separators of a long run of holes fit: the prologue
             // checked the length against the longest string.)
             for (uint32_t i = k; separator_length && i < next && i < last; ++i)
-                if (!AppendTo(v[JOIN_TEXT], separator, separator_length))
+                if (!ES_AppendToString(v[JOIN_TEXT], separator, separator_length))
                     return TooLong(context, state);
             k = next;
             continue;
@@ -117,9 +102,9 @@ int JoinLoop(ES_Context* context, JS_State& state, bool locale)
             return JOIN_CONVERTED;
         }
         ToString(element);
-        if (!AppendTo(v[JOIN_TEXT], element.GetStringText(), element.GetStringLength()))
+        if (!ES_AppendToString(v[JOIN_TEXT], element.GetStringText(), element.GetStringLength()))
             return TooLong(context, state);
-        if (k + 1 < length && !AppendTo(v[JOIN_TEXT], separator, separator_length))
+        if (k + 1 < length && !ES_AppendToString(v[JOIN_TEXT], separator, separator_length))
             return TooLong(context, state);
         ++k;
     }
@@ -181,10 +166,10 @@ int JoinEntry(ES_Context* context, JS_State& caller, JS_State& state, int select
     v.Pop();
     uint32_t k = uint32_t(v[JOIN_NEXT].GetNumber());
     uint32_t length = uint32_t(v[JOIN_LENGTH].GetNumber());
-    if (!AppendTo(v[JOIN_TEXT], piece.GetStringText(), piece.GetStringLength()))
+    if (!ES_AppendToString(v[JOIN_TEXT], piece.GetStringText(), piece.GetStringLength()))
         return TooLong(context, state);
     if (k + 1 < length &&
-        !AppendTo(v[JOIN_TEXT], v[JOIN_SEPARATOR].GetStringText(), v[JOIN_SEPARATOR].GetStringLength()))
+        !ES_AppendToString(v[JOIN_TEXT], v[JOIN_SEPARATOR].GetStringText(), v[JOIN_SEPARATOR].GetStringLength()))
         return TooLong(context, state);
     v[JOIN_NEXT].SetNumber(double(k + 1));
     return JoinLoop(context, state, locale);

@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ES_Context.h"
 #include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/ES_StringBuffer.h"
 
 #include <cmath>
 #include <utility>
@@ -150,6 +151,19 @@ int ES_FinishHolder(JS_State& holder)
     if (status != ES_RETURN && status != ES_NORMAL_VALUE)
         holder.values.Push(JS_Value());  // a function that ends without return gives undefined
     return ES_RETURN;
+}
+
+int ES_AppendToString(JS_Value& target, const char* bytes, uint32_t length)
+{
+    ES_StringBuffer* buffer = target.GetString();
+    if (!target.IsString() || !buffer || buffer->RefCount() != 1) {
+        ES_StringBuffer* copy = ES_StringBuffer::Make(target.GetStringText(), target.GetStringLength());
+        if (!copy)
+            return 0;
+        target.SetString(copy);
+        buffer = copy;
+    }
+    return buffer->Append(bytes, length);
 }
 
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context)

@@ -71,6 +71,23 @@ inline constexpr int kHolderPhase = 0x40000000;
 // What an argument holder does when the called function has ended.
 int ES_FinishHolder(JS_State& holder);
 
+// Appends bytes to a string value that the method alone holds: the text
+// grows in place (a record shared with anything else is copied first). 0
+// when the text would pass the longest string or memory runs out.
+int ES_AppendToString(JS_Value& target, const char* bytes, uint32_t length);
+
+// The value of a hexadecimal digit, -1 for any other character.
+inline int ES_HexDigitValue(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // The global object of the running context.
 ES_GlobalObject* ES_ContextGlobal(ES_Context* context);
 

@@ -13,17 +13,6 @@
 #include <cstring>
 
 namespace {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 int ParseInt(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
     int r = ES_PrimitiveArguments(context, caller, state, 2, ES_KIND_TO_NUMBER_HINT);
@@ -87,13 +76,13 @@ int Unescape(ES_Context* context, JS_State& caller, JS_State& state, int)
     const char* p = state.values[0].GetStringText();
     ES_StringBuffer result("");
     while (*p) {
-        if (p[0] == '%' && p[1] == 'u' && HexValue(p[2]) >= 0 && HexValue(p[3]) >= 0 && HexValue(p[4]) >= 0 &&
-            HexValue(p[5]) >= 0) {
+        if (p[0] == '%' && p[1] == 'u' && ES_HexDigitValue(p[2]) >= 0 && ES_HexDigitValue(p[3]) >= 0 &&
+            ES_HexDigitValue(p[4]) >= 0 && ES_HexDigitValue(p[5]) >= 0) {
             // Only the low 8 bits of the code fit an engine character.
-            result.AppendChar(char(HexValue(p[4]) * 16 + HexValue(p[5])));
+            result.AppendChar(char(ES_HexDigitValue(p[4]) * 16 + ES_HexDigitValue(p[5])));
             p += 6;
-        } else if (p[0] == '%' && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0) {
-            result.AppendChar(char(HexValue(p[1]) * 16 + HexValue(p[2])));
+        } else if (p[0] == '%' && ES_HexDigitValue(p[1]) >= 0 && ES_HexDigitValue(p[2]) >= 0) {
+            result.AppendChar(char(ES_HexDigitValue(p[1]) * 16 + ES_HexDigitValue(p[2])));
             p += 3;
         } else {
             result.AppendChar(*p++);
@@ -148,7 +137,7 @@ double ES_ParseFloatText(const char* text)
     double value;
     if (std::strncmp(p, "Infinity", 8) == 0) {
         value = ES_Infinity;
-    } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && HexValue(p[2]) >= 0) {
+    } else if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && ES_HexDigitValue(p[2]) >= 0) {
         value = ParseDigits(p + 2, 16);
     } else {
         char* end = nullptr;

@@ -2,6 +2,7 @@
 // Parsing a pattern into a tree, compiling the tree into machine instructions, and the backtracking machine that runs them.
 #include "lang/ecmascript/ES_RegExpProgram.h"
 
+#include "lang/ecmascript/ES_BuiltinArguments.h"
 #include "lang/ecmascript/ES_CaseMapping.h"
 #include "lang/ecmascript/ES_Memory.h"
 
@@ -59,17 +60,6 @@ bool IsWordByte(int c)
 bool IsLineEnd(int c)
 {
     return c == '\n' || c == '\r';
-}
-
-int HexValue(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 struct ByteSet {
@@ -413,16 +403,18 @@ private:
             --p;  // "\c" without a letter stands for itself
             return '\\';
         case 'x':
-            if (end - p >= 2 && HexValue(p[0]) >= 0 && HexValue(p[1]) >= 0) {
-                int value = HexValue(p[0]) * 16 + HexValue(p[1]);
+            if (end - p >= 2 && ES_HexDigitValue(p[0]) >= 0 && ES_HexDigitValue(p[1]) >= 0) {
+                int value = ES_HexDigitValue(p[0]) * 16 + ES_HexDigitValue(p[1]);
                 p += 2;
                 return value;
             }
             return 'x';
         case 'u':
-            if (end - p >= 4 && HexValue(p[0]) >= 0 && HexValue(p[1]) >= 0 && HexValue(p[2]) >= 0 &&
-                HexValue(p[3]) >= 0) {
-                int value = ((HexValue(p[0]) * 16 + HexValue(p[1])) * 16 + HexValue(p[2])) * 16 + HexValue(p[3]);
+            if (end - p >= 4 && ES_HexDigitValue(p[0]) >= 0 && ES_HexDigitValue(p[1]) >= 0 &&
+                ES_HexDigitValue(p[2]) >= 0 && ES_HexDigitValue(p[3]) >= 0) {
+                int value =
+                    ((ES_HexDigitValue(p[0]) * 16 + ES_HexDigitValue(p[1])) * 16 + ES_HexDigitValue(p[2])) * 16 +
+                    ES_HexDigitValue(p[3]);
                 p += 4;
                 return value > 255 ? -2 : value;
             }

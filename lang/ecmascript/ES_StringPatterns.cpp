@@ -57,20 +57,6 @@ JS_Value Piece(const JS_Value& text, int32_t start, int32_t end)
     return piece;
 }
 
-// Appends to a string value the method alone holds, in place.
-int AppendTo(JS_Value& target, const char* bytes, uint32_t length)
-{
-    ES_StringBuffer* buffer = target.GetString();
-    if (!buffer || buffer->RefCount() != 1) {
-        ES_StringBuffer* copy = ES_StringBuffer::Make(target.GetStringText(), target.GetStringLength());
-        if (!copy)
-            return 0;
-        target.SetString(copy);
-        buffer = copy;
-    }
-    return buffer->Append(bytes, length);
-}
-
 JS_Value NewText()
 {
     JS_Value text;
@@ -122,24 +108,31 @@ int ExpandReplacement(JS_Value& out, const JS_Value& subject, const int32_t* cap
         } else {
             continue;
         }
-        if (!AppendTo(out, r + plain, i - plain) || !AppendTo(out, insert, insert_length))
+        if (!ES_AppendToString(out, r + plain, i - plain) || !ES_AppendToString(out, insert, insert_length))
             return 0;
         i += used - 1;
         plain = i + 1;
     }
-    return AppendTo(out, r + plain, n - plain);
+    return ES_AppendToString(out, r + plain, n - plain);
+}
+
+// What match and search begin with: the text of this, and the RegExp of
+// the argument. 0 when both are there.
+int PatternPrologue(ES_Context* context, JS_State& caller, JS_State& state, JS_Value& subject, JS_Value& regexp)
+{
+    if (int r = ES_StringPrologue(context, caller, state, "r", 1))
+        return r;
+    subject = state.values[0];
+    int r = PatternRegExp(context, state, state.values[1], ES_Argument(caller, 0).IsUndefined(), regexp);
+    return r == 1 ? 0 : r;
 }
 
 }  // namespace
 
 int ES_StringMatch(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
-    if (int r = ES_StringPrologue(context, caller, state, "r", 1))
-        return r;
-    JS_Value subject = state.values[0];
-    JS_Value regexp_value;
-    if (int r = PatternRegExp(context, state, state.values[1], ES_Argument(caller, 0).IsUndefined(), regexp_value);
-        r != 1)
+    JS_Value subject, regexp_value;
+    if (int r = PatternPrologue(context, caller, state, subject, regexp_value))
         return r;
     auto* regexp = static_cast<ES_RegExpObject*>(regexp_value.GetObject());
     ES_MatchCaptures room(regexp->CaptureCount());
@@ -178,12 +171,8 @@ int ES_StringMatch(ES_Context* context, JS_State& caller, JS_State& state, int)
 
 int ES_StringSearch(ES_Context* context, JS_State& caller, JS_State& state, int)
 {
-    if (int r = ES_StringPrologue(context, caller, state, "r", 1))
-        return r;
-    JS_Value subject = state.values[0];
-    JS_Value regexp_value;
-    if (int r = PatternRegExp(context, state, state.values[1], ES_Argument(caller, 0).IsUndefined(), regexp_value);
-        r != 1)
+    JS_Value subject, regexp_value;
+    if (int r = PatternPrologue(context, caller, state, subject, regexp_value))
         return r;
     auto* regexp = static_cast<ES_RegExpObject*>(regexp_value.GetObject());
     ES_MatchCaptures room(regexp->CaptureCount());
@@ -230,7 +219,7 @@ int FinishReplace(ES_Context* context, JS_State& state)
     NewStack<JS_Value>& v = state.values;
     uint32_t done = Number(state, REPLACE_DONE);
     const JS_Value& subject = v[REPLACE_SUBJECT];
-    if (!AppendTo(v[REPLACE_RESULT], subject.GetStringText() + done, subject.GetStringLength() - done))
+    if (!ES_AppendToString(v[REPLACE_RESULT], subject.GetStringText() + done, subject.GetStringLength() - done))
         return TooLong(context, state);
     if (v[REPLACE_REGEXP].IsObject()) {
         auto* regexp = static_cast<ES_RegExpObject*>(v[REPLACE_REGEXP].GetObject());
@@ -286,7 +275,7 @@ int ReplaceLoop(ES_Context* context, JS_State& state)
             captures[1] = int32_t(found + n);
         }
         uint32_t done = Number(state, REPLACE_DONE);
-        if (!AppendTo(v[REPLACE_RESULT], subject.GetStringText() + done, uint32_t(captures[0]) - done))
+        if (!ES_AppendToString(v[REPLACE_RESULT], subject.GetStringText() + done, uint32_t(captures[0]) - done))
             return TooLong(context, state);
         v[REPLACE_MATCH_START].SetNumber(captures[0]);
         v[REPLACE_MATCH_END].SetNumber(captures[1]);
@@ -316,7 +305,7 @@ int ReplaceLoop(ES_Context* context, JS_State& state)
 
 int TakeReplacement(ES_Context* context, JS_State& state, const JS_Value& text)
 {
-    if (!AppendTo(state.values[REPLACE_RESULT], text.GetStringText(), text.GetStringLength()))
+    if (!ES_AppendToString(state.values[REPLACE_RESULT], text.GetStringText(), text.GetStringLength()))
         return TooLong(context, state);
     return ReplaceLoop(context, state);
 }
