@@ -4,11 +4,11 @@
 
 #include "EngineFixture.h"
 
-#include "lang/ecmascript/ES_CallResultStatement.h"
-#include "lang/ecmascript/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_CallResultStatement.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_ValueExchange.h"
-#include "lang/ecmascript/ES_NumberText.h"
+#include "lang/ecmascript/runtime/ES_NumberText.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
 #include "lang/ecmascript/HostObject.h"
 

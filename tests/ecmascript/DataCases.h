@@ -2,7 +2,7 @@
 // Reads the engine's .dat test files: cases of #data (or #data-escaped) and further named blocks, and splits texts into random pieces.
 #pragma once
 
-#include "lang/ecmascript/ES_Lexer.h"
+#include "lang/ecmascript/parser/ES_Lexer.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // A small script environment for engine tests: a global object with plain standard prototypes and an error recorder.
 #pragma once
 
-#include "lang/ecmascript/ES_Context.h"
-#include "lang/ecmascript/ES_GlobalObject.h"
-#include "lang/ecmascript/JS_Identifier.h"
+#include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/JS_Identifier.h"
 
 #include <gtest/gtest.h>
 

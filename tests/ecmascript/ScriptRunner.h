@@ -4,10 +4,10 @@
 
 #include "EngineFixture.h"
 
-#include "lang/ecmascript/AST_Statement.h"
-#include "lang/ecmascript/ES_NativeObject.h"
-#include "lang/ecmascript/ES_StringBuffer.h"
-#include "lang/ecmascript/JS_Value.h"
+#include "lang/ecmascript/ast/statements/AST_Statement.h"
+#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/JS_Value.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // Built-in methods that run script code (conversions, comparison functions) give the same result at every step budget.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_Program.h"
+#include "lang/ecmascript/parser/ES_Program.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // The Object, Function, Number, Boolean and Error built-ins and the global conversion functions, called through the engine API.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_BuiltinSpec.h"
-#include "lang/ecmascript/ES_FunctionConstructor.h"
-#include "lang/ecmascript/ES_GlobalFunctions.h"
-#include "lang/ecmascript/ES_GlobalObject.h"
+#include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
+#include "lang/ecmascript/builtins/ES_FunctionConstructor.h"
+#include "lang/ecmascript/builtins/ES_GlobalFunctions.h"
+#include "lang/ecmascript/runtime/ES_GlobalObject.h"
 #include "tests/support/TestNames.h"
 
 #include <cmath>

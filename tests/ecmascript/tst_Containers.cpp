@@ -1,11 +1,11 @@
 // tests/ecmascript/tst_Containers.cpp
 // Growth, reset and failure rules of the engine's Stack, NewArray and NewStack containers.
-#include "lang/ecmascript/ES_Memory.h"
-#include "lang/ecmascript/ES_NewArray.h"
-#include "lang/ecmascript/ES_Stack.h"
-#include "lang/ecmascript/ES_StringBuffer.h"
-#include "lang/ecmascript/JS_State.h"
-#include "lang/ecmascript/JS_Value.h"
+#include "lang/ecmascript/runtime/ES_Memory.h"
+#include "lang/ecmascript/builtins/ES_NewArray.h"
+#include "lang/ecmascript/runtime/ES_Stack.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/JS_State.h"
+#include "lang/ecmascript/runtime/JS_Value.h"
 
 #include <gtest/gtest.h>
 

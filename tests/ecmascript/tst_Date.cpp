@@ -2,7 +2,7 @@
 // Date arithmetic, local time in three zones across their daylight-saving changes, date text read and written, and bad date text.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_DateTime.h"
+#include "lang/ecmascript/builtins/ES_DateTime.h"
 #include "tests/support/TestNames.h"
 
 #include <cmath>

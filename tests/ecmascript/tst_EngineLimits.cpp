@@ -2,7 +2,7 @@
 // Programs at the engine's size limits: long statement, case, element and key lists, long object chains, huge strings.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_Program.h"
+#include "lang/ecmascript/parser/ES_Program.h"
 
 #include <functional>
 #include <string>

@@ -2,7 +2,7 @@
 // The Math functions at NaN, the zeros and the infinities, and the rounding, power and extreme-value rules, called through the engine API.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_MathObject.h"
+#include "lang/ecmascript/builtins/ES_MathObject.h"
 #include "tests/support/TestNames.h"
 
 #include <cmath>

@@ -2,12 +2,12 @@
 // Property tables with attributes, prototype chains, indexed order, wrappers, references, and freeing with the global object.
 #include "EngineFixture.h"
 
-#include "lang/ecmascript/ES_BooleanObject.h"
-#include "lang/ecmascript/ES_Conversion.h"
-#include "lang/ecmascript/ES_NumberObject.h"
-#include "lang/ecmascript/ES_StringBuffer.h"
-#include "lang/ecmascript/ES_StringObject.h"
-#include "lang/ecmascript/JS_Property.h"
+#include "lang/ecmascript/builtins/ES_BooleanObject.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/builtins/ES_NumberObject.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/text/ES_StringObject.h"
+#include "lang/ecmascript/runtime/JS_Property.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // tests/ecmascript/tst_PrintRoundTrip.cpp
 // Parsed programs printed back as source: the text reads back as the same tree and runs to the same result.
-#include "lang/ecmascript/AST_Block.h"
-#include "lang/ecmascript/ES_FunctionCode.h"
-#include "lang/ecmascript/ES_ParseState.h"
-#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/ast/statements/AST_Block.h"
+#include "lang/ecmascript/runtime/ES_FunctionCode.h"
+#include "lang/ecmascript/parser/ES_ParseState.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
 #include "tests/ecmascript/ScriptRunner.h"
 #include "tests/support/TestNames.h"
 

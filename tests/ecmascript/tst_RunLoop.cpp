@@ -2,9 +2,9 @@
 // The time-sliced run loop: budgets, exact resumption, completion hand-over, slice results and the ToString and ToPrimitive steps.
 #include "EngineFixture.h"
 
-#include "lang/ecmascript/AST_Expression.h"
-#include "lang/ecmascript/ES_Conversion.h"
-#include "lang/ecmascript/ES_StringBuffer.h"
+#include "lang/ecmascript/ast/expressions/AST_Expression.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
 
 #include <functional>
 #include <memory>

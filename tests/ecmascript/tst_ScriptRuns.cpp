@@ -2,7 +2,7 @@
 // Whole scripts through the engine API: compiling, starting, slicing, resuming and dropping runs, host objects met by scripts, and compiled functions.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/ES_Program.h"
+#include "lang/ecmascript/parser/ES_Program.h"
 
 #include <string>
 

@@ -1,0 +1,75 @@
+// lang/ecmascript/ast/expressions/AST_Expression.h
+// The base of every expression node: evaluation as a resumable step, and the expression-statement behaviour all expressions share.
+#pragma once
+
+#include "lang/ecmascript/ast/statements/AST_Statement.h"
+
+// How tightly an expression binds, loosest first. The printer puts an
+// operand in parentheses when it binds more loosely than its place allows.
+enum ES_PrintLevel : int {
+    ES_PRINT_COMMA,
+    ES_PRINT_ASSIGN,
+    ES_PRINT_CONDITIONAL,
+    ES_PRINT_LOGICAL_OR,
+    ES_PRINT_LOGICAL_AND,
+    ES_PRINT_BIT_OR,
+    ES_PRINT_BIT_XOR,
+    ES_PRINT_BIT_AND,
+    ES_PRINT_EQUALITY,
+    ES_PRINT_RELATIONAL,
+    ES_PRINT_SHIFT,
+    ES_PRINT_ADDITIVE,
+    ES_PRINT_MULTIPLICATIVE,
+    ES_PRINT_UNARY,
+    ES_PRINT_POSTFIX,
+    ES_PRINT_NEW,     // new without an argument list
+    ES_PRINT_CALL,    // calls, and members of a call's result
+    ES_PRINT_MEMBER,  // members, new with an argument list
+    ES_PRINT_PRIMARY
+};
+
+// Where an expression's text stands, as flags.
+enum ES_PrintPlace : int {
+    // At the start of an expression statement: a leading "{" or "function"
+    // would be read as a block or a declaration.
+    ES_PLACE_STATEMENT_START = 1,
+    // In the first part of a for head: a bare "in" would end it.
+    ES_PLACE_NO_IN = 2
+};
+
+// An expression is also a statement: executed as one it evaluates itself,
+// reads the value through a reference, and completes with that value.
+class AST_Expression : public AST_Statement {
+public:
+    AST_Expression() = default;
+
+    // The expression statement.
+    int Execute(ES_Context* context, JS_State& state) final;
+    // The expression's text, then ";\n".
+    void PrintStatement(ES_StringBuffer& buffer) final;
+
+    // 0 or more: the next phase; negative: the completion status, with the
+    // result (often a reference) on top of the state's values.
+    virtual int Evaluate(ES_Context* context, JS_State& state) = 0;
+    // Appends the expression's source text, with the parentheses and blanks
+    // that make it read back as the same tree.
+    void Print(ES_StringBuffer& buffer) { PrintAt(buffer, 0); }
+    // Appends the text at a place (ES_PrintPlace flags).
+    virtual void PrintAt(ES_StringBuffer& buffer, int place) = 0;
+    // How tightly the printed expression binds (ES_PrintLevel).
+    virtual int PrintLevel() const;
+
+    // Appends operand where at least `level` is needed: in parentheses (free
+    // of the place's rules inside them) when it binds more loosely.
+    static void PrintOperand(ES_StringBuffer& buffer, AST_Expression* operand, int level, int place);
+    // Appends "(" when wrap holds and returns wrap: the caller then closes
+    // the parenthesis with CloseParenthesis.
+    static bool OpenParenthesis(ES_StringBuffer& buffer, bool wrap);
+    static void CloseParenthesis(ES_StringBuffer& buffer, bool wrapped);
+
+    // The run loop ends an expression at once when a child completed
+    // abruptly (continue, break, throw, error). An expression that must see
+    // such a completion in the given state (a call taking back its
+    // this-object) answers true.
+    virtual bool TakesAbruptCompletion(const JS_State& state) const;
+};

@@ -1,0 +1,22 @@
+// lang/ecmascript/ast/expressions/AST_Identifier.h
+// A name: evaluates to a reference on the innermost scope object that has it.
+#pragma once
+
+#include "lang/ecmascript/ast/expressions/AST_Expression.h"
+
+class JS_Identifier;
+
+class AST_Identifier : public AST_Expression {
+public:
+    // Holds a reference to the name.
+    explicit AST_Identifier(JS_Identifier* name);
+    ~AST_Identifier() override;
+
+    JS_Identifier* GetName() const { return name; }
+
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
+
+private:
+    JS_Identifier* name;
+};

@@ -1,0 +1,36 @@
+// lang/ecmascript/ast/expressions/AST_LogicalExpression.cpp
+// The logical operators "&&" and "||", which yield one of their operands.
+#include "lang/ecmascript/ast/expressions/AST_LogicalExpression.h"
+
+#include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+
+int AST_LogicalExpression::Evaluate(ES_Context* context, JS_State& state)
+{
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(left);
+        return 1;
+    case 1:
+        if (!GetValue(state.values[0], context))
+            return ES_ERROR;
+        if (ToBoolean(state.values[0]) == and_flag) {
+            context->PushExpression(right);
+            return 2;
+        }
+        return ES_NORMAL_VALUE;  // the left value itself
+    default:
+        return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
+    }
+}
+
+void AST_LogicalExpression::PrintAt(ES_StringBuffer& buffer, int place)
+{
+    PrintOperator(buffer, and_flag ? " && " : " || ", place);
+}
+
+int AST_LogicalExpression::PrintLevel() const
+{
+    return and_flag ? ES_PRINT_LOGICAL_AND : ES_PRINT_LOGICAL_OR;
+}

@@ -1,0 +1,152 @@
+// lang/ecmascript/ast/expressions/AST_MemberExpression.cpp
+// Member access: the object made an object, the key made an index or a name, and a reference to the property.
+#include "lang/ecmascript/ast/expressions/AST_MemberExpression.h"
+
+#include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/JS_Identifier.h"
+
+AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier* name)
+    : object(object),
+      name(name),
+      property(nullptr)
+{
+    if (name)
+        name->AddRef();
+}
+
+AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
+    : object(object),
+      name(nullptr),
+      property(property)
+{
+}
+
+AST_MemberExpression::~AST_MemberExpression()
+{
+    delete object;
+    delete property;
+    if (name)
+        name->Release();
+}
+
+namespace {
+// An index key: decimal digits only, no leading zero (except "0" itself),
+// and within 32 bits.
+bool IndexText(const char* text, uint32_t length, uint32_t* index)
+{
+    if (length == 0 || length > 10 || (text[0] == '0' && length > 1))
+        return false;
+    uint64_t value = 0;
+    for (uint32_t i = 0; i < length; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + uint64_t(text[i] - '0');
+    }
+    if (value > 0xffffffffull)
+        return false;
+    *index = uint32_t(value);
+    return true;
+}
+}  // namespace
+
+int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
+{
+    NewStack<JS_Value>& v = state.values;
+    switch (state.phase) {
+    case 0:
+        context->PushExpression(object);
+        return 1;
+    case 1:
+        if (!GetValue(v[0], context))
+            return ES_ERROR;
+        if (name) {
+            if (!ToObject(v[0], context))
+                return ES_ERROR;
+            JS_Value reference;
+            reference.SetReference(v[0].GetObject(), name);
+            v[0] = reference;
+            return ES_NORMAL_VALUE;
+        }
+        context->PushExpression(property);
+        return 2;
+    case 2:
+        if (!GetValue(v[1], context) || !ToObject(v[0], context))
+            return ES_ERROR;
+        if (v[1].IsObject()) {
+            context->PushConversion(ES_KIND_TO_STRING_HINT, 1);
+            return 3;
+        }
+        return MakeReference(context, state);
+    default:
+        return MakeReference(context, state);
+    }
+}
+
+int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
+{
+    NewStack<JS_Value>& v = state.values;
+    JS_Value& key = v.Top();
+    ES_Object* base = v[0].GetObject();
+    bool is_index = false;
+    uint32_t index = 0;
+    if (key.IsNumber()) {
+        double d = key.GetNumber();
+        if (d >= 0 && d < 4294967296.0 && d == double(uint32_t(d))) {
+            is_index = true;
+            index = uint32_t(d);
+        }
+    }
+    if (!is_index) {
+        ToString(key);
+        is_index = IndexText(key.GetStringText(), key.GetStringLength(), &index);
+    }
+    if (!is_index) {
+        JS_Identifier* id = JS_Identifier::Intern(key.GetStringText(), key.GetStringLength());
+        if (!id) {
+            ES_ReportError(context, "out of memory");
+            return ES_ERROR;
+        }
+        JS_Value reference;
+        reference.SetReference(base, id);
+        key = reference;
+        return ES_NORMAL_VALUE;
+    }
+    JS_Value reference;
+    reference.SetIndexReference(base, index);
+    // Read once: an element that is itself a reference (an arguments object
+    // aliasing a parameter) stands for what it refers to.
+    JS_Value read;
+    if (!GetValue(reference, context, read))
+        return ES_ERROR;
+    key = read.IsReference() ? read : reference;
+    return ES_NORMAL_VALUE;
+}
+
+void AST_MemberExpression::PrintAt(ES_StringBuffer& buffer, int place)
+{
+    const uint32_t at = buffer.Length();
+    PrintOperand(buffer, object, ES_PRINT_CALL, place);
+    if (name) {
+        // An integer's digits would take the dot as a decimal point.
+        bool digits = buffer.Length() > at;
+        for (uint32_t i = at; digits && i < buffer.Length(); ++i)
+            digits = buffer.Text()[i] >= '0' && buffer.Text()[i] <= '9';
+        if (digits)
+            buffer.Append(" ");
+        buffer.Append(".");
+        buffer.Append(name->Text());
+    } else {
+        buffer.Append("[");
+        property->Print(buffer);
+        buffer.Append("]");
+    }
+}
+
+bool ES_HasCallOnObjectChain(AST_Expression* expression)
+{
+    while (auto* member = dynamic_cast<AST_MemberExpression*>(expression))
+        expression = member->object;
+    return expression->PrintLevel() == ES_PRINT_CALL;
+}

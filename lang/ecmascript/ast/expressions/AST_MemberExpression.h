@@ -1,0 +1,31 @@
+// lang/ecmascript/ast/expressions/AST_MemberExpression.h
+// Member access, a.b and a[b]: evaluates to a reference on the object.
+#pragma once
+
+#include "lang/ecmascript/ast/expressions/AST_Expression.h"
+
+class JS_Identifier;
+
+class AST_MemberExpression : public AST_Expression {
+public:
+    // a.b: holds a reference to the name.
+    AST_MemberExpression(AST_Expression* object, JS_Identifier* name);
+    // a[b]: owns the property expression.
+    AST_MemberExpression(AST_Expression* object, AST_Expression* property);
+    ~AST_MemberExpression() override;
+
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
+
+private:
+    friend bool ES_HasCallOnObjectChain(AST_Expression* expression);
+    int MakeReference(ES_Context* context, JS_State& state);
+
+    AST_Expression* object;
+    JS_Identifier* name;
+    AST_Expression* property;
+};
+
+// True when the expression is a call, or a member access whose chain of
+// objects leads to a call ("f().a.b").
+bool ES_HasCallOnObjectChain(AST_Expression* expression);

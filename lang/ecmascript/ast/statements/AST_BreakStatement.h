@@ -1,0 +1,20 @@
+// lang/ecmascript/ast/statements/AST_BreakStatement.h
+// A break statement, with an optional label.
+#pragma once
+
+#include "lang/ecmascript/ast/statements/AST_Statement.h"
+
+class JS_Identifier;
+
+class AST_BreakStatement : public AST_Statement {
+public:
+    // The label may be null; the node holds a reference to it.
+    explicit AST_BreakStatement(JS_Identifier* label);
+    ~AST_BreakStatement() override;
+
+    int Execute(ES_Context* context, JS_State& state) override;
+    void PrintStatement(ES_StringBuffer& buffer) override;
+
+private:
+    JS_Identifier* label;
+};

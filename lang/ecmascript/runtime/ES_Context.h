@@ -1,0 +1,106 @@
+// lang/ecmascript/runtime/ES_Context.h
+// The context of one script run: its stack of resumable steps, scope chains and this-objects, and the time-sliced run loop.
+#pragma once
+
+#include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/runtime/ES_Stack.h"
+#include "lang/ecmascript/runtime/JS_State.h"
+
+#include <cstdint>
+
+class AST_Statement;
+class ES_Object;
+class JS_Identifier;
+
+// Nothing in a context evaluates script code by recursion on the machine
+// stack: all work in progress is in its states, so a run can stop after any
+// step and continue later exactly there.
+//
+// A handler that pushes a child state must not use references to states
+// (its own or its parent) afterwards: the push may move the state stack.
+class ES_Context {
+public:
+    // The global object becomes the bottom this-object (one reference) and the
+    // only entry of the program's scope chain (no reference).
+    ES_Context(ES_Object* global_object, int32_t language_version, void* host_data);
+    ES_Context(const ES_Context&) = delete;
+    ES_Context& operator=(const ES_Context&) = delete;
+    ~ES_Context();
+
+    // False when the context could not get its first scope chain or
+    // this-object for lack of memory; such a context must not run.
+    bool IsValid() const { return valid; }
+
+    // Pushes a blank state and returns it, or null without memory (the
+    // child then does not run).
+    JS_State* PushState();
+    JS_State* PushStatement(AST_Statement* statement);
+    JS_State* PushExpression(AST_Expression* expression);
+    JS_State* PushConversion(ES_StateKind kind, uint32_t value_index);
+    JS_State* PushFunction(ES_StateKind kind, ES_Object* function);
+    // Pops the top state, keeping the count of calls in progress.
+    void PopState();
+    // Drops the run in progress: every state, and what its calls and with
+    // statements left on the scope chains and this-objects (the entries the
+    // context began with stay), its eval code and a pending label.
+    void ClearStates();
+    // Makes the current this-objects the ones a dropped run leaves in place
+    // (the host's this-object of the run, pushed after construction).
+    void KeepThisObjects() { kept_this_objects = this_objects.Size(); }
+
+    // The innermost scope chain (outermost object at index 0).
+    Stack<ES_Object*>& CurrentScopeChain() { return scope_chains.Top(); }
+    // Pushes an empty scope chain. 0 without memory.
+    int PushScopeChain();
+    // Releases every object of the current chain, innermost first, and pops it.
+    void PopScopeChain();
+
+    ES_Object* ThisObject() { return this_objects.Top(); }
+    // Adds a reference to the object and makes it the this-object. 0 without memory.
+    int PushThisObject(ES_Object* object);
+    // Pops the this-object (releasing it); the bottom entry is never popped.
+    void PopThisObject();
+
+    // Keeps compiled eval code alive while it runs; deleted with the context
+    // when still here.
+    int AddEvalBody(AST_Statement* body);
+    // Deletes the newest eval body.
+    void DeleteNewestEvalBody();
+
+    Stack<JS_State> states;
+    ES_Object* global_object;
+    Stack<Stack<ES_Object*>> scope_chains;
+    Stack<ES_Object*> this_objects;
+    Stack<AST_Statement*> eval_bodies;
+    JS_Identifier* pending_label = nullptr;
+    // Call and construct states on the stack (eval and conversion method
+    // calls included): a call that would pass kMaxCallDepth throws instead.
+    uint32_t call_depth = 0;
+    int32_t step_budget = 0;
+    // The newest engine error: the native error kind (an ES_NativeErrorKind)
+    // whose object a statement list throws in its place, and its message.
+    int error_kind = 0;
+    char error_message[160] = {};
+    int32_t language_version;
+    void* host_data;
+
+private:
+    bool valid = true;
+    uint32_t kept_this_objects = 1;
+};
+
+// Nested calls a script may make. Every call keeps its states, activation
+// and arguments objects until it returns, so endless recursion would
+// otherwise grow the memory without end; pages need far fewer frames.
+inline constexpr uint32_t kMaxCallDepth = 10000;
+
+// Runs steps until the budget is spent: 0 when work is left; otherwise the
+// completion status of the bottom state, which stays with its values.
+int ES_RunContext(ES_Context* context, int32_t budget);
+
+// Passes a message to the error callback with the context's host data (null
+// host data without a context), and records it with the native error kind
+// (an ES_NativeErrorKind; TypeError when not given) that the error becomes
+// when a statement list turns it into a throw.
+void ES_ReportError(ES_Context* context, const char* message);
+void ES_ReportError(ES_Context* context, const char* message, int error_kind);

@@ -1,0 +1,222 @@
+// lang/ecmascript/runtime/ES_NativeObject.cpp
+// Lookup, storage, attributes and deletion of properties in the two tables of an ordinary object.
+#include "lang/ecmascript/runtime/ES_NativeObject.h"
+
+namespace {
+// An entry handed out for a position outside a table: blank, and reset on
+// every request, so a caller that writes to it changes nothing lasting.
+JS_Property& EmptyEntry()
+{
+    static JS_Property entry;
+    entry.value.SetUndefined();
+    entry.SetName(nullptr);
+    entry.attributes = 0;
+    return entry;
+}
+}  // namespace
+
+ES_NativeObject::ES_NativeObject(ES_Object* owner, ES_Object* prototype_object, const char* name)
+    : ES_Object(owner, prototype_object, name)
+{
+}
+
+ES_NativeObject::~ES_NativeObject()
+{
+    indexed.Clear();
+    named.Clear();
+}
+
+void ES_NativeObject::ClearProperties()
+{
+    // Entries are taken off one at a time, newest first, so that an object
+    // destroyed by the release of a value never sees a half-cleared table.
+    while (named.Size() > 0)
+        named.RemoveAt(named.Size() - 1);
+    while (indexed.Size() > 0)
+        indexed.RemoveAt(indexed.Size() - 1);
+}
+
+void ES_NativeObject::Finalise()
+{
+    ClearProperties();
+    ES_Object::Finalise();
+}
+
+JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
+{
+    for (uint32_t i = named.Size(); i > 0; --i)
+        if (named[i - 1].GetName() == name)
+            return &named[i - 1];
+    return nullptr;
+}
+
+uint32_t ES_NativeObject::FindIndexPosition(uint32_t index)
+{
+    uint32_t low = 0, high = indexed.Size();
+    while (low < high) {
+        uint32_t mid = low + (high - low) / 2;
+        if (indexed[mid].GetIndex() < index)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+JS_Property* ES_NativeObject::FindIndexProperty(uint32_t index)
+{
+    uint32_t position = FindIndexPosition(index);
+    if (position < indexed.Size() && indexed[position].GetIndex() == index)
+        return &indexed[position];
+    return nullptr;
+}
+
+int ES_NativeObject::Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object)
+{
+    if (JS_Property* entry = FindProperty(name)) {
+        result = entry->value;
+        return 1;
+    }
+    if (prototype)
+        return prototype->Get(name, result, this_object);
+    result.SetUndefined();
+    return 0;
+}
+
+int ES_NativeObject::GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object)
+{
+    if (JS_Property* entry = FindIndexProperty(index)) {
+        result = entry->value;
+        return 1;
+    }
+    if (prototype)
+        return prototype->GetIndex(index, result, this_object);
+    result.SetUndefined();
+    return 0;
+}
+
+int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value, ES_Object*, bool dont_enum,
+                         bool read_only, bool dont_delete)
+{
+    if (JS_Property* entry = FindProperty(name)) {
+        if (!entry->IsReadOnly())
+            entry->value = value;
+        return 0;
+    }
+    JS_Property* entry = named.Append();
+    if (!entry)
+        return 1;
+    entry->SetName(name);
+    entry->SetFlags(dont_enum, read_only, dont_delete);
+    entry->value = value;
+    return 0;
+}
+
+int ES_NativeObject::PutIndex(uint32_t index, const JS_Value& value, ES_Object*, bool dont_enum, bool read_only,
+                              bool dont_delete)
+{
+    uint32_t position = FindIndexPosition(index);
+    if (position < indexed.Size() && indexed[position].GetIndex() == index) {
+        JS_Property& entry = indexed[position];
+        if (!entry.IsReadOnly())
+            entry.value = value;
+        return 0;
+    }
+    if (!indexed.InsertAt(position))
+        return 1;
+    JS_Property& entry = indexed[position];
+    entry.SetIndex(index);
+    entry.SetFlags(dont_enum, read_only, dont_delete);
+    entry.value = value;
+    return 0;
+}
+
+int ES_NativeObject::CanPut(JS_Identifier* name, ES_Object* this_object)
+{
+    if (JS_Property* entry = FindProperty(name))
+        return entry->IsReadOnly() ? 0 : 1;
+    return prototype ? prototype->CanPut(name, this_object) : 1;
+}
+
+int ES_NativeObject::CanPutIndex(uint32_t index, ES_Object* this_object)
+{
+    if (JS_Property* entry = FindIndexProperty(index))
+        return entry->IsReadOnly() ? 0 : 1;
+    return prototype ? prototype->CanPutIndex(index, this_object) : 1;
+}
+
+int ES_NativeObject::HasProperty(JS_Identifier* name, ES_Object* this_object)
+{
+    if (FindProperty(name))
+        return 1;
+    return prototype ? prototype->HasProperty(name, this_object) : 0;
+}
+
+int ES_NativeObject::HasPropertyIndex(uint32_t index, ES_Object* this_object)
+{
+    if (FindIndexProperty(index))
+        return 1;
+    return prototype ? prototype->HasPropertyIndex(index, this_object) : 0;
+}
+
+int ES_NativeObject::Delete(JS_Identifier* name)
+{
+    for (uint32_t i = named.Size(); i > 0; --i) {
+        if (named[i - 1].GetName() == name) {
+            if (named[i - 1].IsDontDelete())
+                return 0;
+            named.RemoveAt(i - 1);
+            return 1;
+        }
+    }
+    return 1;
+}
+
+int ES_NativeObject::DeleteIndex(uint32_t index)
+{
+    uint32_t position = FindIndexPosition(index);
+    if (position < indexed.Size() && indexed[position].GetIndex() == index) {
+        if (indexed[position].IsDontDelete())
+            return 0;
+        indexed.RemoveAt(position);
+    }
+    return 1;
+}
+
+int ES_NativeObject::HasInstance(const JS_Value&)
+{
+    return 2;
+}
+
+uint32_t ES_NativeObject::CountProperties()
+{
+    return named.Size();
+}
+
+JS_Property& ES_NativeObject::PropertyAt(uint32_t position)
+{
+    return position < named.Size() ? named[position] : EmptyEntry();
+}
+
+uint32_t ES_NativeObject::CountIndexProperties()
+{
+    return indexed.Size();
+}
+
+JS_Property& ES_NativeObject::IndexPropertyAt(uint32_t position)
+{
+    return position < indexed.Size() ? indexed[position] : EmptyEntry();
+}
+
+void ES_NativeObject::RemoveIndexPropertyAt(uint32_t position)
+{
+    indexed.RemoveAt(position);
+}
+
+int ES_NativeObject::InsertIndexPropertyAt(uint32_t position)
+{
+    if (!indexed.InsertAt(position))
+        return 0;
+    indexed[position].SetIndex(0);
+    return 1;
+}

@@ -1,0 +1,48 @@
+// lang/ecmascript/runtime/ES_NativeObject.h
+// The ordinary script object: the whole object protocol on a named and an indexed property table.
+#pragma once
+
+#include "lang/ecmascript/builtins/ES_NewArray.h"
+#include "lang/ecmascript/runtime/ES_Object.h"
+#include "lang/ecmascript/runtime/JS_Property.h"
+
+// Named entries are kept in order of creation and searched newest first by
+// identifier pointer; indexed entries are kept sorted by unsigned index (the
+// array methods move entries within the order, which must hold for indices
+// of 2^31 and above too), and found by binary search.
+class ES_NativeObject : public ES_Object {
+public:
+    ES_NativeObject(ES_Object* owner, ES_Object* prototype, const char* class_name);
+    ~ES_NativeObject() override;
+
+    void Finalise() override;
+    int Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object) override;
+    int GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object) override;
+    int Put(ES_Context* context, JS_Identifier* name, const JS_Value& value, ES_Object* this_object, bool dont_enum,
+            bool read_only, bool dont_delete) override;
+    int PutIndex(uint32_t index, const JS_Value& value, ES_Object* this_object, bool dont_enum, bool read_only,
+                 bool dont_delete) override;
+    int CanPut(JS_Identifier* name, ES_Object* this_object) override;
+    int CanPutIndex(uint32_t index, ES_Object* this_object) override;
+    int HasProperty(JS_Identifier* name, ES_Object* this_object) override;
+    int HasPropertyIndex(uint32_t index, ES_Object* this_object) override;
+    int Delete(JS_Identifier* name) override;
+    int DeleteIndex(uint32_t index) override;
+    int HasInstance(const JS_Value& value) override;
+    JS_Property* FindProperty(JS_Identifier* name) override;
+    JS_Property* FindIndexProperty(uint32_t index) override;
+    uint32_t CountProperties() override;
+    JS_Property& PropertyAt(uint32_t position) override;
+    uint32_t CountIndexProperties() override;
+    JS_Property& IndexPropertyAt(uint32_t position) override;
+    void RemoveIndexPropertyAt(uint32_t position) override;
+    int InsertIndexPropertyAt(uint32_t position) override;
+    uint32_t FindIndexPosition(uint32_t index) override;
+
+protected:
+    // Removes and releases every own property (named, then indexed).
+    void ClearProperties();
+
+    NewArray<JS_Property> named;
+    NewArray<JS_Property> indexed;
+};

@@ -1,0 +1,269 @@
+// lang/ecmascript/runtime/ES_ScriptFunction.cpp
+// Script functions: the call set-up with activation and arguments objects, construction, source text, and argument conversion.
+#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+
+#include "lang/ecmascript/ast/statements/AST_Block.h"
+#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+#include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/ES_FunctionCode.h"
+#include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
+#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/JS_Identifier.h"
+
+#include <cstdint>
+#include <new>
+
+ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* function_name)
+    : ES_Function(owner, prototype_object, function_name)
+{
+    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(0), nullptr, true, true, false);
+}
+
+ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototype, ES_Object* function_prototype,
+                                     const Stack<ES_Object*>& chain, ES_FunctionCode* function_code,
+                                     JS_Identifier* function_name)
+    : ES_Function(owner, function_prototype, function_name),
+      code(function_code)
+{
+    if (code)
+        code->AddRef();
+    for (uint32_t i = 0; i < chain.Size(); ++i) {
+        if (scope_chain.Push(chain[i]))
+            chain[i]->AddRef();
+    }
+    length = code ? code->ParameterCount() : 0;
+    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, false);
+    if (auto* prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
+        JS_Value value = JS_Value::Object(prototype_property);
+        // Writable, so that inheritance by assigning a new prototype object
+        // works; not deletable.
+        ES_Object::PutByText(this, nullptr, "prototype", value, nullptr, false, false, true);
+        ES_Object::PutByText(prototype_property, nullptr, "constructor", JS_Value::Object(this), nullptr, true, false,
+                             false);
+    }
+}
+
+ES_ScriptFunction::~ES_ScriptFunction()
+{
+    ReleaseScopeChain();
+    if (code)
+        code->Release();
+}
+
+void ES_ScriptFunction::ReleaseScopeChain()
+{
+    while (scope_chain.Size() > 0) {
+        ES_Object* object = scope_chain.Top();
+        scope_chain.Pop();
+        object->Release();
+    }
+}
+
+void ES_ScriptFunction::Finalise()
+{
+    ES_NativeObject::Finalise();
+    ReleaseScopeChain();
+}
+
+// Phase 0 of a call: the activation and arguments objects, the new scope
+// chain, and the bindings of functions, variables and parameters.
+int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
+{
+    auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+    ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
+    ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
+    // The arguments object is an ordinary object: its "length" stays the
+    // count passed, whatever indices are written later.
+    auto* arguments = new (std::nothrow) ES_NativeObject(global, object_prototype, "Object");
+    JS_Value arguments_value = JS_Value::Object(arguments);
+    auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
+    JS_Value activation_value = JS_Value::Object(activation);
+    if (!arguments || !activation || !context->PushScopeChain()) {
+        ES_ReportError(context, "out of memory");
+        return ES_ERROR;
+    }
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    for (uint32_t i = 0; i < scope_chain.Size(); ++i)
+        if (chain.Push(scope_chain[i]))
+            scope_chain[i]->AddRef();
+    if (chain.Push(activation))
+        activation->AddRef();
+
+    ES_Object::PutByText(activation, context, "arguments", arguments_value, nullptr, false, false, true);
+    if (context->language_version < 4)
+        ES_Object::PutByText(this, context, "arguments", arguments_value, nullptr, false, false, true);
+    ES_Object::PutByText(arguments, context, "callee", JS_Value::Object(this), nullptr, true, false, false);
+
+    // Parameters first, then functions (which replace a parameter of the same
+    // name), then variables (which replace nothing: a variable of the name
+    // of a parameter or function keeps its value).
+    uint32_t argument_count = caller.values.Size();
+    for (uint32_t i = 0; i < code->ParameterCount(); ++i) {
+        JS_Identifier* parameter = code->Parameter(i);
+        if (i < argument_count) {
+            activation->Put(context, parameter, caller.values[i], nullptr, false, false, false);
+            JS_Value alias;
+            alias.SetReference(activation, parameter);
+            arguments->PutIndex(i, alias, nullptr, false, false, false);
+        } else if (!activation->FindProperty(parameter)) {
+            activation->Put(context, parameter, JS_Value(), nullptr, false, false, false);
+        }
+    }
+    for (uint32_t i = code->ParameterCount(); i < argument_count; ++i)
+        arguments->PutIndex(i, caller.values[i], nullptr, false, false, false);
+    ES_Object::PutByText(arguments, context, "length", JS_Value::Number(argument_count), nullptr, true, false, false);
+
+    for (uint32_t i = 0; i < code->DeclarationCount(); ++i) {
+        ES_FunctionDeclaration* declaration = code->Declaration(i);
+        auto* nested = new (std::nothrow)
+            ES_ScriptFunction(global, object_prototype, function_prototype, chain, declaration, declaration->GetName());
+        if (!nested)
+            break;
+        activation->Put(context, declaration->GetName(), JS_Value::Object(nested), nullptr, false, false, false);
+    }
+    for (uint32_t i = 0; i < code->VariableCount(); ++i) {
+        JS_Identifier* variable = code->Variable(i);
+        if (!activation->FindProperty(variable))
+            activation->Put(context, variable, JS_Value(), nullptr, false, false, true);
+    }
+    context->PushStatement(code->Body());
+    return 1;
+}
+
+// The body has completed: unlink "arguments" and pop the call's scope chain.
+int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
+{
+    if (context->language_version < 4)
+        ES_Object::PutByText(this, context, "arguments", JS_Value(), nullptr, false, false, false);
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    if (chain.Size())
+        ES_Object::PutByText(chain.Top(), context, "arguments", JS_Value(), nullptr, false, false, false);
+    context->PopScopeChain();
+    return status;
+}
+
+int ES_ScriptFunction::Call(ES_Context* context, JS_State& caller, JS_State& state)
+{
+    if (!code || !code->Body())
+        return ES_NORMAL;
+    if (state.phase == 0)
+        return SetUpCall(context, caller);
+    return FinishCall(context, state.child_status);
+}
+
+int ES_ScriptFunction::Construct(ES_Context* context, JS_State& caller, JS_State& state)
+{
+    int status;
+    if (state.phase == 0) {
+        auto* global = static_cast<ES_GlobalObject*>(context->global_object);
+        JS_Value prototype_value;
+        ES_Object::GetByText(this, "prototype", prototype_value, nullptr);
+        ES_Object* prototype_object =
+            prototype_value.IsObject() ? prototype_value.GetObject() : global->GetStandardObject(ES_STANDARD_OBJECT);
+        auto* object = new (std::nothrow) ES_NativeObject(global, prototype_object, "Object");
+        if (!object || !context->PushThisObject(object)) {
+            delete object;
+            ES_ReportError(context, "out of memory");
+            return ES_ERROR;
+        }
+        status = Call(context, caller, state);
+        if (status >= 0)
+            return status;
+    } else {
+        status = Call(context, caller, state);
+        if (status >= 0)
+            return status;
+    }
+    if (status == ES_THROW || status == ES_ERROR) {
+        context->PopThisObject();
+        return status;
+    }
+    if (!(status == ES_RETURN && state.values.Size() && state.values.Top().IsObject()))
+        state.values.Push(JS_Value::Object(context->ThisObject()));
+    context->PopThisObject();
+    return ES_RETURN;
+}
+
+void ES_ScriptFunction::AppendSourceText(ES_StringBuffer& buffer)
+{
+    ES_PrintFunctionSource(buffer, name, code);
+}
+
+void ES_PrintFunctionSource(ES_StringBuffer& buffer, JS_Identifier* name, ES_FunctionCode* code)
+{
+    buffer.Append("function ");
+    if (name)
+        buffer.Append(name->Text());
+    buffer.Append("(");
+    for (uint32_t i = 0; code && i < code->ParameterCount(); ++i) {
+        if (i)
+            buffer.Append(", ");
+        buffer.Append(code->Parameter(i)->Text());
+    }
+    buffer.Append(") ");
+    if (code && code->Body())
+        code->Body()->PrintStatement(buffer);
+}
+
+int ConvertArguments(ES_Context* context, JS_State& arguments, JS_State& state, const char* signature,
+                     uint32_t letter_limit)
+{
+    uint32_t n = arguments.values.Size();
+    if (n == 0)
+        return 0;
+    auto letter = [&](uint32_t i) -> char {
+        if (!signature)
+            return 0;
+        return signature[i < letter_limit ? i : letter_limit];
+    };
+    auto convert = [](JS_Value& value, char l) {
+        if (l == 'n')
+            ToNumber(value);
+        else if (l == 's')
+            ToString(value);
+        else if (l == 'b')
+            value.SetBoolean(ToBoolean(value));
+    };
+    auto needs_primitive = [](char l, const JS_Value& value) { return (l == 'n' || l == 's') && value.IsObject(); };
+    auto hint = [](char l) { return l == 'n' ? ES_KIND_TO_NUMBER_HINT : ES_KIND_TO_STRING_HINT; };
+
+    // Left to right, as the language evaluates: argument i becomes value i.
+    // An object to be made primitive is copied to its slot and converted by
+    // a child step; phase i + 1 takes its primitive back into slot i.
+    uint32_t next = 0;
+    if (state.phase > 0) {
+        if (state.child_status == ES_THROW || state.child_status == ES_ERROR)
+            return state.child_status;
+        uint32_t i = uint32_t(state.phase) - 1;
+        if (state.values.Size() != i + 2) {
+            ES_ReportError(context, "internal error: argument conversion lost its place");
+            return ES_ERROR;
+        }
+        state.values[i] = state.values.Top();
+        state.values.Pop();
+        convert(state.values[i], letter(i));
+        next = i + 1;
+    }
+    for (uint32_t i = next; i < n; ++i) {
+        char l = letter(i);
+        const JS_Value& argument = arguments.values[i];
+        if (!state.values.Push(argument)) {
+            ES_ReportError(context, "out of memory");
+            return ES_ERROR;
+        }
+        if (needs_primitive(l, argument)) {
+            if (i + 1 > uint32_t(INT32_MAX)) {
+                ES_ReportError(context, "too many arguments to convert");
+                return ES_ERROR;
+            }
+            if (!context->PushConversion(hint(l), i)) {
+                ES_ReportError(context, "out of memory");
+                return ES_ERROR;
+            }
+            return int(i + 1);
+        }
+        convert(state.values.Top(), l);
+    }
+    return 0;
+}

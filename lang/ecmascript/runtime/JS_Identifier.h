@@ -1,0 +1,58 @@
+// lang/ecmascript/runtime/JS_Identifier.h
+// Interned names: one engine-wide table of identifiers, found by text through a hash index and compared by pointer.
+#pragma once
+
+#include <cstdint>
+
+// One interned name. Property names, variable names and labels are
+// interned, so two names are the same exactly when they are the same
+// JS_Identifier. Holders count their references; the identifier is
+// destroyed when the last holder lets go.
+class JS_Identifier {
+public:
+    // Makes a new identifier with a copy of the text and enters it into the
+    // identifier table (newest first). Null when no memory is available.
+    // It does not look for an existing identifier: use Intern for that.
+    static JS_Identifier* Create(const char* text);
+    static JS_Identifier* Create(const char* text, uint32_t length);
+
+    // The interning rule: the live identifier with this text, or a new one.
+    // Null only when a new one was needed and could not be made.
+    static JS_Identifier* Intern(const char* text);
+    static JS_Identifier* Intern(const char* text, uint32_t length);
+
+    // Destroying an identifier removes it from the table (when it is there)
+    // and frees its text. Normally done by Release.
+    ~JS_Identifier();
+
+    JS_Identifier(const JS_Identifier&) = delete;
+    JS_Identifier& operator=(const JS_Identifier&) = delete;
+
+    const char* Text() const { return text; }
+    uint32_t Length() const { return length; }
+    uint32_t RefCount() const { return ref_count; }
+
+    void AddRef() { ++ref_count; }
+    // Subtracts one reference; destroys the identifier when the count was 1.
+    // A release at count 0 (a holder that never counted) does nothing.
+    void Release();
+
+private:
+    friend class ES_IdentifierTable;
+    JS_Identifier() = default;
+
+    char* text = nullptr;
+    uint32_t length = 0;
+    uint32_t ref_count = 0;
+    uint32_t hash = 0;
+    bool in_table = false;
+    JS_Identifier* hash_next = nullptr;  // next (older) identifier in the same bucket
+};
+
+// The live identifier whose text equals the given text (byte comparison);
+// when several have the same text, the newest. Null when there is none.
+JS_Identifier* FindIdentifier(const char* text);
+JS_Identifier* FindIdentifier(const char* text, uint32_t length);
+
+// Number of identifiers in the table (for tests and diagnostics).
+uint32_t ES_IdentifierCount();

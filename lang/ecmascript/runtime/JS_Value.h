@@ -1,0 +1,145 @@
+// lang/ecmascript/runtime/JS_Value.h
+// The engine's one value type, its ownership rules, and the conversions that need no script code to run.
+#pragma once
+
+#include <cstdint>
+
+class ES_Object;
+class ES_StringBuffer;
+class JS_Identifier;
+
+// A script value: a type word and its payload. Copying a value adds one
+// reference to the string, object, base object and identifier it holds;
+// destroying it releases them. Every setter takes its new references before
+// it releases the old ones, so self-assignment is safe.
+//
+// A string value whose record is null (a string made while no memory was
+// available) reads as the empty string everywhere.
+class JS_Value {
+public:
+    enum Type : uint32_t {
+        IS_UNDEFINED = 0,
+        IS_NULL = 1,
+        IS_BOOLEAN = 2,
+        IS_NUMBER = 3,
+        IS_STRING = 4,
+        IS_OBJECT = 5,
+        IS_REFERENCE = 6,       // base object (null when unresolved) and name
+        IS_ARRAY_REFERENCE = 7  // base object and property index
+    };
+
+    JS_Value() = default;
+    JS_Value(const JS_Value& other);
+    JS_Value(JS_Value&& other) noexcept;
+    JS_Value& operator=(const JS_Value& other);
+    JS_Value& operator=(JS_Value&& other) noexcept;
+    ~JS_Value() { ReleaseContent(); }
+
+    static JS_Value Number(double d);
+    static JS_Value Boolean(bool b);
+    // A new string value with a copy of the text.
+    static JS_Value String(const char* text);
+    static JS_Value Object(ES_Object* object);
+
+    uint32_t GetType() const { return value_type; }
+    bool IsUndefined() const { return value_type == IS_UNDEFINED; }
+    bool IsNull() const { return value_type == IS_NULL; }
+    bool IsBoolean() const { return value_type == IS_BOOLEAN; }
+    bool IsNumber() const { return value_type == IS_NUMBER; }
+    bool IsString() const { return value_type == IS_STRING; }
+    bool IsObject() const { return value_type == IS_OBJECT; }
+    bool IsReference() const { return value_type == IS_REFERENCE || value_type == IS_ARRAY_REFERENCE; }
+
+    // Types 0 and 1 only (undefined, null).
+    void SetType(uint32_t type);
+    void SetUndefined() { SetType(IS_UNDEFINED); }
+    void SetNull() { SetType(IS_NULL); }
+    void SetBoolean(bool b);
+    void SetNumber(double d);
+    // Holds the record (adds a reference); null gives the empty string.
+    void SetString(ES_StringBuffer* string);
+    // Makes a new record with a copy of the text.
+    void SetStringText(const char* text);
+    void SetStringBytes(const char* bytes, uint32_t length);
+    // A null object gives undefined: an object value never holds null.
+    void SetObject(ES_Object* object);
+    void SetReference(ES_Object* base, JS_Identifier* name);
+    void SetIndexReference(ES_Object* base, uint32_t index);
+    void SetUnresolvedReference(JS_Identifier* name);
+
+    bool GetBoolean() const { return u.boolean != 0; }
+    double GetNumber() const { return u.number; }
+    ES_StringBuffer* GetString() const { return u.string; }
+    // The text of a string value ("" for a string without text).
+    const char* GetStringText() const;
+    uint32_t GetStringLength() const;
+    ES_Object* GetObject() const { return u.object; }
+    ES_Object* GetBase() const { return u.reference.base; }
+    JS_Identifier* GetPropertyName() const { return u.reference.name; }
+    uint32_t GetPropertyIndex() const { return u.reference.index; }
+
+    // Number values only: the language's 32-bit integer conversions (NaN and
+    // the infinities give 0, other numbers are truncated toward zero and
+    // taken modulo 2^32), and truncation toward zero keeping NaN and the
+    // infinities.
+    int32_t Int32() const;
+    uint32_t Uint32() const;
+    double Integer() const;
+
+    // Appends the source-like text of a literal value.
+    void Print(ES_StringBuffer& buffer) const;
+
+private:
+    void AddContentRefs() const;
+    void ReleaseContent();
+
+    uint32_t value_type = IS_UNDEFINED;
+    union Payload {
+        uint32_t boolean;
+        double number;
+        ES_StringBuffer* string;
+        ES_Object* object;
+        struct {
+            ES_Object* base;
+            union {
+                JS_Identifier* name;
+                uint32_t index;
+            };
+        } reference;
+    } u {};
+};
+
+// One shared undefined value for the life of the program.
+const JS_Value& JS_UndefinedValue();
+
+// Engine-wide NaN and positive infinity.
+extern const double ES_NaN;
+extern const double ES_Infinity;
+
+bool ToBoolean(const JS_Value& value);
+// The language's ToNumber of a value that is no object (objects give NaN;
+// they are turned into primitives by the interpreter first).
+double ToNumberValue(const JS_Value& value);
+void ToNumber(JS_Value& value);
+JS_Value ToNumberCopy(const JS_Value& value);
+
+// Reads a number from text: blanks around it, an optional sign, "Infinity",
+// hexadecimal after "0x", or a decimal literal. With allow_trailing clear
+// anything else left after the number gives NaN.
+double StringToNumber(const char* text, bool allow_trailing);
+// Skips the blanks (tab, space, form feed, vertical tab and line ends) that
+// may open a number text, then one sign: *sign becomes -1 for "-", 1 for
+// "+", 0 without one. Returns the position after them.
+const char* SkipBlanksAndSign(const char* text, int* sign);
+// Reads digits of the radix (2..36) from text; no digits give 0. When end is
+// given it receives the position after the last digit.
+double ParseDigits(const char* text, int radix, const char** end = nullptr);
+
+// The language's ToString of a value that is no object: objects and
+// references give the empty string.
+void ToString(JS_Value& value);
+JS_Value ToStringCopy(const JS_Value& value);
+// Appends the text of a number ("NaN", "Infinity", shortest round-trip digits).
+int AppendNumberText(ES_StringBuffer& buffer, double number);
+
+bool StrictEquals(const JS_Value& a, const JS_Value& b);
