@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -237,8 +238,10 @@ bool CookieStore::ParseCookie(UrlRecord* record, const std::string& text, int ve
             if (value.empty())
                 return false;
             const long seconds = std::strtol(value.c_str(), nullptr, 10);
+            // The cookie file keeps an expiry in 32 bits: a later one is kept as its last second.
+            constexpr time_t kLastStorable = std::numeric_limits<uint32_t>::max();
             if (seconds > 0)
-                cookie.expiry = now + seconds;
+                cookie.expiry = seconds >= kLastStorable - now ? kLastStorable : now + seconds;
             else
                 received.expired = true;
         }

@@ -155,6 +155,20 @@ INSTANTIATE_TEST_SUITE_P(Rules, CookieRules, testing::ValuesIn(kRuleCases),
 
 class CookieStoreTest : public CookieFixture {};
 
+TEST_F(CookieStoreTest, MaxAgeBeyondWhatTheFileHoldsKeepsTheLastStorableSecond)
+{
+    // A Max-Age near the largest number overflowed when added to the clock.
+    ASSERT_TRUE(Set("http://www.b.c/", "a=1; Max-Age=9223372036854775807", 1));
+    ASSERT_TRUE(Set("http://www.b.c/", "b=1; Max-Age=100", 1));
+    std::vector<std::pair<std::string, time_t>> expiries;
+    registry->GetCookieStore().ForEachCookie([&](const std::string&, const std::string&, const StoredCookie& c) {
+        expiries.emplace_back(c.name, c.expiry);
+    });
+    ASSERT_EQ(expiries.size(), 2u);
+    for (const auto& [name, expiry] : expiries)
+        EXPECT_EQ(expiry, name == "a" ? time_t {4294967295} : kNow + 100) << name;
+}
+
 TEST_F(CookieStoreTest, HostsWhoseModeForbidsCookiesGetNone)
 {
     ASSERT_TRUE(Set("http://www.b.c/", "a=1"));
