@@ -1,5 +1,5 @@
-// tests/app/tst_ProcessPieces.cpp
-// The program's process-wide pieces alone: the child handler, the locale guard, the lock, the translation lookup, the icons and the switches.
+// tests/app/tst_ProcessParts.cpp
+// The program's process-wide parts alone: the child handler, the locale guard, the lock, the translation lookup, the icons and the switches.
 #include "app/BuiltinIcons.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
