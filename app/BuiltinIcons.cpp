@@ -2,10 +2,10 @@
 // The two icons of the directory and FTP listing pages, put into the URL cache at start-up.
 #include "app/BuiltinIcons.h"
 
-#include "url/MemoryCacheStore.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <new>
 

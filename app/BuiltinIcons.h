@@ -2,7 +2,7 @@
 // The two icons of the directory and FTP listing pages, put into the URL cache at start-up.
 #pragma once
 
-#include "url/Url.h"
+#include "url/registry/Url.h"
 
 #include <cstddef>
 #include <memory>

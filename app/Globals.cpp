@@ -10,7 +10,7 @@
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
-#include "comm/CommEvent.h"
+#include "comm/sockets/CommEvent.h"
 #include "core/prefs/CoreSettings.h"
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
@@ -25,9 +25,9 @@
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
 #include "core/viewers/ViewerList.h"
-#include "url/UrlAnchor.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlAnchor.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <clocale>
 

@@ -2,7 +2,7 @@
 // The URL registry's and the socket layer's work that the global message handler runs.
 #pragma once
 
-#include "comm/CommNetworkHooks.h"
+#include "comm/sockets/CommNetworkHooks.h"
 
 // Installed once the URL registry and the global handler exist. The socket layer's tick
 // (pending deletions, queued socket events, waiting connections) is the layer's own. The

@@ -3,7 +3,7 @@
 #include "app/ProgramPrefsServices.h"
 
 #include "core/files/SavePolicy.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlRegistry.h"
 
 void ProgramPrefsServices::SetCacheDirectory(const char* directory)
 {

@@ -27,7 +27,7 @@
 #include "core/files/ReplacingFile.h"
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // bench/bench_CacheStores.cpp
 // 100 MB added to a memory store and a cache file store in 6 KB pieces, then read back in 6 KB.
-#include "url/DocumentCacheFileStore.h"
-#include "url/MemoryCacheStore.h"
-#include "url/UrlDataReader.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/stores/DocumentCacheFileStore.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <benchmark/benchmark.h>
 

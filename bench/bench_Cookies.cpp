@@ -1,8 +1,8 @@
 // bench/bench_Cookies.cpp
 // The Cookie value for a host that 300 stored cookies apply to.
-#include "url/CookieStore.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/cookies/CookieStore.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <benchmark/benchmark.h>
 

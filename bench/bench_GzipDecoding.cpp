@@ -1,11 +1,11 @@
 // bench/bench_GzipDecoding.cpp
 // A gzip body decoded through a data reader's decoder chain, from the file named by
 // TIREL_BENCH_GZIP (else 50 MB of text compressed here); bench/gzip_vs_zcat.sh compares it.
-#include "comm/ContentDecoder.h"
-#include "url/MemoryCacheStore.h"
-#include "url/UrlDataReader.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "comm/decoders/ContentDecoder.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

@@ -1,9 +1,9 @@
 // bench/bench_HttpChunked.cpp
 // A 1 MB chunked response fed through the HTTP connection's header reading and chunk decoding in 6 KB reads.
-#include "comm/HttpConnection.h"
-#include "comm/HttpRequest.h"
-#include "comm/HttpServerQueue.h"
-#include "url/ServerEntry.h"
+#include "comm/http/HttpConnection.h"
+#include "comm/http/HttpRequest.h"
+#include "comm/http/HttpServerQueue.h"
+#include "url/registry/ServerEntry.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,8 +12,8 @@
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/ColorParser.h"
 #include "fuzz/FuzzInput.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <string>
 #include <vector>

@@ -1,13 +1,13 @@
 // fuzz/fuzz_authchallenge.cpp
 // Parses any authentication challenge and Authentication-Info value, and answers a Digest challenge from it.
 #include "fuzz/FuzzInput.h"
-#include "url/AuthChallenge.h"
-#include "url/AuthDigest.h"
-#include "url/AuthEntry.h"
-#include "url/AuthRequest.h"
-#include "url/DigestAuthEntry.h"
-#include "url/DigestVerification.h"
-#include "url/UrlScheme.h"
+#include "url/auth/AuthChallenge.h"
+#include "url/auth/AuthDigest.h"
+#include "url/auth/AuthEntry.h"
+#include "url/auth/AuthRequest.h"
+#include "url/auth/DigestAuthEntry.h"
+#include "url/auth/DigestVerification.h"
+#include "url/names/UrlScheme.h"
 
 #include <string>
 #include <vector>

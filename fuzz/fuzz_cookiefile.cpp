@@ -1,7 +1,7 @@
 // fuzz/fuzz_cookiefile.cpp
 // Feeds any bytes to the cookie store as its cookie file, then writes the file back.
 #include "fuzz/FuzzInput.h"
-#include "url/CookieStore.h"
+#include "url/cookies/CookieStore.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // fuzz/fuzz_cookies.cpp
 // Feeds any texts to the cookie store: Set-Cookie values for an address, then the Cookie value for another.
 #include "fuzz/FuzzInput.h"
-#include "url/CookieStore.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/cookies/CookieStore.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <utility>
 #include <vector>

@@ -1,8 +1,8 @@
 // fuzz/fuzz_decoding.cpp
 // Decodes any body through the content decoder chain and a transfer decoder chain, fed and read in random pieces.
-#include "comm/ContentDecoder.h"
-#include "comm/DecoderSource.h"
-#include "comm/TransferDecoderChain.h"
+#include "comm/decoders/ContentDecoder.h"
+#include "comm/decoders/DecoderSource.h"
+#include "comm/decoders/TransferDecoderChain.h"
 #include "core/containers/LinkedList.h"
 #include "fuzz/FuzzInput.h"
 

@@ -6,8 +6,8 @@
 #include "doc/tree/ParseSettings.h"
 #include "doc/tree/TreeDump.h"
 #include "fuzz/FuzzInput.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

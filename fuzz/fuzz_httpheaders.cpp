@@ -1,8 +1,8 @@
 // fuzz/fuzz_httpheaders.cpp
 // Collects any bytes as a response header block in random pieces, parses it into a header list and splits values.
-#include "comm/HttpHeader.h"
-#include "comm/HttpHeaderBlock.h"
-#include "comm/HttpHeaderList.h"
+#include "comm/http/HttpHeader.h"
+#include "comm/http/HttpHeaderBlock.h"
+#include "comm/http/HttpHeaderList.h"
 #include "core/text/ParameterList.h"
 #include "fuzz/FuzzInput.h"
 

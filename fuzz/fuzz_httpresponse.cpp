@@ -5,16 +5,16 @@
 // requests (or a HEAD and a GET) are on it, pipelined where allowed, and the layer above each
 // reads the body as the load handler does: status line, header block, chunked or counted
 // body, trailers and transfer codings all go through the connection's own code.
-#include "comm/ConnectionQueue.h"
-#include "comm/HttpConnection.h"
-#include "comm/HttpRequest.h"
-#include "comm/HttpRequestTarget.h"
-#include "comm/ProtocolLayer.h"
+#include "comm/http/ConnectionQueue.h"
+#include "comm/http/HttpConnection.h"
+#include "comm/http/HttpRequest.h"
+#include "comm/http/HttpRequestTarget.h"
+#include "comm/sockets/ProtocolLayer.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "fuzz/FuzzInput.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QCoreApplication>
 

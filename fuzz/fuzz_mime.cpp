@@ -3,12 +3,12 @@
 #include "core/prefs/Prefs.h"
 #include "core/viewers/ViewerList.h"
 #include "fuzz/FuzzInput.h"
-#include "url/MimeDecoder.h"
-#include "url/MimeMemoryPartStore.h"
-#include "url/MimeTreeDump.h"
-#include "url/Url.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/mime/MimeDecoder.h"
+#include "url/mime/MimeMemoryPartStore.h"
+#include "url/mime/MimeTreeDump.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // fuzz/fuzz_recordfile.cpp
 // Feeds any bytes to the tagged record file reader, as a stored file would reach it.
-#include "url/RecordField.h"
-#include "url/RecordFile.h"
+#include "url/recordfiles/RecordField.h"
+#include "url/recordfiles/RecordFile.h"
 
 #include <cstdio>
 

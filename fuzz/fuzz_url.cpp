@@ -1,8 +1,8 @@
 // fuzz/fuzz_url.cpp
 // Feeds any texts to address parsing, resolution against a base, printing in every mode, and completion.
 #include "fuzz/FuzzInput.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <vector>
 

@@ -16,9 +16,9 @@
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/ColorParser.h"
 #include "doc/text/TextConversion.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <cstring>
 #include <new>

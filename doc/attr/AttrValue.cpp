@@ -5,7 +5,7 @@
 #include "doc/attr/NumberList.h"
 #include "doc/attr/PluginParameterList.h"
 #include "doc/css/CssStyleSheet.h"
-#include "url/Url.h"
+#include "url/registry/Url.h"
 
 void ReleaseAttrValue(AttrValue& value)
 {

@@ -7,8 +7,8 @@
 #include "doc/attr/PluginParameterList.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/text/DumpText.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
 
 #include <cstdio>
 #include <cstring>

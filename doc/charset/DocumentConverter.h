@@ -2,7 +2,7 @@
 // The converter of one document's data: it chooses the character set, then converts.
 #pragma once
 
-#include "url/InputConverter.h"
+#include "url/loading/InputConverter.h"
 
 #include <memory>
 #include <string>

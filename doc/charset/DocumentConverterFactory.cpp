@@ -4,8 +4,8 @@
 
 #include "core/viewers/ContentType.h"
 #include "doc/charset/DocumentConverter.h"
-#include "url/Url.h"
-#include "url/UrlRecord.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 #include <strings.h>
 

@@ -2,7 +2,7 @@
 // How the character converter of a URL's document is chosen, and the factory the readers use.
 #pragma once
 
-#include "url/CharsetConverterFactory.h"
+#include "url/loading/CharsetConverterFactory.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // The converter of the character sets that the C library's iconv knows.
 #pragma once
 
-#include "url/InputConverter.h"
+#include "url/loading/InputConverter.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // The converter of text that is already in the program's character set.
 #pragma once
 
-#include "url/InputConverter.h"
+#include "url/loading/InputConverter.h"
 
 // Copies its bytes unchanged (iso-8859-1, us-ascii and names no converter knows).
 class PassThroughConverter : public InputConverter {

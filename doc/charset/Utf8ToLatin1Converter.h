@@ -2,7 +2,7 @@
 // The streaming converter of UTF-8 documents into the program's Latin-1 text.
 #pragma once
 
-#include "url/InputConverter.h"
+#include "url/loading/InputConverter.h"
 
 #include <cstdint>
 

@@ -10,9 +10,9 @@
 #include "doc/style/StyleManager.h"
 #include "doc/text/AsciiClasses.h"
 #include "doc/text/ColorParser.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <cstring>
 #include <initializer_list>

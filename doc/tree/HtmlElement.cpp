@@ -15,8 +15,8 @@
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "doc/tree/TextData.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
 
 #include <cstdio>
 #include <cstring>

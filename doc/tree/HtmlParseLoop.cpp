@@ -14,11 +14,11 @@
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/StyleTextBuffer.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "doc/css/CssStyleSheet.h"
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/StyleTextBuffer.h"
-#include "url/Url.h"
+#include "url/registry/Url.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "doc/text/XmlDeclEncoding.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/TextData.h"
-#include "url/Url.h"
-#include "url/UrlRecord.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 #include <QCoreApplication>
 

@@ -7,7 +7,7 @@
 #include "doc/text/ColorParser.h"
 #include "doc/tree/HtmlAttr.h"
 #include "doc/tree/HtmlElement.h"
-#include "url/Url.h"
+#include "url/registry/Url.h"
 
 #include <cstring>
 #include <new>

@@ -10,8 +10,8 @@
 #include "doc/tree/HtmlAttr.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocument.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "doc/tree/TextData.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
-#include "url/UrlRecord.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRecord.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,11 +6,11 @@
 #include "app/LocaleGuard.h"
 #include "app/ProgramSignals.h"
 #include "app/Translation.h"
-#include "url/CacheStore.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlNames.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/stores/CacheStore.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/names/UrlNames.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "doc/tree/LogicalDocument.h"
 #include "doc/tree/TreeDump.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/ColorParser.h"
 #include "doc/text/TextConversion.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

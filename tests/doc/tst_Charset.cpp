@@ -342,11 +342,11 @@ TEST(DocumentConverters, HoldsAtMostTheFirstKilobyte)
 
 }  // namespace
 
-#include "url/MemoryCacheStore.h"
-#include "url/UrlDataReader.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 namespace {
 

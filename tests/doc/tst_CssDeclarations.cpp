@@ -8,8 +8,8 @@
 #include "doc/css/CssPropertyValue.h"
 #include "doc/css/CssStyleAttribute.h"
 #include "doc/style/StyleManager.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

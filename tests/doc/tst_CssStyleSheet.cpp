@@ -5,8 +5,8 @@
 #include "doc/tree/StyleSheetDump.h"
 #include "tests/doc/DataCases.h"
 #include "tests/support/GoldenFiles.h"
-#include "url/Url.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "doc/tree/TextMeasurer.h"
 #include "tests/doc/DataCases.h"
 #include "tests/doc/TreeBuilder.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

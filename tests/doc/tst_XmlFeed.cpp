@@ -4,9 +4,9 @@
 #include "doc/tree/LogicalDocument.h"
 #include "doc/tree/TreeDump.h"
 #include "tests/doc/DataCases.h"
-#include "url/Url.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

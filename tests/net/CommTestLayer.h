@@ -2,7 +2,7 @@
 // A recording communication layer for the layer tests: counts its calls and its deletion.
 #pragma once
 
-#include "comm/ProtocolLayer.h"
+#include "comm/sockets/ProtocolLayer.h"
 
 #include <functional>
 #include <string>

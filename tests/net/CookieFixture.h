@@ -4,8 +4,8 @@
 
 #include "NetFixture.h"
 
-#include "url/CookieStore.h"
-#include "url/UrlRecord.h"
+#include "url/cookies/CookieStore.h"
+#include "url/registry/UrlRecord.h"
 
 #include <ctime>
 #include <optional>

@@ -2,9 +2,9 @@
 // Test fixture of the HTTP tests: the socket fixture plus scripted peers and requests with test layers.
 #pragma once
 
-#include "comm/ConnectionQueue.h"
-#include "comm/HttpRequest.h"
-#include "comm/HttpServerQueue.h"
+#include "comm/http/ConnectionQueue.h"
+#include "comm/http/HttpRequest.h"
+#include "comm/http/HttpServerQueue.h"
 #include "tests/net/HttpTestLayer.h"
 #include "tests/net/NetDataCases.h"
 #include "tests/net/SocketFixture.h"

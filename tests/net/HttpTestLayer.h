@@ -2,8 +2,8 @@
 // The layer above one HTTP request in the tests: reads the whole body and records how the request ended.
 #pragma once
 
-#include "comm/HttpRequest.h"
-#include "comm/HttpResponseInfo.h"
+#include "comm/http/HttpRequest.h"
+#include "comm/http/HttpResponseInfo.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "NetFixture.h"
-#include "url/MimeDecoder.h"
-#include "url/MimeMemoryPartStore.h"
-#include "url/MimeTreeDump.h"
-#include "url/UrlRecord.h"
+#include "url/mime/MimeDecoder.h"
+#include "url/mime/MimeMemoryPartStore.h"
+#include "url/mime/MimeTreeDump.h"
+#include "url/registry/UrlRecord.h"
 
 #include <memory>
 #include <string>

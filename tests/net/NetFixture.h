@@ -4,7 +4,7 @@
 
 #include "core/viewers/ViewerList.h"
 #include "tests/core/PrefsFixture.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Test fixture of the socket tests: the URL fixture plus a global handler whose tick runs the socket layer.
 #pragma once
 
-#include "comm/CommEvent.h"
-#include "comm/CommNetworkHooks.h"
-#include "comm/SocketComm.h"
+#include "comm/sockets/CommEvent.h"
+#include "comm/sockets/CommNetworkHooks.h"
+#include "comm/sockets/SocketComm.h"
 #include "core/messages/MessageHandler.h"
 #include "tests/net/NetFixture.h"
 #include "tests/net/PeerProcess.h"

@@ -2,8 +2,8 @@
 // A layer over one socket for the socket tests: sends a payload when asked and records the road.
 #pragma once
 
-#include "comm/ProtocolLayer.h"
-#include "comm/SocketComm.h"
+#include "comm/sockets/ProtocolLayer.h"
+#include "comm/sockets/SocketComm.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 

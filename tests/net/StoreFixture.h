@@ -5,9 +5,9 @@
 #include "NetFixture.h"
 
 #include "core/messages/MessageNumbers.h"
-#include "url/UrlDataReader.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
 
 #include <cstdlib>
 #include <string>

@@ -4,17 +4,17 @@
 #include "StoreFixture.h"
 
 #include "core/messages/MessageHandler.h"
-#include "url/CacheFileStore.h"
-#include "url/CharsetConverterFactory.h"
-#include "url/InputConverter.h"
-#include "url/DocumentCacheFileStore.h"
-#include "url/FileErrorMessage.h"
-#include "url/LoadErrors.h"
-#include "url/LocalFileStore.h"
-#include "url/MemoryCacheStore.h"
-#include "url/OtherCacheFileStore.h"
-#include "url/SavedFileStore.h"
-#include "url/UrlRegistry.h"
+#include "url/stores/CacheFileStore.h"
+#include "url/loading/CharsetConverterFactory.h"
+#include "url/loading/InputConverter.h"
+#include "url/stores/DocumentCacheFileStore.h"
+#include "url/loading/FileErrorMessage.h"
+#include "url/loading/LoadErrors.h"
+#include "url/stores/LocalFileStore.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/stores/OtherCacheFileStore.h"
+#include "url/stores/SavedFileStore.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 

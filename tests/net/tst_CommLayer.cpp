@@ -1,6 +1,6 @@
 // tests/net/tst_CommLayer.cpp
 // Communication layers: ids, stacking, upcalls with the depth counter and deferred deletion.
-#include "comm/CommLayer.h"
+#include "comm/sockets/CommLayer.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/messages/MessageTarget.h"

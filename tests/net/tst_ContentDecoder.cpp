@@ -3,14 +3,14 @@
 // pieces: through a transfer chain over a source, and through a data reader over a store.
 #include "StoreFixture.h"
 
-#include "comm/ContentDecoder.h"
-#include "comm/DecoderSource.h"
-#include "comm/TransferDecoderChain.h"
+#include "comm/decoders/ContentDecoder.h"
+#include "comm/decoders/DecoderSource.h"
+#include "comm/decoders/TransferDecoderChain.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageTarget.h"
 #include "tests/support/EventLoop.h"
-#include "url/LoadErrors.h"
-#include "url/MemoryCacheStore.h"
+#include "url/loading/LoadErrors.h"
+#include "url/stores/MemoryCacheStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // Content types recognised from the first bytes of untyped data, and when the data decides.
 #include "StoreFixture.h"
 
-#include "url/ContentSniffing.h"
-#include "url/HtmlTokenizerHooks.h"
-#include "url/MemoryCacheStore.h"
+#include "url/loading/ContentSniffing.h"
+#include "url/loading/HtmlTokenizerHooks.h"
+#include "url/stores/MemoryCacheStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // The cookie files: cookies4.dat golden bytes, round trips, damage, the older cookies.dat, safe writes.
 #include "CookieFixture.h"
 
-#include "url/RecordField.h"
-#include "url/RecordFile.h"
+#include "url/recordfiles/RecordField.h"
+#include "url/recordfiles/RecordFile.h"
 #include "tests/support/GoldenFiles.h"
 
 #include <gtest/gtest.h>

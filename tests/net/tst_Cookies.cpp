@@ -2,9 +2,9 @@
 // The cookie rules: domains, paths, ports, expiry, bad bytes, modes, limits and the Cookie value.
 #include "CookieFixture.h"
 
-#include "comm/HttpHeaderList.h"
+#include "comm/http/HttpHeaderList.h"
 #include "core/prefs/Prefs.h"
-#include "url/ServerEntry.h"
+#include "url/registry/ServerEntry.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

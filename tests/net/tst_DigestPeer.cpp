@@ -3,17 +3,17 @@
 #include "DigestPeer.h"
 #include "NetFixture.h"
 
-#include "url/AuthChallenge.h"
-#include "url/AuthChallengeRecord.h"
-#include "url/AuthRequest.h"
-#include "url/Authenticator.h"
-#include "url/AuthenticationLoad.h"
-#include "url/AuthenticationPrompt.h"
-#include "url/DigestAuthEntry.h"
-#include "url/DigestVerification.h"
-#include "url/ServerEntry.h"
-#include "url/UrlRecord.h"
-#include "url/UrlScheme.h"
+#include "url/auth/AuthChallenge.h"
+#include "url/auth/AuthChallengeRecord.h"
+#include "url/auth/AuthRequest.h"
+#include "url/auth/Authenticator.h"
+#include "url/auth/AuthenticationLoad.h"
+#include "url/auth/AuthenticationPrompt.h"
+#include "url/auth/DigestAuthEntry.h"
+#include "url/auth/DigestVerification.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/UrlRecord.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

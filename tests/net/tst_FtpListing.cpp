@@ -2,9 +2,9 @@
 // FTP listing lines parsed into directory entries, and the directory page written from them.
 #include "tests/net/NetDataCases.h"
 #include "tests/support/TestNames.h"
-#include "url/FileLoadHandler.h"
-#include "url/FtpListing.h"
-#include "url/UrlEscape.h"
+#include "url/loading/FileLoadHandler.h"
+#include "url/ftp/FtpListing.h"
+#include "url/names/UrlEscape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/net/tst_FtpReply.cpp
 // FTP control texts: replies found in pieces, kept reply text, PASV answers, commands, and block-mode data.
-#include "comm/FtpBlockDecoder.h"
-#include "comm/FtpReply.h"
+#include "comm/ftp/FtpBlockDecoder.h"
+#include "comm/ftp/FtpReply.h"
 #include "tests/net/NetDataCases.h"
 #include "tests/support/TestNames.h"
 

@@ -1,13 +1,13 @@
 // tests/net/tst_HttpAuth.cpp
 // Credentials: base64 and Basic texts, challenge parsing, Digest (RFC 2617) with MD5 and MD5-sess.
-#include "url/AuthChallenge.h"
-#include "url/AuthCredentials.h"
-#include "url/AuthDigest.h"
-#include "url/AuthRequest.h"
-#include "url/BasicAuthEntry.h"
-#include "url/DigestAuthEntry.h"
-#include "url/DigestVerification.h"
-#include "url/UrlScheme.h"
+#include "url/auth/AuthChallenge.h"
+#include "url/auth/AuthCredentials.h"
+#include "url/auth/AuthDigest.h"
+#include "url/auth/AuthRequest.h"
+#include "url/auth/BasicAuthEntry.h"
+#include "url/auth/DigestAuthEntry.h"
+#include "url/auth/DigestVerification.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // tests/net/tst_HttpConnection.cpp
 // HTTP connections, requests and server queues against scripted python3 peers on 127.0.0.1.
-#include "comm/HttpConnection.h"
-#include "comm/HttpConnectionLink.h"
-#include "comm/HttpServerQueue.h"
-#include "comm/SocketComm.h"
+#include "comm/http/HttpConnection.h"
+#include "comm/http/HttpConnectionLink.h"
+#include "comm/http/HttpServerQueue.h"
+#include "comm/sockets/SocketComm.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "tests/net/HttpFixture.h"

@@ -1,7 +1,7 @@
 // tests/net/tst_HttpHeaderList.cpp
 // HTTP header lists: data-file blocks fed whole and in pieces, lookups by pointer and by case, copies.
-#include "comm/HttpHeaderBlock.h"
-#include "comm/HttpHeaderList.h"
+#include "comm/http/HttpHeaderBlock.h"
+#include "comm/http/HttpHeaderList.h"
 #include "core/text/ParameterList.h"
 #include "tests/net/NetDataCases.h"
 

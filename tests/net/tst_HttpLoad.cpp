@@ -4,9 +4,9 @@
 
 #include "core/prefs/Prefs.h"
 #include "tests/core/MessageFakes.h"
-#include "url/HttpInformation.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
+#include "url/registry/HttpInformation.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // tests/net/tst_HttpNginx.cpp
 // HTTP connections and requests against a real nginx on 127.0.0.1: reuse, chunked gzip, HEAD, 304, ranges.
-#include "comm/HttpResponseInfo.h"
+#include "comm/http/HttpResponseInfo.h"
 #include "tests/net/HttpFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // tests/net/tst_HttpRequest.cpp
 // Request texts as HttpRequest composes them: field order, Host, Connection and TE, reloads, ranges, proxies.
-#include "comm/HttpServerQueue.h"
+#include "comm/http/HttpServerQueue.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "tests/net/HttpFixture.h"
-#include "url/ServerEntry.h"
+#include "url/registry/ServerEntry.h"
 
 #include <gtest/gtest.h>
 

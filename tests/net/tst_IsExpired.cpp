@@ -3,11 +3,11 @@
 // redirect checks, under more than one time zone.
 #include "NetFixture.h"
 
-#include "url/HttpInformation.h"
-#include "url/LocalFileStore.h"
-#include "url/MemoryCacheStore.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
+#include "url/registry/HttpInformation.h"
+#include "url/stores/LocalFileStore.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
 
 #include <gtest/gtest.h>
 

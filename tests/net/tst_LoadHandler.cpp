@@ -5,11 +5,11 @@
 
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
-#include "url/ConvertMimeMessage.h"
-#include "url/LoadHandler.h"
-#include "url/MemoryCacheStore.h"
-#include "url/MimeDecoder.h"
-#include "url/UrlPartStore.h"
+#include "url/mime/ConvertMimeMessage.h"
+#include "url/loading/LoadHandler.h"
+#include "url/stores/MemoryCacheStore.h"
+#include "url/mime/MimeDecoder.h"
+#include "url/mime/UrlPartStore.h"
 
 #include <gtest/gtest.h>
 

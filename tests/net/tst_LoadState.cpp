@@ -2,18 +2,18 @@
 // The loading side of a URL's load state: receivers, message order, joining, stopping and failures.
 #include "NetFixture.h"
 
-#include "comm/CommEvent.h"
+#include "comm/sockets/CommEvent.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
-#include "url/CacheStore.h"
-#include "url/HttpInformation.h"
-#include "url/LoadHandler.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
-#include "url/UrlScheme.h"
+#include "url/stores/CacheStore.h"
+#include "url/registry/HttpInformation.h"
+#include "url/loading/LoadHandler.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "MimeFixture.h"
 #include "tests/support/DataCases.h"
 #include "tests/support/GoldenFiles.h"
-#include "url/MimeHeader.h"
-#include "url/MimeHeaderText.h"
+#include "url/mime/MimeHeader.h"
+#include "url/mime/MimeHeaderText.h"
 
 #include <gtest/gtest.h>
 

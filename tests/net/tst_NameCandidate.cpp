@@ -1,7 +1,7 @@
 // tests/net/tst_NameCandidate.cpp
 // Host name completion: the candidates in the order they are tried, and the addresses found ones give.
 #include "core/containers/LinkedList.h"
-#include "url/NameCandidate.h"
+#include "url/names/NameCandidate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/net/tst_RecordFile.cpp
 // Tagged record files: header and record bytes, typed values, nesting, damaged and oversized input.
-#include "url/RecordField.h"
-#include "url/RecordFile.h"
+#include "url/recordfiles/RecordField.h"
+#include "url/recordfiles/RecordFile.h"
 
 #include <gtest/gtest.h>
 

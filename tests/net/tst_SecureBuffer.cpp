@@ -1,6 +1,6 @@
 // tests/net/tst_SecureBuffer.cpp
 // The secure byte buffer: growth keeps the bytes, at least 16 KB, consuming moves the rest down.
-#include "comm/SecureBuffer.h"
+#include "comm/sockets/SecureBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // tests/net/tst_ServerEntry.cpp
 // Server entries: one per host, host and port texts, cookie modes of parent domains, credentials.
-#include "url/AuthEntry.h"
-#include "url/ServerEntry.h"
-#include "url/ServerSecurity.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
+#include "url/auth/AuthEntry.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/ServerSecurity.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // tests/net/tst_SocketComm.cpp
 // The socket layer against python3 peers on 127.0.0.1: limits, waiting order, failures, big sends, lookups.
-#include "comm/Resolver.h"
-#include "comm/SocketComm.h"
+#include "comm/sockets/Resolver.h"
+#include "comm/sockets/SocketComm.h"
 #include "core/prefs/Prefs.h"
 #include "tests/net/SocketFixture.h"
 #include "tests/net/SocketTestLayer.h"
-#include "url/ServerEntry.h"
+#include "url/registry/ServerEntry.h"
 
 #include <gtest/gtest.h>
 

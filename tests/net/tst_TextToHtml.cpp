@@ -1,6 +1,6 @@
 // tests/net/tst_TextToHtml.cpp
 // Outside text escaped for generated pages, with links made only for known schemes.
-#include "url/TextToHtml.h"
+#include "url/names/TextToHtml.h"
 
 #include <gtest/gtest.h>
 

@@ -4,14 +4,14 @@
 #include "NetFixture.h"
 
 #include "core/messages/MessageHandler.h"
-#include "url/CacheStore.h"
-#include "url/HttpInformation.h"
-#include "url/Url.h"
-#include "url/UrlAnchor.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
+#include "url/stores/CacheStore.h"
+#include "url/registry/HttpInformation.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlAnchor.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

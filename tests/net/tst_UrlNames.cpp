@@ -1,8 +1,8 @@
 // tests/net/tst_UrlNames.cpp
 // Address texts: scheme tables, escaping, resolution against a base, completion and status messages.
-#include "url/UrlEscape.h"
-#include "url/UrlNames.h"
-#include "url/UrlScheme.h"
+#include "url/names/UrlEscape.h"
+#include "url/names/UrlNames.h"
+#include "url/names/UrlScheme.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

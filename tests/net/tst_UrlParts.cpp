@@ -1,11 +1,11 @@
 // tests/net/tst_UrlParts.cpp
 // Parsed address names: their parts, their printed forms in every mode, file names and extensions.
-#include "url/ServerEntry.h"
-#include "url/Url.h"
-#include "url/UrlParts.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
 
 #include <gtest/gtest.h>
 

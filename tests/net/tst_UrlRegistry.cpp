@@ -2,12 +2,12 @@
 // The registry's policies and settings: preferences, the cache directory, proxies and limits.
 #include "NetFixture.h"
 
-#include "url/ServerEntry.h"
-#include "url/UrlRecord.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/UrlRecord.h"
 #include "core/files/SavePolicy.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
-#include "url/UrlServices.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
+#include "url/registry/UrlServices.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

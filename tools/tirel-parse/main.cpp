@@ -30,10 +30,10 @@
 #include "doc/tree/StyleSheetDump.h"
 #include "doc/tree/TreeDump.h"
 #include "doc/style/StyleManager.h"
-#include "url/Url.h"
-#include "url/UrlLoadState.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/Url.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>

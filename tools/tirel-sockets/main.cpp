@@ -1,15 +1,15 @@
 // tools/tirel-sockets/main.cpp
 // Opens one socket layer per HOST:PORT on the real event loop with the tick, and reports each one's road.
-#include "comm/CommEvent.h"
-#include "comm/CommNetworkHooks.h"
-#include "comm/ProtocolLayer.h"
-#include "comm/SocketComm.h"
+#include "comm/sockets/CommEvent.h"
+#include "comm/sockets/CommNetworkHooks.h"
+#include "comm/sockets/ProtocolLayer.h"
+#include "comm/sockets/SocketComm.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
-#include "url/ServerEntry.h"
-#include "url/UrlRegistry.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

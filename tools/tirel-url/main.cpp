@@ -1,14 +1,14 @@
 // tools/tirel-url/main.cpp
 // Resolves, prints, completes and takes apart addresses, and decodes mail messages, through the real URL registry.
 #include "core/viewers/ViewerList.h"
-#include "url/MimeDecoder.h"
-#include "url/MimeMemoryPartStore.h"
-#include "url/MimeTreeDump.h"
-#include "url/ServerEntry.h"
-#include "url/Url.h"
-#include "url/UrlRecord.h"
-#include "url/UrlRegistry.h"
-#include "url/UrlScheme.h"
+#include "url/mime/MimeDecoder.h"
+#include "url/mime/MimeMemoryPartStore.h"
+#include "url/mime/MimeTreeDump.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/names/UrlScheme.h"
 
 #include <cerrno>
 #include <cstdio>

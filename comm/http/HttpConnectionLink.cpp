@@ -1,0 +1,56 @@
+// comm/http/HttpConnectionLink.cpp
+// A server queue's hold on one of its HTTP connections, kept in least recently used order.
+#include "comm/http/HttpConnectionLink.h"
+
+#include "comm/http/HttpConnection.h"
+
+namespace {
+uint64_t g_useCounter = 0;
+}
+
+HttpConnectionLink::HttpConnectionLink(HttpConnection* connection) : m_connection(connection)
+{
+    Touch();
+}
+
+HttpConnectionLink::~HttpConnectionLink()
+{
+    if (!m_connection)
+        return;
+    m_connection->ConnectionClosed();
+    m_connection->Stop();
+    if (m_connection->SafeToDelete())
+        delete m_connection;
+    else
+        m_connection->EndComm();
+}
+
+void HttpConnectionLink::Touch()
+{
+    m_lastUse = ++g_useCounter;
+}
+
+bool HttpConnectionLink::IsIdle()
+{
+    return m_connection && m_connection->IsIdle();
+}
+
+bool HttpConnectionLink::CanTakeRequest()
+{
+    return m_connection && m_connection->CanTakeRequest();
+}
+
+bool HttpConnectionLink::HasId(uint32_t id)
+{
+    return m_connection && m_connection->HasId(id);
+}
+
+bool HttpConnectionLink::SafeToDelete()
+{
+    return !m_connection || m_connection->SafeToDelete();
+}
+
+uint32_t HttpConnectionLink::GetId()
+{
+    return m_connection ? m_connection->GetId() : 0;
+}

@@ -1,0 +1,20 @@
+// comm/sockets/CommNetworkHooks.cpp
+// The socket layer's work on the global handler's 100 ms tick, ready to be installed as NetworkHooks.
+#include "comm/sockets/CommNetworkHooks.h"
+
+#include "comm/sockets/CommEvent.h"
+
+void CommNetworkHooks::ProcessCommDeletes()
+{
+    ::ProcessCommDeletes();
+}
+
+void CommNetworkHooks::DispatchCommEvents()
+{
+    ::DispatchCommEvents();
+}
+
+void CommNetworkHooks::StartWaitingConnections(int)
+{
+    ::StartWaitingConnections();
+}

@@ -1,7 +1,0 @@
-// url/MemoryCacheStore.cpp
-// The store of a load that keeps its data in memory only.
-#include "url/MemoryCacheStore.h"
-
-MemoryCacheStore::MemoryCacheStore(UrlRecord* record) : CacheStore(record)
-{
-}

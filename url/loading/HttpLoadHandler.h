@@ -1,0 +1,60 @@
+// url/loading/HttpLoadHandler.h
+// The load handler of http and https addresses (and of any scheme an HTTP proxy serves).
+#pragma once
+
+#include "url/auth/AuthenticationLoad.h"
+#include "url/loading/LoadHandler.h"
+
+#include <memory>
+
+class HttpRequest;
+struct HttpRequestTarget;
+
+// Builds the request of the load, turns the response headers into the load's state and
+// reports the end of the request to the load state (MSG_COMM_CLOSED or MSG_COMM_ERROR with
+// its own id on its message handler).
+class HttpLoadHandler : public LoadHandler, public AuthenticationLoad {
+public:
+    HttpLoadHandler(UrlRecord* record, MessageHandler* handler);
+    ~HttpLoadHandler() override;
+
+    // The maker installed for the http scheme group.
+    static LoadHandler* Make(UrlRecord* record, MessageHandler* handler);
+
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
+    int Load() override;
+    size_t ReadData(char* buffer, size_t size) override;
+    int ProcessReceivedData() override;
+    void SetProgressInformation(int code, quintptr par1, quintptr par2) override;
+    void StopLoading(bool dequeue) override;
+
+    // Where the request goes: the origin, or the proxy of the load or of the scheme.
+    std::unique_ptr<HttpRequestTarget> SelectProxy();
+    void HandleHeaders();
+    void HandleRequestDone();
+    void HandleRequestError(quintptr id, int code);
+    void ReleaseRequest();
+    HttpRequest* GetRequest() const { return m_request; }
+
+    // The authentication flow's side of the load.
+    UrlRecord* GetAuthRecord() override { return GetRecord(); }
+    const AuthChallengeRecord* GetChallengeRecord() override;
+    void DeleteChallengeRecord() override;
+    void ApplyAuthentication(AuthEntry* entry) override;
+    bool UsesCredentials(AuthEntry* entry) override;
+    bool UsesProxyCredentials(AuthEntry* entry) override;
+    bool UsesCredentials(const AuthEntry* entry) override;
+    bool UsesProxyCredentials(const AuthEntry* entry) override;
+    void AuthenticationFailed(int code) override;
+
+private:
+    // Ends the load at the headers: the status's message to the receivers.
+    void FailWithStatus(int status);
+    void Finish();
+    void Post(uint16_t msg, quintptr par2);
+
+    HttpRequest* m_request = nullptr;
+    uint32_t m_serverCredentials = 0;  // ids of the credentials the request carries
+    uint32_t m_proxyCredentials = 0;
+    bool m_queuedForAuthentication = false;
+};

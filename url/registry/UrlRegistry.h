@@ -1,0 +1,164 @@
+// url/registry/UrlRegistry.h
+// The one registry of addresses: records filed by name, server entries, resolution and policies.
+#pragma once
+
+#include "url/registry/ServerTable.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlTable.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Authenticator;
+class CookieStore;
+struct CookieHeaderMarks;
+class Prefs;
+class UrlConnectionCounts;
+class UrlRecord;
+class ViewerList;
+
+// Created once at start-up; every address becomes a Url through it. The registry is itself
+// the table of server entries. Not reentrant: resolved names lie in its scratch buffers and
+// stay valid only until the next call.
+class UrlRegistry : public ServerTable {
+public:
+    // The preferences and the viewer list (both may be null: the keys' defaults apply and
+    // no content type is known) are read, never owned.
+    explicit UrlRegistry(Prefs* prefs = nullptr, ViewerList* viewers = nullptr);
+    ~UrlRegistry() override;
+
+    // The registry of the program, null when none exists.
+    static UrlRegistry* Current();
+
+    Prefs* GetPrefs() const { return m_prefs; }
+    ViewerList* GetViewers() const { return m_viewers; }
+    void SetConnectionCounts(UrlConnectionCounts* counts) { m_connectionCounts = counts; }
+
+    // Preference values, or their defaults without preferences.
+    long LinkExpirySeconds() const;
+    // Whether a visited time counts: set and not older than the link expiry of the
+    // program's registry (its default without one). An expired time is cleared.
+    static bool VisitStillCounts(time_t& visited);
+    bool UseAbsoluteFtpPath() const;
+    bool TrustServerTypes() const;
+    int SpoofUserAgentId() const;
+    int SpoofVersionCode() const;
+
+    // Server entries.
+    ServerEntry* FindServer(const char* name, bool create) { return FindOrAdd(name, create); }
+    ServerEntry* FindServerHostPort(const char* text, uint16_t* port, bool create)
+    {
+        return FindOrAddHostPort(text, port, create);
+    }
+
+    // Record tables.
+    UrlRecord* FindOrCreateRecord(UrlTable& table, const char* text, bool create);
+    void MoveToLoadedTable(UrlRecord* record);
+    void MoveToUrlTable(UrlRecord* record);
+    void RemoveRecord(UrlRecord* record);
+    UrlTable& GetUrlTable() { return m_urlTable; }
+    UrlTable& GetLoadedTable() { return m_loadedTable; }
+
+    // Making Urls. GetUrl takes an absolute text whose fragment follows the first "#".
+    Url GetUrl(const char* text);
+    // Resolved against the base; a "javascript:" text is never split at "#".
+    Url GetResolvedUrl(const Url* base, const char* text, bool unique);
+    Url MakeUrl(const Url* base, const char* text, const char* fragment, bool unique);
+    // Grows the three scratch buffers to at least size bytes; false when that failed.
+    bool EnsureScratch(size_t size);
+    size_t ScratchSize() const { return m_scratchSize; }
+
+    // The text resolved against the base record (null: none); typeOut gets its scheme type.
+    const char* ResolveName(const UrlRecord* base, const char* text, int* typeOut);
+    static int GetSchemeOfText(char* text);
+    static int CompleteAddress(const char* text, char* destination, int size, char* scratch);
+
+    // Policies.
+    bool UseProxy(int type) const;
+    bool ConnectionLimitReached(const ServerEntry* server) const;
+    static int StatusCodeMessage(int status);
+
+    // The directory in which stored files live, ending in "/" (empty when none).
+    const char* GetCacheDirectory() const { return m_cacheDirectory.c_str(); }
+    // 0 taken, 1 created, 2 a bad path or one that cannot be made, 3 an existing directory
+    // that is not empty while acceptNonEmpty is clear.
+    int SetCacheDirectory(const char* path, bool acceptNonEmpty);
+    // Uses the configured directory; when it is set but cannot be used, or this run saves
+    // nothing (SavePolicy), a private directory made with mkdtemp in TMPDIR (else /tmp),
+    // removed with its files at exit.
+    void ChooseCacheDirectory(const char* configured);
+    // The private directory, empty when the configured one is used.
+    const std::string& GetPrivateCacheDirectory() const { return m_privateCacheDirectory; }
+    // The cache directory followed by the name, in the registry's path buffer (valid until
+    // the next call).
+    const char* GetCachePath(const char* fileName);
+    // Makes a new empty file of the cache directory (mode 0600, never over an existing
+    // file) and returns its name (a new[] text), "tmp" or the extension after its counter.
+    // Null when no file could be made; errno then tells why. Without a cache directory a
+    // private one is made first.
+    char* CreateCacheFile(const char* extension);
+    // Whether the text is a name that CreateCacheFile hands out: "tlr", five counter
+    // characters, "." and an extension of letters and digits. Stores open no other names
+    // inside the cache directory.
+    static bool IsCacheFileName(const char* name);
+    // The name the next cache file gets ("tlr00000.tmp" at start).
+    const char* GetNextFileName() const { return m_nextFileName; }
+    void SetNextFileName(const char* name);
+    // Advances the next file name's counter (positions 3 to 7) at the position.
+    void AdvanceFileName(int position);
+
+    // Bytes of store data held in memory, and of the files of kinds 2 and 3. A change that
+    // would overflow is dropped and a count never falls below 0.
+    void AddMemoryUsage(int64_t bytes);
+    void AddDiskUsage(int64_t bytes);
+    int64_t GetMemoryUsage() const { return m_memoryUsage; }
+    int64_t GetDiskUsage() const { return m_diskUsage; }
+
+    // Keeps the disk cache's order of use up to date for a record that was used: a store
+    // took data or was read, moved to disk, or the record was visited.
+    void TouchRecord(UrlRecord* record);
+
+    // Cookies (url/cookies/CookieStore.h). The store is made on first use; the registry saves it
+    // when it goes.
+    CookieStore& GetCookieStore();
+    void HandleSetCookieHeaders(UrlRecord* record, const std::vector<std::pair<std::string, std::string>>& fields);
+    bool SetCookie(UrlRecord* record, const char* text, int version);
+    std::optional<std::string> GetCookieHeader(UrlRecord* record, bool passwordA, bool passwordB,
+                                               CookieHeaderMarks* marks);
+    bool SaveCookies();
+    void LoadCookies();
+
+    // The authentication flow (url/auth/Authenticator.h), made on first use.
+    Authenticator& GetAuthenticator();
+
+private:
+    // A private directory made with mkdtemp becomes the cache directory.
+    bool MakePrivateCacheDirectory();
+    void RemovePrivateCacheDirectory();
+
+    Prefs* m_prefs;
+    ViewerList* m_viewers;
+    UrlConnectionCounts* m_connectionCounts = nullptr;
+    UrlTable m_urlTable;
+    UrlTable m_loadedTable;
+    std::vector<char> m_scratch[3];
+    size_t m_scratchSize = 0;
+    std::string m_cacheDirectory;
+    std::string m_privateCacheDirectory;  // made with mkdtemp, removed with its files at exit
+    std::unique_ptr<CookieStore> m_cookies;
+    std::unique_ptr<Authenticator> m_authenticator;
+    std::string m_pathBuffer;
+    char m_nextFileName[13] = "tlr00000.tmp";
+    int64_t m_memoryUsage = 0;
+    int64_t m_diskUsage = 0;
+};
+
+// Advances one character of a generated name with carry, between the lowest and the
+// highest position (inclusive): "-" and "_" become "0", "9" becomes "A", "Z" and "z" become
+// "0" and carry to the position below; the carry out of the lowest position is dropped.
+void IncrementFileName(char* name, int highest, int lowest, int position);
