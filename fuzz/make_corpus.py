@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # fuzz/make_corpus.py
-# Writes the seed corpora of the document, HTTP, decoding, authentication and mail targets from the tests' data files.
+# Writes the seed corpora and dictionaries of the fuzz targets from the tests' data files and small hand-made seeds.
 #
 #   python3 fuzz/make_corpus.py
 #
@@ -150,6 +150,33 @@ def main():
         b"\x77garbage without a status line\r\n\r\n",
     ]
     write("fuzz_httpresponse", [("seed%d" % i, r) for i, r in enumerate(responses)])
+    sheets = file_seeds("tests/doc/data/css/*.css", b"\0\0")
+    sheets += file_seeds("tests/doc/data/css/media*.css", b"\x41screen, print\0")
+    declarations = [b"color: red; background: #abc url(a.png) no-repeat", b"font: italic bold 12px/30px Georgia, serif",
+                    b"font-family: Arial, 'Times New Roman', monospace; margin: 1em 2% -3px auto",
+                    b"border: 1px solid rgb(10,20,30) !important; width: 50%", b"display: none; z-index: -1; }junk{"]
+    write("fuzz_csssheet", sheets + [("attr%d" % i, b"\x80" + d) for i, d in enumerate(declarations)])
+    charsets = [(n, b"\x00\0" + d) for n, d in file_seeds("tests/doc/data/tree/*.html", b"")[:20]]
+    charsets += [
+        ("utf8", b"\x01utf-8\0caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xc3"),
+        ("sjis", b"\x01shift_jis\0\x82\xa0\x82\xa2 \x93\xfa\x96\x7b"),
+        ("jis", b"\x01iso-2022-jp\0\x1b$B$3$s\x1b(B text"),
+        ("utf16", b"\x01\0\xff\xfeh\0i\0"),
+        ("meta", b"\x00\0<html><head><meta http-equiv=Content-Type content='text/html; charset=koi8-r'>\xf0\xf2"),
+        ("css", b"\x02\0@charset \"windows-1252\"; p:before { content: \"\x80\" }"),
+        ("latin1", b"\x03latin1\0\xe9\xe8"),
+    ]
+    write("fuzz_charset", charsets)
+    scripts = file_seeds("tests/ecmascript/data/*.js")
+    scripts += [("handler0", b"\x80if (event === undefined) return this; else return false"),
+                ("handler1", b"\x80var s = ''; for (var i in window) s += i; return s.length")]
+    write("fuzz_script", scripts)
+    replies = (b"220-Welcome\r\n220 ready\r\n331 Password required\r\n230 Logged in\r\n"
+               b"227 Entering Passive Mode (127,0,0,1,4,1)\r\n150 Opening\r\n226 Done\r\n")
+    block = b"\x00\x00\x05hello\x10\x00\x02r1\x40\x00\x00"
+    ftp = [(n, b"\x00" + replies + b"\0" + block + b"\0" + data) for n, data in dat_seeds("tests/net/data/ftp-listing/*.dat", b"")]
+    ftp += [("overlong", b"\x80" + b"500-" + b"x" * 200 + b"\r\n\0\0" + b"-rw-r--r-- 1 o g 1 Jan 1 2000 " + b"n" * 100 + b"\n")]
+    write("fuzz_ftp", ftp)
     write_dicts()
 
 
@@ -208,6 +235,22 @@ def write_dicts():
     dict_file("fuzz_authchallenge", ["Digest ", "Basic ", "realm=", "nonce=", "opaque=", "qop=", "auth", "auth-int",
                                      "algorithm=", "MD5", "MD5-sess", "stale=", "true", "domain=", "nextnonce=",
                                      "rspauth=", "cnonce=", "nc=", "\\\"", "\"", ", "])
+    dict_file("fuzz_csssheet", css + ["{", "}", ";", ":", ",", ">", "+", "[", "]", "=", "~=", "|=", ".", "#", "*",
+                                       "@charset \"", "screen", "print", "all", "serif", "sans-serif", "monospace"])
+    dict_file("fuzz_charset", ["utf-8", "iso-8859-1", "shift_jis", "euc-jp", "iso-2022-jp", "koi8-r", "windows-1252",
+                               "big5", "gb2312", "utf-16", "us-ascii", "<meta", "charset=", "http-equiv=",
+                               "content=\"text/html; charset=", "@charset \"", "<?xml version=\"1.0\" encoding=\"",
+                               "\xef\xbb\xbf", "\xff\xfe", "\xfe\xff", "\x1b$B", "\x1b(B"])
+    dict_file("fuzz_script", ["var ", "function ", "return ", "if (", "else ", "for (", "while (", "do ", "break",
+                              "continue", "switch (", "case ", "default:", "with (", "new ", "delete ", "typeof ",
+                              "instanceof", "in ", "this", "null", "true", "false", "undefined", "try {", "catch (e)",
+                              "finally", "throw ", "void ", "eval(", "arguments", "prototype", "constructor",
+                              "toString", "valueOf", "length", "Object", "Array", "String", "Number", "Boolean",
+                              "Date", "Math", "RegExp", "Error", "Function", ".apply(", ".call(", "/[a-z]+/g",
+                              "===", "!==", ">>>=", "<<", "++", "--", "&&", "||", "?:", "\\u0041", "0x1F", "1e308"])
+    dict_file("fuzz_ftp", ["220 ", "220-", "227 Entering Passive Mode (", "150 ", "226 ", "331 ", "421 ", "550 ",
+                           "\r\n", "total ", "drwxr-xr-x ", "-rw-r--r-- ", "lrwxrwxrwx ", " -> ", "<DIR>", "Jan ",
+                           "Dec ", "12:34 ", "1999 ", "\x40\x00\x00", "\x10\x00\x01", "%0d%0a", "%00"])
     dict_file("fuzz_mime", ["MIME-Version: 1.0\r\n", "Content-Type: ", "multipart/mixed", "multipart/alternative",
                             "multipart/related", "message/rfc822", "message/external-body", "text/plain", "text/html",
                             "boundary=", "charset=", "name=", "filename=", "Content-Transfer-Encoding: ", "base64",
