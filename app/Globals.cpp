@@ -25,6 +25,7 @@
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
 #include "core/viewers/ViewerList.h"
+#include "doc/charset/DocumentConverterFactory.h"
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -80,6 +81,10 @@ void CreateGlobals()
     // The registry takes its cache folder from the preferences (a private one in a run that
     // saves nothing). The cache index and the visited links are read here once the
     // registry's stores can hold them.
+    // Data readers convert documents from their character set with the document library's
+    // converters.
+    g.converters = std::make_unique<DocumentConverterFactory>();
+    CharsetConverterFactory::Install(g.converters.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
 
@@ -132,6 +137,8 @@ void DestroyGlobals()
     // links once it keeps them.
     PrefsServices::Install(nullptr);
     Destroy(g.registry, "UrlRegistry");
+    CharsetConverterFactory::Install(nullptr);
+    g.converters.reset();
     NamedStep("destroy", "Style");
 
     // The security store: the random pool's seed file, the security manager, the SSL tables.

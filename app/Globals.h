@@ -5,6 +5,7 @@
 #include <memory>
 
 class BuiltinIcons;
+class DocumentConverterFactory;
 class EmptyMainWindow;
 class HistoryEntries;
 class MemoryManager;
@@ -47,6 +48,7 @@ struct Globals {
     std::unique_ptr<WidgetDialogDisplay> dialogs;
     std::unique_ptr<ProgramMessageBoxHost> messageBoxHost;
     std::unique_ptr<ProgramNetworkHooks> networkHooks;
+    std::unique_ptr<DocumentConverterFactory> converters;
 
     // Set when a write of the shutdown failed.
     bool saveFailed = false;

@@ -124,6 +124,11 @@ public:
     // element's internal 204 (data may be null for a sheet outside documents). 0 when the
     // element is neither or has no text, else the parser's answer.
     uint32_t ParseStyleText(LogicalDocumentData* data, bool origin, bool xml);
+    // Appends text to the collected text of a STYLE, LINK or SCRIPT (in the data's memory).
+    void AppendStyleText(LogicalDocumentData& data, const char* text, size_t length)
+    {
+        AppendCollectedText(data, text, length);
+    }
     CssStyleSheet* GetStyleSheet() const;
 
     // Enters an element built by the XML feed into the document's registries: BODY colours,
