@@ -1,12 +1,16 @@
 // bench/ecmascript/string_build.js
-// Builds a long text with +=, splits it into words and joins them again.
-var text = "";
-for (var i = 0; i < 40000; i++)
-    text += "word" + (i % 1000) + " ";
+// Builds texts with +=, then splits them into words and joins them again.
 var total = 0;
-for (var round = 0; round < 5; round++) {
+for (var piece = 0; piece < 60; piece++) {
+    var text = "";
+    for (var i = 0; i < 2000; i++)
+        text += "word" + ((i + piece) % 1000) + " ";
+    total += text.length;
+}
+for (var round = 0; round < 200; round++) {
     var words = text.split(" ");
     var joined = words.join("-");
-    total += words.length + joined.length;
+    var again = joined.split("-").join(" ");
+    total += words.length + joined.length + again.length;
 }
 print(text.length, total);

@@ -1,0 +1,8 @@
+// bench/ecmascript/fib.js
+// Recursive calls: the naive Fibonacci function.
+function fib(n) {
+    if (n < 2)
+        return n;
+    return fib(n - 1) + fib(n - 2);
+}
+print(fib(29));
