@@ -21,17 +21,7 @@ const JS_Value& JS_UndefinedValue()
     return undefined;
 }
 
-JS_Value::JS_Value(const JS_Value& other) : value_type(other.value_type), u(other.u)
-{
-    AddContentRefs();
-}
-
-JS_Value::JS_Value(JS_Value&& other) noexcept : value_type(other.value_type), u(other.u)
-{
-    other.value_type = IS_UNDEFINED;
-}
-
-JS_Value& JS_Value::operator=(const JS_Value& other)
+JS_Value& JS_Value::AssignCounted(const JS_Value& other)
 {
     other.AddContentRefs();
     JS_Value old;
@@ -40,17 +30,6 @@ JS_Value& JS_Value::operator=(const JS_Value& other)
     value_type = other.value_type;
     u = other.u;
     return *this;  // `old` releases the previous content last
-}
-
-JS_Value& JS_Value::operator=(JS_Value&& other) noexcept
-{
-    if (this != &other) {
-        JS_Value old(std::move(*this));
-        value_type = other.value_type;
-        u = other.u;
-        other.value_type = IS_UNDEFINED;
-    }
-    return *this;
 }
 
 JS_Value JS_Value::Number(double d)
@@ -132,26 +111,6 @@ void JS_Value::ReleaseContent()
     default:
         break;
     }
-}
-
-void JS_Value::SetType(uint32_t type)
-{
-    ReleaseContent();
-    value_type = type == IS_NULL ? IS_NULL : IS_UNDEFINED;
-}
-
-void JS_Value::SetBoolean(bool b)
-{
-    ReleaseContent();
-    value_type = IS_BOOLEAN;
-    u.boolean = b ? 1 : 0;
-}
-
-void JS_Value::SetNumber(double d)
-{
-    ReleaseContent();
-    value_type = IS_NUMBER;
-    u.number = d;
 }
 
 void JS_Value::SetString(ES_StringBuffer* string)
@@ -236,12 +195,12 @@ uint32_t Modulo32(double d)
 }
 }  // namespace
 
-int32_t JS_Value::Int32() const
+int32_t JS_Value::Int32Slow() const
 {
     return int32_t(Modulo32(u.number));
 }
 
-uint32_t JS_Value::Uint32() const
+uint32_t JS_Value::Uint32Slow() const
 {
     return Modulo32(u.number);
 }

@@ -29,11 +29,37 @@ public:
     };
 
     JS_Value() = default;
-    JS_Value(const JS_Value& other);
-    JS_Value(JS_Value&& other) noexcept;
-    JS_Value& operator=(const JS_Value& other);
-    JS_Value& operator=(JS_Value&& other) noexcept;
-    ~JS_Value() { ReleaseContent(); }
+    JS_Value(const JS_Value& other) : value_type(other.value_type), u(other.u)
+    {
+        if (HoldsReferences())
+            AddContentRefs();
+    }
+    JS_Value(JS_Value&& other) noexcept : value_type(other.value_type), u(other.u) { other.value_type = IS_UNDEFINED; }
+    JS_Value& operator=(const JS_Value& other)
+    {
+        // Primitives hold nothing: they are copied without any counting.
+        if (!HoldsReferences() && !other.HoldsReferences()) {
+            value_type = other.value_type;
+            u = other.u;
+            return *this;
+        }
+        return AssignCounted(other);
+    }
+    JS_Value& operator=(JS_Value&& other) noexcept
+    {
+        if (this != &other) {
+            JS_Value old(static_cast<JS_Value&&>(*this));  // releases the previous content last
+            value_type = other.value_type;
+            u = other.u;
+            other.value_type = IS_UNDEFINED;
+        }
+        return *this;
+    }
+    ~JS_Value()
+    {
+        if (HoldsReferences())
+            ReleaseContent();
+    }
 
     static JS_Value Number(double d);
     static JS_Value Boolean(bool b);
@@ -49,13 +75,33 @@ public:
     bool IsString() const { return value_type == IS_STRING; }
     bool IsObject() const { return value_type == IS_OBJECT; }
     bool IsReference() const { return value_type == IS_REFERENCE || value_type == IS_ARRAY_REFERENCE; }
+    // Strings, objects and references hold counted records; the other types
+    // hold nothing.
+    bool HoldsReferences() const { return value_type >= IS_STRING; }
 
     // Types 0 and 1 only (undefined, null).
-    void SetType(uint32_t type);
+    void SetType(uint32_t type)
+    {
+        if (HoldsReferences())
+            ReleaseContent();
+        value_type = type == IS_NULL ? IS_NULL : IS_UNDEFINED;
+    }
     void SetUndefined() { SetType(IS_UNDEFINED); }
     void SetNull() { SetType(IS_NULL); }
-    void SetBoolean(bool b);
-    void SetNumber(double d);
+    void SetBoolean(bool b)
+    {
+        if (HoldsReferences())
+            ReleaseContent();
+        value_type = IS_BOOLEAN;
+        u.boolean = b ? 1 : 0;
+    }
+    void SetNumber(double d)
+    {
+        if (HoldsReferences())
+            ReleaseContent();
+        value_type = IS_NUMBER;
+        u.number = d;
+    }
     // Holds the record (adds a reference); null gives the empty string.
     void SetString(ES_StringBuffer* string);
     // Makes a new record with a copy of the text.
@@ -82,8 +128,20 @@ public:
     // the infinities give 0, other numbers are truncated toward zero and
     // taken modulo 2^32), and truncation toward zero keeping NaN and the
     // infinities.
-    int32_t Int32() const;
-    uint32_t Uint32() const;
+    int32_t Int32() const
+    {
+        double d = u.number;
+        if (d > -2147483649.0 && d < 2147483648.0)
+            return int32_t(d);  // in range: the cast truncates toward zero
+        return Int32Slow();
+    }
+    uint32_t Uint32() const
+    {
+        double d = u.number;
+        if (d > -1.0 && d < 4294967296.0)
+            return uint32_t(d);
+        return Uint32Slow();
+    }
     double Integer() const;
 
     // Appends the source-like text of a literal value.
@@ -92,6 +150,9 @@ public:
 private:
     void AddContentRefs() const;
     void ReleaseContent();
+    JS_Value& AssignCounted(const JS_Value& other);
+    int32_t Int32Slow() const;
+    uint32_t Uint32Slow() const;
 
     uint32_t value_type = IS_UNDEFINED;
     union Payload {
