@@ -37,6 +37,7 @@ public:
         QString body;
         int buttons = Ok;  // a set of Button values
         QWidget* parent = nullptr;
+        int textId = 0;  // the id of the body text, 0 when the text was given
     };
 
     virtual ~DialogDisplay();

@@ -46,7 +46,7 @@ int ButtonSet(int typeCode)
 }
 
 // Shows the box through the installed display; without one nothing is shown.
-int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent)
+int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent, int textId)
 {
     DialogDisplay* display = DialogDisplay::Installed();
     if (!display)
@@ -57,6 +57,7 @@ int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, i
     box.body = body;
     box.buttons = buttons;
     box.parent = parent;
+    box.textId = textId;
     return display->ShowMessageBox(box);
 }
 
@@ -116,26 +117,26 @@ void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const 
     QString body = GetMessageText(textId, nullptr);
     if (detail)
         body.prepend(DetailPrefix(Translate("message", detail)));
-    Run(DialogDisplay::Critical, CutCaption(Translate("message", caption)), body, DialogDisplay::Ok, nullptr);
+    Run(DialogDisplay::Critical, CutCaption(Translate("message", caption)), body, DialogDisplay::Ok, nullptr, textId);
 }
 
 void MessageBoxService::OkBox(Window*, int textId, const char* caption)
 {
     Run(DialogDisplay::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
-        DialogDisplay::Ok, nullptr);
+        DialogDisplay::Ok, nullptr, textId);
 }
 
 int MessageBoxService::OkCancelBox(Window*, int textId, const char* caption)
 {
     int button = Run(DialogDisplay::Information, CutCaption(Translate("message", caption)),
-                     GetMessageText(textId, nullptr), DialogDisplay::Ok | DialogDisplay::Cancel, nullptr);
+                     GetMessageText(textId, nullptr), DialogDisplay::Ok | DialogDisplay::Cancel, nullptr, textId);
     return button == DialogDisplay::Ok ? ResultOk : ResultCancel;
 }
 
 int MessageBoxService::YesNoBox(Window*, int textId, const char* caption)
 {
     int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)),
-                     GetMessageText(textId, nullptr), DialogDisplay::Yes | DialogDisplay::No, nullptr);
+                     GetMessageText(textId, nullptr), DialogDisplay::Yes | DialogDisplay::No, nullptr, textId);
     return button == DialogDisplay::Yes ? ResultYes : ResultNo;
 }
 
@@ -145,7 +146,7 @@ int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, 
     if (detail)
         body.prepend(DetailPrefix(Translate("message", detail)));
     int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)), body,
-                     DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, nullptr);
+                     DialogDisplay::Yes | DialogDisplay::No | DialogDisplay::Cancel, nullptr, textId);
     if (button == DialogDisplay::Yes)
         return ResultYes;
     if (button == DialogDisplay::No)
@@ -158,7 +159,8 @@ int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int 
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
     QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
-    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner));
+    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner),
+                     body ? 0 : bodyId);
     switch (button) {
     case DialogDisplay::Ok:
         return ResultOk;

@@ -15,6 +15,7 @@
 
 namespace {
 
+using tirel::test::HttpFixture;
 using tirel::test::RunEventLoopUntil;
 
 // The record counts as visited from its response headers on, so the header messages carry 0.
@@ -29,7 +30,12 @@ struct Receiver {
                 : m.msg == MSG_URL_DATA_LOADED            ? "data"
                 : m.msg == MSG_URL_LOADING_FAILED         ? "failed"
                 : m.msg == MSG_URL_ALREADY_LOADED         ? "already"
+                : m.msg == MSG_URL_MOVED                  ? "moved"
                                                           : nullptr;
+            if (m.msg == MSG_URL_MOVED) {
+                lines.push_back(std::string("moved ") + reinterpret_cast<UrlRecord*>(m.par2)->GetPath());
+                continue;
+            }
             if (!name)
                 continue;
             // A run of equal data messages counts once.
@@ -125,5 +131,108 @@ const LoadCase kLoadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Responses, HttpLoadTest, ::testing::ValuesIn(kLoadCases),
                          [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+
+std::string Redirect(int status, const std::string& location)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " Moved\\r\\nLocation: " + location +
+        "\\r\\nContent-Type: text/html\\r\\nContent-Length: 4\\r\\n\\r\\nmove";
+}
+
+const std::string kOk = "HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: 626\\r\\n\\r\\n" + kPage;
+
+struct RedirectCase {
+    const char* name;
+    std::vector<std::string> script;
+    std::vector<std::string> lines;  // the receiver's messages
+    const char* last;                // path of the last record of the chain
+    int status;                      // its load status
+    int requests;                    // requests the peer read
+};
+
+std::vector<std::string> Loop(int redirects)
+{
+    std::vector<std::string> script(static_cast<size_t>(redirects), Redirect(302, "/a"));
+    script.push_back(kOk);
+    return script;
+}
+
+std::vector<std::string> MovedLines(int count)
+{
+    return std::vector<std::string>(static_cast<size_t>(count), "moved /a");
+}
+
+std::vector<std::string> Then(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+const RedirectCase kRedirectCases[] = {
+    {"chain_of_three",
+     {Redirect(301, "/b"), Redirect(302, "http://127.0.0.1:@PORT@/c#top"), kOk},
+     {"moved /b", "moved /c", "header 0", "data 0"},
+     "/c",
+     URL_LOADED,
+     3},
+    {"see_other", {Redirect(303, "c"), kOk}, {"moved /c", "header 0", "data 0"}, "/c", URL_LOADED, 2},
+    {"twenty_redirects_are_followed", Loop(20), Then(MovedLines(20), {"header 0", "data 0"}), "/a", URL_LOADED, 21},
+    {"the_twenty_first_fails", Loop(21), Then(MovedLines(20), {"failed 21462"}), "/a", URL_LOAD_FAILED, 21},
+    {"empty_location_fails", {Redirect(302, "")}, {"failed 21462"}, "/a", URL_LOAD_FAILED, 1},
+    {"mail_target_is_not_followed", {Redirect(302, "mailto:a@b.c")}, {"failed 21462"}, "/a", URL_LOAD_FAILED, 1},
+    {"file_target_is_not_followed", {Redirect(302, "file:///etc/passwd")}, {"failed 21462"}, "/a", URL_LOAD_FAILED, 1},
+    {"oversized_location_fails",
+     {Redirect(302, "/" + std::string(4100, 'l'))},
+     {"failed 21462"},
+     "/a",
+     URL_LOAD_FAILED,
+     1},
+};
+
+class RedirectChainTest : public tirel::test::HttpFixture, public ::testing::WithParamInterface<RedirectCase> {
+protected:
+    void TearDown() override
+    {
+        url = Url();
+        tirel::test::HttpFixture::TearDown();
+    }
+    Url url;
+};
+
+TEST_P(RedirectChainTest, TheReceiversFollowTheChain)
+{
+    const RedirectCase& c = GetParam();
+    tirel::test::PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, c.script));
+    Receiver r;
+    url = registry->GetUrl(("http://127.0.0.1:" + std::to_string(peer.Port()) + "/a").c_str());
+    UrlRecord* first = url.GetRep();
+    ASSERT_EQ(first->Load(&r.window.handler, Url(), false), 1);
+    const auto last = [&]() -> UrlRecord* {
+        UrlRecord* record = first;
+        for (const fakes::Message& m : r.window.offered)
+            if (m.msg == MSG_URL_MOVED)
+                record = reinterpret_cast<UrlRecord*>(m.par2);
+        return record;
+    };
+    EXPECT_TRUE(RunEventLoopUntil(
+        [&] {
+            for (const fakes::Message& m : r.window.offered)
+                if (m.msg == MSG_URL_LOADING_FAILED ||
+                    (m.msg == MSG_URL_DATA_LOADED && last()->GetLoadStatus(false) != URL_LOADING))
+                    return true;
+            return false;
+        },
+        20000));
+    tirel::test::RunEventLoopFor(50);
+    EXPECT_EQ(r.Lines(), c.lines);
+    EXPECT_STREQ(last()->GetPath(), c.last);
+    EXPECT_EQ(last()->GetLoadStatus(false), c.status);
+    EXPECT_EQ(static_cast<int>(Requests(peer).size()), c.requests);
+    // Following the chain never loops, whatever the chain did.
+    EXPECT_NE(first->FollowMovedTo(true), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, RedirectChainTest, ::testing::ValuesIn(kRedirectCases),
+                         [](const ::testing::TestParamInfo<RedirectCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -510,8 +510,9 @@ void HttpLoadHandler::HandleHeaders()
             info->suggestedFileName = name;
     }
     if (IsRedirectStatus(status)) {
-        if (const char* location = headers.FindValue("Location"))
-            info->location = Trim(location);
+        // An empty Location is kept as such: the redirect then fails instead of showing.
+        if (const HttpHeader* location = headers.Find("Location"))
+            info->location = Trim(location->Value());
     }
     info->status = status;
 

@@ -11,3 +11,5 @@ inline constexpr int kErrorDiskFull = 32905;
 inline constexpr int kErrorOutOfMemory = 32906;
 inline constexpr int kErrorDecoding = 33046;  // the compressed data is damaged
 inline constexpr int kErrorTooManyFiles = 33120;
+inline constexpr int kRedirectNotLoadable = 21462;   // no receiver could load the redirect's target
+inline constexpr int kRedirectBodyQuestion = 20119;  // send the body to another server?

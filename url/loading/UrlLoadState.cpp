@@ -202,7 +202,6 @@ int UrlLoadState::Reload(MessageHandler* handler, const Url& referrer, bool cond
 int UrlLoadState::LoadDocument(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet,
                                bool newContext, bool redirected)
 {
-    (void)redirected;
     const bool loading = GetLoadStatus() == URL_LOADING;
     if (!loading) {
         RemoveAllCallbacks();
@@ -283,6 +282,11 @@ int UrlLoadState::LoadDocument(MessageHandler* handler, const Url& referrer, boo
     m_errorText.reset();
     if (handler && !handler->HasCallback(m_record, MSG_REPORT_PROGRESS, 0))
         handler->SetCallback(m_record, MSG_REPORT_PROGRESS, 0);
+    // A redirect computes the marks of its target itself; every other load from its referrer.
+    if (prefs && prefs->GetEnableCookies() != 0 && IsHttpType(type) && ((!newContext && !redirected) || inlineLoad))
+        CheckCrossSite(referrer);
+    if (!redirected && m_http)
+        m_http->redirectCount = 0;
     SetInline(inlineLoad);
     SetHeadersAnnounced(false);
     SetLoadStatus(URL_LOADING);
@@ -599,8 +603,29 @@ void UrlLoadState::LoadingFinished()
         m_currentStore->SetFinished();
     m_previousStore.reset();
     if (IsHttpType(m_record->GetType()) && m_http) {
+        const bool conditional = m_http->conditional;
         m_http->conditional = false;
         m_http->noCache = false;
+        UrlRegistry* registry = UrlRegistry::Current();
+        const Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
+        const int status = m_http->status;
+        if (prefs && prefs->GetClientPull() && m_http->location &&
+            (status == 301 || status == 302 || status == 303 || status == 307)) {
+            // The redirect response was read to its end: the receivers go to its target.
+            m_http->conditional = conditional;
+            const MoveResult moved = MoveToNewUrl();
+            if (m_http)
+                m_http->conditional = false;
+            if (moved == MoveResult::Moved)
+                return;
+            if (moved == MoveResult::Refused) {
+                LoadingFailed(kRedirectNotLoadable);
+                return;
+            }
+            // Kept: the redirect response is the result, announced below as any other.
+            if (!m_http->headerLoaded)
+                SetHeadersAnnounced(false);
+        }
     }
     const int type = GetContentType();
     if (!(GetHeadersAnnounced() && type < kContentTypeUnknown && type != ContentMime)) {

@@ -73,6 +73,24 @@ public:
     virtual void HandleDataLoaded();
     void LoadingFinished();
     void LoadingFailed(int messageId);
+
+    // Redirects. What became of a redirect response that was read to its end.
+    enum class MoveResult {
+        Moved,      // the receivers went over to the target
+        Abandoned,  // not a redirect here, or the user kept the first response
+        Refused,    // a target that is not followed: the load fails with 21462
+    };
+    // Makes the target of the response's Location, hands the receivers over to it and
+    // loads it for them.
+    MoveResult MoveToNewUrl();
+    // The Url the record moved to (http and https records only); with follow, the moved-to
+    // Url of the last record of the chain. Null when nothing moved.
+    const Url* GetMovedToUrl(bool follow);
+    // Computes the cross-site and refuse-cookies marks of this load from the address that
+    // led to it.
+    void CheckCrossSite(const Url& referrer);
+    // The longest chain of redirects followed; the next one fails with 21462.
+    static constexpr int kMaxRedirects = 20;
     // Fails the load: MSG_COMM_ERROR (par1 0, par2 the id) goes through the record's
     // message callback at once.
     void SetError(int messageId);

@@ -44,6 +44,7 @@ struct HttpInformation {
     time_t expiry = 0;                             // from max-age or Expires, 0 when none
     long age = 0;                                  // seconds, from "Age" and "Date"
     Url movedTo;
+    int redirectCount = 0;  // redirects that led to this load
     std::optional<std::string> date;
     std::optional<std::string> etag;
     std::optional<std::string> location;  // of a 301, 302, 303 or 307, trimmed

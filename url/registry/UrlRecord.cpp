@@ -300,10 +300,20 @@ const Url* UrlRecord::GetMovedToUrl(bool follow)
 {
     if (follow)
         return FollowMovedTo(true)->GetMovedToUrl(false);
-    HttpInformation* info = m_loadState ? m_loadState->FindHttpInfo() : nullptr;
-    if (!info || info->movedTo.IsEmpty())
+    return m_loadState ? m_loadState->GetMovedToUrl(false) : nullptr;
+}
+
+UrlRecord* UrlRecord::GetMovedToRecord(bool follow)
+{
+    if (!m_loadState)
         return nullptr;
-    return &info->movedTo;
+    if (follow) {
+        UrlRecord* last = FollowMovedTo(true);
+        return last == this ? nullptr : last;
+    }
+    const Url* moved = GetMovedToUrl(false);
+    UrlRecord* next = moved ? moved->GetRep() : nullptr;
+    return next && !IsEmptyRecord(next) ? next : nullptr;
 }
 
 // Status, type, flags and visits.

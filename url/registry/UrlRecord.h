@@ -119,6 +119,8 @@ public:
     UrlRecord* FollowMovedTo(bool follow);
     UrlRecord* GetRep(bool follow) { return FollowMovedTo(follow); }
     const Url* GetMovedToUrl(bool follow);
+    // The record this one moved to (with follow the last of the chain), or null.
+    UrlRecord* GetMovedToRecord(bool follow);
 
     // Status, type, flags and visits.
     int GetLoadStatus(bool follow);
