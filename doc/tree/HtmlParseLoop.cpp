@@ -13,6 +13,7 @@
 #include "doc/tree/ContentModel.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocumentData.h"
+#include "doc/tree/ScriptHost.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "url/registry/Url.h"
 #include "url/names/UrlParts.h"
@@ -191,7 +192,17 @@ int HtmlElement::HandleScriptElement(LogicalDocumentData& data, const char*& pos
         AppendCollectedText(data, start, static_cast<size_t>(length));
     position = scan;
     SetAttr(data, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
-    // Running the script belongs to the script host; the SCRIPT closes here.
+    // A script that starts runs in slices between parse steps: parsing stops after its end
+    // tag and resumes in its parent. Any other SCRIPT closes here.
+    if (ScriptHost* host = ScriptHost::Installed()) {
+        ScriptContext* context = nullptr;
+        ScriptProgram* program = nullptr;
+        if (host->StartScript(data, this, context, program)) {
+            data.QueueRunningScript(context, program);
+            data.current = ParentElement();
+            return kTokenNone;
+        }
+    }
     return code;
 }
 
@@ -595,7 +606,7 @@ int HtmlElement::ParseElementContent(LogicalDocumentData& data, const char*& pos
 
         if (token == kTokenNone) {
             // 8. No further token.
-            if (!data.runningScripts && !data.waitingForScript && !moreData)
+            if (data.runningScripts.empty() && !data.waitingForScript && !moreData)
                 return kClosed;
             if (IsEmptyElement())
                 return kClosed;
@@ -781,7 +792,7 @@ int HtmlElement::ParseElementContent(LogicalDocumentData& data, const char*& pos
                 AppendChild(child);
                 if (type == HE_PLAINTEXT) {
                     // Each piece of PLAINTEXT content ends the loop for now.
-                    if (!data.runningScripts && !data.waitingForScript && !moreData)
+                    if (data.runningScripts.empty() && !data.waitingForScript && !moreData)
                         return kClosed;
                     data.current = this;
                     return kStopped;

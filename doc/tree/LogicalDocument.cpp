@@ -2,6 +2,7 @@
 // Holding and feeding one document's parse tree: the HTML feed, handles and the XML feed.
 #include "doc/tree/LogicalDocument.h"
 
+#include "core/memory/CurrentPoolScope.h"
 #include "core/viewers/ContentType.h"
 
 #include "doc/html/HtmlTokenizer.h"
@@ -10,6 +11,8 @@
 #include "doc/text/TextConversion.h"
 #include "doc/text/XmlDeclEncoding.h"
 #include "doc/tree/HtmlElement.h"
+#include "doc/tree/PendingData.h"
+#include "doc/tree/ScriptHost.h"
 #include "doc/tree/TextData.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -52,6 +55,7 @@ std::string Latin1(const char* utf8, size_t length)
 
 LogicalDocument::LogicalDocument() : m_pool(MemoryPool::DocumentMemory), m_data(&m_pool)
 {
+    m_data.logicalDocument = this;
 }
 
 LogicalDocument::~LogicalDocument()
@@ -106,6 +110,12 @@ const char* LogicalDocument::GetTitle() const
 
 size_t LogicalDocument::LoadData(const Url& url, const char* data, size_t length, bool moreData, bool stopped)
 {
+    // Everything pooled while the data is fed comes from the document's pool.
+    const CurrentPoolScope poolScope(&m_pool);
+    if (!data) {
+        data = "";
+        length = 0;
+    }
     UrlRecord* record = url.IsEmpty() ? nullptr : url.GetRep();
     if (!m_loadingStarted && !m_finished && record) {
         m_loadingStarted = true;
@@ -119,17 +129,156 @@ size_t LogicalDocument::LoadData(const Url& url, const char* data, size_t length
             EndLoading();
         return 0;
     }
-    const int kind = record ? record->GetContentType() : kHtml;
-    if (kind == kXml || kind == kWml || kind == kTlf || m_parser)
-        return LoadXml(url, data, length, moreData && !stopped);
-    if (kind == ContentText || kind == ContentCss)
-        return LoadPlainText(url, data, length, moreData && !stopped);
-    if (!m_root)
+    if (m_kind < 0) {
+        // The first chunk chooses the parser by the URL's content kind; a call without a URL
+        // before any data (scripts asking parsing to go on) has nothing to choose from.
+        if (!record)
+            return 0;
+        m_kind = record->GetContentType();
+    }
+    const bool more = moreData && !stopped;
+    if (m_kind == kXml || m_kind == kWml || m_kind == kTlf || m_parser)
+        return LoadXml(url, data, length, more);
+    if (m_kind == ContentText || m_kind == ContentCss)
+        return LoadPlainText(url, data, length, more);
+    if (!m_root) {
         SetAddress(url);
-    FeedHtml(data ? data : "", data ? length : 0, moreData && !stopped);
-    if (!moreData || stopped)
+        m_root = HtmlElement::ConstructRoot(m_data);
+        m_data.current = m_root;
+    }
+    return LoadHtml(data, length, more);
+}
+
+bool LogicalDocument::ScriptsHoldParsing() const
+{
+    return !m_data.runningScripts.empty() || !m_data.pendingStack.Empty() || m_data.waitingForScript;
+}
+
+size_t LogicalDocument::LoadHtml(const char* data, size_t length, bool moreData)
+{
+    LogicalDocumentData& d = m_data;
+    if (!ScriptsHoldParsing() && length == 0) {
+        if (!moreData)
+            EndHtml();
+        return 0;
+    }
+    if (!d.runningScripts.empty())
+        RunScriptSlice();
+    // A buffer that no running script can write to any more and that holds no text waits
+    // for nothing.
+    while (d.runningScripts.empty() && d.NewestPending() && !d.NewestPending()->HasData())
+        delete d.NewestPending();
+    size_t unused = 0;
+    if (PendingData* pending = d.NewestPending()) {
+        // Text that scripts wrote comes before data that arrived meanwhile; while the newest
+        // buffer is empty its script may still write, so nothing is parsed.
+        unused = pending->HasData() ? ParsePendingText(*pending, data, length, moreData) : length;
+    } else {
+        unused = static_cast<size_t>(data + length - ParseFromRoot(data, data + length, moreData));
+    }
+    // Parsing is complete once nothing more can come, nothing waits for scripts and every
+    // byte was used; bytes handed back are parsed when they are offered again.
+    if (!moreData && !ScriptsHoldParsing() && unused == 0) {
         EndHtml();
-    return 0;
+        return 0;
+    }
+    return unused;
+}
+
+const char* LogicalDocument::ParseFromRoot(const char* begin, const char* end, bool moreData)
+{
+    if (!m_data.current)
+        return end;
+    const char* position = begin;
+    const int result = m_root->ParseElementContent(m_data, position, end, moreData, false, m_data.current, 0);
+    if (result != HtmlElement::kStopped)
+        m_data.current = nullptr;
+    return position;
+}
+
+void LogicalDocument::RunScriptSlice()
+{
+    LogicalDocumentData& d = m_data;
+    const LogicalDocumentData::RunningScript script = d.runningScripts.back();
+    ScriptHost* host = ScriptHost::Installed();
+    const int result = host ? host->RunScriptSlice(script.context, ScriptHost::kSliceSteps, false) : ScriptHost::kEnded;
+    if (result < ScriptHost::kEnded || result > ScriptHost::kEndedError)
+        return;
+    for (auto it = d.runningScripts.begin(); it != d.runningScripts.end(); ++it) {
+        if (it->context == script.context && it->program == script.program) {
+            d.runningScripts.erase(it);
+            break;
+        }
+    }
+    if (host) {
+        host->DeleteScriptContext(script.context);
+        host->DeleteScriptProgram(script.program);
+    }
+    PendingData* newest = d.NewestPending();
+    if (!d.runningScripts.empty() || (newest && !newest->HasData()))
+        d.PopPending();
+}
+
+size_t LogicalDocument::ParsePendingChunk(PendingData& pending, bool moreData)
+{
+    size_t firstLength = 0;
+    const char* first = pending.GetFirst(firstLength);
+    const bool more = moreData || pending.GetLength() > firstLength;
+    size_t parsed = static_cast<size_t>(ParseFromRoot(first, first + firstLength, more) - first);
+    if (parsed == 0 && pending.ChunkCount() > 1) {
+        // One construct longer than a chunk: it is read from the buffer's whole text, so that
+        // it never waits for an end that lies beyond its chunk.
+        std::string text;
+        text.reserve(pending.GetLength());
+        while (pending.HasData()) {
+            size_t n = 0;
+            const char* chunk = pending.GetFirst(n);
+            text.append(chunk, n);
+            pending.Consume(n);
+        }
+        parsed = static_cast<size_t>(ParseFromRoot(text.data(), text.data() + text.size(), moreData) - text.data());
+        pending.Append(text.data() + parsed, text.size() - parsed);
+        return parsed;
+    }
+    pending.Consume(parsed);
+    return parsed;
+}
+
+size_t LogicalDocument::ParsePendingText(PendingData& pending, const char* data, size_t length, bool moreData)
+{
+    LogicalDocumentData& d = m_data;
+    if (ParsePendingChunk(pending, moreData || length > 0) > 0) {
+        if (!pending.HasData() && d.runningScripts.empty())
+            d.PopPending();
+        return length;
+    }
+    if (!d.runningScripts.empty())
+        return length;
+    if (pending.PrevElement()) {
+        // Text of outer scripts waits below: it follows this text before any new data does.
+        d.PopPending();
+        return length;
+    }
+    // Nothing could be parsed (the text ends inside a construct): the new data joins it.
+    const size_t before = pending.GetLength();
+    pending.Append(data, length);
+    const size_t parsed = ParsePendingChunk(pending, moreData);
+    if (parsed < before)
+        return 0;
+    const size_t newParsed = parsed - before;
+    if (!d.runningScripts.empty()) {
+        // A script started in the new bytes: what follows it goes back to the caller, and
+        // the buffer is left empty for what the script writes.
+        pending.DropBack(length - newParsed);
+        if (!pending.HasData() && &pending != d.NewestPending())
+            delete &pending;
+        return length - newParsed;
+    }
+    delete &pending;
+    if (moreData)
+        return length - newParsed;
+    const char* rest = data + newParsed;
+    return static_cast<size_t>(data + length - ParseFromRoot(rest, data + length, false));
 }
 
 size_t LogicalDocument::LoadPlainText(const Url& url, const char* data, size_t length, bool moreData)

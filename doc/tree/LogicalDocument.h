@@ -9,6 +9,7 @@
 #include <string>
 
 class HtmlElement;
+class PendingData;
 class Url;
 class UrlRecord;
 
@@ -45,8 +46,12 @@ public:
     // piece. moreData is false with the last piece.
     void FeedHtml(const char* text, size_t length, bool moreData);
     // One chunk of a document of the URL's content kind (XML, WML or the program's own
-    // kind go through the XML parser). Returns the number of bytes not used (0: all used).
+    // kind go through the XML parser; the kind is taken from the first chunk's URL). Returns
+    // the number of bytes at the end of the chunk that were not used (0: all used or kept):
+    // the caller offers them again, first, with the next chunk. Between parse steps, running
+    // inline scripts get a slice each, and text they wrote is parsed before new data.
     size_t LoadData(const Url& url, const char* data, size_t length, bool moreData, bool stopped);
+    MemoryPool* GetPool() { return &m_pool; }
 
     bool IsParsed() const { return m_data.IsParsed(m_root); }
     // 2 for a frameset, 1 with visible content or when parsing ended, else 0.
@@ -74,6 +79,16 @@ private:
     size_t LoadXml(const Url& url, const char* data, size_t length, bool moreData);
     void EndXml();
     size_t LoadPlainText(const Url& url, const char* data, size_t length, bool moreData);
+    size_t LoadHtml(const char* data, size_t length, bool moreData);
+    // The newest running script's slice; an ended script leaves the running list.
+    void RunScriptSlice();
+    // Parses text from the root, resuming at the open element; the position reached.
+    const char* ParseFromRoot(const char* begin, const char* end, bool moreData);
+    // Parses the first chunk of script-written text (more when more text follows it); the
+    // bytes parsed, which are dropped from the buffer.
+    size_t ParsePendingChunk(PendingData& pending, bool moreData);
+    size_t ParsePendingText(PendingData& pending, const char* data, size_t length, bool moreData);
+    bool ScriptsHoldParsing() const;
     // Parsing is complete: the stopped heading for a stopped load, then loading ends.
     void EndHtml();
     void EndLoading();
@@ -100,6 +115,7 @@ private:
     UrlRecord* m_loadingRecord = nullptr;
     std::string m_tail;
     bool m_finished = false;
+    int m_kind = -1;  // the content kind chosen on the first chunk
 };
 
 // A counted handle of a LogicalDocument; empty handles share one program-wide empty document.

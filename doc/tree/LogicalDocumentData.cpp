@@ -36,6 +36,7 @@ LogicalDocumentData::LogicalDocumentData(MemoryPool* pool) : memory(pool)
 
 LogicalDocumentData::~LogicalDocumentData()
 {
+    ClearScripts();
     for (Url* url : {baseUrl, documentUrl, refreshUrl}) {
         if (url)
             url->~Url();

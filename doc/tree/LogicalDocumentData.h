@@ -2,6 +2,7 @@
 // What the parser learns about a document as a whole, and where parsing resumes.
 #pragma once
 
+#include "core/containers/LinkedList.h"
 #include "doc/attr/ValueMemory.h"
 #include "doc/html/PendingToken.h"
 #include "doc/html/TokenAttribute.h"
@@ -15,7 +16,11 @@
 class CssStyleSheet;
 class FontNumberSource;
 class HtmlElement;
+class LogicalDocument;
 class MemoryPool;
+class PendingData;
+class ScriptContext;
+class ScriptProgram;
 class Url;
 
 // A record of the document's parse state; the parse loop and the element store read and
@@ -59,8 +64,17 @@ struct LogicalDocumentData {
     bool frameset = false;
     int styleSheetsLoading = 0;
     bool styleSheets = true;
-    int runningScripts = 0;
+    // Inline scripts that run between parse steps, the newest last, and the stack of text
+    // they wrote that waits to be parsed (PendingData, the newest last).
+    struct RunningScript {
+        ScriptContext* context = nullptr;
+        ScriptProgram* program = nullptr;
+    };
+    std::vector<RunningScript> runningScripts;
+    LinkedList pendingStack;
     bool waitingForScript = false;
+    // The document that owns this data (set by the document; null for data of its own).
+    LogicalDocument* logicalDocument = nullptr;
     HtmlElement* current = nullptr;
     bool formClosed = false;
     bool xml = false;
@@ -108,4 +122,25 @@ struct LogicalDocumentData {
     void AddStyleSheet(CssStyleSheet* sheet) { sheets.push_back(sheet); }
     bool HasStyleLink(const Url& url) const;
     bool IsParsed(const HtmlElement* root) const { return root && !current; }
+
+    // Script-written text and running scripts (LogicalDocumentPending.cpp).
+    // The newest pending buffer, or null.
+    PendingData* NewestPending() const;
+    // Opens a new empty buffer on top of the stack.
+    void PushPending();
+    // Appends a script's document.write text to the newest buffer; nothing when there is none.
+    void AddWrittenText(const char* text);
+    void AddWrittenText(const char* text, size_t length);
+    void AddRunningScript(ScriptContext* context, ScriptProgram* program);
+    // A script has started: it gets a buffer of its own when another script runs, none is
+    // open or the open one still holds text, and joins the running scripts.
+    void QueueRunningScript(ScriptContext* context, ScriptProgram* program);
+    // The newest buffer with text takes the text of the one below it (after its own), and the
+    // lower one goes; a newest buffer without text goes.
+    void PopPending();
+    // Lets parsing go on without new network data (after scripts ran or wrote); the bytes
+    // the document did not use (always 0 here).
+    size_t ParsePending();
+    // Ends every running script (through the installed script host) and drops the buffers.
+    void ClearScripts();
 };

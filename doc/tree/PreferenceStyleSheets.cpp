@@ -2,7 +2,7 @@
 // The user's style sheet and the two built-in ones, each read from its file into its own pool.
 #include "doc/tree/PreferenceStyleSheets.h"
 
-#include "core/memory/MemoryManager.h"
+#include "core/memory/CurrentPoolScope.h"
 #include "core/memory/MemoryPool.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
@@ -37,11 +37,10 @@ bool PreferenceStyleSheets::Load(PrefsServices::StyleSheetKind kind, const char*
     if (!path || !*path)
         return false;
     auto holder = std::make_unique<Holder>();
-    MemoryManager* manager = MemoryManager::Instance();
-    MemoryPool* previous = manager ? manager->SetCurrentPool(&holder->pool) : nullptr;
-    holder->style = HtmlElement::ConstructFromToken(holder->data, HE_STYLE, nullptr, false);
-    if (manager)
-        manager->SetCurrentPool(previous);
+    {
+        const CurrentPoolScope scope(&holder->pool);
+        holder->style = HtmlElement::ConstructFromToken(holder->data, HE_STYLE, nullptr, false);
+    }
     const bool xml = kind != PrefsServices::LocalStyleSheet;
     LoadStyleSheetFile(path, &holder->data, holder->style, &holder->pool, xml);
     holder->pool.Close();

@@ -2,37 +2,13 @@
 // Reading a local style-sheet file into a STYLE element and parsing it.
 #include "doc/tree/StyleSheetFile.h"
 
-#include "core/memory/MemoryManager.h"
+#include "core/memory/CurrentPoolScope.h"
 #include "doc/tree/FileDataSource.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocumentData.h"
 
+#include <algorithm>
 #include <string>
-
-namespace {
-
-// Makes a pool the current one for a scope, and restores the previous one at its end.
-class CurrentPoolScope {
-public:
-    explicit CurrentPoolScope(MemoryPool* pool)
-        : m_manager(MemoryManager::Instance()),
-          m_previous(m_manager ? m_manager->SetCurrentPool(pool) : nullptr)
-    {
-    }
-    ~CurrentPoolScope()
-    {
-        if (m_manager)
-            m_manager->SetCurrentPool(m_previous);
-    }
-    CurrentPoolScope(const CurrentPoolScope&) = delete;
-    CurrentPoolScope& operator=(const CurrentPoolScope&) = delete;
-
-private:
-    MemoryManager* m_manager;
-    MemoryPool* m_previous;
-};
-
-}  // namespace
 
 bool LoadStyleSheetFile(const char* path, LogicalDocumentData* data, HtmlElement* element, MemoryPool* pool, bool xml)
 {
