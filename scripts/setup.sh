@@ -18,6 +18,7 @@ PACKAGES=(
   nginx-light
   clang libclang-rt-14-dev
   libexpat1-dev
+  fonts-dejavu-core fonts-urw-base35
 )
 
 missing=()

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CssMatchList;
 class CssNamespaceTable;
 class CssPageRule;
 class CssRule;
@@ -41,6 +42,13 @@ public:
     const LinkedList& RuleList(int index) const { return m_rules[index]; }
     const LinkedList& PageRules() const { return m_pageRules; }
     bool IsXml() const { return m_xml; }
+
+    // Adds the rules that apply to the element and share a bit with the media mask (weight
+    // 0): its type's list from the last rule to the first, then the universal list so.
+    // True when one was added.
+    bool GetMatchingRules(const HtmlElement* element, CssMatchList* list, int media) const;
+    // Adds the @page rules of that name (null: the unnamed ones), from the last to the first.
+    void GetPageRules(CssMatchList* list, const char* pageName) const;
 
 private:
     void CommitSelector();

@@ -1,10 +1,15 @@
 // doc/style/StyleManager.cpp
-// The font list of the style manager.
+// The font list with its generic families, HTML font sizes in pixels, and the presentation styles.
 #include "doc/style/StyleManager.h"
 
+#include "core/prefs/FontAttributesInterface.h"
+#include "core/prefs/Prefs.h"
 #include "doc/style/FontEntry.h"
+#include "doc/style/Style.h"
+#include "doc/style/SystemFontList.h"
 #include "doc/text/AsciiClasses.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -12,6 +17,17 @@ namespace {
 StyleManager* g_instance = nullptr;
 
 const char* const kGenericFamilies[] = {"serif", "sans-serif", "cursive", "fantasy", "monospace"};
+const char* const kDefaultFaces[] = {"Times", "Helvetica", "Zapf chancery", "Avantgarde", "Courier"};
+
+// Pixels of the HTML font sizes 1-7 for a 16-pixel base font.
+constexpr int kFontSizes[8] = {0, 10, 13, 16, 18, 24, 32, 48};
+constexpr int kReferencePixels = 16;
+
+int Scaled(int size, int base)
+{
+    // In double, so that a 20-pixel base gives 21 for size 3.
+    return static_cast<int>((0.8 + kFontSizes[size]) * base / kReferencePixels);
+}
 
 }  // namespace
 
@@ -20,10 +36,22 @@ StyleManager::StyleManager() : m_fonts(new LinkedList), m_previous(g_instance)
     for (const char* name : kGenericFamilies)
         Append(name, static_cast<int>(std::strlen(name)), 0);
     g_instance = this;
+    AddSystemFonts();
 }
 
 StyleManager::~StyleManager()
 {
+    Style* shared = Style::SharedDefault();
+    for (Style*& style : m_styles) {
+        if (style != shared)
+            delete style;
+        style = nullptr;
+    }
+    for (Style*& style : m_extra) {
+        if (style != shared)
+            delete style;
+        style = nullptr;
+    }
     DeleteFontList();
     if (g_instance == this)
         g_instance = m_previous;
@@ -32,6 +60,45 @@ StyleManager::~StyleManager()
 StyleManager* StyleManager::Instance()
 {
     return g_instance;
+}
+
+Style* StyleManager::GetStyle(int type) const
+{
+    if (type < 0 || type >= kStyleSlots || !m_styles[type])
+        return Style::SharedDefault();
+    return m_styles[type];
+}
+
+void StyleManager::SetStyle(int type, Style* style)
+{
+    if (type < 0 || type >= kStyleSlots) {
+        // Nobody else holds it: a style for no slot is not kept.
+        if (style != Style::SharedDefault())
+            delete style;
+        return;
+    }
+    if (m_styles[type] != style && m_styles[type] != Style::SharedDefault())
+        delete m_styles[type];
+    m_styles[type] = style;
+}
+
+Style* StyleManager::GetExtraStyle(int index) const
+{
+    if (index < 0 || index >= kExtraStyles || !m_extra[index])
+        return Style::SharedDefault();
+    return m_extra[index];
+}
+
+void StyleManager::SetExtraStyle(int index, Style* style)
+{
+    if (index < 0 || index >= kExtraStyles) {
+        if (style != Style::SharedDefault())
+            delete style;
+        return;
+    }
+    if (m_extra[index] != style && m_extra[index] != Style::SharedDefault())
+        delete m_extra[index];
+    m_extra[index] = style;
 }
 
 void StyleManager::DeleteFontList()
@@ -134,6 +201,67 @@ void StyleManager::AddSystemFont(const char* name, bool first)
     if (!m_fonts || !name)
         return;
     FontEntry* e = Append(name, static_cast<int>(std::strlen(name)), 0x000F);
+    e->SetSystemFamily(true);
     if (first)
         e->SetFlags(static_cast<uint16_t>(0x00FF | ((e->Number() & 0xFF) << 8)));
+}
+
+void StyleManager::AddSystemFonts()
+{
+    if (SystemFontList* list = SystemFontList::Installed()) {
+        for (const SystemFontFamily& family : list->GetFamilies())
+            AddSystemFont(family.name.c_str(), family.first);
+    }
+    for (size_t i = 0; i < std::size(kGenericFamilies); ++i)
+        SetGenericFamily(kGenericFamilies[i], kDefaultFaces[i]);
+}
+
+int StyleManager::BasePixels(const FontAttributesInterface* base) const
+{
+    if (!base)
+        base = GetStyle(0)->GetFontAttributes();
+    return base ? std::abs(base->GetPixelSize()) : -1;
+}
+
+int StyleManager::GetFontSizePx(const FontAttributesInterface* base, int htmlSize) const
+{
+    const int pixels = BasePixels(base);
+    if (pixels < 0)
+        return -1;
+    const int n = htmlSize < 1 ? 1 : htmlSize > 7 ? 7 : htmlSize;
+    int p = kFontSizes[n];
+    if (pixels != kReferencePixels)
+        p = Scaled(n, pixels);
+    const int minimum = m_prefs ? m_prefs->GetMinimumFontSize() : 0;
+    return p > minimum ? p : minimum;
+}
+
+int StyleManager::GetNextFontSizePx(int pixels, bool smaller) const
+{
+    const int base = BasePixels(nullptr);
+    if (base < 0)
+        return -1;
+    if (base != kReferencePixels && base != 0)
+        pixels = static_cast<int>(-0.8 + (pixels * kReferencePixels / base));
+    int n = 7;
+    for (int i = 1; i <= 7; ++i) {
+        if (kFontSizes[i] >= pixels) {
+            n = i;
+            break;
+        }
+    }
+    n = smaller ? (n > 1 ? n - 1 : 1) : (n < 7 ? n + 1 : 7);
+    int q = kFontSizes[n];
+    if (base != kReferencePixels)
+        q = Scaled(n, base);
+    return q < 6 ? 6 : q;
+}
+
+int StyleManager::GetNextFontSize(int fontNumber, int htmlSize, bool larger) const
+{
+    if (GetFontEntry(fontNumber))
+        return 0;
+    if (larger)
+        return htmlSize < 9 ? htmlSize + 1 : htmlSize;
+    return htmlSize > 1 ? htmlSize - 1 : htmlSize;
 }

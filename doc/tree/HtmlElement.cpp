@@ -9,6 +9,7 @@
 #include "doc/attr/PluginParameterList.h"
 #include "doc/css/CssNames.h"
 #include "doc/html/TokenAttribute.h"
+#include "doc/style/StyleManager.h"
 #include "doc/text/AsciiClasses.h"
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/TextConversion.h"
@@ -182,7 +183,10 @@ HtmlElement* HtmlElement::ConstructFromToken(LogicalDocumentData& data, int type
     context.baseFontSize = data.baseFontSize;
     context.styleSheets = data.styleSheets;
     context.memory = &data.memory;
-    context.fonts = data.fonts;
+    // FACE lists learn their font numbers from the style manager unless the document names
+    // another source.
+    FontNumberSource* fonts = data.fonts ? data.fonts : StyleManager::Instance();
+    context.fonts = fonts;
     context.decoded = data.xml;
     int next = 0;
     auto put = [&](int code, int valueType, uintptr_t value, bool owned) {
@@ -203,7 +207,7 @@ HtmlElement* HtmlElement::ConstructFromToken(LogicalDocumentData& data, int type
             continue;
         put(list[i].code, value.type, value.word, value.owned);
         if (list[i].code == ATTR_FACE) {
-            const int32_t font = GetFontNumberFromFaceList(data.fonts, list[i].value, list[i].valueLength);
+            const int32_t font = GetFontNumberFromFaceList(fonts, list[i].value, list[i].valueLength);
             if (font != -1)
                 put(ATTR_FONT_NUMBER, ATTR_TYPE_NUMBER, static_cast<uintptr_t>(static_cast<intptr_t>(font)), false);
         }

@@ -347,6 +347,8 @@ size_t LogicalDocument::LoadXml(const Url& url, const char* data, size_t length,
         m_data.xml = true;
         m_wml = kind == kWml;
         m_tlf = kind == kTlf;
+        m_data.wml = m_wml;
+        m_data.tlf = m_tlf;
         m_data.GetNamespaceIndex(kHtmlNamespace, std::strlen(kHtmlNamespace), true);
         const char* recorded = record->GetCharset();
         if (!m_responseCharset.empty())

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CssMatchList;
 class CssStyleSheet;
 class FontNumberSource;
 class HtmlElement;
@@ -78,6 +79,9 @@ struct LogicalDocumentData {
     HtmlElement* current = nullptr;
     bool formClosed = false;
     bool xml = false;
+    // Set with xml for WML and for the program's own XML kind: they get their built-in sheets.
+    bool wml = false;
+    bool tlf = false;
     // The charset a META Content-Type recorded for the document's address (also given to its
     // load state, which keeps it only while the address loads).
     bool hasMetaCharset = false;
@@ -121,6 +125,14 @@ struct LogicalDocumentData {
     std::vector<CssStyleSheet*> sheets;
     void AddStyleSheet(CssStyleSheet* sheet) { sheets.push_back(sheet); }
     bool HasStyleLink(const Url& url) const;
+
+    // The cascade for an element: its STYLE attribute's declarations (weight 1000), then the
+    // rules that apply to it for the media mask (1 print, 2 screen), sheet by sheet: the
+    // built-in WML sheet, the built-in default sheet, the document's sheets from the last to
+    // the first (when the mode allows author sheets), the user's sheet (when it allows it).
+    void GetElementProperties(const HtmlElement* element, CssMatchList* list, int media) const;
+    // The declarations of the @page rules of that name (null: unnamed), :first ones ahead.
+    void GetPageProperties(CssMatchList* list, const char* pageName) const;
     bool IsParsed(const HtmlElement* root) const { return root && !current; }
 
     // Script-written text and running scripts (LogicalDocumentPending.cpp).

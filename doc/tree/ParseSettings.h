@@ -11,6 +11,10 @@ struct ParseSettings {
     bool plugins = true;    // "Extensions", "Plugins": NOEMBED content is not built
     // The "pluginspace" parameter of a completed APPLET: where plug-ins are explained.
     const char* pluginHelpAddress = "tirel:plugins";
+    // The cascade: "Author CSS" and "User CSS" of the document mode that "Document Mode" of
+    // "User Prefs" names (0 "Document Mode", 1 "User Mode").
+    bool authorStyleSheets = true;
+    bool userStyleSheet = false;
 
     // The settings of the preferences (null: the defaults above).
     static ParseSettings FromPrefs(const Prefs* prefs);

@@ -221,4 +221,65 @@ TEST(ParseTool, ReadsXmlKindsAlikeForEveryChunking)
     RunTool({"xml", "/nonexistent.xml"}, 1);
 }
 
+TEST(ParseTool, PrintsSheetsAndStyleAttributes)
+{
+    QTemporaryDir dir;
+    const QString sheet =
+        WriteFile(dir, "a.css", "@import url(x.css) print;\np, h1 { color: red }\n@media print { b { width: 1px } }");
+    const std::string whole = RunTool({"css", "--base", "http://h/a.html", sheet});
+    EXPECT_EQ(whole,
+              "import http://h/x.css media=1\n"
+              "rule p spec=1 media=4095\n  color long 0x020000FF\n"
+              "rule b spec=1 media=1\n  width num 1 px\n"
+              "rule h1 spec=1 media=4095\n  color long 0x020000FF\n");
+    for (const char* n : {"1", "5"})
+        EXPECT_EQ(RunTool({"css", "--base", "http://h/a.html", "--chunks", n, sheet}), whole) << n;
+    // The owner's MEDIA narrows every rule.
+    EXPECT_NE(RunTool({"css", "--base", "http://h/a.html", "--media", "print", sheet}).find("rule p spec=1 media=1\n"),
+              std::string::npos);
+    const QString attribute = WriteFile(dir, "s.txt", "color red; width: 2px !important");
+    EXPECT_EQ(RunTool({"css", "--attr", attribute}), "width num 2 px\n");
+    RunTool({"css", "--attr", "--xml", attribute}, 2);
+}
+
+TEST(ParseTool, PrintsTheCascadeWithTheUserSheetAndMedia)
+{
+    QTemporaryDir dir;
+    const QString page = WriteFile(dir, "p.html",
+                                   "<style>a { color: red } a:hover { color: blue }"
+                                   " @media print { p { width: 1px } }</style><a id=x href=y>t</a><p>p</p>");
+    const QString user = WriteFile(dir, "u.css", "p { height: 2px } a { color: green }");
+    EXPECT_EQ(RunTool({"cascade", page}),
+              "1 #root\n2 STYLE\n3 BODY\n4 A#x\n"
+              "  color long 0x02FF0000 pseudo=8 weight=26 from=author1\n"
+              "  color long 0x020000FF weight=1 from=author1\n"
+              "5 P\n");
+    const QString sheetKey = "User Prefs|Local CSS File=" + user;
+    const std::string print =
+        RunTool({"cascade", "--set", sheetKey, "--set", "User Mode|User CSS=1", "--media", "print", page});
+    EXPECT_NE(print.find("5 P\n  width num 1 px weight=1 from=author1\n  height num 2 px weight=1 from=user\n"),
+              std::string::npos)
+        << print;
+    // The mode without author sheets: only the user's rules.
+    const std::string mode = RunTool({"cascade", "--set", sheetKey, "--set", "User Prefs|Document Mode=0", page});
+    EXPECT_NE(mode.find("4 A#x\n  color long 0x02008000 weight=1 from=user\n5 P"), std::string::npos) << mode;
+    RunTool({"cascade", "--media", "tv", page}, 2);
+    RunTool({"cascade", "--set", "nobar", page}, 2);
+}
+
+TEST(ParseTool, PrintsTheFontListSizesAndSteps)
+{
+    const std::string out = RunTool({"fonts", "--step", "16", "--step", "5"});
+    EXPECT_EQ(out.rfind("font 0 serif 0x", 0), 0u) << out;
+    EXPECT_NE(out.find("\nfont 4 monospace 0x"), std::string::npos);
+    EXPECT_NE(out.find("\ngeneric serif "), std::string::npos);
+    // The root font is 16 pixels by default; the minimum font size (12) raises sizes 0 and 1.
+    EXPECT_NE(out.find("\nsize 0 12\nsize 1 12\nsize 2 13\nsize 3 16\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\nstep 16 18 13\nstep 5 13 10\n"), std::string::npos) << out;
+    const std::string bigger =
+        RunTool({"fonts", "--set", "Font.Normal|Height=20", "--set", "User Prefs|Minimum Font Size=0"});
+    EXPECT_NE(bigger.find("\nsize 3 21\n"), std::string::npos) << bigger;
+    RunTool({"fonts", "--step", "x"}, 2);
+}
+
 }  // namespace

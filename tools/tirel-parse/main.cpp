@@ -30,10 +30,20 @@
 #include "doc/tree/StyleSheetDump.h"
 #include "doc/tree/TreeDump.h"
 #include "doc/style/StyleManager.h"
+#include "doc/style/FontEntry.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StylePrefsServices.h"
+#include "doc/style/SystemFontList.h"
+#include "doc/tree/CascadeDump.h"
+#include "core/prefs/PrefsServices.h"
 #include "url/registry/Url.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +75,9 @@ int Usage()
         "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
         "       tirel-parse css [--base URL] [--media TEXT] [--xml] [--chunks N] FILE\n"
         "       tirel-parse css --attr [--base URL] FILE\n"
+        "       tirel-parse cascade [--set 'Section|Key=Value']... [--media print|screen] [--base URL]\n"
+        "                           [--type MIME] [--chunks N | --random-chunks SEED] HTMLFILE\n"
+        "       tirel-parse fonts [--set 'Section|Key=Value']... [--step PX]...\n"
         "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
         "        css-value-name (NAME is a code)\n",
         stderr);
@@ -314,9 +327,11 @@ struct TreeOptions {
     long repeat = 1;
     bool doc = false;
     bool stop = false;
+    std::string media;
 };
 
-bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options, bool xmlCommand = false)
+bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& options, bool xmlCommand = false,
+                     bool cascadeCommand = false)
 {
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -335,7 +350,9 @@ bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& opti
             options.base = argv[++i];
         } else if (!parseCommand && arg == "--set" && hasValue) {
             options.changes.push_back(argv[++i]);
-        } else if (!parseCommand && arg == "--doc") {
+        } else if (cascadeCommand && arg == "--media" && hasValue) {
+            options.media = argv[++i];
+        } else if (!parseCommand && !cascadeCommand && arg == "--doc") {
             options.doc = true;
         } else if (parseCommand && arg == "--repeat" && hasValue) {
             if (!ParseCount(argv[++i], 1, options.repeat))
@@ -432,29 +449,30 @@ std::string FileAddress(const char* path)
     return address;
 }
 
-int Tree(int argc, char** argv)
+// Writes the --set changes into the preferences' store and reads them in; false (with a
+// message) for a change that is not 'Section|Key=Value'.
+bool ApplyChanges(Prefs& prefs, const std::vector<std::string>& changes)
 {
-    TreeOptions options;
-    if (!ReadTreeOptions(argc, argv, false, options))
-        return Usage();
-    const std::optional<std::string> data = ReadFile(options.file);
-    if (!data)
-        return 1;
-    // Default preferences: no file is read and nothing is written back.
-    Prefs prefs("", "", "");
     prefs.ReadAll();
-    for (const std::string& change : options.changes) {
+    for (const std::string& change : changes) {
         const size_t bar = change.find('|');
         const size_t equals = change.find('=', bar == std::string::npos ? 0 : bar);
         if (bar == std::string::npos || equals == std::string::npos || bar == 0 || equals == bar + 1) {
             std::fprintf(stderr, "tirel-parse: --set wants 'Section|Key=Value', not '%s'\n", change.c_str());
             prefs.Store().DropChanges();
-            return 2;
+            return false;
         }
         prefs.Store().WriteString(change.substr(0, bar).c_str(), change.substr(bar + 1, equals - bar - 1).c_str(),
                                   change.substr(equals + 1).c_str());
     }
     prefs.ReadAll();
+    return true;
+}
+
+// Parses the file as a loaded document of the options' type and hands it to the visitor.
+template <typename Visit>
+void ParseDocumentFile(const TreeOptions& options, const std::string& data, Prefs& prefs, Visit visit)
+{
     // The content type comes from the MIME type through the default viewer list.
     ViewerList viewers;
     viewers.AddDefaultViewers();
@@ -466,24 +484,77 @@ int Tree(int argc, char** argv)
     record->SetContentType(UrlLoadState::ContentTypeFromMime(options.type.c_str(), nullptr, addressText.c_str()));
     if (!options.charset.empty())
         record->SetCharset(options.charset.c_str());
+    LogicalDocumentRef document(false);
+    document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+    const int kind = record->GetContentType();
+    const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
+    std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
+    FeedConverted(*document.Get(), address, *converter, data, Pieces(options, data.size()), options.stop);
+    visit(*document.Get(), *converter, xml);
+}
+
+int Tree(int argc, char** argv)
+{
+    TreeOptions options;
+    if (!ReadTreeOptions(argc, argv, false, options))
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    // Default preferences: no file is read and nothing is written back.
+    Prefs prefs("", "", "");
+    if (!ApplyChanges(prefs, options.changes))
+        return 2;
     std::string out;
-    {
-        LogicalDocumentRef document(false);
-        document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
-        const int kind = record->GetContentType();
-        const bool xml =
-            kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
-        std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
-        FeedConverted(*document.Get(), address, *converter, *data, Pieces(options, data->size()), options.stop);
-        out = DumpTree(document->GetRoot());
+    ParseDocumentFile(options, *data, prefs, [&](LogicalDocument& document, DocumentConverter& converter, bool xml) {
+        out = DumpTree(document.GetRoot());
         if (options.doc) {
-            out += DumpDocumentLines(*document->GetData()) + DumpDocumentExtras(*document.Get());
-            out += "@input " + (xml ? std::string("none") : converter->Charset()) + "\n";
+            out += DumpDocumentLines(*document.GetData()) + DumpDocumentExtras(document);
+            out += "@input " + (xml ? std::string("none") : converter.Charset()) + "\n";
         }
-    }
+    });
     prefs.Store().DropChanges();
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
+}
+
+// The cascade of every element of a document, with the user's sheet the preferences name.
+int Cascade(int argc, char** argv)
+{
+    TreeOptions options;
+    if (!ReadTreeOptions(argc, argv, false, options, false, true))
+        return Usage();
+    int media = 2;
+    if (options.media == "print")
+        media = 1;
+    else if (!options.media.empty() && options.media != "screen")
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    StyleManager fonts;
+    StylePrefsServices services;
+    PrefsServices::Install(&services);
+    std::string out;
+    int result = 0;
+    {
+        Prefs prefs("", "", "");
+        if (ApplyChanges(prefs, options.changes)) {
+            prefs.LoadLocalStyleSheet();
+            const char* userSheet = prefs.Text(PrefKey::LocalCSSFile);
+            if (userSheet && *userSheet && !services.GetStyleSheet(PrefsServices::LocalStyleSheet))
+                std::fprintf(stderr, "tirel-parse: cannot read the user style sheet \"%s\"\n", userSheet);
+            ParseDocumentFile(options, *data, prefs, [&](LogicalDocument& document, DocumentConverter&, bool) {
+                out = DumpCascade(document, media);
+            });
+        } else {
+            result = 2;
+        }
+        prefs.Store().DropChanges();
+    }
+    PrefsServices::Install(nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return result;
 }
 
 int Xml(int argc, char** argv)
@@ -612,6 +683,83 @@ int Css(int argc, char** argv)
     return 0;
 }
 
+// The toolkit's font families, as the user interface will list them.
+class ToolkitFontList : public SystemFontList {
+public:
+    std::vector<SystemFontFamily> GetFamilies() override
+    {
+        std::vector<SystemFontFamily> families;
+        for (const QString& name : QFontDatabase::families()) {
+            SystemFontFamily family;
+            family.name = name.toLatin1().toStdString();
+            family.fixedPitch = QFontDatabase::isFixedPitch(name);
+            families.push_back(family);
+        }
+        return families;
+    }
+};
+
+// The font list as start-up makes it, the HTML sizes of the root font, and size steps.
+int Fonts(int argc, char** argv)
+{
+    std::vector<std::string> changes;
+    std::vector<long> steps;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--set" && i + 1 < argc) {
+            changes.push_back(argv[++i]);
+        } else if (arg == "--step" && i + 1 < argc) {
+            long px = 0;
+            if (!ParseCount(argv[++i], 0, px))
+                return Usage();
+            steps.push_back(px);
+        } else {
+            return Usage();
+        }
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QGuiApplication application(qtArgc, qtArgv);
+    ToolkitFontList families;
+    SystemFontList::Install(&families);
+    std::string out;
+    int result = 0;
+    {
+        StyleManager manager;
+        StylePrefsServices services;
+        PrefsServices::Install(&services);
+        Prefs prefs("", "", "");
+        if (ApplyChanges(prefs, changes)) {
+            const std::unique_ptr<Style> global = CreateStartupStyles(manager, prefs);
+            char line[256];
+            for (auto* e = static_cast<const FontEntry*>(manager.GetFontList()->First()); e; e = e->Next()) {
+                std::snprintf(line, sizeof line, "font %d %s 0x%04X\n", e->Number(), e->Name(), e->Flags());
+                out += line;
+            }
+            for (const char* generic : {"serif", "sans-serif", "cursive", "fantasy", "monospace"})
+                out += std::string("generic ") + generic + ' ' + std::to_string(manager.GetFontNumber(generic)) + '\n';
+            for (int size = 0; size <= 9; ++size)
+                out +=
+                    "size " + std::to_string(size) + ' ' + std::to_string(manager.GetFontSizePx(nullptr, size)) + '\n';
+            for (long px : steps) {
+                const int p = static_cast<int>(px);
+                out += "step " + std::to_string(p) + ' ' + std::to_string(manager.GetNextFontSizePx(p, false)) + ' ' +
+                    std::to_string(manager.GetNextFontSizePx(p, true)) + '\n';
+            }
+        } else {
+            result = 2;
+        }
+        prefs.Store().DropChanges();
+        PrefsServices::Install(nullptr);
+        manager.SetPrefs(nullptr);
+    }
+    SystemFontList::Install(nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -637,6 +785,10 @@ int main(int argc, char** argv)
         return Charset(argc, argv);
     if (command == "tree")
         return Tree(argc, argv);
+    if (command == "cascade")
+        return Cascade(argc, argv);
+    if (command == "fonts")
+        return Fonts(argc, argv);
     if (command == "parse")
         return Parse(argc, argv);
     if (command == "xml")

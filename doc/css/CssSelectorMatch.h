@@ -1,0 +1,20 @@
+// doc/css/CssSelectorMatch.h
+// Whether a selector step, or a rule's whole selector chain, applies to an element.
+#pragma once
+
+class CssRule;
+class CssSimpleSelector;
+class HtmlElement;
+
+// True when the element meets every condition of the step (pseudo-classes are not tested:
+// the cascade keeps them as masks). exactCase: class names compare with case (XML sheets).
+bool MatchSelectorConditions(const CssSimpleSelector& step, const HtmlElement& element, bool exactCase);
+
+// True when the step names the element: its type (255 any; in an HTML sheet 309 also the
+// root wrapper), in an XML sheet also the name and namespace of an element of type 358.
+bool MatchSelectorType(const CssSimpleSelector& step, const HtmlElement& element, bool xml);
+
+// True when the rule's subject fits the element and every step to its left finds its element
+// by its combinator. Descendant and child steps try every ancestor that could lead to a
+// match, without recursion: the work stays within steps times depth.
+bool MatchCssRule(const CssRule& rule, const HtmlElement& element, bool xml);

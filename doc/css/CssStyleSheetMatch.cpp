@@ -1,0 +1,52 @@
+// doc/css/CssStyleSheetMatch.cpp
+// The rules of a sheet that apply to an element, and its @page rules of a page name.
+#include "doc/css/CssStyleSheet.h"
+
+#include "doc/css/CssMatchList.h"
+#include "doc/css/CssRule.h"
+#include "doc/css/CssSelectorMatch.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+
+#include <cstring>
+
+bool CssStyleSheet::GetMatchingRules(const HtmlElement* element, CssMatchList* list, int media) const
+{
+    if (!element || !list)
+        return false;
+    int type = element->Type();
+    if (type == HE_DOC_ROOT) {
+        if (m_xml)
+            return false;
+        type = HE_HTML;
+    } else if (type < 256) {
+        return false;
+    } else if (type > HE_ANY) {
+        type = HE_ANY;
+    }
+    bool added = false;
+    const auto collect = [&](const LinkedList& rules) {
+        for (auto* r = static_cast<const CssRule*>(rules.Last()); r;
+             r = static_cast<const CssRule*>(r->PrevElement())) {
+            if ((r->Media() & media) && MatchCssRule(*r, *element, m_xml)) {
+                list->Add(r, 0);
+                added = true;
+            }
+        }
+    };
+    collect(Rules(type));
+    collect(RuleList(0));
+    return added;
+}
+
+void CssStyleSheet::GetPageRules(CssMatchList* list, const char* pageName) const
+{
+    if (!list)
+        return;
+    for (auto* r = static_cast<const CssPageRule*>(m_pageRules.Last()); r;
+         r = static_cast<const CssPageRule*>(r->PrevElement())) {
+        const char* name = r->PageName();
+        if (pageName ? (name && std::strcmp(name, pageName) == 0) : !name)
+            list->Add(r, 0);
+    }
+}

@@ -1,0 +1,389 @@
+// tests/doc/tst_Cascade.cpp
+// Selector matching and the cascade: HTML fixtures with their expected cascade dumps, tables of
+// selector steps against elements, and trees and selector chains built to be too large.
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
+#include "doc/css/CssDecl.h"
+#include "doc/css/CssMatchList.h"
+#include "doc/css/CssMemory.h"
+#include "doc/css/CssNames.h"
+#include "doc/css/CssRule.h"
+#include "doc/css/CssSelectorMatch.h"
+#include "doc/css/CssStyleAttribute.h"
+#include "doc/css/CssStyleSheet.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/html/TokenAttribute.h"
+#include "doc/style/StyleManager.h"
+#include "doc/style/StylePrefsServices.h"
+#include "doc/tree/CascadeDump.h"
+#include "doc/tree/HtmlElement.h"
+#include "doc/tree/LogicalDocument.h"
+#include "tests/support/GoldenFiles.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFolder = TIREL_TEST_DATA "/cascade";
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> CascadeCases()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kFolder)) {
+        if (entry.path().extension() == ".html")
+            names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The preferences of a case, its user sheet and media: each line of <case>.args is
+// "set Section|Key=Value", "user FILE" (beside the case) or "media print".
+struct CaseArgs {
+    std::vector<std::string> changes;
+    int media = 2;
+};
+
+CaseArgs ReadArgs(const std::string& name)
+{
+    CaseArgs args;
+    std::istringstream lines(ReadAll(kFolder / (name + ".args")));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("set ", 0) == 0)
+            args.changes.push_back(line.substr(4));
+        else if (line.rfind("user ", 0) == 0)
+            args.changes.push_back("User Prefs|Local CSS File=" + (kFolder / line.substr(5)).string());
+        else if (line == "media print")
+            args.media = 1;
+    }
+    return args;
+}
+
+// A document parsed with preferences whose changes are applied, with the preference
+// services (style manager, user sheet) installed for the cascade.
+class CascadeDocument {
+public:
+    explicit CascadeDocument(const std::vector<std::string>& changes = {})
+    {
+        PrefsServices::Install(&m_services);
+        m_prefs.ReadAll();
+        for (const std::string& change : changes) {
+            const size_t bar = change.find('|');
+            const size_t equals = change.find('=', bar);
+            m_prefs.Store().WriteString(change.substr(0, bar).c_str(), change.substr(bar + 1, equals - bar - 1).c_str(),
+                                        change.substr(equals + 1).c_str());
+        }
+        m_prefs.ReadAll();
+        m_prefs.LoadLocalStyleSheet();
+    }
+    ~CascadeDocument()
+    {
+        m_prefs.Store().DropChanges();
+        PrefsServices::Install(nullptr);
+    }
+
+    LogicalDocument& Parse(const std::string& html, const std::vector<size_t>& pieces = {})
+    {
+        m_document.SetAddress(m_registry.GetUrl("http://h/dir/page.html"));
+        m_document.GetData()->settings = ParseSettings::FromPrefs(&m_prefs);
+        size_t at = 0;
+        for (size_t piece : pieces) {
+            if (at + piece >= html.size())
+                break;
+            m_document.FeedHtml(html.data() + at, piece, true);
+            at += piece;
+        }
+        m_document.FeedHtml(html.data() + at, html.size() - at, false);
+        return m_document;
+    }
+
+    LogicalDocument& Document() { return m_document; }
+
+private:
+    StyleManager m_fonts;
+    StylePrefsServices m_services;
+    Prefs m_prefs {"", "", ""};
+    UrlRegistry m_registry;
+    LogicalDocument m_document;
+};
+
+class CascadeFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(CascadeFixture, GivesTheExpectedDeclarationsPerElement)
+{
+    const std::string html = ReadAll(kFolder / (GetParam() + ".html"));
+    const CaseArgs args = ReadArgs(GetParam());
+    std::string whole;
+    {
+        CascadeDocument document(args.changes);
+        whole = DumpCascade(document.Parse(html), args.media);
+    }
+    const fs::path expectedPath = kFolder / (GetParam() + ".txt");
+    if (tirel::test::UpdateGoldenFiles())
+        std::ofstream(expectedPath, std::ios::binary) << whole;
+    EXPECT_EQ(whole, ReadAll(expectedPath));
+    // The cascade does not depend on how the page arrived.
+    CascadeDocument pieces(args.changes);
+    EXPECT_EQ(DumpCascade(pieces.Parse(html, std::vector<size_t>(html.size(), 1)), args.media), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, CascadeFixture, testing::ValuesIn(CascadeCases()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The element of the parsed page that carries TITLE="t".
+const HtmlElement* Target(LogicalDocument& document)
+{
+    for (const HtmlElement* e = document.GetRoot(); e; e = e->NextInTree()) {
+        if (!e->IsText()) {
+            const char* title = e->GetStringAttr(ATTR_TITLE);
+            if (title && std::string(title) == "t")
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+// The first rule of the page's first sheet, in any list.
+const CssRule* FirstRule(LogicalDocument& document)
+{
+    const auto& sheets = document.GetData()->sheets;
+    if (sheets.empty())
+        return nullptr;
+    for (int i = 0; i < CssStyleSheet::kRuleLists; ++i) {
+        if (auto* rule = static_cast<const CssRule*>(sheets[0]->RuleList(i).First()))
+            return rule;
+    }
+    return nullptr;
+}
+
+struct MatchCase {
+    const char* name;
+    const char* selector;
+    const char* html;  // the element to test carries TITLE=t
+    bool exactCase;
+    bool matches;
+};
+
+const MatchCase kConditionCases[] = {
+    {"id_equal", "#a", "<p id=a title=t>", false, true},
+    {"id_case_differs", "#a", "<p id=A title=t>", false, false},
+    {"id_starting_with_digit", "#1a", "<p id=1a title=t>", false, false},
+    {"id_missing", "#a", "<p title=t>", false, false},
+    {"class_word", ".foo", "<p class=\"bar foo\" title=t>", false, true},
+    {"class_after_digit_word", ".foo", "<p class=\"2col foo\" title=t>", false, true},
+    {"class_ignores_case_in_html", ".Foo", "<p class=foo title=t>", false, true},
+    {"class_exact_in_xml", ".Foo", "<p class=foo title=t>", true, false},
+    {"class_and_id", "#a.foo", "<p id=a class=foo title=t>", false, true},
+    {"class_and_wrong_id", "#b.foo", "<p id=a class=foo title=t>", false, false},
+    {"present", "p[lang]", "<p lang=x title=t>", false, true},
+    {"present_missing", "p[lang]", "<p title=t>", false, false},
+    {"equals_ignores_case", "p[class=Foo]", "<p class=foo title=t>", false, true},
+    {"equals_whole_value", "p[lang=en]", "<p lang=en-US title=t>", false, false},
+    {"includes_word", "p[lang~=fr]", "<p lang=\"de fr\" title=t>", false, true},
+    {"includes_exact_case", "p[lang~=FR]", "<p lang=\"de fr\" title=t>", false, false},
+    {"hyphen_first_part", "p[lang|=en]", "<p lang=en-US title=t>", false, true},
+    {"hyphen_any_part", "p[lang|=en]", "<p lang=x-en title=t>", false, true},
+    {"hyphen_no_part", "p[lang|=en]", "<p lang=english title=t>", false, false},
+    {"pseudo_not_tested", "p:hover", "<p title=t>", false, true},
+};
+
+class ConditionTable : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(ConditionTable, MatchSelectorConditions)
+{
+    const MatchCase& c = GetParam();
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
+    const CssRule* rule = FirstRule(document);
+    const HtmlElement* target = Target(document);
+    ASSERT_NE(rule, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(MatchSelectorConditions(*rule->Subject(), *target, c.exactCase), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ConditionTable, testing::ValuesIn(kConditionCases),
+                         [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+const MatchCase kChainCases[] = {
+    {"child_of_span_not_div", "div > b", "<div><span><b title=t>", false, false},
+    {"descendant_of_div", "div b", "<div><span><b title=t>", false, true},
+    {"adjacent_skips_text", "h1 + p", "<h1>h</h1> text <p title=t>", false, true},
+    {"adjacent_needs_previous", "h1 + p", "<h1>h</h1><br><p title=t>", false, false},
+    {"adjacent_inside_div", "div h1 + p", "<div><h1>h</h1><p title=t></div>", false, true},
+    {"adjacent_outside_div", "div h1 + p", "<h1>h</h1><p title=t>", false, false},
+    {"backtracks_to_farther_list", "div > ul span", "<div><ul><li><ul><li><span title=t>", false, true},
+    {"child_chain_backtracks", "div > p > b i", "<div><p><b><p><b><i title=t>", false, true},
+    {"descendant_chain_fails", "table div span", "<div><div><span title=t>", false, false},
+    {"html_is_the_root", "html > body", "<body title=t>", false, true},
+    {"html_ancestor", "html span", "<span title=t>", false, true},
+    {"universal_step", "* > b", "<p><b title=t>", false, true},
+    {"conditions_on_ancestor", "div.x p", "<div class=y><p title=t>", false, false},
+};
+
+class ChainTable : public testing::TestWithParam<MatchCase> {};
+
+TEST_P(ChainTable, MatchCssRule)
+{
+    const MatchCase& c = GetParam();
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
+    const CssRule* rule = FirstRule(document);
+    const HtmlElement* target = Target(document);
+    ASSERT_NE(rule, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(MatchCssRule(*rule, *target, false), c.matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainTable, testing::ValuesIn(kChainCases),
+                         [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+TEST(CssMatchListOrder, SlotsKeepTheHeaviestFirst)
+{
+    MemoryPool pool;
+    ValueMemory memory(&pool);
+    const CssMemoryScope scope(&memory);
+    const char text[] = "color: red; color: blue; width: 1px; font-size: 2px";
+    LinkedList* list = ParseStyleAttribute(text, text + sizeof text - 1, nullptr);
+    auto* red = static_cast<CssDecl*>(list->First());
+    auto* blue = red->Next();
+    auto* width = blue->Next();
+    auto* size = width->Next();
+    blue->AddPseudo(8);
+    CssMatchList result;
+    result.AddDeclarations(width, 1);
+    result.AddDeclarations(red, 5);
+    // The hover declaration lighter than the plain one is dropped; a heavier one goes first.
+    result.AddDeclarations(blue, 3);
+    ASSERT_EQ(result.Count(), 2);
+    result.AddDeclarations(blue, 9);
+    ASSERT_EQ(result.Count(), 3);
+    EXPECT_EQ(result.DeclAt(1), blue);
+    EXPECT_EQ(result.DeclAt(2), red);
+    // A heavier plain declaration takes the plain slot and drops the hover one.
+    result.AddDeclarations(red, 20);
+    ASSERT_EQ(result.Count(), 2);
+    EXPECT_EQ(result.DeclAt(1), red);
+    EXPECT_EQ(result.WeightAt(1), 20u);
+    // Font sizes stand at the front; the weight keeps its low 15 bits.
+    result.AddDeclarations(size, 0x8001);
+    EXPECT_EQ(result.DeclAt(0), size);
+    EXPECT_EQ(result.WeightAt(0), 1u);
+    result.Clear();
+    EXPECT_TRUE(result.Empty());
+}
+
+TEST(CssMatchListOrder, ManyRulesStayRight)
+{
+    // 2,000 rules of one property: the last rule of the sheet wins at equal weight, one entry.
+    std::string sheet;
+    for (int i = 0; i < 2000; ++i)
+        sheet += "p { width: " + std::to_string(i) + "px; color: #" + (i % 2 ? "f00" : "00f") + " }\n";
+    sheet += "p.x { width: 5000px }";
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse("<style>" + sheet + "</style><p class=x title=t>");
+    CssMatchList list;
+    document.GetData()->GetElementProperties(Target(document), &list, 2);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.DeclAt(0)->GetNumberValue(), 5000.0f);
+    EXPECT_EQ(list.DeclAt(1)->GetLongValue(), 0x020000FF);
+}
+
+TEST(CascadePage, PageRulesOfTheNameWithFirstAhead)
+{
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse("<style>@page { margin-top: 1cm; margin-left: 1cm }"
+                                           " @page :first { margin-top: 2cm; color: red }"
+                                           " @page wide { margin-top: 3cm } @page { margin-left: 4cm }</style>");
+    CssMatchList list;
+    document.GetData()->GetPageProperties(&list, nullptr);
+    // color is not allowed in a page rule; the last rule's margin-left wins over the first's.
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.DeclAt(0)->GetPseudoMask() & 2049u, 2049u);
+    EXPECT_EQ(list.DeclAt(0)->GetNumberValue(), 2.0f);
+    for (int i = 1; i < 3; ++i)
+        EXPECT_EQ(list.DeclAt(i)->GetPseudoMask(), 0u);
+    EXPECT_EQ(list.DeclAt(1)->GetNumberValue(), 4.0f);
+    EXPECT_EQ(list.DeclAt(2)->GetNumberValue(), 1.0f);
+    CssMatchList named;
+    document.GetData()->GetPageProperties(&named, "wide");
+    ASSERT_EQ(named.Count(), 1);
+    EXPECT_EQ(named.DeclAt(0)->GetNumberValue(), 3.0f);
+}
+
+// Trees and chains far beyond what pages hold: no recursion, no crash, right answers.
+class CascadeBadInput : public testing::Test {
+protected:
+    HtmlElement* Element(int type, const char* cls = nullptr)
+    {
+        TokenAttribute attributes[2];
+        if (cls) {
+            attributes[0].code = ATTR_CLASS;
+            attributes[0].name = "CLASS";
+            attributes[0].nameLength = 5;
+            attributes[0].value = cls;
+            attributes[0].valueLength = static_cast<int32_t>(std::strlen(cls));
+        }
+        return HtmlElement::ConstructFromToken(*m_page.Document().GetData(), type, attributes, false);
+    }
+
+    // A chain of nested DIVs under the root with a P at the bottom; returns the P.
+    HtmlElement* DeepTree(int depth)
+    {
+        HtmlElement* parent = m_page.Document().GetRoot();
+        for (int i = 0; i < depth; ++i) {
+            HtmlElement* div = Element(HE_DIV, i % 2 ? "odd" : nullptr);
+            parent->AppendChild(div);
+            parent = div;
+        }
+        HtmlElement* p = Element(HE_P);
+        parent->AppendChild(p);
+        return p;
+    }
+
+    CascadeDocument m_page;
+};
+
+TEST_F(CascadeBadInput, DeepTreesAndLongChains)
+{
+    std::string descendants, children;
+    for (int i = 0; i < 10000; ++i) {
+        descendants += "div ";
+        children += "div > ";
+    }
+    const std::string sheet = "<style>" + descendants + "p { color: red } " + children + "p { width: 1px } table " +
+        descendants + "p { height: 1px } div.odd > div > " + descendants + "p { margin-top: 1px }</style>";
+    m_page.Parse(sheet);
+    HtmlElement* p = DeepTree(100000);
+    CssMatchList list;
+    m_page.Document().GetData()->GetElementProperties(p, &list, 2);
+    std::vector<int> properties;
+    for (int i = 0; i < list.Count(); ++i)
+        properties.push_back(list.DeclAt(i)->GetProperty());
+    std::sort(properties.begin(), properties.end());
+    // color, width and margin-top apply; the chain that needs a TABLE fails.
+    std::vector<int> expected = {CSS_PROPERTY_COLOR, CSS_PROPERTY_MARGIN_TOP, CSS_PROPERTY_WIDTH};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(properties, expected);
+}
+
+}  // namespace
