@@ -156,6 +156,47 @@ TEST_F(Objects, AFailedPutLeavesTheObjectUnchanged)
     EXPECT_EQ(o->CountProperties(), 17u);
 }
 
+// Objects of many names find them through a hash index; adding, deleting
+// from the middle and re-adding must keep every lookup and the creation
+// order right, also when the index cannot get memory.
+TEST_F(Objects, ManyNamedPropertiesStayFoundInOrderThroughDeletes)
+{
+    for (bool starve_index : {false, true}) {
+        ES_NativeObject* o = NewObject();
+        JS_Value holder = JS_Value::Object(o);
+        const int n = 300;
+        for (int i = 0; i < n; ++i) {
+            if (starve_index)
+                ES_SetAllocationFailureAfter(1);  // the table may grow, the index not
+            int r = ES_Object::PutByText(o, context, ("n" + std::to_string(i)).c_str(), JS_Value::Number(i), nullptr,
+                                         false, false, i % 7 == 0);
+            ES_SetAllocationFailureAfter(-1);
+            if (r != 0) {  // the table could not grow either: once more with memory
+                ASSERT_TRUE(starve_index);
+                ASSERT_EQ(ES_Object::PutByText(o, context, ("n" + std::to_string(i)).c_str(), JS_Value::Number(i),
+                                               nullptr, false, false, i % 7 == 0),
+                          0);
+            }
+        }
+        for (int i = 0; i < n; i += 3)
+            EXPECT_EQ(o->Delete(Name(("n" + std::to_string(i)).c_str())), i % 7 == 0 ? 0 : 1) << i;
+        ES_Object::PutByText(o, context, "n3", JS_Value::Number(-3), nullptr, false, false, false);
+        for (int i = 0; i < n; ++i) {
+            JS_Value v;
+            bool present = i % 3 != 0 || i % 7 == 0 || i == 3;
+            EXPECT_EQ(o->Get(Name(("n" + std::to_string(i)).c_str()), v, nullptr), present ? 1 : 0) << i;
+            if (present)
+                EXPECT_EQ(v.GetNumber(), i == 3 ? -3 : i) << i;
+        }
+        // Creation order: the survivors in order, then the re-added "n3".
+        std::string order;
+        for (uint32_t p = 0; p < o->CountProperties(); ++p)
+            order += std::string(o->PropertyAt(p).GetName()->Text()) + ",";
+        EXPECT_EQ(order.substr(0, 12), "n0,n1,n2,n4,") << starve_index;
+        EXPECT_EQ(order.substr(order.size() - 13), "n298,n299,n3,") << starve_index;
+    }
+}
+
 TEST_F(Objects, PropertyNamesHoldTheirIdentifiers)
 {
     ES_NativeObject* o = NewObject();

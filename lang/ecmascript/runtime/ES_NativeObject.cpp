@@ -22,12 +22,62 @@ ES_NativeObject::ES_NativeObject(ES_Object* owner, ES_Object* prototype_object, 
 
 ES_NativeObject::~ES_NativeObject()
 {
+    DropNameIndex();
     indexed.Clear();
     named.Clear();
 }
 
+void ES_NativeObject::DropNameIndex()
+{
+    ES_Free(name_index);
+    name_index = nullptr;
+    name_index_mask = 0;
+}
+
+void ES_NativeObject::RebuildNameIndex()
+{
+    DropNameIndex();
+    uint32_t n = named.Size();
+    if (n < kNameIndexThreshold || n > UINT32_MAX / 8)
+        return;
+    uint32_t slots = 16;
+    while (slots < n * 4)
+        slots *= 2;
+    auto* block = static_cast<uint32_t*>(ES_Malloc(sizeof(uint32_t) * slots));
+    if (!block)
+        return;
+    for (uint32_t i = 0; i < slots; ++i)
+        block[i] = 0;
+    name_index = block;
+    name_index_mask = slots - 1;
+    for (uint32_t position = 0; position < n; ++position) {
+        uint32_t slot = NameSlot(named[position].GetName());
+        while (name_index[slot])
+            slot = (slot + 1) & name_index_mask;
+        name_index[slot] = position + 1;
+    }
+}
+
+void ES_NativeObject::IndexNamedEntry(uint32_t position)
+{
+    if (!name_index) {
+        if (named.Size() >= kNameIndexThreshold)
+            RebuildNameIndex();
+        return;
+    }
+    if (uint64_t(named.Size()) * 2 > uint64_t(name_index_mask) + 1) {
+        RebuildNameIndex();
+        return;
+    }
+    uint32_t slot = NameSlot(named[position].GetName());
+    while (name_index[slot])
+        slot = (slot + 1) & name_index_mask;
+    name_index[slot] = position + 1;
+}
+
 void ES_NativeObject::ClearProperties()
 {
+    DropNameIndex();
     // Entries are taken off one at a time, newest first, so that an object
     // destroyed by the release of a value never sees a half-cleared table.
     while (named.Size() > 0)
@@ -44,6 +94,15 @@ void ES_NativeObject::Finalise()
 
 JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
 {
+    if (name_index) {
+        for (uint32_t slot = NameSlot(name);; slot = (slot + 1) & name_index_mask) {
+            uint32_t entry = name_index[slot];
+            if (!entry)
+                return nullptr;
+            if (named[entry - 1].GetName() == name)
+                return &named[entry - 1];
+        }
+    }
     for (uint32_t i = named.Size(); i > 0; --i)
         if (named[i - 1].GetName() == name)
             return &named[i - 1];
@@ -109,6 +168,7 @@ int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value
     entry->SetName(name);
     entry->SetFlags(dont_enum, read_only, dont_delete);
     entry->value = value;
+    IndexNamedEntry(named.Size() - 1);
     return 0;
 }
 
@@ -161,14 +221,17 @@ int ES_NativeObject::HasPropertyIndex(uint32_t index, ES_Object* this_object)
 
 int ES_NativeObject::Delete(JS_Identifier* name)
 {
-    for (uint32_t i = named.Size(); i > 0; --i) {
-        if (named[i - 1].GetName() == name) {
-            if (named[i - 1].IsDontDelete())
-                return 0;
-            named.RemoveAt(i - 1);
-            return 1;
-        }
-    }
+    JS_Property* entry = FindProperty(name);
+    if (!entry)
+        return 1;
+    if (entry->IsDontDelete())
+        return 0;
+    // The entries above move down a place: the index is made afresh before
+    // the entry's release can run anything that looks properties up.
+    uint32_t position = uint32_t(entry - &named[0]);
+    DropNameIndex();
+    named.RemoveAt(position);
+    RebuildNameIndex();
     return 1;
 }
 

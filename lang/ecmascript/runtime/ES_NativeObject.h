@@ -6,8 +6,12 @@
 #include "lang/ecmascript/runtime/ES_Object.h"
 #include "lang/ecmascript/runtime/JS_Property.h"
 
+#include <cstdint>
+
 // Named entries are kept in order of creation and searched newest first by
-// identifier pointer; indexed entries are kept sorted by unsigned index (the
+// identifier pointer; from kNameIndexThreshold entries on, a hash index of
+// their positions finds them in constant time (a table holds no name twice,
+// so the index finds what the search would). Indexed entries are kept sorted by unsigned index (the
 // array methods move entries within the order, which must hold for indices
 // of 2^31 and above too), and found by binary search.
 class ES_NativeObject : public ES_Object {
@@ -45,4 +49,23 @@ protected:
 
     NewArray<JS_Property> named;
     NewArray<JS_Property> indexed;
+
+private:
+    static constexpr uint32_t kNameIndexThreshold = 8;
+
+    // Enters the named entry at the position into the index, growing it to
+    // stay at most half full; drops the index when it cannot grow.
+    void IndexNamedEntry(uint32_t position);
+    // Builds the index afresh over every named entry (none below the
+    // threshold, or without memory: the search then serves).
+    void RebuildNameIndex();
+    void DropNameIndex();
+    uint32_t NameSlot(JS_Identifier* name) const
+    {
+        return uint32_t((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & name_index_mask;
+    }
+
+    // Open addressing with linear probing: a slot holds position + 1, 0 when free.
+    uint32_t* name_index = nullptr;
+    uint32_t name_index_mask = 0;
 };
