@@ -414,7 +414,7 @@ int Concat(ES_Context* context, JS_State& caller, JS_State& state, int)
         if (element.IsObject() && element.GetObject()->IsArray()) {
             ES_Object* array = element.GetObject();
             JS_Value length;
-            ES_Object::GetByText(array, "length", length, array);
+            ES_Object::GetKnown(array, ES_NAME_LENGTH, length, array);
             ToNumber(length);
             uint32_t array_length = length.Uint32();
             if (n + array_length > kMaxLength)

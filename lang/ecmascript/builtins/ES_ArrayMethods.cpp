@@ -37,7 +37,7 @@ int ES_ArrayPrologue(ES_Context* context, JS_State& caller, JS_State& state, uin
         return r;
     ES_Object* self = context->ThisObject();
     JS_Value length;
-    ES_Object::GetByText(self, "length", length, self);
+    ES_Object::GetKnown(self, ES_NAME_LENGTH, length, self);
     if (length.IsReference())
         GetValue(length, context);
     if (!state.values.Push(length))
@@ -86,7 +86,7 @@ uint32_t ES_NextElementIndex(ES_Object* object, uint32_t k, uint32_t end)
 
 void ES_PutLength(ES_Context* context, ES_Object* object, double length)
 {
-    ES_Object::PutByText(object, context, "length", JS_Value::Number(length), nullptr, false, false, false);
+    ES_Object::PutKnown(object, context, ES_NAME_LENGTH, JS_Value::Number(length), nullptr, false, false, false);
 }
 
 uint32_t ES_RelativePosition(double position, uint32_t length)

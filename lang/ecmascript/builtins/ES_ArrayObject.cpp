@@ -11,6 +11,8 @@
 
 bool ES_IsLengthName(const JS_Identifier* name)
 {
+    if (name && name == ES_KnownIdentifier(ES_NAME_LENGTH))
+        return true;
     return name && name->Length() == 6 && std::memcmp(name->Text(), "length", 6) == 0;
 }
 
@@ -19,7 +21,7 @@ ES_ArrayObject::ES_ArrayObject(ES_Object* owner, ES_Object* prototype_object, co
 {
     // "length" is the first named entry and is never deleted, so the length
     // rule writes it in place.
-    if (JS_Identifier* name = JS_Identifier::Intern("length"))
+    if (JS_Identifier* name = ES_KnownIdentifier(ES_NAME_LENGTH))
         ES_NativeObject::Put(nullptr, name, JS_Value::Number(0), nullptr, true, false, true);
 }
 

@@ -191,6 +191,16 @@ public:
         *entry = static_cast<T&&>(copy);
         return 1;
     }
+    // Moves a value that does not live in this stack onto it (the source is
+    // left undefined). 1 on success, 0 without memory (the source unchanged).
+    int PushMoved(T& value)
+    {
+        T* entry = this->Append();
+        if (!entry)
+            return 0;
+        *entry = static_cast<T&&>(value);
+        return 1;
+    }
     // Removes and releases the top entry.
     void Pop()
     {

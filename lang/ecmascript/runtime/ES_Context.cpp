@@ -273,8 +273,9 @@ int ES_RunContext(ES_Context* context, int32_t budget)
             JS_State& finished = context->states[n - 1];
             JS_State& parent = context->states[n - 2];
             if (ES_CompletionHasValue(result)) {
+                // The finished state is popped next: its value moves.
                 if (finished.values.Size() > 0)
-                    parent.values.Push(finished.values.Top());
+                    parent.values.PushMoved(finished.values.Top());
                 else
                     parent.values.Push(JS_Value());
             }

@@ -34,7 +34,7 @@ int ES_PrototypeChainHasInstance(ES_Object* function, const JS_Value& value)
     if (!value.IsObject())
         return 1;
     JS_Value prototype_value;
-    ES_Object::GetByText(function, "prototype", prototype_value, nullptr);
+    ES_Object::GetKnown(function, ES_NAME_PROTOTYPE, prototype_value, nullptr);
     if (!prototype_value.IsObject())
         return 2;
     ES_Object* wanted = prototype_value.GetObject();

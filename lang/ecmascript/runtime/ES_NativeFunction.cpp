@@ -12,7 +12,7 @@ ES_NativeFunction::ES_NativeFunction(ES_Object* owner, ES_Object* prototype_obje
       entry(native_entry),
       selector(function_selector)
 {
-    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, true);
+    ES_Object::PutKnown(this, nullptr, ES_NAME_LENGTH, JS_Value::Number(length), nullptr, true, true, true);
 }
 
 ES_NativeFunction::~ES_NativeFunction() = default;

@@ -170,6 +170,25 @@ int ES_Object::PutByText(ES_Object* object, ES_Context* context, const char* tex
     return object->Put(context, name, value, this_object, dont_enum, read_only, dont_delete);
 }
 
+int ES_Object::GetKnown(ES_Object* object, ES_KnownName which, JS_Value& result, ES_Object* this_object)
+{
+    JS_Identifier* name = ES_KnownIdentifier(which);
+    if (!name) {
+        result.SetUndefined();
+        return 0;
+    }
+    return object->Get(name, result, this_object);
+}
+
+int ES_Object::PutKnown(ES_Object* object, ES_Context* context, ES_KnownName which, const JS_Value& value,
+                        ES_Object* this_object, bool dont_enum, bool read_only, bool dont_delete)
+{
+    JS_Identifier* name = ES_KnownIdentifier(which);
+    if (!name)
+        return 1;
+    return object->Put(context, name, value, this_object, dont_enum, read_only, dont_delete);
+}
+
 JS_Property* ES_Object::FindOwnPropertyByText(ES_Object* object, const char* text)
 {
     const char* p = text ? text : "";

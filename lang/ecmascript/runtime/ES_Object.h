@@ -2,6 +2,8 @@
 // The abstract script object: prototype link, owner list, reference count, and the virtual object protocol.
 #pragma once
 
+#include "lang/ecmascript/runtime/JS_Identifier.h"
+
 #include <cstdint>
 
 class ES_Context;
@@ -97,6 +99,10 @@ public:
     static int GetByText(ES_Object* object, const char* text, JS_Value& result, ES_Object* this_object);
     static int PutByText(ES_Object* object, ES_Context* context, const char* text, const JS_Value& value,
                          ES_Object* this_object, bool dont_enum, bool read_only, bool dont_delete);
+    // The same for a known name (no text to look up).
+    static int GetKnown(ES_Object* object, ES_KnownName which, JS_Value& result, ES_Object* this_object);
+    static int PutKnown(ES_Object* object, ES_Context* context, ES_KnownName which, const JS_Value& value,
+                        ES_Object* this_object, bool dont_enum, bool read_only, bool dont_delete);
     // The object's own entry for a text: decimal digits (after leading
     // blanks) name an index, anything else a name that must already exist.
     static JS_Property* FindOwnPropertyByText(ES_Object* object, const char* text);

@@ -17,7 +17,7 @@
 ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* function_name)
     : ES_Function(owner, prototype_object, function_name)
 {
-    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(0), nullptr, true, true, false);
+    ES_Object::PutKnown(this, nullptr, ES_NAME_LENGTH, JS_Value::Number(0), nullptr, true, true, false);
 }
 
 ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototype, ES_Object* function_prototype,
@@ -33,14 +33,14 @@ ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototy
             chain[i]->AddRef();
     }
     length = code ? code->ParameterCount() : 0;
-    ES_Object::PutByText(this, nullptr, "length", JS_Value::Number(length), nullptr, true, true, false);
+    ES_Object::PutKnown(this, nullptr, ES_NAME_LENGTH, JS_Value::Number(length), nullptr, true, true, false);
     if (auto* prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
         JS_Value value = JS_Value::Object(prototype_property);
         // Writable, so that inheritance by assigning a new prototype object
         // works; not deletable.
-        ES_Object::PutByText(this, nullptr, "prototype", value, nullptr, false, false, true);
-        ES_Object::PutByText(prototype_property, nullptr, "constructor", JS_Value::Object(this), nullptr, true, false,
-                             false);
+        ES_Object::PutKnown(this, nullptr, ES_NAME_PROTOTYPE, value, nullptr, false, false, true);
+        ES_Object::PutKnown(prototype_property, nullptr, ES_NAME_CONSTRUCTOR, JS_Value::Object(this), nullptr, true,
+                            false, false);
     }
 }
 
@@ -90,10 +90,10 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     if (chain.Push(activation))
         activation->AddRef();
 
-    ES_Object::PutByText(activation, context, "arguments", arguments_value, nullptr, false, false, true);
+    ES_Object::PutKnown(activation, context, ES_NAME_ARGUMENTS, arguments_value, nullptr, false, false, true);
     if (context->language_version < 4)
-        ES_Object::PutByText(this, context, "arguments", arguments_value, nullptr, false, false, true);
-    ES_Object::PutByText(arguments, context, "callee", JS_Value::Object(this), nullptr, true, false, false);
+        ES_Object::PutKnown(this, context, ES_NAME_ARGUMENTS, arguments_value, nullptr, false, false, true);
+    ES_Object::PutKnown(arguments, context, ES_NAME_CALLEE, JS_Value::Object(this), nullptr, true, false, false);
 
     // Parameters first, then functions (which replace a parameter of the same
     // name), then variables (which replace nothing: a variable of the name
@@ -112,7 +112,8 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     }
     for (uint32_t i = code->ParameterCount(); i < argument_count; ++i)
         arguments->PutIndex(i, caller.values[i], nullptr, false, false, false);
-    ES_Object::PutByText(arguments, context, "length", JS_Value::Number(argument_count), nullptr, true, false, false);
+    ES_Object::PutKnown(arguments, context, ES_NAME_LENGTH, JS_Value::Number(argument_count), nullptr, true, false,
+                        false);
 
     for (uint32_t i = 0; i < code->DeclarationCount(); ++i) {
         ES_FunctionDeclaration* declaration = code->Declaration(i);
@@ -135,10 +136,10 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
 int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
 {
     if (context->language_version < 4)
-        ES_Object::PutByText(this, context, "arguments", JS_Value(), nullptr, false, false, false);
+        ES_Object::PutKnown(this, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     if (chain.Size())
-        ES_Object::PutByText(chain.Top(), context, "arguments", JS_Value(), nullptr, false, false, false);
+        ES_Object::PutKnown(chain.Top(), context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
     context->PopScopeChain();
     return status;
 }
@@ -158,7 +159,7 @@ int ES_ScriptFunction::Construct(ES_Context* context, JS_State& caller, JS_State
     if (state.phase == 0) {
         auto* global = static_cast<ES_GlobalObject*>(context->global_object);
         JS_Value prototype_value;
-        ES_Object::GetByText(this, "prototype", prototype_value, nullptr);
+        ES_Object::GetKnown(this, ES_NAME_PROTOTYPE, prototype_value, nullptr);
         ES_Object* prototype_object =
             prototype_value.IsObject() ? prototype_value.GetObject() : global->GetStandardObject(ES_STANDARD_OBJECT);
         auto* object = new (std::nothrow) ES_NativeObject(global, prototype_object, "Object");

@@ -205,3 +205,17 @@ uint32_t ES_IdentifierCount()
 {
     return Table().Count();
 }
+
+JS_Identifier* ES_KnownIdentifier(ES_KnownName which)
+{
+    static const char* const texts[ES_KNOWN_NAME_COUNT] = {"arguments", "callee", "constructor", "length", "prototype"};
+    static JS_Identifier* held[ES_KNOWN_NAME_COUNT] = {};
+    if (which >= ES_KNOWN_NAME_COUNT)
+        return nullptr;
+    if (!held[which]) {
+        held[which] = JS_Identifier::Intern(texts[which]);
+        if (held[which])
+            held[which]->AddRef();
+    }
+    return held[which];
+}

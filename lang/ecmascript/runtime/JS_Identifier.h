@@ -56,3 +56,18 @@ JS_Identifier* FindIdentifier(const char* text, uint32_t length);
 
 // Number of identifiers in the table (for tests and diagnostics).
 uint32_t ES_IdentifierCount();
+
+// Names the engine itself looks up on every call, array or function made.
+enum ES_KnownName : uint32_t {
+    ES_NAME_ARGUMENTS,
+    ES_NAME_CALLEE,
+    ES_NAME_CONSTRUCTOR,
+    ES_NAME_LENGTH,
+    ES_NAME_PROTOTYPE,
+    ES_KNOWN_NAME_COUNT
+};
+
+// The interned identifier of a known name, made on first use and held from
+// then on (so it is the one Intern gives for its text). Null only when it
+// could not be made; a later call tries again.
+JS_Identifier* ES_KnownIdentifier(ES_KnownName which);

@@ -38,8 +38,8 @@ int AST_ArrayLiteral::PushFrom(ES_Context* context, JS_State& state, uint32_t el
             return int(element) + 2;
         }
     }
-    ES_Object::PutByText(state.values[0].GetObject(), context, "length", JS_Value::Number(elements.Size()), nullptr,
-                         true, false, true);
+    ES_Object::PutKnown(state.values[0].GetObject(), context, ES_NAME_LENGTH, JS_Value::Number(elements.Size()),
+                        nullptr, true, false, true);
     return ES_NORMAL_VALUE;
 }
 
