@@ -20,7 +20,7 @@ public:
     ~NewArray()
     {
         Clear();
-        ES_Free(storage);
+        ES_FreeSized(storage, sizeof(T) * capacity);
     }
 
     // Adds room for n more entries. 1 on success, 0 without memory (unchanged).
@@ -29,12 +29,12 @@ public:
         uint64_t wanted = storage ? uint64_t(capacity) + n : uint64_t(n) + 16;
         if (wanted > UINT32_MAX / sizeof(T))
             return 0;
-        T* block = static_cast<T*>(ES_Malloc(sizeof(T) * wanted));
+        T* block = static_cast<T*>(ES_MallocSized(sizeof(T) * wanted));
         if (!block)
             return 0;
         if (storage) {
             std::memcpy(static_cast<void*>(block), static_cast<const void*>(storage), sizeof(T) * block_used);
-            ES_Free(storage);
+            ES_FreeSized(storage, sizeof(T) * capacity);
         }
         storage = block;
         capacity = uint32_t(wanted);
@@ -53,13 +53,13 @@ public:
         } else if (block_used == capacity) {
             if (capacity > UINT32_MAX / 2 / sizeof(T))
                 return 0;
-            T* block = static_cast<T*>(ES_Malloc(sizeof(T) * capacity * 2));
+            T* block = static_cast<T*>(ES_MallocSized(sizeof(T) * capacity * 2));
             if (!block)
                 return 0;
             std::memcpy(static_cast<void*>(block), static_cast<const void*>(storage), sizeof(T) * i);
             std::memcpy(static_cast<void*>(block + i + 1), static_cast<const void*>(storage + i),
                         sizeof(T) * (block_used - i));
-            ES_Free(storage);
+            ES_FreeSized(storage, sizeof(T) * capacity);
             storage = block;
             capacity *= 2;
             new (storage + i) T();
@@ -166,10 +166,10 @@ public:
             return *this;
         this->Clear();
         if (capacity < other.block_used) {
-            T* block = static_cast<T*>(ES_Malloc(sizeof(T) * other.capacity));
+            T* block = static_cast<T*>(ES_MallocSized(sizeof(T) * other.capacity));
             if (!block)
                 return *this;
-            ES_Free(storage);
+            ES_FreeSized(storage, sizeof(T) * capacity);
             storage = block;
             capacity = other.capacity;
         }

@@ -6,7 +6,56 @@
 
 namespace {
 long g_successes_left = -1;
+
+// One free list per multiple of 16 bytes; each keeps at most 256 KB.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kClassCount = kPooledBlockLimit / kGranule;
+constexpr std::size_t kBytesKeptPerClass = 256 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct SizeClass {
+    FreeBlock* head = nullptr;
+    std::size_t count = 0;
+};
+
+SizeClass g_classes[kClassCount];
+
+// Under AddressSanitizer every block goes straight to the general
+// allocator, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+
+// The class of a block size (0 for sizes up to 16), or kClassCount for
+// blocks too large to pool.
+std::size_t ClassOf(std::size_t n)
+{
+    if (n == 0)
+        n = 1;
+    if (!kPooling || n > kPooledBlockLimit)
+        return kClassCount;
+    return (n - 1) / kGranule;
 }
+
+void* Take(std::size_t n)
+{
+    std::size_t c = ClassOf(n);
+    if (c == kClassCount)
+        return std::malloc(n);
+    SizeClass& sc = g_classes[c];
+    if (FreeBlock* block = sc.head) {
+        sc.head = block->next;
+        --sc.count;
+        return block;
+    }
+    return std::malloc((c + 1) * kGranule);
+}
+}  // namespace
 
 void* ES_Malloc(std::size_t n)
 {
@@ -20,6 +69,35 @@ void* ES_Malloc(std::size_t n)
 void ES_Free(void* block)
 {
     std::free(block);
+}
+
+void* ES_MallocSized(std::size_t n)
+{
+    if (g_successes_left == 0)
+        return nullptr;
+    if (g_successes_left > 0)
+        --g_successes_left;
+    return Take(n);
+}
+
+void* ES_AllocateObject(std::size_t n)
+{
+    return Take(n);
+}
+
+void ES_FreeSized(void* block, std::size_t n)
+{
+    if (!block)
+        return;
+    std::size_t c = ClassOf(n);
+    if (c == kClassCount || g_classes[c].count >= kBytesKeptPerClass / ((c + 1) * kGranule)) {
+        std::free(block);
+        return;
+    }
+    auto* free_block = static_cast<FreeBlock*>(block);
+    free_block->next = g_classes[c].head;
+    g_classes[c].head = free_block;
+    ++g_classes[c].count;
 }
 
 void ES_SetAllocationFailureAfter(long successes)

@@ -2,9 +2,12 @@
 // The abstract script object: prototype link, owner list, reference count, and the virtual object protocol.
 #pragma once
 
+#include "lang/ecmascript/runtime/ES_Memory.h"
 #include "lang/ecmascript/runtime/JS_Identifier.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 class ES_Context;
 class ES_StringBuffer;
@@ -27,6 +30,18 @@ public:
     ES_Object(ES_Object* owner, ES_Object* prototype, const char* class_name);
     ES_Object(const ES_Object&) = delete;
     ES_Object& operator=(const ES_Object&) = delete;
+
+    // Objects live in the engine's pooled storage (calls make and drop
+    // several each); made with new (std::nothrow), null without memory.
+    static void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return ES_AllocateObject(n); }
+    static void* operator new(std::size_t n)
+    {
+        if (void* block = ES_AllocateObject(n))
+            return block;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* block, std::size_t n) { ES_FreeSized(block, n); }
+    static void operator delete(void* block, const std::nothrow_t&) noexcept { ES_Free(block); }
 
     // Releases what the object holds (its properties and its prototype),
     // cutting cycles.

@@ -31,7 +31,7 @@ protected:
     {
         if (n == 0 || n > UINT32_MAX / sizeof(T))
             return nullptr;
-        T* block = static_cast<T*>(ES_Malloc(sizeof(T) * n));
+        T* block = static_cast<T*>(ES_MallocSized(sizeof(T) * n));
         if (!block)
             return nullptr;
         for (uint32_t i = 0; i < n; ++i)
@@ -44,7 +44,7 @@ protected:
             return;
         for (uint32_t i = n; i > 0; --i)
             block[i - 1].~T();
-        ES_Free(block);
+        ES_FreeSized(block, sizeof(T) * n);
     }
 
     uint32_t capacity = 0;
