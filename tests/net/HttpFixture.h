@@ -30,14 +30,7 @@ protected:
     // Starts http_peer.py with the script lines.
     bool StartPeer(PeerProcess& peer, const std::vector<std::string>& script)
     {
-        const QString path = scripts.filePath(QString("script%1").arg(++scriptCount));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        for (const std::string& line : script)
-            file.write((line + "\n").c_str());
-        file.close();
-        return peer.StartFixture("http_peer.py", {path});
+        return peer.StartHttpPeer(scripts.filePath(QString("script%1").arg(++scriptCount)), script);
     }
 
     static std::unique_ptr<HttpRequestTarget> Target(ServerEntry* server, uint16_t port, const std::string& path)

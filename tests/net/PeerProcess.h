@@ -4,11 +4,13 @@
 
 #include "tests/support/EventLoop.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tirel::test {
 
@@ -39,6 +41,18 @@ public:
                 return m_port != 0;
             },
             10000);
+    }
+
+    // Writes the script lines into the file and starts http_peer.py with it.
+    bool StartHttpPeer(const QString& scriptPath, const std::vector<std::string>& script)
+    {
+        QFile file(scriptPath);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        for (const std::string& line : script)
+            file.write((line + "\n").c_str());
+        file.close();
+        return StartFixture("http_peer.py", {scriptPath});
     }
 
     uint16_t Port() const { return m_port; }

@@ -1,6 +1,7 @@
 // tests/net/tst_SocketsTool.cpp
 // The tirel-sockets developer tool run as a program against python3 peers: its lines, limits and usage errors.
 #include "tests/net/PeerProcess.h"
+#include "tests/net/ToolProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,9 @@ const QString Tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-sockets/tirel-
 
 class SocketsToolTest : public ::testing::Test {
 protected:
-    // Runs the tool with a private home and no system files; returns its standard output.
-    std::string Run(QStringList arguments, int expectedExit, std::string* errors = nullptr)
+    std::string Run(const QStringList& arguments, int expectedExit, std::string* errors = nullptr)
     {
-        arguments =
-            QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed", home.filePath("none")} +
-            arguments;
-        QProcess process;
-        process.start(Tool, arguments);
-        // The peers log while the tool runs: keep their pipes drained.
-        EXPECT_TRUE(RunEventLoopUntil([&] { return process.state() == QProcess::NotRunning; }, 60000));
-        const std::string err = process.readAllStandardError().toStdString();
-        EXPECT_EQ(process.exitCode(), expectedExit) << err;
-        if (errors)
-            *errors = err;
-        return process.readAllStandardOutput().toStdString();
+        return RunTool(Tool, home, arguments, expectedExit, errors);
     }
 
     QString Target(const PeerProcess& peer, const char* host = "127.0.0.1")

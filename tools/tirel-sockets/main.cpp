@@ -8,6 +8,7 @@
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
+#include "tools/ToolPreferences.h"
 #include "url/registry/ServerEntry.h"
 #include "url/registry/UrlRegistry.h"
 
@@ -200,16 +201,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName("tirel-sockets");
 
     QCommandLineParser parser;
-    QCommandLineOption homeOption("home", "Home folder (default $HOME).", "DIR");
-    QCommandLineOption globalOption("global", "Global file.", "FILE", "/etc/tirelrc");
-    QCommandLineOption fixedOption("fixed", "Fixed file.", "FILE", "/etc/tirelrc.fixed");
-    QCommandLineOption setOption("set", "Change a key in memory: 'Section|Key=Value'.", "CHANGE");
+    ToolPreferences preferences;
+    preferences.AddTo(parser);
     QCommandLineOption sendOption("send", "Text to send (\\r \\n \\t \\\\ \\xHH).", "TEXT");
     QCommandLineOption sendFileOption("send-file", "File whose bytes follow the text.", "FILE");
     QCommandLineOption saveOption("save", "Write what arrives on connection N to DIR/N.", "DIR");
     QCommandLineOption timeoutOption("timeout", "Seconds to wait (default 30).", "SECONDS", "30");
-    parser.addOptions(
-        {homeOption, globalOption, fixedOption, setOption, sendOption, sendFileOption, saveOption, timeoutOption});
+    parser.addOptions({sendOption, sendFileOption, saveOption, timeoutOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -246,30 +244,11 @@ int main(int argc, char** argv)
         payload += file.readAll().toStdString();
     }
 
-    if (parser.isSet(homeOption)) {
-        QByteArray home = QFile::encodeName(parser.value(homeOption));
-        ::setenv("HOME", home.constData(), 1);
-    }
-    std::string userFile = QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/tirel.ini";
-    std::string globalFile = QFile::encodeName(parser.value(globalOption)).toStdString();
-    std::string fixedFile = QFile::encodeName(parser.value(fixedOption)).toStdString();
-    Prefs prefs(userFile.c_str(), globalFile.c_str(), fixedFile.c_str());
-    prefs.ReadAll();
-    bool changed = false;
-    for (const QString& text : parser.values(setOption)) {
-        const std::string s = text.toStdString();
-        const size_t bar = s.find('|');
-        const size_t equals = s.find('=', bar == std::string::npos ? 0 : bar);
-        if (bar == std::string::npos || bar == 0 || equals == std::string::npos || equals == bar + 1) {
-            prefs.Store().DropChanges();
-            return BadUsage("--set wants 'Section|Key=Value', not '" + s + "'");
-        }
-        if (prefs.Store().WriteString(s.substr(0, bar).c_str(), s.substr(bar + 1, equals - bar - 1).c_str(),
-                                      s.substr(equals + 1).c_str()))
-            changed = true;
-    }
-    if (changed)
-        prefs.ReadAll();
+    std::string error;
+    const std::unique_ptr<Prefs> read = preferences.Read(parser, &error);
+    if (!read)
+        return BadUsage(error);
+    Prefs& prefs = *read;
 
     int status = 1;
     {

@@ -1,0 +1,452 @@
+// tests/net/tst_FetchTool.cpp
+// The tirel-fetch developer tool run as a program against python3 peers and nginx: messages, results, files and usage.
+#include "tests/net/PeerProcess.h"
+#include "tests/net/ToolProcess.h"
+
+#include "url/registry/UrlRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+namespace tirel::test {
+namespace {
+
+const QString Tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-fetch/tirel-fetch");
+
+const std::string kPage = "<html><body>" + std::string(600, 'x') + "</body></html>";  // 626 bytes
+
+std::string Ok(const std::string& extra = "")
+{
+    return "HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\n" + extra + "Content-Length: 626\\r\\n\\r\\n" + kPage;
+}
+
+std::string Redirect(int status, const std::string& location)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " Moved\\r\\nLocation: " + location +
+        "\\r\\nContent-Type: text/html\\r\\nContent-Length: 4\\r\\n\\r\\nmove";
+}
+
+// The answer to the OPTIONS request that goes ahead of a POST on a kept connection, or that
+// probes a proxy.
+const std::string kOptionsOk = "HTTP/1.1 200 OK\\r\\nContent-Length: 0\\r\\n\\r\\n";
+
+std::string Id(int status)
+{
+    return std::to_string(UrlRegistry::StatusCodeMessage(status));
+}
+
+class FetchToolTest : public ::testing::Test {
+protected:
+    std::string Run(const QStringList& arguments, int expectedExit, std::string* errors = nullptr)
+    {
+        return RunTool(Tool, home, arguments, expectedExit, errors);
+    }
+
+    bool StartPeer(PeerProcess& peer, const std::vector<std::string>& script)
+    {
+        return peer.StartHttpPeer(home.filePath(QString("script%1").arg(++scripts)), script);
+    }
+
+    static std::string Base(const PeerProcess& peer, const char* host = "127.0.0.1")
+    {
+        return std::string("http://") + host + ":" + std::to_string(peer.Port());
+    }
+    static QString Address(const PeerProcess& peer, const std::string& path) { return (Base(peer) + path).c_str(); }
+
+    // The peer's requests, each "k text" with the bytes escaped.
+    static std::vector<std::string> Requests(PeerProcess& peer)
+    {
+        std::vector<std::string> out;
+        for (const QString& line : peer.Lines())
+            if (line.startsWith("REQUEST "))
+                out.push_back(line.mid(8).toStdString());
+        return out;
+    }
+
+    // The lines of the output that begin with the prefix.
+    static std::vector<std::string> LinesOf(const std::string& output, const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        size_t start = 0;
+        while (start < output.size()) {
+            size_t end = output.find('\n', start);
+            if (end == std::string::npos)
+                end = output.size();
+            const std::string line = output.substr(start, end - start);
+            if (line.rfind(prefix, 0) == 0)
+                out.push_back(line);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    QTemporaryDir home;
+    int scripts = 0;
+};
+
+TEST_F(FetchToolTest, ARedirectHandsTheReceiverToTheTarget)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Redirect(301, "/new"), Ok()}));
+    const std::string base = Base(peer);
+    EXPECT_EQ(Run({"--messages", Address(peer, "/old")}, 0),
+              "msg 1 MSG_URL_MOVED " + base + "/old " + base + "/new\n" +  //
+                  "msg 1 MSG_HEADER_LOADED " + base + "/new 0\n" +         //
+                  "msg 1 MSG_URL_DATA_LOADED " + base + "/new 0\n" +       //
+                  "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" + base + "/new\n");
+}
+
+TEST_F(FetchToolTest, AChainOfRedirectsEndsAtItsLastRecordAndTheBodyIsSaved)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Redirect(302, "/b"), Redirect(307, "http://localhost:@PORT@/c"), Ok()}));
+    const QString saved = home.filePath("body.html");
+    const std::string out = Run({"-o", saved, Address(peer, "/a")}, 0);
+    EXPECT_EQ(out,
+              "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" + Base(peer, "localhost") + "/c\n");
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), kPage);
+    EXPECT_EQ(Requests(peer).size(), 3u);
+}
+
+TEST_F(FetchToolTest, ClientPullOffShowsTheRedirectResponse)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Redirect(302, "/b")}));
+    EXPECT_EQ(Run({"--set", "User Prefs|Client Pull=0", Address(peer, "/a")}, 0),
+              "result 1 load=loaded http=302 id=0 bytes=4 type=text/html url=" + Base(peer) + "/a\n");
+}
+
+TEST_F(FetchToolTest, ALoopOfRedirectsStopsAfterTwenty)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, std::vector<std::string>(25, Redirect(302, "/a"))));
+    EXPECT_EQ(Run({Address(peer, "/a")}, 1),
+              "result 1 load=failed http=302 id=21462 bytes=0 type=text/html url=" + Base(peer) + "/a\n");
+    EXPECT_EQ(Requests(peer).size(), 21u);
+}
+
+struct PostCase {
+    const char* name;
+    std::vector<std::string> script;  // "@OTHER@" is the peer on the name localhost
+    QStringList arguments;
+    std::vector<std::string> requests;  // the request lines and bodies the peer read
+    std::string boxes;                  // the box lines
+    std::string result;                 // the result line after "result 1 "
+};
+
+class FetchPostTest : public FetchToolTest, public ::testing::WithParamInterface<PostCase> {};
+
+TEST_P(FetchPostTest, TheBodyFollowsOnlyWhereItMay)
+{
+    const PostCase& c = GetParam();
+    PeerProcess peer;
+    std::vector<std::string> script;
+    for (std::string line : c.script) {
+        const size_t at = line.find("@OTHER@");
+        if (at != std::string::npos)
+            line.replace(at, 7, "http://localhost:@PORT@");
+        script.push_back(line);
+    }
+    ASSERT_TRUE(StartPeer(peer, script));
+    const std::string out =
+        Run(QStringList {"--method", "POST", "--data", "a=1&b=2"} + c.arguments + QStringList {Address(peer, "/form")},
+            c.result.rfind("load=loaded ", 0) == 0 && c.result.find(" id=0 ") != std::string::npos ? 0 : 1);
+    std::string boxes;
+    for (const std::string& line : LinesOf(out, "box "))
+        boxes += line + "\n";
+    EXPECT_EQ(boxes, c.boxes);
+    const std::vector<std::string> results = LinesOf(out, "result 1 ");
+    ASSERT_EQ(results.size(), 1u) << out;
+    std::string expected = c.result;
+    const size_t port = expected.find("@PORT@");
+    if (port != std::string::npos)
+        expected.replace(port, 6, std::to_string(peer.Port()));
+    EXPECT_EQ(results[0].substr(9), expected);
+    std::vector<std::string> seen;
+    for (const std::string& request : Requests(peer)) {
+        const std::string text = request.substr(request.find(' ') + 1);
+        const std::string line = text.substr(0, text.find(" HTTP/1.1"));
+        const size_t end = text.find("\\r\\n\\r\\n");
+        seen.push_back(line + "|" + (end == std::string::npos ? "" : text.substr(end + 8)));
+    }
+    EXPECT_EQ(seen, c.requests);
+}
+
+const PostCase kPostCases[] = {
+    {"found_loads_the_target_with_get",
+     {Redirect(302, "/done"), Ok()},
+     {},
+     {"POST /form|a=1&b=2", "GET /done|"},
+     "",
+     "load=loaded http=200 id=0 bytes=626 type=text/html url=http://127.0.0.1:@PORT@/done"},
+    {"temporary_on_the_same_server_sends_the_body_again",
+     {Redirect(307, "/form2"), kOptionsOk, Ok()},
+     {},
+     {"POST /form|a=1&b=2", "OPTIONS *|", "POST /form2|a=1&b=2"},
+     "",
+     "load=loaded http=200 id=0 bytes=626 type=text/html url=http://127.0.0.1:@PORT@/form2"},
+    {"moved_to_another_server_cancel_keeps_the_first_response",
+     {Redirect(301, "@OTHER@/form")},
+     {},
+     {"POST /form|a=1&b=2"},
+     "box 20119 cancel\n",
+     "load=loaded http=301 id=0 bytes=4 type=text/html url=http://127.0.0.1:@PORT@/form"},
+    {"moved_to_another_server_yes_sends_the_body",
+     {Redirect(301, "@OTHER@/form"), Ok()},
+     {"--answer", "yes"},
+     {"POST /form|a=1&b=2", "POST /form|a=1&b=2"},
+     "box 20119 yes\n",
+     "load=loaded http=200 id=0 bytes=626 type=text/html url=http://localhost:@PORT@/form"},
+    {"moved_to_another_server_no_asks_without_the_body",
+     {Redirect(301, "@OTHER@/form"), Ok()},
+     {"--answer", "no"},
+     {"POST /form|a=1&b=2", "GET /form|"},
+     "box 20119 no\n",
+     "load=loaded http=200 id=0 bytes=626 type=text/html url=http://localhost:@PORT@/form"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Posts, FetchPostTest, ::testing::ValuesIn(kPostCases),
+                         [](const ::testing::TestParamInfo<PostCase>& info) { return info.param.name; });
+
+struct ResponseCase {
+    const char* name;
+    std::vector<std::string> script;
+    QStringList arguments;
+    int exit;
+    std::string result;                 // after "result 1 ", without " url=..."
+    std::vector<std::string> messages;  // message names in order, when --messages is given
+};
+
+class FetchResponseTest : public FetchToolTest, public ::testing::WithParamInterface<ResponseCase> {};
+
+TEST_P(FetchResponseTest, TheResultLineSaysHowTheLoadEnded)
+{
+    const ResponseCase& c = GetParam();
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, c.script));
+    const QString saved = home.filePath("saved");
+    const std::string out = Run(c.arguments + QStringList {"--messages", "-o", saved, Address(peer, "/page")}, c.exit);
+    const std::vector<std::string> results = LinesOf(out, "result 1 ");
+    ASSERT_EQ(results.size(), 1u) << out;
+    EXPECT_EQ(results[0], "result 1 " + c.result + " url=" + Base(peer) + "/page");
+    std::vector<std::string> names;
+    for (const std::string& line : LinesOf(out, "msg 1 "))
+        names.push_back(line.substr(6, line.find(' ', 6) - 6));
+    EXPECT_EQ(names, c.messages);
+    // The file stays only for a load that ended well.
+    EXPECT_EQ(QFile::exists(saved), c.exit == 0);
+}
+
+const ResponseCase kResponseCases[] = {
+    {"not_found_strategy_1_fails",
+     {"HTTP/1.1 404 Not Found\\r\\nContent-Type: text/html\\r\\nContent-Length: 5\\r\\n\\r\\nnope!"},
+     {"--set", "Performance|HTTP Error Strategy=1"},
+     1,
+     "load=failed http=404 id=" + Id(404) + " bytes=0 type=-",
+     {"MSG_URL_LOAD_STATUS", "MSG_URL_LOADING_FAILED"}},
+    {"not_found_strategy_0_shows_the_page",
+     {"HTTP/1.1 404 Not Found\\r\\nContent-Type: text/html\\r\\nContent-Length: 5\\r\\n\\r\\nnope!"},
+     {"--set", "Performance|HTTP Error Strategy=0"},
+     0,
+     "load=loaded http=404 id=0 bytes=5 type=text/html",
+     {"MSG_HEADER_LOADED", "MSG_URL_DATA_LOADED"}},
+    {"not_found_strategy_2_announces_at_the_end",
+     {"@split=80 HTTP/1.1 404 Not Found\\r\\nContent-Type: text/html\\r\\nContent-Length: 626\\r\\n\\r\\n" + kPage},
+     {},
+     0,
+     "load=loaded http=404 id=0 bytes=626 type=text/html",
+     {"MSG_HEADER_LOADED", "MSG_URL_DATA_LOADED"}},
+    {"no_content_is_loaded_but_told_as_failed",
+     {"HTTP/1.1 204 No Content\\r\\n\\r\\n"},
+     {},
+     1,
+     "load=loaded http=204 id=" + Id(204) + " bytes=0 type=-",
+     {"MSG_URL_LOAD_STATUS", "MSG_URL_LOADING_FAILED"}},
+    {"cut_body_fails_and_nothing_is_saved",
+     {"@close HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: 900\\r\\n\\r\\n" + kPage},
+     {},
+     1,
+     "load=failed http=200 id=32864 bytes=0 type=text/html",
+     {"MSG_HEADER_LOADED", "MSG_URL_DATA_LOADED", "MSG_URL_LOADING_FAILED"}},
+    {"challenge_cancelled_shows_its_page",
+     {"HTTP/1.1 401 Unauthorized\\r\\nWWW-Authenticate: Basic realm=\"r\"\\r\\nContent-Type: text/html\\r\\n"
+      "Content-Length: 5\\r\\n\\r\\ndenied"},
+     {},
+     0,
+     "load=loaded http=401 id=0 bytes=5 type=text/html",
+     {"MSG_HEADER_LOADED", "MSG_URL_DATA_LOADED"}},
+    {"challenge_without_page_fails",
+     {"HTTP/1.1 401 Unauthorized\\r\\nWWW-Authenticate: Basic realm=\"r\"\\r\\nContent-Length: 0\\r\\n\\r\\n"},
+     {},
+     1,
+     "load=failed http=401 id=33366 bytes=0 type=-",
+     {"MSG_URL_LOADING_FAILED"}},
+    {"offline_requests_nothing",
+     {},
+     {"--set", "User Prefs|Offline Mode=1"},
+     1,
+     "load=none http=0 id=32871 bytes=0 type=-",
+     {"MSG_URL_LOADING_FAILED"}},
+    {"a_load_running_too_long_is_stopped",
+     {"@wait=3000 " + Ok()},
+     {"--timeout", "0.5"},
+     1,
+     "load=stopped http=0 id=0 bytes=0 type=-",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Responses, FetchResponseTest, ::testing::ValuesIn(kResponseCases),
+                         [](const ::testing::TestParamInfo<ResponseCase>& info) { return info.param.name; });
+
+TEST_F(FetchToolTest, AProxyChallengeIsQueuedAndEndsAsCancelled)
+{
+    PeerProcess proxy;
+    ASSERT_TRUE(StartPeer(proxy,
+                          {kOptionsOk,
+                           "HTTP/1.1 407 Proxy Authentication Required\\r\\nProxy-Authenticate: Basic "
+                           "realm=\"p\"\\r\\nContent-Type: text/html\\r\\nContent-Length: 4\\r\\n\\r\\nauth"}));
+    const std::string out =
+        Run({"--set", "Proxy|Use HTTP=1", "--set",
+             ("Proxy|HTTP server=127.0.0.1:" + std::to_string(proxy.Port())).c_str(), "http://127.0.0.2:1/behind"},
+            0);
+    EXPECT_EQ(out, "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
+    // The proxy is probed first; the request line names the whole address.
+    const std::vector<std::string> requests = Requests(proxy);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[0].find("OPTIONS * HTTP/1.1"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[1].find("GET http://127.0.0.2:1/behind HTTP/1.1"), std::string::npos) << requests[1];
+}
+
+TEST_F(FetchToolTest, ASecondReceiverJoinsTheRunningLoad)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {"@wait=400 " + Ok()}));
+    const std::string out = Run({"--parallel", Address(peer, "/page"), Address(peer, "/page")}, 0);
+    EXPECT_EQ(LinesOf(out, "result 1 ").size(), 1u);
+    for (const std::string& line : LinesOf(out, "result "))
+        EXPECT_NE(line.find("load=loaded http=200 id=0 bytes=626"), std::string::npos) << line;
+    EXPECT_EQ(Requests(peer).size(), 1u);
+}
+
+struct CacheCase {
+    const char* name;
+    std::string first;  // the first response's extra headers
+    const char* option;
+    std::vector<std::string> asked;     // headers the second request must carry
+    std::vector<std::string> notAsked;  // and must not
+};
+
+class FetchCacheTest : public FetchToolTest, public ::testing::WithParamInterface<CacheCase> {};
+
+TEST_P(FetchCacheTest, ALoadAgainAsksWithTheMarksOfTheFirst)
+{
+    const CacheCase& c = GetParam();
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Ok(c.first), "HTTP/1.1 304 Not Modified\\r\\n\\r\\n"}));
+    const std::string out = Run({c.option, Address(peer, "/page"), Address(peer, "/page")}, 0);
+    EXPECT_EQ(LinesOf(out, "result 2 "),
+              std::vector<std::string> {
+                  "result 2 load=loaded http=304 id=0 bytes=626 type=text/html url=" + Base(peer) + "/page"});
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 2u);
+    for (const std::string& header : c.asked)
+        EXPECT_NE(requests[1].find(header), std::string::npos) << header << " in " << requests[1];
+    for (const std::string& header : c.notAsked)
+        EXPECT_EQ(requests[1].find(header), std::string::npos) << header << " in " << requests[1];
+}
+
+const CacheCase kCacheCases[] = {
+    {"reload_sends_the_validators",
+     "ETag: \"v1\"\\r\\nLast-Modified: Tue, 01 Dec 2026 10:00:00 GMT\\r\\n",
+     "--reload",
+     {"If-None-Match: \"v1\"", "If-Modified-Since: Tue, 01 Dec 2026 10:00:00 GMT"},
+     {"no-cache"}},
+    {"reload_without_validators_uses_the_date",
+     "Date: Wed, 02 Dec 2026 10:00:00 GMT\\r\\n",
+     "--reload",
+     {"If-Modified-Since: Wed, 02 Dec 2026 10:00:00 GMT"},
+     {"If-None-Match"}},
+    {"no_cache_asks_the_caches_on_the_way", "ETag: \"v1\"\\r\\n", "--no-cache", {"no-cache"}, {"If-None-Match"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Marks, FetchCacheTest, ::testing::ValuesIn(kCacheCases),
+                         [](const ::testing::TestParamInfo<CacheCase>& info) { return info.param.name; });
+
+TEST_F(FetchToolTest, CredentialsInTheAddressGoAsBasicAndAreNeverPrinted)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Ok()}));
+    const QString address = ("http://us%65r:p%40ss@127.0.0.1:" + std::to_string(peer.Port()) + "/page").c_str();
+    const std::string out = Run({"--messages", address}, 0);
+    EXPECT_EQ(out.find("p%40ss"), std::string::npos) << out;
+    EXPECT_NE(out.find("url=http://us%65r:*****@127.0.0.1:"), std::string::npos) << out;
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 1u);
+    // "user:p@ss"
+    EXPECT_NE(requests[0].find("Authorization: Basic dXNlcjpwQHNz\\r\\n"), std::string::npos) << requests[0];
+}
+
+TEST_F(FetchToolTest, BadUsageExitsWithTwo)
+{
+    std::string errors;
+    Run({"--frobnicate", "http://127.0.0.1:1/"}, 2, &errors);
+    EXPECT_NE(errors.find("frobnicate"), std::string::npos) << errors;
+    Run({"relative/page.html"}, 2, &errors);
+    EXPECT_NE(errors.find("not an absolute address"), std::string::npos) << errors;
+    Run({"-o", home.path(), "http://127.0.0.1:1/"}, 2, &errors);
+    EXPECT_NE(errors.find("not a regular file"), std::string::npos) << errors;
+    Run({"--method", "PATCH", "http://127.0.0.1:1/"}, 2);
+    Run({"--reload", "--no-cache", "http://127.0.0.1:1/"}, 2);
+    Run({}, 2);
+}
+
+// nginx serves a folder: plain and gzip-coded bodies arrive decoded in the file.
+TEST_F(FetchToolTest, NginxBodiesArriveAsTheDocumentReadsThem)
+{
+    QTemporaryDir root;
+    std::string text;
+    for (int i = 0; i < 4000; ++i)
+        text += "line " + std::to_string(i) + " of the plain text that nginx compresses\n";
+    QFile plain(root.filePath("text.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.write(text.c_str());
+    plain.close();
+    QFile page(root.filePath("page.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(kPage.c_str());
+    page.close();
+    PeerProcess nginx;
+    ASSERT_TRUE(nginx.StartFixture("nginx_peer.py", {root.path()}));
+    const QString savedText = home.filePath("text.txt");
+    const QString savedPage = home.filePath("page.html");
+    const std::string out = Run({"-o", savedText, "-o", savedPage, Address(nginx, "/text.txt"),
+                                 Address(nginx, "/page.html"), Address(nginx, "/missing.html")},
+                                0);
+    const std::vector<std::string> results = LinesOf(out, "result ");
+    ASSERT_EQ(results.size(), 3u) << out;
+    EXPECT_EQ(results[0],
+              "result 1 load=loaded http=200 id=0 bytes=" + std::to_string(text.size()) +
+                  " type=text/plain url=" + Base(nginx) + "/text.txt");
+    EXPECT_EQ(results[1],
+              "result 2 load=loaded http=200 id=0 bytes=626 type=text/html url=" + Base(nginx) + "/page.html");
+    EXPECT_EQ(results[2].rfind("result 3 load=loaded http=404 id=0 ", 0), 0u) << results[2];
+    QFile a(savedText);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll().toStdString(), text);
+    QFile b(savedPage);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll().toStdString(), kPage);
+}
+
+}  // namespace
+}  // namespace tirel::test

@@ -1,0 +1,266 @@
+// tools/tirel-fetch/FetchReceiver.cpp
+// One address's receiver in tirel-fetch: a window with its own message handler that loads, reads and reports.
+#include "FetchReceiver.h"
+
+#include "MessageNames.h"
+
+#include "core/messages/MessageNumbers.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/names/UrlScheme.h"
+#include "url/registry/HttpInformation.h"
+#include "url/registry/UrlRecord.h"
+
+#include <QMetaObject>
+
+#include <cstdio>
+
+namespace {
+
+const char* StatusWord(int status)
+{
+    switch (status) {
+    case URL_LOADED:
+        return "loaded";
+    case URL_LOADING:
+        return "loading";
+    case URL_LOAD_STOPPED:
+        return "stopped";
+    case URL_LOAD_FAILED:
+        return "failed";
+    default:
+        return "none";
+    }
+}
+
+// Messages whose first parameter is a URL record.
+bool CarriesRecord(uint16_t msg)
+{
+    switch (msg) {
+    case MSG_URL_DATA_LOADED:
+    case MSG_URL_LOADING_FAILED:
+    case MSG_URL_ALREADY_LOADED:
+    case MSG_HEADER_LOADED:
+    case MSG_MULTIPART_RELOAD:
+    case MSG_INLINE_MULTIPART_RELOAD:
+    case MSG_URL_MOVED:
+    case MSG_URL_LOAD_STATUS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+UrlRecord* Record(quintptr par)
+{
+    return reinterpret_cast<UrlRecord*>(par);
+}
+
+}  // namespace
+
+FetchReceiver::FetchReceiver(int number, const Url& url, std::string output, const FetchOptions& options)
+    : m_number(number),
+      m_start(url),
+      m_current(url),
+      m_outputPath(std::move(output)),
+      m_options(options),
+      m_handler(this)
+{
+    m_timeout.setSingleShot(true);
+    QObject::connect(&m_timeout, &QTimer::timeout, [this] { Finish(true); });
+}
+
+FetchReceiver::~FetchReceiver()
+{
+    m_reader.reset();
+    if (m_output)
+        std::fclose(m_output);
+    if (!m_ended && m_started)
+        m_current.GetRep()->StopLoading(&m_handler);
+}
+
+void FetchReceiver::StartLoad(Start start, int timeoutMs)
+{
+    m_started = true;
+    UrlRecord* record = m_start.GetRep();
+    const int type = record->GetType();
+    if ((type == URL_HTTP || type == URL_HTTPS) && record->EnsureLoadState()) {
+        // The request as a form would set it.
+        HttpInformation* info = record->GetLoadState()->GetHttpInfo();
+        info->method = m_options.method;
+        if (m_options.body || m_options.method == 1) {
+            info->body = m_options.body.value_or(std::string());
+            info->bodyToSend = true;
+            info->bodyHasHeaders = false;
+            info->requestContentType = m_options.contentType;
+        }
+    }
+    if (!m_outputPath.empty()) {
+        m_output = std::fopen(m_outputPath.c_str(), "wb");
+        if (!m_output)
+            std::fprintf(stderr, "tirel-fetch: cannot write %s\n", m_outputPath.c_str());
+    }
+    m_timeout.start(timeoutMs);
+    // The load ends on a message; the poll also sees a load that ended without one.
+    auto* poll = new QTimer(&m_timeout);
+    QObject::connect(poll, &QTimer::timeout, [this] { QueueEndCheck(); });
+    poll->start(200);
+    if (start == Start::Load)
+        record->Load(&m_handler, Url(), false);
+    else
+        record->Reload(&m_handler, Url(), start == Start::Reload, start == Start::NoCache, false);
+    QueueEndCheck();
+}
+
+int FetchReceiver::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if (m_ended)
+        return 0;
+    if (m_options.messages)
+        PrintMessage(msg, par1, par2);
+    UrlRecord* current = m_current.GetRep();
+    switch (msg) {
+    case MSG_URL_MOVED:
+        if (Record(par1) == current && par2) {
+            m_current = Url(Record(par2));
+            RestartBody();
+        }
+        break;
+    case MSG_HEADER_LOADED:
+    case MSG_URL_DATA_LOADED:
+    case MSG_URL_ALREADY_LOADED:
+        if (Record(par1) == current)
+            ReadBody();
+        break;
+    case MSG_MULTIPART_RELOAD:
+        if (Record(par1) == current)
+            RestartBody();
+        break;
+    case MSG_URL_LOADING_FAILED:
+        m_failedId = static_cast<int>(par2);
+        break;
+    default:
+        break;
+    }
+    QueueEndCheck();
+    return 0;
+}
+
+void FetchReceiver::PrintMessage(uint16_t msg, quintptr par1, quintptr par2)
+{
+    const char* name = MessageName(msg);
+    std::string line = "msg " + std::to_string(m_number) + " ";
+    line += name ? name : std::to_string(msg);
+    if (CarriesRecord(msg) && par1) {
+        line += " ";
+        line += Record(par1)->Name(URL_NAME_MASKED);
+    } else {
+        line += " " + std::to_string(par1);
+    }
+    if (msg == MSG_URL_MOVED && par2)
+        line += std::string(" ") + Record(par2)->Name(URL_NAME_MASKED);
+    else
+        line += " " + std::to_string(par2);
+    if (msg == MSG_URL_DATA_LOADED && line == m_lastLine)
+        return;
+    m_lastLine = line;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void FetchReceiver::ReadBody()
+{
+    UrlRecord* record = m_current.GetRep();
+    UrlLoadState* state = record->GetLoadState();
+    if (!state)
+        return;
+    if (!m_reader) {
+        m_reader.reset(state->CreateDataReader(&m_handler, false));
+        if (!m_reader)
+            return;
+    }
+    for (;;) {
+        bool more = false;
+        const size_t fill = m_reader->ReadData(more);
+        if (!fill)
+            break;
+        if (m_output && m_reader->GetBuffer())
+            std::fwrite(m_reader->GetBuffer(), 1, fill, m_output);
+        m_bytes += fill;
+        m_reader->ConsumeData(fill);
+        if (!more)
+            break;
+    }
+}
+
+void FetchReceiver::RestartBody()
+{
+    m_reader.reset();
+    m_bytes = 0;
+    if (m_output) {
+        std::fclose(m_output);
+        m_output = std::fopen(m_outputPath.c_str(), "wb");
+    }
+}
+
+void FetchReceiver::QueueEndCheck()
+{
+    if (m_ended || m_checkQueued || !m_started)
+        return;
+    // Posted behind every message posted so far: a move to the next record of the chain,
+    // posted when the last one ended, is seen first.
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(
+        &m_context, [this] { CheckEnded(); }, Qt::QueuedConnection);
+}
+
+void FetchReceiver::CheckEnded()
+{
+    m_checkQueued = false;
+    if (m_ended)
+        return;
+    UrlRecord* record = m_current.GetRep();
+    const UrlLoadState* state = record->GetLoadState();
+    if (record->GetLoadStatus(false) == URL_LOADING || (state && state->GetLoadHandler())) {
+        m_endSeen = false;
+        return;
+    }
+    // The load may have ended after this check was posted: the messages it sent at its end
+    // are read before a second check decides.
+    if (!m_endSeen) {
+        m_endSeen = true;
+        QueueEndCheck();
+        return;
+    }
+    Finish(false);
+}
+
+void FetchReceiver::Finish(bool stopped)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    m_timeout.stop();
+    UrlRecord* record = m_current.GetRep();
+    if (stopped)
+        record->StopLoading(&m_handler);
+    const int status = record->GetLoadStatus(false);
+    m_success = !stopped && status == URL_LOADED && m_failedId == 0;
+    if (m_success)
+        ReadBody();
+    m_reader.reset();
+    if (m_output) {
+        std::fclose(m_output);
+        m_output = nullptr;
+    }
+    if (!m_success && !m_outputPath.empty())
+        std::remove(m_outputPath.c_str());
+    const UrlLoadState* state = record->GetLoadState();
+    const char* mime = state ? state->GetMimeType() : nullptr;
+    std::printf("result %d load=%s http=%d id=%d bytes=%llu type=%s url=%s\n", m_number, StatusWord(status),
+                state ? state->GetHttpStatus() : 0, m_failedId, m_success ? m_bytes : 0ULL, mime && *mime ? mime : "-",
+                record->Name(URL_NAME_MASKED));
+    std::fflush(stdout);
+    if (m_onEnded)
+        QMetaObject::invokeMethod(&m_context, m_onEnded, Qt::QueuedConnection);
+}

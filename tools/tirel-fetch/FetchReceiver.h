@@ -1,0 +1,89 @@
+// tools/tirel-fetch/FetchReceiver.h
+// One address's receiver in tirel-fetch: a window with its own message handler that loads, reads and reports.
+#pragma once
+
+#include "core/messages/MessageHandler.h"
+#include "core/messages/Window.h"
+#include "url/registry/Url.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class UrlDataReader;
+
+// What the command line asks of every load.
+struct FetchOptions {
+    int method = 0;  // HTTP method index: 0 GET, 1 POST, 2 HEAD
+    std::optional<std::string> body;
+    std::optional<std::string> contentType;
+    bool messages = false;
+};
+
+// Receives the messages of its address's load as a document does: follows MSG_URL_MOVED to the
+// next record of the chain, reads the body through a data reader once the headers are known
+// (codings removed, no charset conversion) into its output file, and prints its result line
+// when the load has ended.
+class FetchReceiver : public Window {
+public:
+    enum class Start {
+        Load,
+        Reload,
+        NoCache
+    };
+
+    FetchReceiver(int number, const Url& url, std::string output, const FetchOptions& options);
+    ~FetchReceiver() override;
+
+    const Url& GetStartUrl() const { return m_start; }
+    void SetOnEnded(std::function<void()> onEnded) { m_onEnded = std::move(onEnded); }
+    // Starts the load by UrlRecord::Load, or Reload (conditional, or without caches); the
+    // load is stopped when it runs longer than timeoutMs.
+    void StartLoad(Start start, int timeoutMs);
+    bool Ended() const { return m_ended; }
+    // Ended as loaded, with no failure told.
+    bool Succeeded() const { return m_ended && m_success; }
+
+    MessageHandler* GetMessageHandler() override { return &m_handler; }
+    int HandleMessage(uint16_t msg, quintptr par1, quintptr par2) override;
+    void SetName(const char*) override {}
+    void SetProgressText(int, const char*) override {}
+    void SetSecurityState(int, int, const char*) override {}
+    void AddBytesReceived(qint64, int, const char*) override {}
+    QWidget* GetDocumentWindow() override { return nullptr; }
+
+private:
+    void PrintMessage(uint16_t msg, quintptr par1, quintptr par2);
+    // Reads what the current record stores into the output.
+    void ReadBody();
+    // Starts the output again (a new record of the chain, or a new part).
+    void RestartBody();
+    // Checks after the messages posted so far whether the load has ended.
+    void QueueEndCheck();
+    void CheckEnded();
+    void Finish(bool stopped);
+
+    int m_number;
+    Url m_start;
+    Url m_current;  // the last record of the chain so far
+    std::string m_outputPath;
+    FetchOptions m_options;
+    MessageHandler m_handler;
+    std::unique_ptr<UrlDataReader> m_reader;
+    std::FILE* m_output = nullptr;
+    unsigned long long m_bytes = 0;
+    int m_failedId = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_success = false;
+    bool m_checkQueued = false;
+    bool m_endSeen = false;  // the last check found the load ended
+    std::string m_lastLine;  // the last message line, to print a run of data lines once
+    QObject m_context;       // runs the queued checks (the message handler takes only messages)
+    QTimer m_timeout;
+    std::function<void()> m_onEnded;
+};

@@ -1,0 +1,118 @@
+// tools/tirel-fetch/MessageNames.cpp
+// The names of the message numbers, for the lines the tool prints.
+#include "MessageNames.h"
+
+#include "core/messages/MessageNumbers.h"
+
+const char* MessageName(uint16_t msg)
+{
+    // Names that only alias another number are left out: the first name of a number is used.
+    switch (msg) {
+    case MSG_URL_DATA_LOADED:
+        return "MSG_URL_DATA_LOADED";
+    case MSG_URL_AUTHENTICATE:
+        return "MSG_URL_AUTHENTICATE";
+    case MSG_URL_LOADING_FAILED:
+        return "MSG_URL_LOADING_FAILED";
+    case MSG_OPEN_URL_IN_FRAME:
+        return "MSG_OPEN_URL_IN_FRAME";
+    case MSG_URL_LOADING_FINISHED:
+        return "MSG_URL_LOADING_FINISHED";
+    case MSG_URL_ALREADY_LOADED:
+        return "MSG_URL_ALREADY_LOADED";
+    case MSG_TRIM_CACHE:
+        return "MSG_TRIM_CACHE";
+    case MSG_STARTUP_PAGE:
+        return "MSG_STARTUP_PAGE";
+    case MSG_OPEN_URL_IN_NEW_WINDOW:
+        return "MSG_OPEN_URL_IN_NEW_WINDOW";
+    case MSG_PROCESS_WRITTEN_TEXT:
+        return "MSG_PROCESS_WRITTEN_TEXT";
+    case MSG_HEADER_LOADED:
+        return "MSG_HEADER_LOADED";
+    case MSG_IMAGE_COUNTS_ALT:
+        return "MSG_IMAGE_COUNTS_ALT";
+    case MSG_IMAGE_COUNTS:
+        return "MSG_IMAGE_COUNTS";
+    case MSG_MULTIPART_RELOAD:
+        return "MSG_MULTIPART_RELOAD";
+    case MSG_PRINT:
+        return "MSG_PRINT";
+    case MSG_PRINT_1:
+        return "MSG_PRINT_1";
+    case MSG_PRINT_2:
+        return "MSG_PRINT_2";
+    case MSG_PRINT_3:
+        return "MSG_PRINT_3";
+    case MSG_URL_LOAD_STATUS:
+        return "MSG_URL_LOAD_STATUS";
+    case MSG_FORMATTED_WHILE_LOADING:
+        return "MSG_FORMATTED_WHILE_LOADING";
+    case MSG_REFRESH_TIMER:
+        return "MSG_REFRESH_TIMER";
+    case MSG_IMAGE_ANIMATION:
+        return "MSG_IMAGE_ANIMATION";
+    case MSG_URL_MOVED:
+        return "MSG_URL_MOVED";
+    case MSG_INLINE_MULTIPART_RELOAD:
+        return "MSG_INLINE_MULTIPART_RELOAD";
+    case MSG_HTTP_REQUEST_TIMER:
+        return "MSG_HTTP_REQUEST_TIMER";
+    case MSG_COOKIES_STORED:
+        return "MSG_COOKIES_STORED";
+    case MSG_SCRIPT_TIMER:
+        return "MSG_SCRIPT_TIMER";
+    case MSG_HISTORY_MOVE:
+        return "MSG_HISTORY_MOVE";
+    case MSG_UPDATE_STATUS:
+        return "MSG_UPDATE_STATUS";
+    case MSG_SHOW_MESSAGE_BOX:
+        return "MSG_SHOW_MESSAGE_BOX";
+    case MSG_REPORT_PROGRESS:
+        return "MSG_REPORT_PROGRESS";
+    case MSG_COMM_ERROR:
+        return "MSG_COMM_ERROR";
+    case MSG_COMM_DATA_READY:
+        return "MSG_COMM_DATA_READY";
+    case MSG_COMM_CLOSED:
+        return "MSG_COMM_CLOSED";
+    case MSG_COMM_CONNECTED:
+        return "MSG_COMM_CONNECTED";
+    case MSG_COMM_RECONNECT:
+        return "MSG_COMM_RECONNECT";
+    case MSG_HOST_ADDRESS_KNOWN:
+        return "MSG_HOST_ADDRESS_KNOWN";
+    case MSG_NAME_COMPLETED:
+        return "MSG_NAME_COMPLETED";
+    case MSG_HTTP_TUNNEL_DONE:
+        return "MSG_HTTP_TUNNEL_DONE";
+    case MSG_SSL_START_HANDSHAKE:
+        return "MSG_SSL_START_HANDSHAKE";
+    case MSG_SSL_PROCESS_OUTGOING:
+        return "MSG_SSL_PROCESS_OUTGOING";
+    case MSG_SSL_PROCESS_INCOMING:
+        return "MSG_SSL_PROCESS_INCOMING";
+    case MSG_SSL_DELIVER_DATA:
+        return "MSG_SSL_DELIVER_DATA";
+    case MSG_SSL_PASS_DATA_UP:
+        return "MSG_SSL_PASS_DATA_UP";
+    case MSG_SSL_CLOSE:
+        return "MSG_SSL_CLOSE";
+    case MSG_MULTIPART_NEW_PART:
+        return "MSG_MULTIPART_NEW_PART";
+    case MSG_MULTIPART_PART_DATA:
+        return "MSG_MULTIPART_PART_DATA";
+    case MSG_MULTIPART_END:
+        return "MSG_MULTIPART_END";
+    case MSG_COMM_PASS_ON:
+        return "MSG_COMM_PASS_ON";
+    case MSG_SET_ZOOM:
+        return "MSG_SET_ZOOM";
+    case MSG_RAISE_WINDOW:
+        return "MSG_RAISE_WINDOW";
+    case MSG_FORMATTED_LOADED:
+        return "MSG_FORMATTED_LOADED";
+    default:
+        return nullptr;
+    }
+}

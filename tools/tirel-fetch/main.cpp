@@ -1,0 +1,222 @@
+// tools/tirel-fetch/main.cpp
+// Loads addresses through their URL records on the real message loop and reports each receiver's messages and result.
+#include "FetchReceiver.h"
+#include "ToolDialogs.h"
+
+#include "comm/http/ConnectionQueue.h"
+#include "comm/sockets/CommEvent.h"
+#include "comm/sockets/CommNetworkHooks.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "tools/ToolPreferences.h"
+#include "core/prefs/PrefsCoreSettings.h"
+#include "core/viewers/ViewerList.h"
+#include "url/names/UrlScheme.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+int BadUsage(const std::string& message)
+{
+    std::fprintf(stderr, "tirel-fetch: %s\n", message.c_str());
+    std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
+               "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
+               "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
+               "                   [--timeout SECONDS] [-o FILE]... URL...\n",
+               stderr);
+    return 2;
+}
+
+// Whether the text names its scheme ("name:" with a letter first, then letters, digits, "+", "-"
+// or "."): addresses are loaded as given, never completed or resolved against anything.
+bool HasScheme(const std::string& text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("tirel-fetch");
+
+    QCommandLineParser parser;
+    ToolPreferences preferences;
+    preferences.AddTo(parser);
+    QCommandLineOption methodOption("method", "GET, POST or HEAD.", "METHOD", "GET");
+    QCommandLineOption dataOption("data", "Request body.", "TEXT");
+    QCommandLineOption dataFileOption("data-file", "Request body from a file.", "FILE");
+    QCommandLineOption typeOption("content-type", "Type of the request body.", "TYPE");
+    QCommandLineOption reloadOption("reload", "Load an address loaded earlier in the run again, conditionally.");
+    QCommandLineOption noCacheOption("no-cache", "Load an address loaded earlier in the run again, uncached.");
+    QCommandLineOption parallelOption("parallel", "Load every address at once.");
+    QCommandLineOption answerOption("answer", "Answer to questions: yes, no or cancel.", "ANSWER", "cancel");
+    QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
+    QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
+    QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
+    parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
+                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return BadUsage(parser.errorText().toStdString());
+
+    FetchOptions options;
+    const QString method = parser.value(methodOption).toUpper();
+    if (method == "GET")
+        options.method = 0;
+    else if (method == "POST")
+        options.method = 1;
+    else if (method == "HEAD")
+        options.method = 2;
+    else
+        return BadUsage("--method wants GET, POST or HEAD");
+    if (parser.isSet(dataOption) && parser.isSet(dataFileOption))
+        return BadUsage("--data and --data-file exclude each other");
+    if (parser.isSet(reloadOption) && parser.isSet(noCacheOption))
+        return BadUsage("--reload and --no-cache exclude each other");
+    if (parser.isSet(dataOption)) {
+        options.body = parser.value(dataOption).toLocal8Bit().toStdString();
+    } else if (parser.isSet(dataFileOption)) {
+        QFile file(parser.value(dataFileOption));
+        if (!file.open(QIODevice::ReadOnly))
+            return BadUsage("cannot read " + parser.value(dataFileOption).toStdString());
+        options.body = file.readAll().toStdString();
+    }
+    if (parser.isSet(typeOption))
+        options.contentType = parser.value(typeOption).toLocal8Bit().toStdString();
+    else if (options.body)
+        options.contentType = "application/x-www-form-urlencoded";
+    options.messages = parser.isSet(messagesOption);
+    const QString answer = parser.value(answerOption).toLower();
+    if (answer != "yes" && answer != "no" && answer != "cancel")
+        return BadUsage("--answer wants yes, no or cancel");
+    bool timeoutOk = false;
+    const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
+    if (!timeoutOk || timeout <= 0 || timeout > 86400)
+        return BadUsage("--timeout wants a number of seconds above 0");
+
+    const QStringList addresses = parser.positionalArguments();
+    if (addresses.isEmpty())
+        return BadUsage("no URL given");
+    for (const QString& address : addresses)
+        if (!HasScheme(address.toStdString()))
+            return BadUsage("'" + address.toStdString() + "' is not an absolute address");
+    const QStringList outputs = parser.values(outputOption);
+    if (outputs.size() > addresses.size())
+        return BadUsage("more -o files than addresses");
+    for (const QString& output : outputs) {
+        const QFileInfo info(output);
+        if (info.exists() && !info.isFile())
+            return BadUsage("'" + output.toStdString() + "' exists and is not a regular file");
+    }
+
+    std::string error;
+    std::vector<std::string> refused;
+    const std::unique_ptr<Prefs> read = preferences.Read(parser, &error, &refused);
+    if (!read)
+        return BadUsage(error);
+    Prefs& prefs = *read;
+    for (const std::string& key : refused)
+        std::printf("refused %s\n", key.c_str());
+
+    int exitCode = 0;
+    {
+        PrefsCoreSettings settings(prefs);
+        CoreSettings::Install(&settings);
+        ViewerList viewers;
+        viewers.AddDefaultViewers();
+        MessageBoxService boxes;
+        ToolDialogs dialogs(answer.toStdString());
+        DialogDisplay::Install(&dialogs);
+        auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
+        MessageHandler global;
+        MessageHandler::SetGlobal(&global);
+        CommNetworkHooks hooks;
+        NetworkHooks::Install(&hooks);
+        global.startTimer(100);
+
+        std::vector<std::unique_ptr<FetchReceiver>> receivers;
+        std::set<const UrlRecord*> loaded;
+        for (int i = 0; i < addresses.size(); ++i) {
+            const Url url = registry->GetUrl(addresses[i].toLocal8Bit().constData());
+            if (url.IsEmpty())
+                return BadUsage("'" + addresses[i].toStdString() + "' is not an address");
+            const std::string output = i < outputs.size() ? QFile::encodeName(outputs[i]).toStdString() : "";
+            receivers.push_back(std::make_unique<FetchReceiver>(i + 1, url, output, options));
+        }
+        const bool parallel = parser.isSet(parallelOption);
+        const int timeoutMs = static_cast<int>(timeout * 1000);
+        size_t next = 0;
+        // Starts the next load (all of them with --parallel); quits when every one ended.
+        std::function<void()> advance = [&] {
+            while (next < receivers.size()) {
+                FetchReceiver* receiver = receivers[next].get();
+                if (next > 0 && !parallel && !receivers[next - 1]->Ended())
+                    return;
+                ++next;
+                const UrlRecord* record = receiver->GetStartUrl().GetRep();
+                FetchReceiver::Start start = FetchReceiver::Start::Load;
+                if (loaded.count(record) && parser.isSet(reloadOption))
+                    start = FetchReceiver::Start::Reload;
+                else if (loaded.count(record) && parser.isSet(noCacheOption))
+                    start = FetchReceiver::Start::NoCache;
+                loaded.insert(record);
+                receiver->StartLoad(start, timeoutMs);
+                if (!parallel && !receiver->Ended())
+                    return;
+            }
+            for (const auto& receiver : receivers)
+                if (!receiver->Ended())
+                    return;
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        };
+        for (const auto& receiver : receivers)
+            receiver->SetOnEnded(advance);
+        QTimer::singleShot(0, &app, advance);
+        app.exec();
+
+        for (const auto& receiver : receivers)
+            if (!receiver->Succeeded())
+                exitCode = 1;
+        receivers.clear();
+        DeleteConnectionQueues();
+        ProcessCommDeletes();
+        registry.reset();
+        ProcessCommDeletes();
+        NetworkHooks::Install(nullptr);
+        MessageHandler::SetGlobal(nullptr);
+        DialogDisplay::Install(nullptr);
+        CoreSettings::Install(nullptr);
+    }
+    prefs.Store().DropChanges();
+    return exitCode;
+}
