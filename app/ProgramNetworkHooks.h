@@ -5,11 +5,10 @@
 #include "comm/sockets/CommNetworkHooks.h"
 
 // Installed once the URL registry and the global handler exist. The socket layer's tick
-// (pending deletions, queued socket events, waiting connections) is the layer's own. The
-// registry has no queue of authentication requests and no disk cache to trim yet: those
-// two steps are named here and do nothing until they arrive.
+// (pending deletions, queued socket events, waiting connections) and the registry's cache
+// trimming are the layer's own. The registry has no queue of authentication requests yet:
+// that step is named here and does nothing until it arrives.
 class ProgramNetworkHooks : public CommNetworkHooks {
 public:
     void ProcessAuthentication() override {}
-    void CheckCacheSize() override {}
 };

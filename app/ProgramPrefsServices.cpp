@@ -1,5 +1,5 @@
 // app/ProgramPrefsServices.cpp
-// What the preferences change in higher subsystems: the registry's cache folder and the preference style sheets.
+// What the preferences change in higher subsystems: the registry's cache folder and size, the preference style sheets.
 #include "app/ProgramPrefsServices.h"
 
 #include "core/files/SavePolicy.h"
@@ -20,4 +20,10 @@ void ProgramPrefsServices::LoadStyleSheet(StyleSheetKind kind, const char* path)
 const CssStyleSheet* ProgramPrefsServices::GetStyleSheet(StyleSheetKind kind) const
 {
     return m_styleSheets.Get(kind);
+}
+
+void ProgramPrefsServices::SetDiskCacheSize(long bytes)
+{
+    if (UrlRegistry* registry = UrlRegistry::Current())
+        registry->SetDiskCacheSize(bytes);
 }

@@ -1,5 +1,5 @@
 // app/ProgramPrefsServices.h
-// What the preferences change in higher subsystems: the registry's cache folder and the preference style sheets.
+// What the preferences change in higher subsystems: the registry's cache folder and size, the preference style sheets.
 #pragma once
 
 #include "core/prefs/PrefsServices.h"
@@ -12,6 +12,7 @@
 class ProgramPrefsServices : public PrefsServices {
 public:
     void SetCacheDirectory(const char* directory) override;
+    void SetDiskCacheSize(long bytes) override;
     void LoadStyleSheet(StyleSheetKind kind, const char* path) override;
     const CssStyleSheet* GetStyleSheet(StyleSheetKind kind) const override;
 

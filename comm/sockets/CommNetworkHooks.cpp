@@ -3,6 +3,13 @@
 #include "comm/sockets/CommNetworkHooks.h"
 
 #include "comm/sockets/CommEvent.h"
+#include "url/registry/UrlRegistry.h"
+
+void CommNetworkHooks::CheckCacheSize()
+{
+    if (UrlRegistry* registry = UrlRegistry::Current())
+        registry->CheckCacheSize();
+}
 
 void CommNetworkHooks::ProcessCommDeletes()
 {

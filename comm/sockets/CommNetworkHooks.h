@@ -4,12 +4,13 @@
 
 #include "core/messages/NetworkHooks.h"
 
-// Runs pending deletions, queued socket events and waiting connections. Authentication and
-// cache trimming do nothing here; the program derives from this class to add them.
+// Runs pending deletions, queued socket events and waiting connections, and the registry's
+// cache trimming. Authentication does nothing here; the program derives from this class to
+// add it.
 class CommNetworkHooks : public NetworkHooks {
 public:
     void ProcessAuthentication() override {}
-    void CheckCacheSize() override {}
+    void CheckCacheSize() override;
     void ProcessCommDeletes() final;
     void DispatchCommEvents() final;
     void StartWaitingConnections(int flag) final;

@@ -314,6 +314,7 @@ TEST_F(CacheStoreTest, AFailedSwapOutKeepsTheDataInMemory)
     QTemporaryDir dir;
     const std::string gone = dir.filePath("gone").toStdString();
     ASSERT_EQ(registry->SetCacheDirectory(gone.c_str(), true), 1);
+    ASSERT_EQ(::unlink((gone + "/cache.lock").c_str()), 0);
     ASSERT_EQ(::rmdir(gone.c_str()), 0);
     const std::string data = Pattern(3000, 9);
     DocumentCacheFileStore store(record);

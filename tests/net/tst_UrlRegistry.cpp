@@ -192,7 +192,8 @@ TEST_F(UrlRegistryTest, CacheDirectoryIsTakenOrMade)
     };
     const Case cases[] = {
         {base + "/a/b", true, 1},   // made
-        {base + "/A/B/", true, 0},  // the same ignoring case: unchanged
+        {base + "/A/B/", true, 1},  // another directory: names are case-sensitive
+        {base + "/a/b/", true, 0},  // the same path: unchanged
         {base + "/a", false, 3},    // exists and holds b
         {base + "/a", true, 0},    {"", true, 2}, {std::string(5000, 'x'), true, 2}, {"/proc/no/such/dir", true, 2},
     };

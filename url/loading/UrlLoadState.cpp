@@ -130,6 +130,8 @@ UrlLoadState::~UrlLoadState()
     m_mimeDecoder.reset();
     if (MessageHandler* global = MessageHandler::Global())
         global->RemoveCallbacks(m_record);
+    if (UrlRegistry* registry = UrlRegistry::Current())
+        registry->RemoveFromCacheList(this);
     Unlink();  // out of the disk cache's list
     if (m_handler) {
         LoadHandler* handler = m_handler;

@@ -12,10 +12,12 @@
 #include <memory>
 #include <string>
 
+class CacheDirTable;
 class CacheStore;
 class LoadHandler;
 class MessageHandler;
 class MimeDecoder;
+class RecordField;
 class Url;
 class UrlDataReader;
 class UrlRecord;
@@ -29,7 +31,16 @@ struct MailInformation;
 class UrlLoadState : public ListElement {
 public:
     explicit UrlLoadState(UrlRecord* record);
+    // Restores the stored copy of a cache-index entry (its children parsed): load time,
+    // status, length, type, charset, revalidate mark, HTTP information and the store over
+    // the entry's cache file when the table lists it. An entry naming a file outside the
+    // cache gets no store.
+    UrlLoadState(UrlRecord* record, RecordField& field, CacheDirTable* table);
     ~UrlLoadState() override;
+
+    // Appends the stored-data fields of a cache-index entry when the current store has a
+    // file, and marks that file kept so that it outlives the store.
+    bool WriteCacheRecord(RecordField& field);
 
     UrlRecord* GetRecord() const { return m_record; }
 

@@ -45,6 +45,9 @@ struct HttpInformation {
     long age = 0;                                  // seconds, from "Age" and "Date"
     Url movedTo;
     int redirectCount = 0;  // redirects that led to this load
+    // The moved-to address read from the cache index, made into movedTo once every entry
+    // is read.
+    std::optional<std::string> movedToName;
     std::optional<std::string> date;
     std::optional<std::string> etag;
     std::optional<std::string> location;  // of a 301, 302, 303 or 307, trimmed

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <ctime>
 
+class RecordField;
+
 class UrlAnchor {
 public:
     // A copy of the name; a null name becomes the empty text.
     explicit UrlAnchor(const char* name);
+    // A fragment read from a visited-fragment record of the record files (its children
+    // parsed): the name and the visited time.
+    explicit UrlAnchor(RecordField& field);
     ~UrlAnchor();
     UrlAnchor(const UrlAnchor&) = delete;
     UrlAnchor& operator=(const UrlAnchor&) = delete;
@@ -33,6 +38,8 @@ public:
     time_t VisitedTime() const { return m_visited; }
     // Visited within the link expiry; an older time is cleared.
     bool IsVisited();
+    // Appends a visited-fragment record (name and visited time) to the parent.
+    bool WriteRecord(RecordField& parent) const;
 
 private:
     UrlAnchor() = default;  // the shared empty anchor

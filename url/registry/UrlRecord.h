@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+class CacheDirTable;
 class CacheStore;
 class MessageHandler;
+class RecordField;
 class UrlAnchor;
 class UrlLoadState;
 class Url;
@@ -74,6 +76,17 @@ public:
     bool HasHistory();
     // Whether one of the registry's tables files the record.
     bool IsFiled() const { return InList(); }
+
+    // Record files. WriteRecord appends the address (without password), the visited time,
+    // the kept flag and the visited fragments to the field, and for a cache entry (tag 1 or
+    // 65) the load state's stored-data fields. ReadRecord makes a new record, filed
+    // nowhere, from a field whose children are parsed; for a cache entry it gets a load
+    // state whose store is a file of the table (null table: no store). Null without an
+    // address.
+    bool WriteRecord(RecordField& field);
+    static UrlRecord* ReadRecord(RecordField& field, CacheDirTable* table);
+    // The fragments that still count as visited, in name order.
+    bool WriteVisitedAnchors(RecordField& field);
 
     // Load state and lifetime.
     UrlLoadState* GetLoadState() const { return m_loadState; }

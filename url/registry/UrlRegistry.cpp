@@ -28,6 +28,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ namespace {
 UrlRegistry* g_registry = nullptr;
 
 constexpr size_t kInitialScratch = 8448;
+constexpr int kMaxCacheExtension = 8;
 constexpr long kDefaultLinkExpiry = (10L * 24 + 10) * 3600;  // ten days and ten hours
 
 bool IsDirectory(const std::string& path)
@@ -82,6 +84,10 @@ UrlRegistry::UrlRegistry(Prefs* prefs, ViewerList* viewers)
         g_registry = this;
     m_connectionCounts = SocketConnectionCounts::Instance();
     EnsureScratch(kInitialScratch - 1);
+    if (m_prefs) {
+        m_diskLimit = static_cast<int64_t>(m_prefs->GetSizeH()) * 1024;
+        m_memoryLimit = static_cast<int64_t>(m_prefs->GetDocument()) * 1000;
+    }
     ChooseCacheDirectory(m_prefs ? m_prefs->GetCacheDirectory() : nullptr);
 }
 
@@ -97,6 +103,12 @@ UrlRegistry::~UrlRegistry()
     // A run that saves nothing leaves the cookie file as it is.
     if (m_cookies && SavePolicy::SavingAllowed())
         m_cookies->SaveCookies();
+    // Passes that would run from the stores going now are not wanted any more.
+    m_shuttingDown = true;
+    if (SavePolicy::SavingAllowed()) {
+        WriteCacheIndex();
+        WriteVisitedLinks();
+    }
     m_authenticator.reset();  // its queue holds Urls of records
     // The tables go first, then the shared empty parts, and the server entries last, with
     // the base. The load states go before the tables release their records: a state can
@@ -120,6 +132,8 @@ UrlRegistry::~UrlRegistry()
     }
     UrlRecord::FreeEmpty();
     UrlAnchor::FreeEmpty();
+    m_cacheList.Clear();  // empty by now: every load state went with its record
+    ReleaseCacheLock();
     RemovePrivateCacheDirectory();
     if (g_registry == this)
         g_registry = nullptr;
@@ -186,6 +200,7 @@ void UrlRegistry::ChooseCacheDirectory(const char* configured)
 
 bool UrlRegistry::MakePrivateCacheDirectory()
 {
+    ReleaseCacheLock();
     if (!m_privateCacheDirectory.empty()) {
         m_cacheDirectory = m_privateCacheDirectory + "/";
         return true;
@@ -223,25 +238,38 @@ int UrlRegistry::SetCacheDirectory(const char* path, bool acceptNonEmpty)
     std::string directory = path;
     if (directory.back() != '/')
         directory += '/';
-    if (!m_cacheDirectory.empty() && qstricmp(directory.c_str(), m_cacheDirectory.c_str()) == 0)
+    // Linux names are case-sensitive: only the very same path is the same directory.
+    if (!m_cacheDirectory.empty() && directory == m_cacheDirectory)
         return 0;
+    int answer = 0;
     if (IsDirectory(directory)) {
         if (!acceptNonEmpty && !DirectoryIsEmpty(directory))
             return 3;
-        m_cacheDirectory = directory;
-        return 0;
+    } else {
+        if (!MakeDirectoryPath(directory.c_str()) || !IsDirectory(directory))
+            return 2;
+        answer = 1;
     }
-    if (!MakeDirectoryPath(directory.c_str()) || !IsDirectory(directory))
+    // Two programs sharing one cache directory would delete each other's files: the
+    // directory is used only while this registry holds its lock.
+    const int fd = ::open((directory + "cache.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
         return 2;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return 2;
+    }
+    ReleaseCacheLock();
+    m_cacheLockFd = fd;
     m_cacheDirectory = directory;
-    return 1;
+    return answer;
 }
 
-void UrlRegistry::TouchRecord(UrlRecord* record)
+void UrlRegistry::ReleaseCacheLock()
 {
-    // The disk cache keeps its order of use on the records' load states; until the cache
-    // list exists there is nothing to reorder.
-    (void)record;
+    if (m_cacheLockFd >= 0)
+        ::close(m_cacheLockFd);
+    m_cacheLockFd = -1;
 }
 
 const char* UrlRegistry::GetCachePath(const char* fileName)
@@ -263,7 +291,7 @@ bool UrlRegistry::IsCacheFileName(const char* name)
     if (name[8] != '.' || !name[9])
         return false;
     for (const char* p = name + 9; *p; ++p) {
-        if (!std::isalnum(static_cast<unsigned char>(*p)) || p - name > 200)
+        if (!std::isalnum(static_cast<unsigned char>(*p)) || p - name >= 9 + kMaxCacheExtension)
             return false;
     }
     return true;
@@ -288,9 +316,9 @@ char* UrlRegistry::CreateCacheFile(const char* extension)
     std::string suffix = "tmp";
     if (extension && *extension) {
         std::string candidate = extension;
-        const bool plain = candidate.size() <= 16 && std::all_of(candidate.begin(), candidate.end(), [](char c) {
-                               return std::isalnum(static_cast<unsigned char>(c));
-                           });
+        const bool plain = candidate.size() <= kMaxCacheExtension &&
+            std::all_of(candidate.begin(), candidate.end(),
+                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
         if (plain)
             suffix = candidate;
     }
@@ -324,11 +352,14 @@ char* UrlRegistry::CreateCacheFile(const char* extension)
 void UrlRegistry::AddMemoryUsage(int64_t bytes)
 {
     AddClamped(m_memoryUsage, bytes);
+    ScheduleMemoryTrim();
 }
 
 void UrlRegistry::AddDiskUsage(int64_t bytes)
 {
     AddClamped(m_diskUsage, bytes);
+    if (m_diskUsage > m_diskLimit + m_diskLimit / 20)
+        ScheduleDiskTrim();
 }
 
 void IncrementFileName(char* name, int highest, int lowest, int position)

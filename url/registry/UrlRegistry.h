@@ -2,6 +2,8 @@
 // The one registry of addresses: records filed by name, server entries, resolution and policies.
 #pragma once
 
+#include "core/containers/LinkedList.h"
+#include "url/registry/CacheTrimTimer.h"
 #include "url/registry/ServerTable.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlTable.h"
@@ -11,14 +13,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class Authenticator;
+class CacheDirTable;
 class CookieStore;
 struct CookieHeaderMarks;
 class Prefs;
 class UrlConnectionCounts;
+class UrlLoadState;
 class UrlRecord;
 class ViewerList;
 
@@ -85,9 +90,14 @@ public:
 
     // The directory in which stored files live, ending in "/" (empty when none).
     const char* GetCacheDirectory() const { return m_cacheDirectory.c_str(); }
-    // 0 taken, 1 created, 2 a bad path or one that cannot be made, 3 an existing directory
-    // that is not empty while acceptNonEmpty is clear.
+    // 0 taken, 1 created, 2 a bad path, one that cannot be made, or one whose lock another
+    // program holds, 3 an existing directory that is not empty while acceptNonEmpty is
+    // clear. Paths compare exactly. A directory taken is locked (flock on "cache.lock"
+    // inside it) for as long as it is the cache directory.
     int SetCacheDirectory(const char* path, bool acceptNonEmpty);
+    // Whether the cache directory is a configured one whose lock this registry holds: only
+    // then are the cache index read and written there.
+    bool HoldsCacheLock() const { return m_cacheLockFd >= 0; }
     // Uses the configured directory; when it is set but cannot be used, or this run saves
     // nothing (SavePolicy), a private directory made with mkdtemp in TMPDIR (else /tmp),
     // removed with its files at exit.
@@ -103,7 +113,7 @@ public:
     // private one is made first.
     char* CreateCacheFile(const char* extension);
     // Whether the text is a name that CreateCacheFile hands out: "tlr", five counter
-    // characters, "." and an extension of letters and digits. Stores open no other names
+    // characters, "." and an extension of 1 to 8 letters and digits. Stores open no other names
     // inside the cache directory.
     static bool IsCacheFileName(const char* name);
     // The name the next cache file gets ("tlr00000.tmp" at start).
@@ -123,6 +133,72 @@ public:
     // took data or was read, moved to disk, or the record was visited.
     void TouchRecord(UrlRecord* record);
 
+    // The disk cache (UrlRegistryDiskCache.cpp). Limits in bytes: the disk limit from the
+    // disk-cache size preference (KB x 1024), the memory limit from the memory cache's
+    // document limit (KB x 1000).
+    int64_t GetDiskLimit() const { return m_diskLimit; }
+    int64_t GetMemoryLimit() const { return m_memoryLimit; }
+    // Sets the disk limit and runs the disk pass at once.
+    void SetDiskCacheSize(int64_t bytes);
+    void SetMemoryLimit(int64_t bytes) { m_memoryLimit = bytes; }
+    void SetTrimTimer(CacheTrimTimer* timer) { m_trimTimer = timer ? timer : &m_defaultTrimTimer; }
+    void ScheduleDiskTrim();
+    void ScheduleMemoryTrim();
+    // The handler of MSG_TRIM_CACHE: runs the pending passes; a pass that puts itself off
+    // stays pending.
+    void CheckCacheSize();
+    // The passes answer 1 when they put themselves off (too soon after the last one).
+    int TrimDiskCache();
+    int TrimMemoryCache();
+    bool IsDiskTrimPending() const { return m_diskTrimPending; }
+    bool IsMemoryTrimPending() const { return m_memoryTrimPending; }
+    // The cache list: every load state with a store, least recently used first, in three
+    // segments (in memory; in a file of this run; in a disk-cache file).
+    enum CacheSegment : int {
+        kSegmentNone,
+        kSegmentMemory,
+        kSegmentMiddle,
+        kSegmentDisk,
+        kSegmentTail
+    };
+    void PlaceInCacheList(UrlLoadState* state);
+    void RemoveFromCacheList(UrlLoadState* state);
+    const LinkedList& GetCacheList() const { return m_cacheList; }
+    int SegmentOf(const UrlLoadState* state) const;
+    UrlLoadState* FirstOfSegment(int segment) const;
+    // Drops every unused stored copy and deletes every cache file no load state holds.
+    void EmptyDiskCache();
+    // Files of the cache directory that the cache made (names CreateCacheFile hands out).
+    void ScanCacheDirectory(CacheDirTable& table) const;
+    static void DeleteListedFiles(const CacheDirTable& table);
+    // Unlinks the file (directory "/" name with a directory); nothing for a null or empty
+    // name or a path of 4096 bytes or more.
+    static void DeleteCacheFile(const char* name, const char* directory);
+    // Load states of records nobody uses go (disk-cache copies stay).
+    void FreeUnusedResources();
+    // "tirel:" and a counter.
+    Url MakeGeneratedUrl();
+
+    // The cache index and the visited-link file (UrlRegistryCacheIndex.cpp).
+    // Whether the index keeps entries: "Empty On Exit" off, a disk cache size, and one of
+    // the three kinds of data allowed on disk.
+    bool KeepsCacheEntries() const;
+    // Chooses the entries of the index, most recently visited first; every other loaded
+    // record loses its load state. The records are held once each for the caller, who
+    // releases them with ReleaseRecord.
+    void SelectCacheEntries(std::vector<UrlRecord*>& out);
+    static void ReleaseRecord(UrlRecord* record);
+    // "dcache4.url" in the cache directory (only a configured one whose lock is held);
+    // false when it could not be written (the old file is kept).
+    bool WriteCacheIndex();
+    void ReadCacheIndex();
+    // "vlink4.dat" in the user directory.
+    bool WriteVisitedLinks();
+    void ReadVisitedLinks();
+    // Files a record read from one of the files: a record of the same address that exists
+    // already takes its visits and fragments instead, and the read one is deleted.
+    void FileReadRecord(UrlRecord* record, bool loaded);
+
     // Cookies (url/cookies/CookieStore.h). The store is made on first use; the registry saves it
     // when it goes.
     CookieStore& GetCookieStore();
@@ -138,6 +214,11 @@ public:
 
 private:
     // A private directory made with mkdtemp becomes the cache directory.
+    void ReleaseCacheLock();
+    // Resolves the moved-to addresses read from the index.
+    void ResolveReadMovedTo();
+    // The record loses its load state and is filed in the URL table (unless unique).
+    static void DropLoadState(UrlRecord* record);
     bool MakePrivateCacheDirectory();
     void RemovePrivateCacheDirectory();
 
@@ -156,6 +237,26 @@ private:
     char m_nextFileName[13] = "tlr00000.tmp";
     int64_t m_memoryUsage = 0;
     int64_t m_diskUsage = 0;
+    int m_cacheLockFd = -1;
+
+    // Disk cache.
+    int64_t m_diskLimit = 2048000;
+    int64_t m_memoryLimit = 2000000;
+    bool m_memoryTrimRunning = false;
+    bool m_diskTrimRunning = false;
+    bool m_memoryTrimPending = false;
+    bool m_diskTrimPending = false;
+    bool m_shuttingDown = false;
+    time_t m_lastDiskTrim = 0;
+    time_t m_lastMemoryTrim = 0;
+    LinkedList m_cacheList;
+    std::unordered_map<const UrlLoadState*, int> m_segments;
+    UrlLoadState* m_memorySegment = nullptr;
+    UrlLoadState* m_middleSegment = nullptr;
+    UrlLoadState* m_diskSegment = nullptr;
+    unsigned long m_generatedCounter = 0;
+    CacheTrimTimer m_defaultTrimTimer;
+    CacheTrimTimer* m_trimTimer = &m_defaultTrimTimer;
 };
 
 // Advances one character of a generated name with carry, between the lowest and the
