@@ -15,13 +15,6 @@ public:
     static constexpr const char* kDirAddress = "tirel:int_dir.gif";
     static constexpr const char* kFileAddress = "tirel:int_file.gif";
 
-    struct Image {
-        const unsigned char* bytes;
-        size_t count;
-    };
-    static Image DirIcon();
-    static Image FileIcon();
-
     // A Url of the address whose record holds the loaded image, counted as used once more
     // than anyone will give back, so that the cache never drops it.
     static std::unique_ptr<Url> AddBuiltinImage(UrlRegistry& registry, const char* address, const char* mimeType,

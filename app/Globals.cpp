@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 
 #include "app/BuiltinIcons.h"
+#include "app/QtFontFamilySource.h"
 #include "app/EmptyMainWindow.h"
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
@@ -124,6 +125,8 @@ void DestroyGlobals()
     Destroy(g.messageBoxes, "MessageBoxService");
     MessageBoxHost::Install(nullptr);
     g.messageBoxHost.reset();
+    FontFamilySource::Install(nullptr);
+    g.fontFamilies.reset();
     DialogDisplay::Install(nullptr);
     g.dialogs.reset();
     NamedStep("destroy", "PendingToken");

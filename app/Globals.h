@@ -6,6 +6,7 @@
 
 class BuiltinIcons;
 class DocumentConverterFactory;
+class QtFontFamilySource;
 class EmptyMainWindow;
 class HistoryEntries;
 class MemoryManager;
@@ -47,6 +48,7 @@ struct Globals {
     std::unique_ptr<ProgramPrefsServices> prefsServices;
     std::unique_ptr<WidgetDialogDisplay> dialogs;
     std::unique_ptr<ProgramMessageBoxHost> messageBoxHost;
+    std::unique_ptr<QtFontFamilySource> fontFamilies;
     std::unique_ptr<ProgramNetworkHooks> networkHooks;
     std::unique_ptr<DocumentConverterFactory> converters;
 

@@ -2,6 +2,7 @@
 // Starts Tirel: built-in defaults, the core managers, the command line and the translation, the
 // globals and the main window; runs the event loop; then saves and ends everything in order.
 #include "app/BuiltinIcons.h"
+#include "app/QtFontFamilySource.h"
 #include "app/CommandLine.h"
 #include "app/ConfigFolder.h"
 #include "app/EmptyMainWindow.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
     DialogDisplay::Install(g.dialogs.get());
     g.messageBoxHost = std::make_unique<ProgramMessageBoxHost>();
     MessageBoxHost::Install(g.messageBoxHost.get());
+    g.fontFamilies = std::make_unique<QtFontFamilySource>();
+    FontFamilySource::Install(g.fontFamilies.get());
     g.messageBoxes = std::make_unique<MessageBoxService>();
     Trace::Create("MessageBoxService");
     g.prefsServices = std::make_unique<ProgramPrefsServices>();

@@ -11,7 +11,7 @@ PACKAGES=(
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
-  tzdata
+  tzdata fonts-dejavu-core
   python3
   libxml2-utils python3-doc
   duktape

@@ -1,9 +1,11 @@
 // tests/app/tst_ProcessParts.cpp
 // The program's process-wide parts alone: the child handler, the locale guard, the lock, the translation lookup, the icons and the switches.
 #include "app/BuiltinIcons.h"
+#include "url/pages/BuiltinImages.h"
 #include "app/CommandLine.h"
 #include "app/InstanceLock.h"
 #include "app/LocaleGuard.h"
+#include "app/QtFontFamilySource.h"
 #include "app/ProgramSignals.h"
 #include "app/Translation.h"
 #include "url/stores/CacheStore.h"
@@ -134,14 +136,36 @@ TEST(TranslationTest, LooksInTheUserFolderThenTheSystemFolder)
     EXPECT_EQ(Translation::Find(config, nullptr, system), "");
 }
 
-TEST(BuiltinIconsTest, AreSixteenBySixteenGifImages)
+TEST(BuiltinIconsTest, AreImagesOfTheirTypeSizeAndLength)
 {
-    for (const BuiltinIcons::Image& icon : {BuiltinIcons::DirIcon(), BuiltinIcons::FileIcon()}) {
+    struct Expected {
+        BuiltinImage image;
+        const char* format;
+        QSize size;
+        size_t count;
+    };
+    for (const Expected& e : {Expected {BuiltinDirIcon(), "GIF", QSize(16, 16), 165},
+                              Expected {BuiltinFileIcon(), "GIF", QSize(16, 16), 128},
+                              Expected {BuiltinLogo(), "PNG", QSize(40, 24), 312}}) {
+        SCOPED_TRACE(e.format);
+        EXPECT_EQ(e.image.count, e.count);
         const QImage image = QImage::fromData(
-            QByteArray(reinterpret_cast<const char*>(icon.bytes), static_cast<qsizetype>(icon.count)), "GIF");
+            QByteArray(reinterpret_cast<const char*>(e.image.bytes), static_cast<qsizetype>(e.image.count)), e.format);
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.size(), QSize(16, 16));
+        EXPECT_EQ(image.size(), e.size);
     }
+}
+
+// The About page's families come from the window system's font database (offscreen here,
+// with the DejaVu fonts the setup installs).
+TEST(FontFamiliesTest, ComeFromTheFontDatabase)
+{
+    QtFontFamilySource fonts;
+    const std::vector<std::string> families = fonts.Families();
+    const auto dejavu = std::find_if(families.begin(), families.end(),
+                                     [](const std::string& f) { return f.rfind("DejaVu Sans", 0) == 0; });
+    ASSERT_NE(dejavu, families.end());
+    EXPECT_TRUE(fonts.IsSmoothlyScalable(*dejavu));
 }
 
 TEST(BuiltinIconsTest, AreLoadedRecordsHeldInMemoryUntilReleased)
@@ -149,8 +173,8 @@ TEST(BuiltinIconsTest, AreLoadedRecordsHeldInMemoryUntilReleased)
     UrlRegistry registry;
     BuiltinIcons icons;
     icons.Add(registry);
-    const std::pair<const Url*, BuiltinIcons::Image> expected[] = {{icons.Dir(), BuiltinIcons::DirIcon()},
-                                                                   {icons.File(), BuiltinIcons::FileIcon()}};
+    const std::pair<const Url*, BuiltinImage> expected[] = {{icons.Dir(), BuiltinDirIcon()},
+                                                            {icons.File(), BuiltinFileIcon()}};
     for (const auto& [url, image] : expected) {
         ASSERT_NE(url, nullptr);
         UrlRecord* record = url->GetRep();

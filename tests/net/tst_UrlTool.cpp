@@ -35,6 +35,19 @@ TEST(UrlTool, ResolvesEachReferenceAgainstTheBase)
               "http://U:P@www.h.org/\n");
 }
 
+TEST(UrlTool, MakesTextSafeForHtmlAndLinksOnlyOnRequest)
+{
+    const std::string path = ::testing::TempDir() + "/text-to-html.txt";
+    std::ofstream(path, std::ios::binary) << "a < b & see http://h/x?a=1&b=\"2\"\n";
+    EXPECT_EQ(RunTool({"html", QString::fromStdString(path)}),
+              "a &lt; b &amp; see http://h/x?a=1&amp;b=&quot;2&quot;\n");
+    EXPECT_EQ(RunTool({"html", "--links", QString::fromStdString(path)}),
+              "a &lt; b &amp; see <A href=\"http://h/x?a=1&amp;b=\">http://h/x?a=1&amp;b=</A>&quot;2&quot;\n");
+    RunTool({"html"}, 2);
+    RunTool({"html", "--bogus", QString::fromStdString(path)}, 2);
+    RunTool({"html", "/nonexistent/file"}, 1);
+}
+
 TEST(UrlTool, PrintsEveryMode)
 {
     const QString address = "http://u:secret@AbC:8080/a/b%20c?x=1#f";

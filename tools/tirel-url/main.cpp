@@ -1,7 +1,8 @@
 // tools/tirel-url/main.cpp
-// Resolves, prints, completes and takes apart addresses, and decodes mail messages, through the real URL registry.
+// Resolves, prints, completes and takes apart addresses, decodes mail messages and makes text safe for HTML, through the real URL registry.
 #include "core/viewers/ViewerList.h"
 #include "url/mime/MimeDecoder.h"
+#include "url/names/TextToHtml.h"
 #include "url/mime/MimeMemoryPartStore.h"
 #include "url/mime/MimeTreeDump.h"
 #include "url/registry/ServerEntry.h"
@@ -25,7 +26,8 @@ int Usage()
                "       tirel-url print MODE URL      (MODE 0 to 4)\n"
                "       tirel-url complete TEXT\n"
                "       tirel-url parts URL\n"
-               "       tirel-url mime [--page] [--stored ADDRESS=FILE]... MESSAGE\n",
+               "       tirel-url mime [--page] [--stored ADDRESS=FILE]... MESSAGE\n"
+               "       tirel-url html [--links] FILE\n",
                stderr);
     return 2;
 }
@@ -159,6 +161,42 @@ int Mime(UrlRegistry& registry, int argc, char** argv)
     return status;
 }
 
+// The file's bytes made safe for a generated page, with addresses linked only on request.
+int Html(int argc, char** argv)
+{
+    bool links = false;
+    const char* path = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--links")
+            links = true;
+        else if (!path && !arg.empty() && arg[0] != '-')
+            path = argv[i];
+        else
+            return Usage();
+    }
+    if (!path)
+        return Usage();
+    FILE* file = std::fopen(path, "rb");
+    if (!file) {
+        std::fprintf(stderr, "tirel-url: cannot read %s: %s\n", path, std::strerror(errno));
+        return 1;
+    }
+    std::string text;
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;)
+        text.append(block, n);
+    const bool failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        std::fprintf(stderr, "tirel-url: cannot read %s\n", path);
+        return 1;
+    }
+    const std::string html = TextToHtml(text, !links);
+    std::fwrite(html.data(), 1, html.size(), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -179,5 +217,7 @@ int main(int argc, char** argv)
         return Parts(registry, argc, argv);
     if (command == "mime")
         return Mime(registry, argc, argv);
+    if (command == "html")
+        return Html(argc, argv);
     return Usage();
 }

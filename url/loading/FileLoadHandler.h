@@ -1,17 +1,53 @@
 // url/loading/FileLoadHandler.h
-// The HTML page of a directory listing: its head, one line per entry, and its foot.
+// Loads of file: addresses: a file becomes the load's store, a directory an HTML listing page.
 #pragma once
 
 #include "url/ftp/DirectoryEntry.h"
+#include "url/loading/LoadHandler.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// Local directories and FTP listings share this page. The writers append to a text that
-// the caller hands to the load's store.
-class FileLoadHandler {
+class UrlLoadState;
+
+// A regular file is served in place (a store on the file itself) and its load completes at
+// once; a directory is read into at most kMaxEntries entries and written as a page by this
+// handler. Local directories and FTP listings share the page writers, which append to a text
+// that the caller hands to the load's store.
+class FileLoadHandler : public LoadHandler {
 public:
+    static constexpr size_t kMaxEntries = 2046;
+    // Longest local path accepted; a longer one fails like a path that cannot be examined.
+    static constexpr size_t kMaxPath = 4095;
+
+    // Starts the load of a file: address. Answers the handler that lists a directory, for the
+    // load state to start, or null when the load already completed or failed.
+    // The listing handler posts its messages to the given message handler.
+    static FileLoadHandler* StartFileLoad(UrlLoadState* state, MessageHandler* messages);
+
+    FileLoadHandler(UrlRecord* record, MessageHandler* handler, const char* path);
+    ~FileLoadHandler() override;
+
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    // Types the record as an HTML page, announces it and reads the directory.
+    int Load() override;
+    // Writes the page into the load's store (never into the buffer) and answers 0.
+    size_t ReadData(char* buffer, size_t size) override;
+    void StopLoading(bool dequeue) override;
+
+    const std::vector<DirectoryEntry>& Entries() const { return m_entries; }
+
+    // Directories first, then names without regard to case.
+    static int CompareDirectoryEntries(const DirectoryEntry& a, const DirectoryEntry& b);
+    // The local path of a file: address text's server and path: "//server/" for a server
+    // other than "localhost" and ".", escapes decoded, double quotes dropped. Empty when the
+    // path would be longer than kMaxPath.
+    static std::string LocalPath(const char* server, const char* path);
+    // Reads the directory, or the names of its directory that match the last component's
+    // wildcard; ".." first, the rest sorted. "." is not listed.
+    static std::vector<DirectoryEntry> ReadDirectory(const std::string& path);
+
     // The page head for the address name (name mode 2): a BASE that ends in "/", the title
     // and the heading, then the start of the PRE block.
     static void WriteListingHead(std::string& out, const char* name);
@@ -21,4 +57,12 @@ public:
     static void WriteListingFoot(std::string& out);
     // The size column: bytes up to 1024, then kB, MB and GB with two decimals.
     static std::string SizeText(uint32_t size);
+
+private:
+    void Post(uint16_t msg);
+
+    std::string m_path;
+    std::vector<DirectoryEntry> m_entries;
+    size_t m_next = 0;
+    bool m_headerWritten = false;
 };

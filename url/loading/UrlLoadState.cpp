@@ -1,6 +1,8 @@
 // url/loading/UrlLoadState.cpp
 // What a URL record knows about loading its data: stores, HTTP and mail blocks, type and flags.
 #include "url/loading/UrlLoadState.h"
+#include "url/loading/FileLoadHandler.h"
+#include "url/pages/InternalPageHandler.h"
 
 #include "core/viewers/ContentType.h"
 #include "core/text/Dates.h"
@@ -360,23 +362,28 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
     default:
         break;
     }
-    HandlerMaker maker = group >= 0 ? g_makers[group] : nullptr;
-    if (!maker) {
-        // A scheme that no handler serves.
-        SetLoadStatus(URL_LOAD_FAILED);
-        SetHeadersAnnounced(true);
-        if (!m_receivers.FirstIsQuiet()) {
-            m_receivers.BroadcastMessage(MSG_URL_LOADING_FAILED, Par(m_record), 32832, 2, 0);
-            if (GetInline())
-                BroadcastLoadStatus(32832);
-        }
-        RemoveAllCallbacks();
-        m_receivers.Clear();
-        RestorePreviousIfNone();
-        return 1;
-    }
     MessageHandler* global = MessageHandler::Global();
-    m_handler = maker(m_record, global ? global : handler);
+    if (type == URL_FILE || type == URL_INTERNAL) {
+        if (const int refused = RefusedToReferrer(referrer)) {
+            FailUnserved(refused);
+            return 1;
+        }
+        if (type == URL_INTERNAL) {
+            InternalPageHandler::Load(this);
+            return 1;
+        }
+        // A file completes (or fails) at once; a directory gets the handler that lists it.
+        m_handler = FileLoadHandler::StartFileLoad(this, global ? global : handler);
+        if (!m_handler)
+            return 1;
+    } else {
+        HandlerMaker maker = group >= 0 ? g_makers[group] : nullptr;
+        if (!maker) {
+            FailUnserved(32832);
+            return 1;
+        }
+        m_handler = maker(m_record, global ? global : handler);
+    }
     if (m_record->GetType() != URL_HTTPS) {
         SetSecurityState(0, nullptr);
         if (Window* window = handler->GetOwner())
@@ -408,6 +415,42 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
     if (global)
         global->SetCallbackList(m_record, id, kHandlerMessages, 3);
     return 1;
+}
+
+int UrlLoadState::RefusedToReferrer(const Url& referrer) const
+{
+    // Documents from the network may not read local files or the program's own pages;
+    // only the built-in images stay open to them, since listing pages show the icons.
+    const UrlRecord* from = referrer.GetRep();
+    if (!from)
+        return 0;
+    switch (from->GetType()) {
+    case URL_HTTP:
+    case URL_HTTPS:
+    case URL_FTP:
+    case URL_GOPHER:
+    case URL_WAIS:
+        break;
+    default:
+        return 0;
+    }
+    if (m_record->GetType() == URL_FILE)
+        return 33067;
+    return InternalPageHandler::IsBuiltinImage(m_record) ? 0 : 32832;
+}
+
+void UrlLoadState::FailUnserved(int messageId)
+{
+    SetLoadStatus(URL_LOAD_FAILED);
+    SetHeadersAnnounced(true);
+    if (!m_receivers.FirstIsQuiet()) {
+        m_receivers.BroadcastMessage(MSG_URL_LOADING_FAILED, Par(m_record), static_cast<quintptr>(messageId), 2, 0);
+        if (GetInline())
+            BroadcastLoadStatus(messageId);
+    }
+    RemoveAllCallbacks();
+    m_receivers.Clear();
+    RestorePreviousIfNone();
 }
 
 void UrlLoadState::FailQuietly()
@@ -909,6 +952,11 @@ void UrlLoadState::SetCurrentStore(std::unique_ptr<CacheStore> store)
 void UrlLoadState::RestorePreviousStore()
 {
     m_currentStore = std::move(m_previousStore);
+}
+
+void UrlLoadState::DropPreviousStore()
+{
+    m_previousStore.reset();
 }
 
 int UrlLoadState::GetStoreKind() const

@@ -184,6 +184,7 @@ public:
     CacheStore* GetPreviousStore() const { return m_previousStore.get(); }
     // The previous store becomes the current one again (the current one is deleted).
     void RestorePreviousStore();
+    void DropPreviousStore();
     int GetStoreKind() const;
     bool UseDiskCache() const;
     uint64_t DataPresent() const;
@@ -237,6 +238,11 @@ private:
     void DeleteHandler();
     // The load ends without having started: failed, nothing announced.
     void FailQuietly();
+    // A load that nothing serves, or that the referring document may not make, fails with
+    // the message id.
+    void FailUnserved(int messageId);
+    // The message id with which a file: or internal load is refused to the referrer, else 0.
+    int RefusedToReferrer(const Url& referrer) const;
     // The previous store becomes current again when there is one.
     void RestorePreviousIfNone();
     // MSG_URL_LOAD_STATUS to the receivers that are not quiet.
