@@ -26,6 +26,10 @@
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
 #include "core/viewers/ViewerList.h"
+#include "doc/style/QtSystemFontList.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
 #include "doc/charset/DocumentConverterFactory.h"
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
@@ -101,8 +105,11 @@ void CreateGlobals()
     Trace::Create("MessageHandler");
 
     // The presentation styles of the style manager, then the user's and the built-in style
-    // sheets (read by the preferences, parsed by the style-sheet service once it exists).
-    NamedStep("create", "PresentationStyles");
+    // sheets (read by the preferences, parsed by the document library).
+    if (g.styles && g.prefs) {
+        g.globalStyle = CreateStartupStyles(*g.styles, *g.prefs);
+        Trace::Create("PresentationStyles");
+    }
     g.prefs->LoadLocalStyleSheet();
     g.prefs->LoadBuiltinStyleSheets();
 }
@@ -155,9 +162,13 @@ void DestroyGlobals()
     g.networkHooks.reset();
     NamedStep("destroy", "CssGenArrayDecl");
     NamedStep("destroy", "DefaultElements");
-    NamedStep("destroy", "GlobalStyle");
+    Destroy(g.globalStyle, "GlobalStyle");
 
-    NamedStep("destroy", "StyleManager");
+    if (g.styles)
+        g.styles->SetPrefs(nullptr);
+    Destroy(g.styles, "StyleManager");
+    SystemFontList::Install(nullptr);
+    g.systemFonts.reset();
     Destroy(g.colours, "UiColors");
     if (g.prefs) {
         // Committed here, not only by the destructor, so that a failed write is known; its

@@ -18,18 +18,24 @@ class ProgramMessageBoxHost;
 class ProgramNetworkHooks;
 class ProgramPrefsServices;
 class QApplication;
+class QtSystemFontList;
 class SessionWindows;
+class Style;
+class StyleManager;
 class UiColors;
 class UrlRegistry;
 class ViewerList;
 class WidgetDialogDisplay;
 
 // Each singleton is made once and held here until DestroyGlobals. Steps whose subsystem is
-// not built yet (the style manager, the shared elements and styles, images, documents, the
+// not built yet (the shared elements, images, documents, the
 // window list, the global history, the security store, the socket layer) are still run in
 // their place, as named steps of the trace that make nothing.
 struct Globals {
     QApplication* application = nullptr;  // owned by main
+    std::unique_ptr<StyleManager> styles;
+    // The separate style that layout and documents read beside the manager's.
+    std::unique_ptr<Style> globalStyle;
     std::unique_ptr<Prefs> prefs;
     std::unique_ptr<MemoryManager> memory;
     std::unique_ptr<UiColors> colours;
@@ -51,6 +57,7 @@ struct Globals {
     std::unique_ptr<QtFontFamilySource> fontFamilies;
     std::unique_ptr<ProgramNetworkHooks> networkHooks;
     std::unique_ptr<DocumentConverterFactory> converters;
+    std::unique_ptr<QtSystemFontList> systemFonts;
 
     // Set when a write of the shutdown failed.
     bool saveFailed = false;

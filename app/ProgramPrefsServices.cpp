@@ -1,5 +1,5 @@
 // app/ProgramPrefsServices.cpp
-// What the preferences change in higher subsystems: the registry's cache folder and size, the preference style sheets.
+// What the preferences change in higher subsystems: the registry's cache folder and size, fonts and style sheets.
 #include "app/ProgramPrefsServices.h"
 
 #include "core/files/SavePolicy.h"
@@ -10,16 +10,6 @@ void ProgramPrefsServices::SetCacheDirectory(const char* directory)
     UrlRegistry* registry = UrlRegistry::Current();
     if (registry && directory && SavePolicy::SavingAllowed())
         registry->SetCacheDirectory(directory, true);
-}
-
-void ProgramPrefsServices::LoadStyleSheet(StyleSheetKind kind, const char* path)
-{
-    m_styleSheets.Load(kind, path);
-}
-
-const CssStyleSheet* ProgramPrefsServices::GetStyleSheet(StyleSheetKind kind) const
-{
-    return m_styleSheets.Get(kind);
 }
 
 void ProgramPrefsServices::SetDiskCacheSize(long bytes)

@@ -1,21 +1,16 @@
 // app/ProgramPrefsServices.h
-// What the preferences change in higher subsystems: the registry's cache folder and size, the preference style sheets.
+// What the preferences change in higher subsystems: the registry's cache folder and size, fonts and style sheets.
 #pragma once
 
-#include "core/prefs/PrefsServices.h"
-#include "doc/tree/PreferenceStyleSheets.h"
+#include "doc/style/StylePrefsServices.h"
 
 // The cache folder goes to the program's URL registry (when one exists, and only in a run
-// that may save: a run that saves nothing keeps its private folder). The user's, the WML and
-// the default style sheets are read and parsed by the document library. The window list and
-// the style manager are not built yet; their operations keep the defaults, which do nothing.
-class ProgramPrefsServices : public PrefsServices {
+// that may save: a run that saves nothing keeps its private folder), and so does the disk
+// cache size. Font numbers and the generic families go to the style manager, and the user's,
+// the WML and the default style sheets are read and parsed by the document library. The
+// window list is not built yet; its operation keeps the default, which does nothing.
+class ProgramPrefsServices : public StylePrefsServices {
 public:
     void SetCacheDirectory(const char* directory) override;
     void SetDiskCacheSize(long bytes) override;
-    void LoadStyleSheet(StyleSheetKind kind, const char* path) override;
-    const CssStyleSheet* GetStyleSheet(StyleSheetKind kind) const override;
-
-private:
-    PreferenceStyleSheets m_styleSheets;
 };

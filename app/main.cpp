@@ -25,6 +25,8 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/prefs/PrefsServices.h"
+#include "doc/style/QtSystemFontList.h"
+#include "doc/style/StyleManager.h"
 #include "core/files/ReplacingFile.h"
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
@@ -106,7 +108,12 @@ int main(int argc, char** argv)
     const std::string historyFile = configFolder + "/historyrc";
 
     // 3. The core managers.
-    Trace::Create("StyleManager");  // subsystem 3, not built yet
+    // The font list starts from the window system's families; the preferences point the
+    // generic families once they are read.
+    g.systemFonts = std::make_unique<QtSystemFontList>();
+    SystemFontList::Install(g.systemFonts.get());
+    g.styles = std::make_unique<StyleManager>();
+    Trace::Create("StyleManager");
     g.prefs = std::make_unique<Prefs>(userFile.c_str(), "/etc/tirelrc", "/etc/tirelrc.fixed");
     Trace::Create("Prefs");
     g.memory = std::make_unique<MemoryManager>(0, 0);

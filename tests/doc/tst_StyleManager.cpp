@@ -14,6 +14,9 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/style/SystemFontList.h"
+#include "doc/tree/HtmlElement.h"
+#include "doc/tree/LogicalDocument.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,25 @@ TEST(StyleManagerFonts, LongNamesAreCutAndFoundOnlyByTheCutName)
     const int tim = manager.AddFontFace(list, 3);
     EXPECT_EQ(manager.AddFontFace(list, 3), tim);
     EXPECT_STREQ(manager.GetFontName(tim), "Tim");
+}
+
+TEST(StyleManagerFonts, FaceListsTakeTheirNumberFromTheManager)
+{
+    const FixtureFontList families({"Helvetica"});
+    StyleManager manager;
+    UrlRegistry registry;
+    LogicalDocument document;
+    document.SetAddress(registry.GetUrl("http://h/page.html"));
+    const std::string page = "<font face=\"Nothing, HELVETICA\">a</font><font face=\"Nothing\">b</font>";
+    document.FeedHtml(page.data(), page.size(), false);
+    std::vector<int> numbers;
+    for (const HtmlElement* e = document.GetRoot(); e; e = e->NextInTree()) {
+        if (e->Type() == HE_FONT)
+            numbers.push_back(e->GetNumberAttr(ATTR_FONT_NUMBER, -1));
+    }
+    // The first known face of the list; a list of unknown faces keeps none.
+    const std::vector<int> expected = {manager.GetFontNumber("Helvetica"), -1};
+    EXPECT_EQ(numbers, expected);
 }
 
 struct SizeCase {

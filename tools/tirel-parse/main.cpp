@@ -34,7 +34,7 @@
 #include "doc/style/StartupStyles.h"
 #include "doc/style/Style.h"
 #include "doc/style/StylePrefsServices.h"
-#include "doc/style/SystemFontList.h"
+#include "doc/style/QtSystemFontList.h"
 #include "doc/tree/CascadeDump.h"
 #include "core/prefs/PrefsServices.h"
 #include "url/registry/Url.h"
@@ -42,7 +42,6 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 
-#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -683,22 +682,6 @@ int Css(int argc, char** argv)
     return 0;
 }
 
-// The toolkit's font families, as the user interface will list them.
-class ToolkitFontList : public SystemFontList {
-public:
-    std::vector<SystemFontFamily> GetFamilies() override
-    {
-        std::vector<SystemFontFamily> families;
-        for (const QString& name : QFontDatabase::families()) {
-            SystemFontFamily family;
-            family.name = name.toLatin1().toStdString();
-            family.fixedPitch = QFontDatabase::isFixedPitch(name);
-            families.push_back(family);
-        }
-        return families;
-    }
-};
-
 // The font list as start-up makes it, the HTML sizes of the root font, and size steps.
 int Fonts(int argc, char** argv)
 {
@@ -722,7 +705,7 @@ int Fonts(int argc, char** argv)
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QGuiApplication application(qtArgc, qtArgv);
-    ToolkitFontList families;
+    QtSystemFontList families;
     SystemFontList::Install(&families);
     std::string out;
     int result = 0;
