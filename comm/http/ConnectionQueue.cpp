@@ -2,8 +2,9 @@
 // The connections and waiting requests of one server: one host, one port, one secure flag.
 #include "comm/http/ConnectionQueue.h"
 
-#include "comm/http/HttpConnection.h"
-#include "comm/http/HttpConnectionLink.h"
+#include "comm/http/ConnectionLink.h"
+#include "comm/sockets/SocketComm.h"
+#include "url/registry/ServerEntry.h"
 
 namespace {
 LinkedList g_httpQueues;
@@ -44,7 +45,7 @@ int ConnectionQueue::CloseIdleConnection(bool allowLast)
     if (!allowLast && m_links.First() && m_links.First() == m_links.Last())
         return 0;
     for (ListElement* e = m_links.First(); e; e = e->NextElement()) {
-        auto* link = static_cast<HttpConnectionLink*>(e);
+        auto* link = static_cast<ConnectionLink*>(e);
         if (link->IsIdle() || !link->CanTakeRequest()) {
             link->Unlink();
             delete link;
@@ -57,26 +58,26 @@ int ConnectionQueue::CloseIdleConnection(bool allowLast)
 void ConnectionQueue::CloseIdleConnections()
 {
     for (ListElement* e = m_links.First(); e;) {
-        auto* link = static_cast<HttpConnectionLink*>(e);
+        auto* link = static_cast<ConnectionLink*>(e);
         e = e->NextElement();
         if (link->IsIdle())
             delete link;
     }
 }
 
-HttpConnectionLink* ConnectionQueue::FindConnectionById(uint32_t id) const
+ConnectionLink* ConnectionQueue::FindConnectionById(uint32_t id) const
 {
     for (ListElement* e = m_links.First(); e; e = e->NextElement())
-        if (static_cast<HttpConnectionLink*>(e)->HasId(id))
-            return static_cast<HttpConnectionLink*>(e);
+        if (static_cast<ConnectionLink*>(e)->HasId(id))
+            return static_cast<ConnectionLink*>(e);
     return nullptr;
 }
 
-HttpConnectionLink* ConnectionQueue::LeastRecentlyUsedIdle() const
+ConnectionLink* ConnectionQueue::LeastRecentlyUsedIdle() const
 {
     for (ListElement* e = m_links.First(); e; e = e->NextElement())
-        if (static_cast<HttpConnectionLink*>(e)->IsIdle())
-            return static_cast<HttpConnectionLink*>(e);
+        if (static_cast<ConnectionLink*>(e)->IsIdle())
+            return static_cast<ConnectionLink*>(e);
     return nullptr;
 }
 
@@ -102,6 +103,30 @@ void CloseAllIdleConnections(LinkedList& list)
 {
     for (ListElement* e = list.First(); e; e = e->NextElement())
         static_cast<ConnectionQueue*>(e)->CloseIdleConnections();
+}
+
+void MakeRoomForConnection(const ServerEntry* server)
+{
+    if (server && server->GetConnectionCount() >= SocketComm::MaxConnectionsServer()) {
+        if (!CloseIdleConnectionOfServer(g_ftpQueues, true, server))
+            CloseIdleConnectionOfServer(g_httpQueues, true, server);
+        return;
+    }
+    if (SocketComm::OpenCount() < SocketComm::MaxConnectionsTotal())
+        return;
+    // All slots are taken: the idle connection used longest ago, of any server, goes.
+    ConnectionLink* oldest = nullptr;
+    for (LinkedList* list : {&g_ftpQueues, &g_httpQueues}) {
+        for (ListElement* e = list->First(); e; e = e->NextElement()) {
+            ConnectionLink* idle = static_cast<ConnectionQueue*>(e)->LeastRecentlyUsedIdle();
+            if (idle && (!oldest || idle->LastUse() < oldest->LastUse()))
+                oldest = idle;
+        }
+    }
+    if (oldest) {
+        oldest->Unlink();
+        delete oldest;
+    }
 }
 
 void DeleteConnectionQueues()

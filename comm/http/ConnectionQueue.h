@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class HttpConnectionLink;
+class ConnectionLink;
 class ServerEntry;
 
 class ConnectionQueue : public ListElement, public MessageTarget {
@@ -22,9 +22,9 @@ public:
     // queue's only link stays. 1 when one was closed.
     int CloseIdleConnection(bool allowLast);
     void CloseIdleConnections();
-    HttpConnectionLink* FindConnectionById(uint32_t id) const;
+    ConnectionLink* FindConnectionById(uint32_t id) const;
     // The idle link used longest ago, or null.
-    HttpConnectionLink* LeastRecentlyUsedIdle() const;
+    ConnectionLink* LeastRecentlyUsedIdle() const;
 
     ServerEntry* GetServerEntry() const { return m_server; }
     uint16_t GetPort() const { return m_port; }
@@ -49,5 +49,9 @@ ConnectionQueue* FindConnectionQueue(LinkedList& list, const ServerEntry* server
 // Tries CloseIdleConnection on every queue of the server (every queue for none); 1 at the first success.
 int CloseIdleConnectionOfServer(LinkedList& list, bool allowLast, const ServerEntry* server);
 void CloseAllIdleConnections(LinkedList& list);
+// Makes room for a new socket to the server: an idle connection of that server (FTP queues
+// first) when the server is at its limit, else the least recently used idle connection of
+// any server when all slots are taken.
+void MakeRoomForConnection(const ServerEntry* server);
 // At exit: deletes every queue, closing its connections.
 void DeleteConnectionQueues();

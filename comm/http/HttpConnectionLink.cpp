@@ -4,13 +4,8 @@
 
 #include "comm/http/HttpConnection.h"
 
-namespace {
-uint64_t g_useCounter = 0;
-}
-
 HttpConnectionLink::HttpConnectionLink(HttpConnection* connection) : m_connection(connection)
 {
-    Touch();
 }
 
 HttpConnectionLink::~HttpConnectionLink()
@@ -23,11 +18,6 @@ HttpConnectionLink::~HttpConnectionLink()
         delete m_connection;
     else
         m_connection->EndComm();
-}
-
-void HttpConnectionLink::Touch()
-{
-    m_lastUse = ++g_useCounter;
 }
 
 bool HttpConnectionLink::IsIdle()

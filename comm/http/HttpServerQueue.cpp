@@ -155,34 +155,10 @@ HttpConnectionLink* HttpServerQueue::ChooseConnection(HttpRequest* request, bool
     return link;
 }
 
-void HttpServerQueue::MakeRoom()
-{
-    if (m_server && m_server->GetConnectionCount() >= SocketComm::MaxConnectionsServer()) {
-        if (!CloseIdleConnectionOfServer(FtpServerQueues(), true, m_server))
-            CloseIdleConnectionOfServer(HttpServerQueues(), true, m_server);
-        return;
-    }
-    if (SocketComm::OpenCount() < SocketComm::MaxConnectionsTotal())
-        return;
-    // All slots are taken: the idle connection used longest ago, of any server, goes.
-    HttpConnectionLink* oldest = nullptr;
-    for (LinkedList* list : {&FtpServerQueues(), &HttpServerQueues()}) {
-        for (ListElement* e = list->First(); e; e = e->NextElement()) {
-            HttpConnectionLink* idle = static_cast<ConnectionQueue*>(e)->LeastRecentlyUsedIdle();
-            if (idle && (!oldest || idle->LastUse() < oldest->LastUse()))
-                oldest = idle;
-        }
-    }
-    if (oldest) {
-        oldest->Unlink();
-        delete oldest;
-    }
-}
-
 HttpConnectionLink* HttpServerQueue::NewConnection(HttpRequest* request)
 {
     MessageHandler* global = MessageHandler::Global();
-    MakeRoom();
+    MakeRoomForConnection(m_server);
     CommLayer* transport = nullptr;
     if (IsSecure() && request->GetMethod() != HTTP_METHOD_CONNECT && request->ThroughProxy()) {
         // A secure request through a proxy travels through a CONNECT tunnel.
@@ -266,7 +242,7 @@ void HttpServerQueue::HandleCallback(uint16_t msg, quintptr par1, quintptr)
         DropWaitingRequest(waiting);
         return;
     }
-    if (HttpConnectionLink* link = FindConnectionById(id)) {
+    if (ConnectionLink* link = FindConnectionById(id)) {
         link->Unlink();
         delete link;
     }

@@ -41,9 +41,6 @@ public:
 private:
     HttpConnectionLink* ChooseConnection(HttpRequest* request, bool* made);
     HttpConnectionLink* NewConnection(HttpRequest* request);
-    // Makes room for a new socket: an idle connection of this server when the server is at
-    // its limit, else the least recently used idle one of any server when all slots are taken.
-    void MakeRoom();
     bool StartProbe(HttpRequest* request);
     void DropWaitingRequest(HttpRequest* request);
 

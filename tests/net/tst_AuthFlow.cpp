@@ -7,6 +7,7 @@
 #include "url/auth/AuthRequest.h"
 #include "url/auth/Authenticator.h"
 #include "url/auth/AuthenticationLoad.h"
+#include "tests/net/ScriptedPrompt.h"
 #include "url/auth/AuthenticationPrompt.h"
 #include "url/auth/DigestAuthEntry.h"
 #include "url/auth/DigestVerification.h"
@@ -22,6 +23,8 @@
 #include <vector>
 
 namespace {
+
+using tirel::test::ScriptedPrompt;
 
 // A load as the HTTP and FTP handlers will be: it carries the identifiers of the credentials
 // it sent, and notes what the flow did to it.
@@ -79,37 +82,6 @@ public:
 private:
     Url m_url;
     std::unique_ptr<AuthChallengeRecord> m_challenge;
-};
-
-// Answers the prompts in order with "name:password" texts; "cancel" or an empty list cancels.
-class ScriptedPrompt : public AuthenticationPrompt {
-public:
-    ScriptedPrompt() { Install(this); }
-    ~ScriptedPrompt() override { Install(nullptr); }
-
-    bool ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName, SecretText& password) override
-    {
-        std::string answer = answers.empty() ? "cancel" : answers.front();
-        if (!answers.empty())
-            answers.pop_front();
-        if (during)
-            during();
-        const size_t colon = answer.find(':');
-        const bool cancel = answer == "cancel" || colon == std::string::npos;
-        lines.push_back("auth-prompt proxy=" + std::to_string(block.proxy) + " retry=" + std::to_string(block.retry) +
-                        " realm=\"" + block.realm + "\" answer=" + (cancel ? "cancel" : answer.substr(0, colon)));
-        addresses.push_back(block.address);
-        if (cancel)
-            return false;
-        userName = answer.substr(0, colon);
-        password.Assign(answer.substr(colon + 1));
-        return true;
-    }
-
-    std::deque<std::string> answers;
-    std::vector<std::string> lines;
-    std::vector<std::string> addresses;
-    std::function<void()> during;
 };
 
 class AuthFlowTest : public tirel::test::NetFixture {

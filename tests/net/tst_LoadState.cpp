@@ -106,10 +106,14 @@ protected:
         g_script = &script;
         m_httpMaker = UrlLoadState::InstalledHandlerMaker(URL_HTTP);
         UrlLoadState::InstallHandlerMaker(URL_HTTP, MakeScripted);
+        // These tests use ftp as a scheme that no handler serves.
+        m_ftpMaker = UrlLoadState::InstalledHandlerMaker(URL_FTP);
+        UrlLoadState::InstallHandlerMaker(URL_FTP, nullptr);
     }
     void TearDown() override
     {
         UrlLoadState::InstallHandlerMaker(URL_HTTP, m_httpMaker);
+        UrlLoadState::InstallHandlerMaker(URL_FTP, m_ftpMaker);
         url = Url();
         NetFixture::TearDown();
         ProcessCommDeletes();
@@ -146,6 +150,7 @@ protected:
 
     Script script;
     UrlLoadState::HandlerMaker m_httpMaker = nullptr;
+    UrlLoadState::HandlerMaker m_ftpMaker = nullptr;
     std::unique_ptr<MessageHandler> global;
     Url url;
 };

@@ -18,6 +18,7 @@
 #include "core/messages/Window.h"
 #include "url/stores/CacheStore.h"
 #include "url/stores/DocumentCacheFileStore.h"
+#include "url/ftp/FtpLoadHandler.h"
 #include "url/loading/HttpLoadHandler.h"
 #include "url/loading/LoadHandler.h"
 #include "url/stores/MemoryCacheStore.h"
@@ -64,7 +65,7 @@ char* NewText(const std::string& text)
 }
 
 // The makers of the scheme groups' load handlers.
-UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Make};
+UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Make, &FtpLoadHandler::Make};
 
 // The one read buffer of every load.
 std::vector<char> g_readBuffer;
