@@ -16,6 +16,7 @@ PACKAGES=(
   libxml2-utils python3-doc
   duktape
   nginx-light
+  python3-pyftpdlib vsftpd
   clang libclang-rt-14-dev
   libexpat1-dev
   fonts-dejavu-core fonts-urw-base35
