@@ -2,6 +2,7 @@
 // An FTP control connection: login, the directory walk, transfer set-up and the replies that drive them.
 #include "comm/ftp/FtpConnection.h"
 
+#include "comm/ftp/FtpErrors.h"
 #include "comm/ftp/FtpDataConnection.h"
 #include "comm/ftp/FtpRequest.h"
 #include "comm/ftp/FtpServerQueue.h"
@@ -16,17 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// Text ids of FTP failures.
-constexpr int kErrorServiceClosing = 33056;
-constexpr int kErrorUnexpectedReply = 33057;
-constexpr int kErrorNotLoggedIn = 33058;
-constexpr int kErrorLoginRefused = 33059;
-constexpr int kErrorPasswordNeeded = 33060;
-constexpr int kErrorUnavailable = 33062;
-constexpr int kErrorTransferAborted = 33063;
-constexpr int kErrorDataConnection = 33064;
-constexpr int kErrorFailed = 32868;
 
 constexpr int kProgressDataStarts = 21;
 constexpr int kProgressStatusText = 29;
@@ -339,7 +329,7 @@ void FtpConnection::HandleReplies()
     if (!m_controlClosed && m_reply.Overlong()) {
         // A reply that does not end within its limit.
         m_reply.Clear();
-        PostError(kErrorUnexpectedReply);
+        PostError(kFtpErrorUnexpectedReply);
         DropRequest();
         Quit();
     }
@@ -356,7 +346,7 @@ int FtpConnection::HandleState(int code, std::string_view reply)
             if (code == 220)
                 return FTP_STATE_USER;
             if (code == 421) {
-                m_pendingError = kErrorServiceClosing;
+                m_pendingError = kFtpErrorServiceClosing;
                 return FTP_STATE_QUIT;
             }
             return ReplyError(code, reply);
@@ -367,7 +357,7 @@ int FtpConnection::HandleState(int code, std::string_view reply)
             return FinalReply();
         }
         if (code == 421) {
-            m_pendingError = kErrorServiceClosing;
+            m_pendingError = kFtpErrorServiceClosing;
             return FTP_STATE_QUIT;
         }
         if (m_request && (code == 426 || code == 451))
@@ -422,7 +412,14 @@ int FtpConnection::HandleState(int code, std::string_view reply)
         return ReplyError(code, reply);
     case FTP_STATE_TYPE:
         if (code == 200 || code == 504) {
-            if (!m_modeBRefused && !m_data && !m_blockMode) {
+            const bool restart = m_request && m_request->RestartWanted();
+            if (restart && m_blockMode) {
+                // A restarted transfer goes in stream mode.
+                ReleaseDataConnection();
+                m_blockMode = false;
+                return FTP_STATE_MODE;
+            }
+            if (!restart && !m_modeBRefused && !m_data && !m_blockMode) {
                 m_blockMode = true;
                 return FTP_STATE_MODE;
             }
@@ -434,7 +431,7 @@ int FtpConnection::HandleState(int code, std::string_view reply)
             uint8_t address[4];
             uint16_t port = 0;
             if (!ParsePasvReply(reply, address, &port) || !OpenDataConnection(port)) {
-                m_pendingError = kErrorDataConnection;
+                m_pendingError = kFtpErrorDataConnection;
                 return FTP_STATE_NONE;
             }
             return AfterPasv();
@@ -484,7 +481,7 @@ int FtpConnection::HandleState(int code, std::string_view reply)
             return FTP_STATE_RETR;
         return ReplyError(code, reply);
     default:
-        m_pendingError = kErrorUnexpectedReply;
+        m_pendingError = kFtpErrorUnexpectedReply;
         m_reply.Clear();
         return FTP_STATE_QUIT;
     }
@@ -494,7 +491,7 @@ int FtpConnection::FinalReply()
 {
     if (m_dataState == 3) {
         // The data connection failed: whatever the server says, the data is not whole.
-        m_pendingError = kErrorTransferAborted;
+        m_pendingError = kFtpErrorTransferAborted;
         m_transferRunning = false;
         return FTP_STATE_NONE;
     }
@@ -516,38 +513,38 @@ int FtpConnection::ReplyError(int code, std::string_view reply)
     if (OneOf(code, {450, 501, 550, 553})) {
         const bool onPath =
             OneOf(m_state, {FTP_STATE_CWD, FTP_STATE_RETR, FTP_STATE_LIST, 10, FTP_STATE_SIZE, FTP_STATE_SIZE_REST});
-        m_pendingError = onPath ? kErrorUnavailable : kErrorLoginRefused;
+        m_pendingError = onPath ? kFtpErrorUnavailable : kFtpErrorLoginRefused;
         return login ? FTP_STATE_QUIT : FTP_STATE_NONE;
     }
     if (code == 421) {
-        m_pendingError = kErrorServiceClosing;
+        m_pendingError = kFtpErrorServiceClosing;
         return FTP_STATE_QUIT;
     }
     if (code == 331) {
-        m_pendingError = kErrorPasswordNeeded;
+        m_pendingError = kFtpErrorPasswordNeeded;
         return FTP_STATE_QUIT;
     }
     if (OneOf(code, {332, 530, 531})) {
         if (login || code == 531) {
-            m_pendingError = kErrorLoginRefused;
+            m_pendingError = kFtpErrorLoginRefused;
             return FTP_STATE_QUIT;
         }
-        m_pendingError = kErrorNotLoggedIn;
+        m_pendingError = kFtpErrorNotLoggedIn;
         return FTP_STATE_NONE;
     }
     if (code == 425) {
-        m_pendingError = kErrorDataConnection;
+        m_pendingError = kFtpErrorDataConnection;
         return login ? FTP_STATE_QUIT : FTP_STATE_NONE;
     }
     if (code == 426 || code == 451) {
-        m_pendingError = kErrorTransferAborted;
+        m_pendingError = kFtpErrorTransferAborted;
         m_transferRunning = false;  // the server has ended the transfer
         return FTP_STATE_NONE;
     }
     char text[400];
     std::snprintf(text, sizeof text, "FTP (%d) response problem %.300s", m_state, std::string(reply).c_str());
     SetProgressInformation(kProgressStatusText, 0, reinterpret_cast<quintptr>(text));
-    m_pendingError = kErrorUnexpectedReply;
+    m_pendingError = kFtpErrorUnexpectedReply;
     return login ? FTP_STATE_QUIT : FTP_STATE_NONE;
 }
 
@@ -616,7 +613,7 @@ void FtpConnection::SendNextCommand()
     }
     if (!ok) {
         // An argument that would end the command line: nothing is sent.
-        PostError(kErrorUnavailable);
+        PostError(kFtpErrorUnavailable);
         DropRequest();
         m_state = FTP_STATE_QUIT;
         ComposeFtpCommand(&command, "QUIT", "", false);
@@ -628,7 +625,7 @@ void FtpConnection::SendNextCommand()
     ProtocolLayer::SendData(buffer, command.size());
     if (quit && !m_controlClosed) {
         if (m_request) {
-            PostError(kErrorFailed);
+            PostError(kCommErrorFailed);
             DropRequest();
         }
         Stop();
@@ -712,9 +709,9 @@ void FtpConnection::DataEnded(bool clean, int code)
             return;
         if (!m_transferReported && !code)
             return;
-        if (!m_transferReported && code == kErrorFailed)
+        if (!m_transferReported && code == kCommErrorFailed)
             return;  // the data connection failed to open: the server's reply tells why
-        PostError(code ? code : kErrorTransferAborted);
+        PostError(code ? code : kFtpErrorTransferAborted);
         DropRequest();
         if (m_finalReply || !m_transferRunning) {
             NextRequest();
@@ -794,9 +791,9 @@ void FtpConnection::ControlGone(uint16_t msg, int code)
             SetUpperLayer(nullptr);
             request->SetConnection(nullptr);
         } else {
-            int error = code ? code : kErrorTransferAborted;
+            int error = code ? code : kFtpErrorTransferAborted;
             if (m_state == FTP_STATE_USER || m_state == FTP_STATE_PASS || (!m_greeted && msg == MSG_COMM_CLOSED))
-                error = kErrorLoginRefused;
+                error = kFtpErrorLoginRefused;
             PostError(error);
             DropRequest();
         }
@@ -816,7 +813,7 @@ void FtpConnection::Stop()
 void FtpConnection::Close()
 {
     if (m_request) {
-        PostError(kErrorFailed);
+        PostError(kCommErrorFailed);
         DropRequest();
     }
     Stop();

@@ -2,14 +2,13 @@
 // The passive-mode data connection of an FTP transfer, in stream or block mode.
 #include "comm/ftp/FtpDataConnection.h"
 
+#include "comm/ftp/FtpErrors.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "url/registry/UrlRegistry.h"
 
 namespace {
-
-constexpr int kErrorTransferAborted = 33063;
 
 size_t ReceiveSize()
 {
@@ -71,7 +70,7 @@ void FtpDataConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par
     case MSG_COMM_CLOSED:
         if (m_blockMode && !m_decoder.EndSeen()) {
             // The socket closed before the end-of-file block: the data is cut.
-            ReportEnd(MSG_COMM_ERROR, kErrorTransferAborted);
+            ReportEnd(MSG_COMM_ERROR, kFtpErrorTransferAborted);
         } else if (m_pendingAt >= m_pending.size()) {
             ReportEnd(MSG_COMM_CLOSED, 0);
         }

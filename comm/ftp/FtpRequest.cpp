@@ -2,6 +2,7 @@
 // One FTP retrieval, a file or a directory listing, waiting in its server's queue or served by a connection.
 #include "comm/ftp/FtpRequest.h"
 
+#include "comm/ftp/FtpErrors.h"
 #include "comm/ftp/FtpConnection.h"
 #include "comm/ftp/FtpReply.h"
 #include "comm/ftp/FtpServerQueue.h"
@@ -9,8 +10,6 @@
 #include "core/messages/MessageNumbers.h"
 
 namespace {
-
-constexpr int kErrorUnavailable = 33062;
 
 // Whether the decoded text would end a command line.
 bool EndsCommand(std::string_view text)
@@ -63,7 +62,7 @@ int FtpRequest::Load()
     m_size = 0;
     m_done = false;
     if (EndsCommand(m_userName) || EndsCommand(m_password.View()) || EndsCommand(m_path)) {
-        PostMessage(GetMessageHandler(), MSG_COMM_ERROR, GetId(), kErrorUnavailable);
+        PostMessage(GetMessageHandler(), MSG_COMM_ERROR, GetId(), kFtpErrorUnavailable);
         return 1;
     }
     if (!m_queue)

@@ -51,14 +51,7 @@ protected:
     // Starts ftp_peer.py with the script lines.
     bool StartPeer(PeerProcess& peer, const std::vector<std::string>& script)
     {
-        const QString path = scripts.filePath(QString("script%1").arg(++scriptCount));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        for (const std::string& line : script)
-            file.write((line + "\n").c_str());
-        file.close();
-        return peer.StartFixture("ftp_peer.py", {path});
+        return StartScriptedPeer(peer, "ftp_peer.py", script);
     }
 
     // Loads the address and waits for the end of the load.
@@ -99,8 +92,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir scripts;
-    int scriptCount = 0;
     std::vector<Url> urls;
 };
 

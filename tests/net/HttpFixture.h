@@ -85,8 +85,6 @@ protected:
         return HttpServerQueue::FindOrCreate(Server(host), port, false, true);
     }
 
-    QTemporaryDir scripts;
-    int scriptCount = 0;
     std::vector<std::unique_ptr<HttpTestLayer>> layers;
 };
 

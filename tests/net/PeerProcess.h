@@ -46,13 +46,19 @@ public:
     // Writes the script lines into the file and starts http_peer.py with it.
     bool StartHttpPeer(const QString& scriptPath, const std::vector<std::string>& script)
     {
+        return StartScripted("http_peer.py", scriptPath, script);
+    }
+
+    // Writes the script lines to scriptPath and starts the fixture with it as its one argument.
+    bool StartScripted(const QString& fixture, const QString& scriptPath, const std::vector<std::string>& script)
+    {
         QFile file(scriptPath);
         if (!file.open(QIODevice::WriteOnly))
             return false;
         for (const std::string& line : script)
             file.write((line + "\n").c_str());
         file.close();
-        return StartFixture("http_peer.py", {scriptPath});
+        return StartFixture(fixture, {scriptPath});
     }
 
     uint16_t Port() const { return m_port; }

@@ -10,7 +10,10 @@
 #include "tests/net/PeerProcess.h"
 #include "tests/support/EventLoop.h"
 
+#include <QTemporaryDir>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tirel::test {
@@ -54,6 +57,15 @@ protected:
     }
 
     ServerEntry* Server(const char* name) { return registry->FindServer(name, true); }
+
+    // Starts a python3 fixture whose one argument is a script file of these lines.
+    bool StartScriptedPeer(PeerProcess& peer, const char* fixture, const std::vector<std::string>& script)
+    {
+        return peer.StartScripted(fixture, scripts.filePath(QString("script%1").arg(++scriptCount)), script);
+    }
+
+    QTemporaryDir scripts;
+    int scriptCount = 0;
 
     std::unique_ptr<MessageHandler> handler;
     CommNetworkHooks hooks;

@@ -3,6 +3,7 @@
 #include "FtpFixture.h"
 
 #include "comm/ftp/FtpConnection.h"
+#include "comm/ftp/FtpRequest.h"
 #include "comm/ftp/FtpServerQueue.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,13 @@ std::vector<Conversation> Conversations()
          false},
         {"crlf_in_the_path_is_refused_before_any_command", "a%0D%0ADELE%20x", {}, {}, 33062, "", false},
         {"lower_case_line_feed_escape_is_refused_too", "a%0aDELE", {}, {}, 33062, "", false},
+        {"control_connection_lost_mid_transfer_fails",
+         "f.bin",
+         {"say 213 5\\r\\n", "say 200 ok\\r\\n", "say 504 no\\r\\n", "say 213 5\\r\\n", "pasv",
+          "say 150 go\\r\\n | accept | data hel | close"},
+         {"SIZE f.bin\\r\\n", "TYPE I\\r\\n", "MODE B\\r\\n", "SIZE f.bin\\r\\n", "PASV\\r\\n", "RETR f.bin\\r\\n"},
+         33063,
+         ""},
         {"reply_without_end_past_64_kilobytes_fails",
          "f.bin",
          {"say 220 ready\\r\\n", "say 331-" + std::string(70000, 'x') + "\\r\\n"},
@@ -265,6 +273,70 @@ TEST_F(FtpLoadTest, RefusedLoginIsAskedAgainWithTheRetryMarkAndCancelEndsTheLoad
                                         "PASS wrong\\r\\n", "QUIT\\r\\n"}));
     EXPECT_EQ(record->GetLoadStatus(false), URL_LOAD_FAILED);
     EXPECT_EQ(r.FailedId(), 33059);
+}
+
+// Takes a request's data and its end, as a load handler would.
+struct RequestWatch : public MessageTarget {
+    explicit RequestWatch(FtpRequest* request) : request(request) { request->SetCallbacks(this, nullptr); }
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
+    {
+        if (par1 != request->GetId())
+            return;
+        if (msg == MSG_COMM_DATA_READY) {
+            char buffer[4096];
+            size_t got = 0;
+            while ((got = request->ReadData(buffer, sizeof buffer)) > 0)
+                data.append(buffer, got);
+        } else if (msg == MSG_COMM_CLOSED) {
+            closed = true;
+        } else if (msg == MSG_COMM_ERROR) {
+            error = static_cast<int>(par2);
+        }
+    }
+    bool Ended() const { return closed || error; }
+    FtpRequest* request;
+    std::string data;
+    bool closed = false;
+    int error = 0;
+};
+
+TEST_F(FtpLoadTest, RestartSwitchesBlockModeToStreamBeforeRest)
+{
+    PeerProcess peer;
+    std::vector<std::string> script = kLogin;
+    script.insert(script.end(),
+                  {"say 213 5\\r\\n", "say 200 ok\\r\\n", "say 200 block\\r\\n", "say 213 5\\r\\n", "pasv",
+                   "say 150 go\\r\\n | accept | data \\x40\\x00\\x05hello | wait 100 | say 226 done\\r\\n",
+                   // The restarted request, on the same connection.
+                   "say 213 5\\r\\n", "say 200 ok\\r\\n", "say 200 stream\\r\\n", "say 213 5\\r\\n", "pasv",
+                   "say 350 restarting at 3\\r\\n",
+                   "say 150 go\\r\\n | accept | data lo | dataclose | wait 100 | say 226 done\\r\\n"});
+    ASSERT_TRUE(StartPeer(peer, script));
+    ServerEntry* server = registry->FindServer("127.0.0.1", true);
+    auto* first =
+        new FtpRequest(MessageHandler::Global(), server, peer.Port(), "f.bin", "", SecretText(), FTP_TYPE_BINARY);
+    RequestWatch firstWatch(first);
+    first->Load();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return firstWatch.Ended(); }, 10000));
+    EXPECT_TRUE(firstWatch.closed);
+    EXPECT_EQ(firstWatch.data, "hello");
+    auto* second =
+        new FtpRequest(MessageHandler::Global(), server, peer.Port(), "g.bin", "", SecretText(), FTP_TYPE_BINARY);
+    second->SetRestart(3);
+    RequestWatch secondWatch(second);
+    second->Load();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return secondWatch.Ended(); }, 10000));
+    EXPECT_TRUE(secondWatch.closed);
+    EXPECT_EQ(secondWatch.data, "lo");
+    EXPECT_TRUE(second->RestartAccepted());
+    std::vector<std::string> expected = kLoginCommands;
+    expected.insert(expected.end(),
+                    {"SIZE f.bin\\r\\n", "TYPE I\\r\\n", "MODE B\\r\\n", "SIZE f.bin\\r\\n", "PASV\\r\\n",
+                     "RETR f.bin\\r\\n", "SIZE g.bin\\r\\n", "TYPE I\\r\\n", "MODE S\\r\\n", "SIZE g.bin\\r\\n",
+                     "PASV\\r\\n", "REST 3\\r\\n", "RETR g.bin\\r\\n"});
+    EXPECT_EQ(Commands(peer), expected);
+    delete first;
+    delete second;
 }
 
 }  // namespace

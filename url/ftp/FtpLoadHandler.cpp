@@ -2,6 +2,7 @@
 // The load handler of ftp addresses: files passed through, listings written as directory pages.
 #include "url/ftp/FtpLoadHandler.h"
 
+#include "comm/ftp/FtpErrors.h"
 #include "comm/ftp/FtpRequest.h"
 #include "core/messages/DelayedMessage.h"
 #include "core/messages/MessageHandler.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int kErrorBadAddress = 32871;
-constexpr int kErrorLoginRefused = 33059;
-constexpr int kErrorPasswordNeeded = 33060;
 constexpr int kProgressDataStarts = 21;
 constexpr int kContentTypeHtml = 0;
 constexpr int kContentTypeUnknownType = 31;
@@ -272,7 +271,7 @@ void FtpLoadHandler::RequestFailed(int code, bool mayAsk)
     UrlLoadState* state = GetRecord()->GetLoadState();
     if (!state)
         return;
-    if (mayAsk && !state->GetInline() && (code == kErrorLoginRefused || code == kErrorPasswordNeeded)) {
+    if (mayAsk && !state->GetInline() && (code == kFtpErrorLoginRefused || code == kFtpErrorPasswordNeeded)) {
         if (UrlRegistry* registry = UrlRegistry::Current()) {
             // The request stays; new credentials send it again.
             m_queuedForAuthentication = true;
@@ -350,5 +349,5 @@ void FtpLoadHandler::AuthenticationFailed(int code)
     m_queuedForAuthentication = false;
     // Cancelled (or no way to ask): the refusal that led here ends the load.
     (void)code;
-    RequestFailed(m_authenticationCode ? m_authenticationCode : kErrorLoginRefused, false);
+    RequestFailed(m_authenticationCode ? m_authenticationCode : kFtpErrorLoginRefused, false);
 }
