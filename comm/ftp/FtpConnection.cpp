@@ -438,8 +438,11 @@ int FtpConnection::HandleState(int code, std::string_view reply)
         }
         return ReplyError(code, reply);
     case FTP_STATE_QUIT:
+        // The answer to QUIT: the connection closes now.
         m_reply.Clear();
-        return FTP_STATE_NONE;
+        Stop();
+        PostMessage(GetMessageHandler(), MSG_COMM_CLOSED, GetId(), 0);
+        return kStopHandling;
     case FTP_STATE_SIZE:
     case FTP_STATE_SIZE_REST:
         if (code == 213 || code == 250) {
@@ -621,16 +624,13 @@ void FtpConnection::SendNextCommand()
     char* buffer = new char[command.size()];
     std::memcpy(buffer, command.data(), command.size());
     std::fill(command.begin(), command.end(), '\0');
-    const bool quit = m_state == FTP_STATE_QUIT;
-    ProtocolLayer::SendData(buffer, command.size());
-    if (quit && !m_controlClosed) {
-        if (m_request) {
-            PostError(kCommErrorFailed);
-            DropRequest();
-        }
-        Stop();
-        PostMessage(GetMessageHandler(), MSG_COMM_CLOSED, GetId(), 0);
+    if (m_state == FTP_STATE_QUIT && m_request) {
+        PostError(kCommErrorFailed);
+        DropRequest();
     }
+    // After QUIT the connection waits for the server's answer or close, so that the
+    // command is not lost in a reset.
+    ProtocolLayer::SendData(buffer, command.size());
 }
 
 // ---- the data connection ----

@@ -73,7 +73,7 @@ int FtpServerQueue::AddRequest(FtpRequest* request)
     for (ListElement* e = m_links.First(); e;) {
         auto* link = static_cast<FtpConnectionLink*>(e);
         e = e->NextElement();
-        if (!link->CanTakeRequest() && !link->Connection()->Request()) {
+        if (link->Connection()->ControlClosed() && !link->Connection()->Request()) {
             link->Unlink();
             delete link;
             continue;
