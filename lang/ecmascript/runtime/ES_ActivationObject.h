@@ -1,15 +1,49 @@
 // lang/ecmascript/runtime/ES_ActivationObject.h
-// The object that holds a call's parameters, variables, nested functions and "arguments".
+// The object that holds a call's parameters, variables, nested functions and "arguments", the latter made when first looked at.
 #pragma once
 
+#include "lang/ecmascript/builtins/ES_NewArray.h"
 #include "lang/ecmascript/runtime/ES_NativeObject.h"
 
+class ES_GlobalObject;
+class ES_ScriptFunction;
+
+// Script code can reach an activation only by name resolution, and almost
+// no call ever looks at "arguments": so the arguments object is made when a
+// lookup of "arguments" (or an enumeration) first meets the activation.
+// Until then the activation keeps what the object is made of: the function,
+// the count of arguments passed and those beyond the parameters. The object
+// made then is the one the call would have made at its start (parameters
+// aliased by reference, the others as passed, "callee", "length").
 class ES_ActivationObject : public ES_NativeObject {
 public:
     ES_ActivationObject(ES_Object* owner, ES_Object* object_prototype)
         : ES_NativeObject(owner, object_prototype, "Object")
     {
     }
+    ~ES_ActivationObject() override;
 
     int IsActivation() override { return 1; }
+    void Finalise() override;
+    JS_Property* FindProperty(JS_Identifier* name) override;
+    uint32_t CountProperties() override;
+    JS_Property& PropertyAt(uint32_t position) override;
+
+    // Records the call's arguments for a later arguments object (one
+    // reference to the function). 0 without memory (nothing pending then).
+    int SetPendingArguments(ES_GlobalObject* global, ES_ScriptFunction* callee, const NewStack<JS_Value>& arguments,
+                            uint32_t parameter_count);
+    // Makes the arguments object now, when it is still pending, and binds it
+    // as the DontDelete "arguments". 0 without memory.
+    int MakeArgumentsObject();
+    // Forgets the pending arguments without making the object.
+    void DropPendingArguments();
+    bool HasPendingArguments() const { return pending_callee != nullptr; }
+
+private:
+    ES_GlobalObject* pending_global = nullptr;  // owner of the object to make
+    ES_ScriptFunction* pending_callee = nullptr;
+    uint32_t pending_count = 0;
+    // Arguments beyond the parameters, which no parameter aliases.
+    NewStack<JS_Value> pending_extra;
 };

@@ -73,13 +73,11 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     auto* global = static_cast<ES_GlobalObject*>(context->global_object);
     ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
     ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
-    // The arguments object is an ordinary object: its "length" stays the
-    // count passed, whatever indices are written later.
-    auto* arguments = new (std::nothrow) ES_NativeObject(global, object_prototype, "Object");
-    JS_Value arguments_value = JS_Value::Object(arguments);
+    // The arguments object is made when "arguments" is first looked up.
     auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
     JS_Value activation_value = JS_Value::Object(activation);
-    if (!arguments || !activation || !context->PushScopeChain()) {
+    if (!activation || !activation->SetPendingArguments(global, this, caller.values, code->ParameterCount()) ||
+        !context->PushScopeChain()) {
         ES_ReportError(context, "out of memory");
         return ES_ERROR;
     }
@@ -90,10 +88,12 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     if (chain.Push(activation))
         activation->AddRef();
 
-    ES_Object::PutKnown(activation, context, ES_NAME_ARGUMENTS, arguments_value, nullptr, false, false, true);
-    if (context->language_version < 4)
+    if (context->language_version < 4) {
+        activation->MakeArgumentsObject();
+        JS_Value arguments_value;
+        ES_Object::GetKnown(activation, ES_NAME_ARGUMENTS, arguments_value, nullptr);
         ES_Object::PutKnown(this, context, ES_NAME_ARGUMENTS, arguments_value, nullptr, false, false, true);
-    ES_Object::PutKnown(arguments, context, ES_NAME_CALLEE, JS_Value::Object(this), nullptr, true, false, false);
+    }
 
     // Parameters first, then functions (which replace a parameter of the same
     // name), then variables (which replace nothing: a variable of the name
@@ -101,19 +101,11 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     uint32_t argument_count = caller.values.Size();
     for (uint32_t i = 0; i < code->ParameterCount(); ++i) {
         JS_Identifier* parameter = code->Parameter(i);
-        if (i < argument_count) {
+        if (i < argument_count)
             activation->Put(context, parameter, caller.values[i], nullptr, false, false, false);
-            JS_Value alias;
-            alias.SetReference(activation, parameter);
-            arguments->PutIndex(i, alias, nullptr, false, false, false);
-        } else if (!activation->FindProperty(parameter)) {
+        else if (!activation->FindProperty(parameter))
             activation->Put(context, parameter, JS_Value(), nullptr, false, false, false);
-        }
     }
-    for (uint32_t i = code->ParameterCount(); i < argument_count; ++i)
-        arguments->PutIndex(i, caller.values[i], nullptr, false, false, false);
-    ES_Object::PutKnown(arguments, context, ES_NAME_LENGTH, JS_Value::Number(argument_count), nullptr, true, false,
-                        false);
 
     for (uint32_t i = 0; i < code->DeclarationCount(); ++i) {
         ES_FunctionDeclaration* declaration = code->Declaration(i);
@@ -138,8 +130,16 @@ int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
     if (context->language_version < 4)
         ES_Object::PutKnown(this, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
-    if (chain.Size())
-        ES_Object::PutKnown(chain.Top(), context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
+    if (chain.Size()) {
+        ES_Object* top = chain.Top();
+        if (top->IsActivation() && static_cast<ES_ActivationObject*>(top)->HasPendingArguments()) {
+            // Never looked at: the binding is left as a made one would be.
+            static_cast<ES_ActivationObject*>(top)->DropPendingArguments();
+            ES_Object::PutKnown(top, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, true);
+        } else {
+            ES_Object::PutKnown(top, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
+        }
+    }
     context->PopScopeChain();
     return status;
 }
