@@ -108,7 +108,8 @@ void ES_Context::PopState()
     uint32_t kind = states.Top().kind;
     if ((kind == ES_KIND_CALL || kind == ES_KIND_CONSTRUCT) && call_depth > 0)
         --call_depth;
-    states.Pop();
+    states.Top().Reset();
+    states.PopBlank();
 }
 
 void ES_Context::ClearStates()

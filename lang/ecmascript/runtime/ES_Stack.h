@@ -128,6 +128,14 @@ public:
         return 1;
     }
 
+    // Pops a top that the caller has already made blank (cheaper than the
+    // assignment from the spare for elements that can reset themselves).
+    void PopBlank()
+    {
+        if (count > 0)
+            --count;
+    }
+
     T& Top() { return elements[count - 1]; }
     const T& Top() const { return elements[count - 1]; }
     T& SecondToTop() { return elements[count - 2]; }

@@ -77,6 +77,18 @@ public:
         holder.SetObject(function);
     }
 
+    // Makes the state blank again (as a push leaves it), keeping the
+    // storage of its value stack.
+    void Reset()
+    {
+        values.Clear();
+        phase = 0;
+        child_status = ES_NORMAL_VALUE;
+        kind = ES_KIND_STATEMENT;
+        holder.SetUndefined();
+        operand.statement = nullptr;
+    }
+
     AST_Statement* GetStatement() const { return operand.statement; }
     AST_Expression* GetExpression() const { return operand.expression; }
     uint32_t GetIndex() const { return operand.index; }
