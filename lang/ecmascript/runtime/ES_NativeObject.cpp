@@ -172,6 +172,22 @@ int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value
     return 0;
 }
 
+int ES_NativeObject::InsertNamedAt(uint32_t position, JS_Identifier* name, const JS_Value& value, bool dont_enum,
+                                   bool read_only, bool dont_delete)
+{
+    if (position > named.Size())
+        position = named.Size();
+    if (!named.InsertAt(position))
+        return 1;
+    JS_Property& entry = named[position];
+    entry.SetName(name);
+    entry.SetFlags(dont_enum, read_only, dont_delete);
+    entry.value = value;
+    // The entries above moved up a place.
+    RebuildNameIndex();
+    return 0;
+}
+
 int ES_NativeObject::PutIndex(uint32_t index, const JS_Value& value, ES_Object*, bool dont_enum, bool read_only,
                               bool dont_delete)
 {

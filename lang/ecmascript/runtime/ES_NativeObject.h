@@ -46,6 +46,10 @@ public:
 protected:
     // Removes and releases every own property (named, then indexed).
     void ClearProperties();
+    // Adds a named property that is not there yet at the position in the
+    // creation order (at most the count). 0 done, 1 without memory.
+    int InsertNamedAt(uint32_t position, JS_Identifier* name, const JS_Value& value, bool dont_enum, bool read_only,
+                      bool dont_delete);
 
     NewArray<JS_Property> named;
     NewArray<JS_Property> indexed;

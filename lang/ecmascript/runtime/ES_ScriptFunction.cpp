@@ -3,6 +3,7 @@
 #include "lang/ecmascript/runtime/ES_ScriptFunction.h"
 
 #include "lang/ecmascript/ast/statements/AST_Block.h"
+#include "lang/ecmascript/builtins/ES_ArrayObject.h"
 #include "lang/ecmascript/runtime/ES_ActivationObject.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
@@ -34,14 +35,49 @@ ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototy
     }
     length = code ? code->ParameterCount() : 0;
     ES_Object::PutKnown(this, nullptr, ES_NAME_LENGTH, JS_Value::Number(length), nullptr, true, true, false);
+    pending_owner = owner;
+    pending_object_prototype = object_prototype;
+}
+
+void ES_ScriptFunction::MakePrototypeProperty()
+{
+    ES_Object* owner = pending_owner;
+    ES_Object* object_prototype = pending_object_prototype;
+    pending_owner = pending_object_prototype = nullptr;
+    JS_Identifier* prototype_name = ES_KnownIdentifier(ES_NAME_PROTOTYPE);
+    if (!prototype_name)
+        return;
     if (auto* prototype_property = new (std::nothrow) ES_NativeObject(owner, object_prototype, "Object")) {
         JS_Value value = JS_Value::Object(prototype_property);
-        // Writable, so that inheritance by assigning a new prototype object
-        // works; not deletable.
-        ES_Object::PutKnown(this, nullptr, ES_NAME_PROTOTYPE, value, nullptr, false, false, true);
+        // Where it was made at the start: after "length", when that is still
+        // the first entry. Writable, so that inheritance by assigning a new
+        // prototype object works; not deletable.
+        uint32_t position = named.Size() > 0 && ES_IsLengthName(named[0].GetName()) ? 1 : 0;
+        InsertNamedAt(position, prototype_name, value, false, false, true);
         ES_Object::PutKnown(prototype_property, nullptr, ES_NAME_CONSTRUCTOR, JS_Value::Object(this), nullptr, true,
                             false, false);
     }
+}
+
+JS_Property* ES_ScriptFunction::FindProperty(JS_Identifier* name)
+{
+    if (pending_owner && name == ES_KnownIdentifier(ES_NAME_PROTOTYPE))
+        MakePrototypeProperty();
+    return ES_NativeObject::FindProperty(name);
+}
+
+uint32_t ES_ScriptFunction::CountProperties()
+{
+    if (pending_owner)
+        MakePrototypeProperty();
+    return ES_NativeObject::CountProperties();
+}
+
+JS_Property& ES_ScriptFunction::PropertyAt(uint32_t position)
+{
+    if (pending_owner)
+        MakePrototypeProperty();
+    return ES_NativeObject::PropertyAt(position);
 }
 
 ES_ScriptFunction::~ES_ScriptFunction()
@@ -62,6 +98,7 @@ void ES_ScriptFunction::ReleaseScopeChain()
 
 void ES_ScriptFunction::Finalise()
 {
+    pending_owner = pending_object_prototype = nullptr;
     ES_NativeObject::Finalise();
     ReleaseScopeChain();
 }

@@ -15,11 +15,17 @@ public:
     // A function of the code, closed over a copy of the scope chain (each
     // object one reference). Its own "length" is the number of parameters,
     // and its "prototype" a new object whose "constructor" is the function.
+    // Most functions (closures, methods) never have their "prototype" looked
+    // at, so that object is made, in its place after "length", when a lookup
+    // of "prototype" or an enumeration first meets the function.
     ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototype, ES_Object* function_prototype,
                       const Stack<ES_Object*>& scope_chain, ES_FunctionCode* code, JS_Identifier* name);
     ~ES_ScriptFunction() override;
 
     void Finalise() override;
+    JS_Property* FindProperty(JS_Identifier* name) override;
+    uint32_t CountProperties() override;
+    JS_Property& PropertyAt(uint32_t position) override;
     int Call(ES_Context* context, JS_State& caller, JS_State& state) override;
     int Construct(ES_Context* context, JS_State& caller, JS_State& state) override;
     // "function ", the name, "(", the parameters, ") ", the body's text.
@@ -31,10 +37,15 @@ private:
     int SetUpCall(ES_Context* context, JS_State& caller);
     int FinishCall(ES_Context* context, int status);
     void ReleaseScopeChain();
+    void MakePrototypeProperty();
 
     ES_FunctionCode* code = nullptr;
     Stack<ES_Object*> scope_chain;
     uint32_t length = 0;
+    // Owner and prototype of the "prototype" object still to make (null
+    // when it is made or not wanted). The global object holds both.
+    ES_Object* pending_owner = nullptr;
+    ES_Object* pending_object_prototype = nullptr;
 };
 
 // Appends "function ", the name (when there is one), "(", the parameter
