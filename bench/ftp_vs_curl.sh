@@ -23,7 +23,7 @@ chmod -R a+rX "$work/tree"
 
 # The peer runs until its standard input closes: a FIFO held open by this script.
 mkfifo "$work/stdin"
-"$python3" tests/net/fixtures/pyftpd_peer.py "$work/tree" bench bench < "$work/stdin" > "$work/peer.log" &
+"$python3" tests/net/fixtures/pyftpd_peer.py "$work/tree" bench bench < "$work/stdin" > "$work/peer.log" 2> "$work/peer.err" &
 peer_pid=$!
 exec 3> "$work/stdin"
 for _ in $(seq 100); do

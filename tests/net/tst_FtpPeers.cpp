@@ -3,6 +3,7 @@
 #include "FtpFixture.h"
 
 #include "comm/ftp/FtpServerQueue.h"
+#include "tests/net/ToolProcess.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -158,6 +159,43 @@ TEST_P(FtpLoginTest, RefusedLoginIsAskedForAndRetried)
     FtpReceiver again;
     UrlRecord* root = Load(Address("", "tester:pw@"), again);
     EXPECT_NE(Stored(root).find("Up to Parent Directory"), std::string::npos);
+}
+
+TEST_P(FtpLoginTest, FetchToolSavesFilesAndListingsAndAnswersTheLoginWithUser)
+{
+    const QString tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-fetch/tirel-fetch");
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString file = home.filePath("f.bin");
+    const QString page = home.filePath("pub.html");
+    const std::string output = tirel::test::RunTool(
+        tool, home, {"-o", file, "-o", page, Address("pub/f.bin").c_str(), Address("pub/").c_str()}, 0);
+    EXPECT_NE(output.find("result 1 load=loaded"), std::string::npos) << output;
+    EXPECT_NE(output.find("result 2 load=loaded"), std::string::npos) << output;
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), BinaryBytes());
+    QFile listing(page);
+    ASSERT_TRUE(listing.open(QIODevice::ReadOnly));
+    const std::string html = listing.readAll().toStdString();
+    EXPECT_NE(html.find("<A href=\"..\">Up to Parent Directory</A>\r\n<IMG"), std::string::npos) << html;
+    EXPECT_NE(html.find("<A HREF=\"sub/\">sub/</A>"), std::string::npos) << html;
+
+    // A refused login is answered with --user once; the prompt line says so.
+    const QString text = home.filePath("t.txt");
+    const std::string login = tirel::test::RunTool(
+        tool, home, {"--user", "tester:pw", "-o", text, Address("pub/t.txt", "tester:bad@").c_str()}, 0);
+    EXPECT_NE(login.find("auth-prompt proxy=0 retry=0 realm=\"\" answer=tester\n"), std::string::npos) << login;
+    EXPECT_NE(login.find("result 1 load=loaded"), std::string::npos) << login;
+    QFile got(text);
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll().toStdString(), "line one\nline two\n");
+
+    // Without the right password the second prompt is cancelled and the load fails.
+    const std::string refused =
+        tirel::test::RunTool(tool, home, {"--user", "tester:wrong", Address("pub/t.txt", "tester@").c_str()}, 1);
+    EXPECT_NE(refused.find("auth-prompt proxy=0 retry=1 realm=\"\" answer=cancel\n"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("id=33059"), std::string::npos) << refused;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, FtpLoginTest, ::testing::Values(Server::Pyftpdlib),

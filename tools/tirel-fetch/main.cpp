@@ -2,6 +2,7 @@
 // Loads addresses through their URL records on the real message loop and reports each receiver's messages and result.
 #include "FetchReceiver.h"
 #include "ToolDialogs.h"
+#include "ToolPrompt.h"
 
 #include "comm/http/ConnectionQueue.h"
 #include "comm/sockets/CommEvent.h"
@@ -43,7 +44,7 @@ int BadUsage(const std::string& message)
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
-               "                   [--timeout SECONDS] [-o FILE]... URL...\n",
+               "                   [--timeout SECONDS] [--user NAME:PASS] [-o FILE]... URL...\n",
                stderr);
     return 2;
 }
@@ -84,8 +85,9 @@ int main(int argc, char** argv)
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
+    QCommandLineOption userOption("user", "Answer the first password prompt with NAME:PASS.", "NAME:PASS");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
-                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption});
+                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption, userOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -119,6 +121,9 @@ int main(int argc, char** argv)
     const QString answer = parser.value(answerOption).toLower();
     if (answer != "yes" && answer != "no" && answer != "cancel")
         return BadUsage("--answer wants yes, no or cancel");
+    const std::string user = parser.value(userOption).toLocal8Bit().toStdString();
+    if (parser.isSet(userOption) && user.find(':') == std::string::npos)
+        return BadUsage("--user wants NAME:PASS");
     bool timeoutOk = false;
     const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
     if (!timeoutOk || timeout <= 0 || timeout > 86400)
@@ -157,6 +162,8 @@ int main(int argc, char** argv)
         MessageBoxService boxes;
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);
+        // Without --user no prompt is installed: every prompt counts as cancelled.
+        std::unique_ptr<ToolPrompt> prompt = parser.isSet(userOption) ? std::make_unique<ToolPrompt>(user) : nullptr;
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
         MessageHandler global;
         MessageHandler::SetGlobal(&global);
