@@ -282,4 +282,64 @@ TEST(ParseTool, PrintsTheFontListSizesAndSteps)
     RunTool({"fonts", "--step", "x"}, 2);
 }
 
+// The charset fixture server on a free port of 127.0.0.1; it ends when its standard input closes.
+class CharsetServer {
+public:
+    CharsetServer()
+    {
+        m_process.start(QStringLiteral(TIREL_PYTHON3), {QStringLiteral(TIREL_DOC_FIXTURES "/charset_server.py")});
+        if (!m_process.waitForStarted(5000))
+            return;
+        for (int wait = 0; wait < 100 && !m_process.canReadLine(); ++wait)
+            m_process.waitForReadyRead(100);
+        const QString line = QString::fromLatin1(m_process.readLine()).trimmed();
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+    }
+    ~CharsetServer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    QString Address(const char* path) const { return QString("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    int Port() const { return m_port; }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+TEST(ParseTool, LoadsAddressesThroughTheRegistryWithTheResponsesCharset)
+{
+    CharsetServer server;
+    ASSERT_NE(server.Port(), 0);
+    struct Case {
+        const char* path;
+        const char* text;   // the line of the text that tells the conversion
+        const char* input;  // the charset the converter used
+    };
+    const Case cases[] = {
+        {"/utf8-header.html", "      #text \"caf\\xe9 \\x80\"\n", "utf-8"},
+        // The response's charset comes before the META.
+        {"/latin1-header.html", "      #text \"caf\\xc3\\xa9\"\n", "iso-8859-1"},
+        {"/cp1252-header.html", "      #text \"\\x80 \\x99 \\xe9\"\n", "windows-1252"},
+        // Without one, a META after the first hundred bytes still chooses.
+        {"/meta.html", "      #text \"caf\\xe9\"\n", "utf-8"},
+        {"/no-charset.html", "      #text \"caf\\xc3\\xa9\"\n", "iso-8859-1"},
+        {"/sheet.css", "p { content: \\\"caf\\xe9\\\" }\\n\"\n", "utf-8"},
+        {"/text.txt", "      #text \"caf\\xe9 &amp; <b>\\n\"\n", "utf-8"},
+        // A redirect is followed to its target.
+        {"/moved", "      #text \"caf\\xe9\"\n", "utf-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string out = RunTool({"tree", "--doc", server.Address(c.path)});
+        EXPECT_NE(out.find(c.text), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("@input ") + c.input + "\n"), std::string::npos) << out;
+    }
+}
+
 }  // namespace

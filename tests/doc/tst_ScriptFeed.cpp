@@ -172,8 +172,9 @@ TEST_P(WrittenCase, ParsesAsThePageWithTheWrittenTextTypedIn)
     ScriptedHost host;
     host.AddScripts(GetParam().Block("scripts"));
     ExpectTyped(host, GetParam().input, GetParam().Block("typed"));
-    if (GetParam().Block("name") != "unknown_script_does_not_run")
+    if (GetParam().Block("name") != "unknown_script_does_not_run") {
         EXPECT_GT(host.started, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, WrittenCase, testing::ValuesIn(tirel::test::ReadDataFolder(TIREL_TEST_DATA "/feed")),

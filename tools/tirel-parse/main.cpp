@@ -21,7 +21,13 @@
 #include "doc/text/CharacterReferences.h"
 #include "doc/text/ColorParser.h"
 #include "doc/text/DumpText.h"
+#include "comm/sockets/CommEvent.h"
+#include "comm/sockets/CommNetworkHooks.h"
 #include "core/memory/MemoryPool.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/messages/NetworkHooks.h"
+#include "core/messages/Window.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
@@ -38,10 +44,13 @@
 #include "doc/tree/CascadeDump.h"
 #include "core/prefs/PrefsServices.h"
 #include "url/registry/Url.h"
+#include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -70,7 +79,7 @@ int Usage()
         "       tirel-parse rgb TEXT...\n"
         "       tirel-parse lookup KIND NAME...\n"
         "       tirel-parse tree [--base URL] [--set 'Section|Key=Value']... [--chunks N | --random-chunks SEED]\n"
-        "                        [--type MIME] [--charset NAME] [--stop] [--doc] FILE\n"
+        "                        [--type MIME] [--charset NAME] [--stop] [--doc] FILE|http://ADDRESS\n"
         "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
         "       tirel-parse css [--base URL] [--media TEXT] [--xml] [--chunks N] FILE\n"
         "       tirel-parse css --attr [--base URL] FILE\n"
@@ -492,11 +501,158 @@ void ParseDocumentFile(const TreeOptions& options, const std::string& data, Pref
     visit(*document.Get(), *converter, xml);
 }
 
+// The window that receives the messages of the tool's load.
+class LoadWindow : public Window {
+public:
+    LoadWindow() : m_handler(this) {}
+    MessageHandler* GetMessageHandler() override { return &m_handler; }
+    int HandleMessage(uint16_t msg, quintptr par1, quintptr par2) override
+    {
+        (void)par1;
+        if (msg == MSG_HEADER_LOADED)
+            headerLoaded = true;
+        else if (msg == MSG_URL_DATA_LOADED)
+            dataLoaded = true;
+        else if (msg == MSG_URL_LOADING_FAILED)
+            failedText = static_cast<int>(par2) ? static_cast<int>(par2) : -1;
+        else if (msg == MSG_URL_MOVED)
+            movedTo = reinterpret_cast<UrlRecord*>(par2);
+        else
+            return 0;
+        return 1;
+    }
+    void SetName(const char*) override {}
+    void SetProgressText(int, const char*) override {}
+    void SetSecurityState(int, int, const char*) override {}
+    void AddBytesReceived(qint64, int, const char*) override {}
+    QWidget* GetDocumentWindow() override { return nullptr; }
+
+    bool headerLoaded = false;
+    bool dataLoaded = false;
+    int failedText = 0;
+    UrlRecord* movedTo = nullptr;  // the target of a redirect, which the load follows
+
+private:
+    MessageHandler m_handler;
+};
+
+// Loads the address through the registry and feeds its data as it arrives, through a data
+// reader and its converter, as a document is fed. The content type and the charset are the
+// response's. Returns the exit status; the charset the converter chose goes to charset.
+int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::string& charset)
+{
+    Url address = start;
+    UrlRecord* record = address.GetRep();
+    LoadWindow window;
+    if (record->Load(window.GetMessageHandler(), Url(), false) != 1) {
+        std::fprintf(stderr, "tirel-parse: cannot load \"%s\"\n", record->Name(URL_NAME_MASKED));
+        return 1;
+    }
+    std::unique_ptr<UrlDataReader> reader;
+    // Reads what the store holds and offers it to the document; the bytes the document
+    // hands back stay in the reader and come first the next time.
+    auto feed = [&]() {
+        if (!reader)
+            reader.reset(record->GetLoadState()->CreateDataReader(window.GetMessageHandler(), true));
+        for (int round = 0; round < 100000 && !document.IsParsed(); ++round) {
+            bool more = false;
+            const size_t n = reader->ReadData(more);
+            const bool last = !more && record->GetLoadStatus(false) != URL_LOADING;
+            const size_t unused = document.LoadData(address, reader->GetBuffer(), n, !last, last && stop);
+            const size_t used = n - std::min(unused, n);
+            reader->ConsumeData(used);
+            if (!last && used == 0)
+                break;
+        }
+    };
+    const QDeadlineTimer deadline(60000);
+    while (!document.IsParsed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+        if (window.failedText && !window.headerLoaded)
+            break;
+        if (window.movedTo && !reader) {
+            // A redirect: the document is the target's.
+            address = Url(window.movedTo);
+            record = window.movedTo;
+            window.movedTo = nullptr;
+        }
+        if (window.headerLoaded && (window.dataLoaded || record->GetLoadStatus(false) != URL_LOADING)) {
+            window.dataLoaded = false;
+            feed();
+        }
+    }
+    int status = 0;
+    if (window.failedText) {
+        std::fprintf(stderr, "tirel-parse: loading \"%s\" failed (message %d)\n", record->Name(URL_NAME_MASKED),
+                     window.failedText);
+        status = 1;
+    } else if (!document.IsParsed()) {
+        std::fprintf(stderr, "tirel-parse: \"%s\" did not load in time\n", record->Name(URL_NAME_MASKED));
+        status = 1;
+    }
+    if (record->GetLoadStatus(false) == URL_LOADING)
+        record->StopLoading(window.GetMessageHandler());
+    if (reader && reader->GetConverter())
+        charset = static_cast<const DocumentConverter*>(reader->GetConverter())->Charset();
+    reader.reset();
+    return status;
+}
+
+// tree for an http address: it loads through the registry (the event loop and the socket
+// layer's tick run, and the data readers convert with the document converters); the
+// content type and the charset are the response's.
+int TreeFromAddress(const TreeOptions& options)
+{
+    static int applicationArgc = 1;
+    static char applicationName[] = "tirel-parse";
+    static char* applicationArgv[] = {applicationName, nullptr};
+    QCoreApplication application(applicationArgc, applicationArgv);
+    MessageHandler global;
+    MessageHandler::SetGlobal(&global);
+    CommNetworkHooks hooks;
+    NetworkHooks::Install(&hooks);
+    global.startTimer(100);
+    DocumentConverterFactory converters;
+    CharsetConverterFactory::Install(&converters);
+    std::string out;
+    int status = 2;
+    {
+        Prefs prefs("", "", "");
+        if (ApplyChanges(prefs, options.changes)) {
+            ViewerList viewers;
+            viewers.AddDefaultViewers();
+            UrlRegistry registry(&prefs, &viewers);
+            const Url address = registry.GetUrl(options.file);
+            LogicalDocumentRef document(false);
+            document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+            std::string charset;
+            status = LoadAndFeed(*document.Get(), address, options.stop, charset);
+            const int kind = document->IsXml() ? LogicalDocument::kXml : LogicalDocument::kHtml;
+            out = DumpTree(document->GetRoot());
+            if (options.doc) {
+                out += DumpDocumentLines(*document->GetData()) + DumpDocumentExtras(*document.Get());
+                out += "@input " + (kind == LogicalDocument::kXml || charset.empty() ? std::string("none") : charset) +
+                    "\n";
+            }
+        }
+        prefs.Store().DropChanges();
+        ProcessCommDeletes();
+    }
+    CharsetConverterFactory::Install(nullptr);
+    NetworkHooks::Install(nullptr);
+    MessageHandler::SetGlobal(nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return status;
+}
+
 int Tree(int argc, char** argv)
 {
     TreeOptions options;
     if (!ReadTreeOptions(argc, argv, false, options))
         return Usage();
+    if (std::strncmp(options.file, "http://", 7) == 0)
+        return TreeFromAddress(options);
     const std::optional<std::string> data = ReadFile(options.file);
     if (!data)
         return 1;

@@ -50,6 +50,8 @@ public:
     CacheStore* GetStore() const { return m_store; }
     MessageHandler* GetHandler() const { return m_handler; }
     const char* GetBuffer() const { return m_buffer.get(); }
+    // The character converter, once the first data made it (null before, or without one).
+    const InputConverter* GetConverter() const { return m_converter.get(); }
     size_t GetFill() const { return m_fill; }
     uint64_t GetConsumed() const { return m_consumed; }
     // The content decoders (ContentDecoder), first the one that produces this reader's data.
