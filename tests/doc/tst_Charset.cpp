@@ -342,11 +342,14 @@ TEST(DocumentConverters, HoldsAtMostTheFirstKilobyte)
 
 }  // namespace
 
+#include "comm/decoders/ContentDecoder.h"
 #include "url/stores/MemoryCacheStore.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+
+#include <zlib.h>
 
 namespace {
 
@@ -380,6 +383,68 @@ TEST(DocumentConverters, AReaderFlushesTheHeldBytesAtTheEndOfTheData)
     }
     CharsetConverterFactory::Install(nullptr);
     EXPECT_EQ(out, page.substr(0, page.size() - 3) + "\xe9\x81");
+    reader.reset();
+    record->DeleteLoadState();
+}
+
+std::string Gzip(const std::string& text)
+{
+    z_stream z {};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(text.size() + 1024, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A gzip body is converted after decoding like a plain one, however much the first
+// kilobyte's hold makes the converter hand over at once.
+TEST(DocumentConverters, AReaderConvertsDecodedData)
+{
+    UrlRegistry registry;
+    Url url = registry.GetUrl("http://example.test/zipped.html");
+    UrlRecord* record = url.GetRep();
+    record->SetMimeType("text/html");
+    record->SetContentType(ContentHtml);
+    UrlLoadState* state = record->GetLoadState();
+    ASSERT_NE(state, nullptr);
+    std::string page = "<meta http-equiv=content-type content='text/html; charset=utf-8'>";
+    std::string expected = page;
+    for (int i = 0; i < 40000; ++i) {
+        page += "\xc3\xa9";
+        expected += "\xe9";
+    }
+    page += "\xe2\x82\xac";
+    expected += "\x80";
+    const std::string zipped = Gzip(page);
+    auto store = std::make_unique<MemoryCacheStore>(record);
+    store->AddData(zipped.data(), zipped.size());
+    store->SetFinished();
+    state->SetCurrentStore(std::move(store));
+    record->SetLoadStatus(URL_LOADED);
+    DocumentConverterFactory factory;
+    CharsetConverterFactory::Install(&factory);
+    std::unique_ptr<UrlDataReader> reader(state->CreateDataReader(nullptr, true));
+    ContentDecoder::CreateChain(reader->GetDecoders(), "gzip");
+    std::string out;
+    for (int round = 0; round < 1000; ++round) {
+        bool more = false;
+        const size_t fill = reader->ReadData(more);
+        // Half of what came is taken, as a document leaves a cut tag.
+        const size_t taken = more ? fill / 2 : fill;
+        out.append(reader->GetBuffer() ? reader->GetBuffer() : "", taken);
+        reader->ConsumeData(taken);
+        if (!more && fill == taken)
+            break;
+    }
+    CharsetConverterFactory::Install(nullptr);
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected);
     reader.reset();
     record->DeleteLoadState();
 }

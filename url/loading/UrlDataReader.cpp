@@ -128,8 +128,23 @@ size_t UrlDataReader::ReadDecoded(bool& more)
     auto* first = static_cast<ContentDecoder*>(m_decoders.First());
     bool end = false;
     bool available = false;
-    m_fill += ContentDecoder::ReadFromReader(first, m_buffer.get() + m_fill, kBufferSize - m_fill, m_rawReader.get(),
-                                             end, available);
+    if (!m_convertCharset) {
+        m_fill += ContentDecoder::ReadFromReader(first, m_buffer.get() + m_fill, kBufferSize - m_fill,
+                                                 m_rawReader.get(), end, available);
+    } else {
+        // Decoded bytes go through the character converter as stored ones do; what it cannot
+        // take yet (its output did not fit) waits for the next read.
+        TakeDecodedHold();
+        if (!m_decodedHold.empty()) {
+            more = true;
+            return m_fill;
+        }
+        const size_t room = kBufferSize - m_fill;
+        m_decodedHold.resize(room);
+        m_decodedHold.resize(
+            ContentDecoder::ReadFromReader(first, m_decodedHold.data(), room, m_rawReader.get(), end, available));
+        TakeDecodedHold();
+    }
     if (ContentDecoder::ChainFailed(first)) {
         ReportDecodingFailure();
         more = false;
@@ -138,12 +153,26 @@ size_t UrlDataReader::ReadDecoded(bool& more)
         return m_fill;
     }
     more = !end && available;
+    if (!m_decodedHold.empty()) {
+        more = true;
+        return m_fill;
+    }
+    if (end && m_converter)
+        return FlushConverter(more);
     if (more && m_fill < kBufferSize && m_handler) {
         const UrlLoadState* state = m_record ? m_record->GetLoadState() : nullptr;
         PostDelayedMessage(m_handler, MSG_URL_DATA_LOADED, reinterpret_cast<quintptr>(m_record),
                            state && state->GetInline() ? 1 : 0, kDecodedDataDelayMs);
     }
     return m_fill;
+}
+
+void UrlDataReader::TakeDecodedHold()
+{
+    if (m_decodedHold.empty())
+        return;
+    const size_t taken = ConvertData(m_decodedHold.data(), m_decodedHold.size());
+    m_decodedHold.erase(0, taken);
 }
 
 void UrlDataReader::ReportDecodingFailure()

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CacheStore;
 class InputConverter;
@@ -84,6 +85,8 @@ private:
     size_t ReadDecoded(bool& more);
     // At the end of the data: the converter's held bytes go into the buffer.
     size_t FlushConverter(bool& more);
+    // Converts what it can of the decoded bytes that wait.
+    void TakeDecodedHold();
     void ReportDecodingFailure();
 
     UrlRecord* m_record;
@@ -101,4 +104,5 @@ private:
     uint64_t m_sourcePosition = 0;
     std::unique_ptr<char[]> m_buffer;
     size_t m_fill = 0;
+    std::string m_decodedHold;  // decoded bytes the converter has not taken yet
 };
