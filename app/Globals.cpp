@@ -92,6 +92,8 @@ void CreateGlobals()
     CharsetConverterFactory::Install(g.converters.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
+    g.registry->ReadCacheIndex();
+    g.registry->ReadVisitedLinks();
 
     NamedStep("create", "UrlImageCache");
     NamedStep("create", "WindowList");

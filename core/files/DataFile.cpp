@@ -74,6 +74,15 @@ bool ModeWrites(const char* mode)
 
 }  // namespace
 
+std::string DataFilePath(const char* directory, const char* name)
+{
+    std::string path(directory ? directory : "");
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += name ? name : "";
+    return path;
+}
+
 FILE* OpenDataFile(const char* directory, const char* name, const char* mode)
 {
     if (!directory || !*directory || !name || !mode)
@@ -82,10 +91,7 @@ FILE* OpenDataFile(const char* directory, const char* name, const char* mode)
     const size_t nameLength = std::strlen(name);
     if (dirLength + nameLength + 2 > 1023)
         return nullptr;
-    std::string path(directory);
-    if (path.back() != '/')
-        path += '/';
-    path += name;
+    const std::string path = DataFilePath(directory, name);
     if (!ModeWrites(mode))
         return std::fopen(path.c_str(), mode);
 

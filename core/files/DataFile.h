@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // Longest text a counted string can carry (its length is a 16-bit number).
 inline constexpr int kMaxCountedString = 65535;
@@ -14,6 +15,8 @@ inline constexpr int kMaxCountedString = 65535;
 // mode the bytes go to a temporary file beside the target, which replaces it at fclose;
 // fclose returns 0 only when it did, and on failure the old file is kept.
 FILE* OpenDataFile(const char* directory, const char* name, const char* mode);
+// The path OpenDataFile opens for the directory and name.
+std::string DataFilePath(const char* directory, const char* name);
 
 void WriteByte(uint8_t value, FILE* stream);
 void WriteUInt16BE(uint16_t value, FILE* stream);

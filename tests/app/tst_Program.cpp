@@ -49,6 +49,8 @@ TEST_F(ProgramTest, FirstStartLeavesAPrivateConfigurationFolder)
     EXPECT_EQ(files.at(".tirel/tirel.ini"), "0600 \n[User Prefs]\nTirel Directory=" + ConfigPath() + "\n");
     EXPECT_EQ(files.at(".tirel/tirel.lock"), "0600 ");
     EXPECT_EQ(files.at(".tirel/cache4"), "0700 folder");
+    EXPECT_EQ(files.count(".tirel/vlink4.dat"), 1u);
+    EXPECT_EQ(files.count(".tirel/cache4/dcache4.url"), 1u);
     EXPECT_EQ(files.count(".tirel/cookies4.dat"), 0u);
     for (const auto& [name, entry] : files)
         EXPECT_TRUE(entry.rfind("0600 ", 0) == 0 || entry.rfind("0700 folder", 0) == 0) << name << ": " << entry;

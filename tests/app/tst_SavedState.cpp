@@ -145,6 +145,39 @@ TEST_F(SavedStateTest, DamagedPreferencesAreCopiedAndRewrittenWithoutTheBadLines
               "\n[User Prefs]\nScale=150\nHome URL=tirel:cache\nTirel Directory=" + ConfigPath() + "\n");
 }
 
+// A record file read at start and cut inside a record: what comes before the cut is used, a
+// private copy is kept, and the next good write at exit replaces the file. (The cookie file
+// is read at the first use of cookies; the URL tests cover its damage.)
+struct DamagedRecordCase {
+    const char* name;
+    const char* file;  // in the configuration folder
+};
+
+class DamagedRecordFileTest : public SavedStateTest, public ::testing::WithParamInterface<DamagedRecordCase> {};
+
+TEST_P(DamagedRecordFileTest, IsReportedCopiedAndRewritten)
+{
+    QDir().mkpath(Config() + "/cache4");
+    // A header of the program's own files, then a record whose length runs past the end.
+    const std::string damaged("\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\x00\x02\x02\x00\x40cut", 18);
+    const QString path = Config() + "/" + GetParam().file;
+    WriteFileText(path, damaged);
+    auto run = Run();
+    ASSERT_EQ(run->StartAndStop(), 0) << run->StandardError();
+    const std::string shown = path.toStdString();
+    EXPECT_EQ(run->StandardError(),
+              "tirel: " + shown + " is damaged; what could be read is used and a copy is kept as " + shown + ".bad\n");
+    EXPECT_EQ(Snapshot(Home()).at(".tirel/" + std::string(GetParam().file) + ".bad"), "0600 " + damaged);
+    EXPECT_NE(ReadFileText(path), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordFileTest,
+                         ::testing::Values(DamagedRecordCase {"visited_links", "vlink4.dat"},
+                                           DamagedRecordCase {"cache_index", "cache4/dcache4.url"}),
+                         [](const ::testing::TestParamInfo<DamagedRecordCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(SavedStateTest, CrOnlyPreferencesKeepTheirKeys)
 {
     QDir().mkpath(Config());

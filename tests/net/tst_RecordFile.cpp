@@ -54,6 +54,7 @@ struct HeaderCase {
     const char* name;
     std::string bytes;
     bool accepted;
+    bool damaged;  // a rejected header that is damage, not a newer program's file or nothing
 };
 
 class RecordFileHeader : public testing::TestWithParam<HeaderCase> {};
@@ -71,22 +72,23 @@ TEST_P(RecordFileHeader, AcceptsOnlyUsableVersionsAndWidths)
     }
     EXPECT_EQ(file.ReadRecord(), nullptr);
     EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.IsDamaged(), c.damaged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, RecordFileHeader,
     testing::Values(
-        HeaderCase {"written_form", kHeader, true},
-        HeaderCase {"version_8191", "\x00\x00\x1F\xFF\x00\x00\x20\x00\x00\x01\x00\x02"s, true},
-        HeaderCase {"version_8192", "\x00\x00\x20\x00\x00\x00\x20\x00\x00\x01\x00\x02"s, false},
-        HeaderCase {"version_128_unsigned_bytes", "\x00\x00\x00\x80\x00\x00\x20\x00\x00\x01\x00\x02"s, true},
-        HeaderCase {"version_high_byte_set", "\x80\x00\x00\x00\x00\x00\x20\x00\x00\x01\x00\x02"s, false},
-        HeaderCase {"application_version_unchecked", "\x00\x00\x10\x00\xFF\xFF\xFF\xFF\x00\x01\x00\x02"s, true},
-        HeaderCase {"tag_width_0", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x00\x00\x02"s, false},
-        HeaderCase {"length_width_0", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\x00\x00"s, false},
-        HeaderCase {"tag_width_5", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x05\x00\x02"s, false},
-        HeaderCase {"length_width_huge", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\xFF\xFF"s, false},
-        HeaderCase {"eleven_bytes", kHeader.substr(0, 11), false}, HeaderCase {"empty", ""s, false}),
+        HeaderCase {"written_form", kHeader, true, false},
+        HeaderCase {"version_8191", "\x00\x00\x1F\xFF\x00\x00\x20\x00\x00\x01\x00\x02"s, true, false},
+        HeaderCase {"version_8192", "\x00\x00\x20\x00\x00\x00\x20\x00\x00\x01\x00\x02"s, false, false},
+        HeaderCase {"version_128_unsigned_bytes", "\x00\x00\x00\x80\x00\x00\x20\x00\x00\x01\x00\x02"s, true, false},
+        HeaderCase {"version_high_byte_set", "\x80\x00\x00\x00\x00\x00\x20\x00\x00\x01\x00\x02"s, false, false},
+        HeaderCase {"application_version_unchecked", "\x00\x00\x10\x00\xFF\xFF\xFF\xFF\x00\x01\x00\x02"s, true, false},
+        HeaderCase {"tag_width_0", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x00\x00\x02"s, false, true},
+        HeaderCase {"length_width_0", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\x00\x00"s, false, true},
+        HeaderCase {"tag_width_5", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x05\x00\x02"s, false, true},
+        HeaderCase {"length_width_huge", "\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\xFF\xFF"s, false, true},
+        HeaderCase {"eleven_bytes", kHeader.substr(0, 11), false, true}, HeaderCase {"one_byte", ""s, false, true}),
     [](const testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(RecordFile, HeaderOnlyYieldsNoRecord)
@@ -170,10 +172,28 @@ TEST(RecordFile, TruncatedRecordKeepsTheRecordsBeforeIt)
     EXPECT_EQ(file.ReadRecord(), nullptr);
     EXPECT_FALSE(file.IsOpen());
     EXPECT_EQ(file.ReadRecord(), nullptr);
+    EXPECT_TRUE(file.IsDamaged());
 
     RecordFile cutInLength;
     ASSERT_TRUE(cutInLength.ReadHeader(StreamWith(kHeader + "\x01\x00"s)));
     EXPECT_EQ(cutInLength.ReadRecord(), nullptr);
+    EXPECT_TRUE(cutInLength.IsDamaged());
+}
+
+TEST(RecordFile, AnEmptyFileIsNoDamage)
+{
+    RecordFile file;
+    EXPECT_FALSE(file.ReadHeader(StreamWith(""s)));
+    EXPECT_FALSE(file.IsDamaged());
+}
+
+TEST(RecordFile, TheEndAfterAWholeRecordIsNoDamage)
+{
+    RecordFile file;
+    ASSERT_TRUE(file.ReadHeader(StreamWith(kHeader + "\x01\x00\x01z"s)));
+    EXPECT_NE(file.ReadRecord(), nullptr);
+    EXPECT_EQ(file.ReadRecord(), nullptr);
+    EXPECT_FALSE(file.IsDamaged());
 }
 
 TEST(RecordFile, WritesOnlyInWritingModeAndReadsOnlyInReadingMode)

@@ -2,6 +2,7 @@
 // The cookie store's files: cookies4.dat as a tagged record file, and the older cookies.dat.
 #include "url/cookies/CookieStore.h"
 
+#include "core/files/DamagedFile.h"
 #include "core/files/DataFile.h"
 #include "url/names/AsciiCase.h"
 #include "url/recordfiles/RecordField.h"
@@ -374,6 +375,8 @@ bool CookieStore::ReadRecordFile(const std::string& directory)
         ReadDomainContent(file, &m_root, Now(), 0, count);
         m_count += count;
     }
+    if (file.IsDamaged())
+        DamagedFile::Report(DataFilePath(directory.c_str(), kFileName));
     file.Close();
     return true;
 }

@@ -50,13 +50,16 @@ bool RecordFile::ReadHeader(std::FILE* stream)
 {
     Reset();
     m_failed = false;
+    m_damaged = false;
     m_mode = 0;
     if (!stream)
         return false;
     m_stream = stream;
     m_open = true;
     uint8_t header[12];
-    if (std::fread(header, 1, sizeof header, stream) != sizeof header) {
+    const size_t got = std::fread(header, 1, sizeof header, stream);
+    if (got != sizeof header) {
+        m_damaged = got > 0;  // an empty file is no damage, a cut header is
         Reset();
         return false;
     }
@@ -64,8 +67,10 @@ bool RecordFile::ReadHeader(std::FILE* stream)
     m_applicationVersion = Get32(header + 4);
     m_format.tagWidth = static_cast<uint16_t>(header[8] << 8 | header[9]);
     m_format.lengthWidth = static_cast<uint16_t>(header[10] << 8 | header[11]);
-    if (m_fileVersion >= kFirstRejectedVersion || !RecordWidthUsable(m_format.tagWidth) ||
-        !RecordWidthUsable(m_format.lengthWidth)) {
+    // A newer program's file is left alone; unusable widths are damage.
+    m_damaged = m_fileVersion < kFirstRejectedVersion &&
+        (!RecordWidthUsable(m_format.tagWidth) || !RecordWidthUsable(m_format.lengthWidth));
+    if (m_fileVersion >= kFirstRejectedVersion || m_damaged) {
         Reset();
         return false;
     }
@@ -106,10 +111,15 @@ std::unique_ptr<RecordField> RecordFile::ReadRecord()
 {
     if (m_mode != 0 || !m_stream)
         return nullptr;
+    // Nothing left where a record would start is the normal end of the file.
+    const int next = std::fgetc(m_stream);
+    if (next != EOF)
+        std::ungetc(next, m_stream);
     bool ok = false;
-    auto field = std::make_unique<RecordField>(m_stream, m_format, &ok);
+    auto field = next == EOF ? nullptr : std::make_unique<RecordField>(m_stream, m_format, &ok);
     if (!ok) {
-        // The normal end of the file, or a record cut short: nothing more is read.
+        // The end of the file, or a record cut short or malformed: nothing more is read.
+        m_damaged = next != EOF;
         std::fclose(m_stream);
         m_stream = nullptr;
         return nullptr;

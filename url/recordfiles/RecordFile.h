@@ -34,6 +34,9 @@ public:
     // The next top-level record, null at the end, on a damaged record or when not reading;
     // a null answer for lack of data closes the stream.
     std::unique_ptr<RecordField> ReadRecord();
+    // Whether reading stopped at damage rather than at the end of the file: a header cut
+    // short or with unusable widths, or a record cut short or malformed.
+    bool IsDamaged() const { return m_damaged; }
     // Writes the record in the file's format; on failure the stream is closed and later
     // records are dropped.
     bool WriteRecord(const RecordField& field);
@@ -58,5 +61,6 @@ private:
     uint32_t m_mode = 0;  // 0 reading, 1 writing
     bool m_open = false;
     bool m_failed = false;
+    bool m_damaged = false;
     RecordFormat m_format;
 };

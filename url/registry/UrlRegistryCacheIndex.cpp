@@ -2,6 +2,7 @@
 // The cache index "dcache4.url" and the visited-link file "vlink4.dat": choosing, writing, reading.
 #include "url/registry/UrlRegistry.h"
 
+#include "core/files/DamagedFile.h"
 #include "core/files/DataFile.h"
 #include "core/prefs/Prefs.h"
 #include "url/loading/UrlLoadState.h"
@@ -239,6 +240,8 @@ void UrlRegistry::ReadCacheIndex()
                 }
             }
         }
+        if (file.IsDamaged())
+            DamagedFile::Report(DataFilePath(m_cacheDirectory.c_str(), kIndexName));
         file.Close();
     }
     // Every cache file that no kept entry claims goes: files of earlier runs that were not
@@ -300,5 +303,7 @@ void UrlRegistry::ReadVisitedLinks()
             FileReadRecord(UrlRecord::ReadRecord(*field, nullptr), false);
         }
     }
+    if (file.IsDamaged())
+        DamagedFile::Report(DataFilePath(directory, kVisitedName));
     file.Close();
 }
