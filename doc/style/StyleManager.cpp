@@ -69,17 +69,28 @@ Style* StyleManager::GetStyle(int type) const
     return m_styles[type];
 }
 
-void StyleManager::SetStyle(int type, Style* style)
+namespace {
+
+// Stores the style in the slot (null: an index out of range), deleting what it replaces; a
+// style for no slot is deleted, since nobody else holds it. The shared default is never deleted.
+void PlaceStyle(Style** slot, Style* style)
 {
-    if (type < 0 || type >= kStyleSlots) {
-        // Nobody else holds it: a style for no slot is not kept.
-        if (style != Style::SharedDefault())
+    Style* shared = Style::SharedDefault();
+    if (!slot) {
+        if (style != shared)
             delete style;
         return;
     }
-    if (m_styles[type] != style && m_styles[type] != Style::SharedDefault())
-        delete m_styles[type];
-    m_styles[type] = style;
+    if (*slot != style && *slot != shared)
+        delete *slot;
+    *slot = style;
+}
+
+}  // namespace
+
+void StyleManager::SetStyle(int type, Style* style)
+{
+    PlaceStyle(type >= 0 && type < kStyleSlots ? &m_styles[type] : nullptr, style);
 }
 
 Style* StyleManager::GetExtraStyle(int index) const
@@ -91,14 +102,7 @@ Style* StyleManager::GetExtraStyle(int index) const
 
 void StyleManager::SetExtraStyle(int index, Style* style)
 {
-    if (index < 0 || index >= kExtraStyles) {
-        if (style != Style::SharedDefault())
-            delete style;
-        return;
-    }
-    if (m_extra[index] != style && m_extra[index] != Style::SharedDefault())
-        delete m_extra[index];
-    m_extra[index] = style;
+    PlaceStyle(index >= 0 && index < kExtraStyles ? &m_extra[index] : nullptr, style);
 }
 
 void StyleManager::DeleteFontList()

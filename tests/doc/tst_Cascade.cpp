@@ -21,6 +21,7 @@
 #include "doc/tree/LogicalDocument.h"
 #include "tests/support/GoldenFiles.h"
 #include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
@@ -209,16 +210,25 @@ const MatchCase kConditionCases[] = {
 
 class ConditionTable : public testing::TestWithParam<MatchCase> {};
 
-TEST_P(ConditionTable, MatchSelectorConditions)
+// Parses the case's selector and page, and hands the rule and the TITLE=t element to the check.
+template <typename Check>
+void RunMatchCase(const MatchCase& c, Check check)
 {
-    const MatchCase& c = GetParam();
     CascadeDocument page;
     LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
     const CssRule* rule = FirstRule(document);
     const HtmlElement* target = Target(document);
     ASSERT_NE(rule, nullptr);
     ASSERT_NE(target, nullptr);
-    EXPECT_EQ(MatchSelectorConditions(*rule->Subject(), *target, c.exactCase), c.matches);
+    EXPECT_EQ(check(*rule, *target), c.matches);
+}
+
+TEST_P(ConditionTable, MatchSelectorConditions)
+{
+    const MatchCase& c = GetParam();
+    RunMatchCase(c, [&](const CssRule& rule, const HtmlElement& target) {
+        return MatchSelectorConditions(*rule.Subject(), target, c.exactCase);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ConditionTable, testing::ValuesIn(kConditionCases),
@@ -244,14 +254,8 @@ class ChainTable : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(ChainTable, MatchCssRule)
 {
-    const MatchCase& c = GetParam();
-    CascadeDocument page;
-    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
-    const CssRule* rule = FirstRule(document);
-    const HtmlElement* target = Target(document);
-    ASSERT_NE(rule, nullptr);
-    ASSERT_NE(target, nullptr);
-    EXPECT_EQ(MatchCssRule(*rule, *target, false), c.matches);
+    RunMatchCase(GetParam(),
+                 [](const CssRule& rule, const HtmlElement& target) { return MatchCssRule(rule, target, false); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTable, testing::ValuesIn(kChainCases),
@@ -328,6 +332,48 @@ TEST(CascadePage, PageRulesOfTheNameWithFirstAhead)
     document.GetData()->GetPageProperties(&named, "wide");
     ASSERT_EQ(named.Count(), 1);
     EXPECT_EQ(named.DeclAt(0)->GetNumberValue(), 3.0f);
+}
+
+TEST(CascadeXml, XmlSheetsMatchByNameNamespaceAndExactClass)
+{
+    StyleManager fonts;
+    UrlRegistry registry;
+    LogicalDocument document;
+    Url url = registry.GetUrl("http://h/doc.xml");
+    url.GetRep()->SetContentType(LogicalDocument::kXml);
+    const std::string xml = "<?xml version=\"1.0\"?><doc><item class=\"foo\">x</item><other/></doc>";
+    document.LoadData(url, xml.data(), xml.size(), false, false);
+    LogicalDocumentData& data = *document.GetData();
+    const CssMemoryScope scope(&data.memory);
+    CssStyleSheet* sheet = CssStyleSheet::Make(nullptr, nullptr);
+    sheet->CreateNamespaceTable();
+    const std::string text = "item { color: red } item.Foo { width: 1px } item.foo { height: 2px }"
+                             " doc > item { margin-top: 3px } * > doc { margin-left: 4px } * { text-indent: 5px }";
+    const char* position = text.data();
+    sheet->Parse(&data, position, text.data() + text.size(), false, false, 0);
+    const auto rulesOf = [&](const HtmlElement* e) {
+        CssMatchList list;
+        sheet->GetMatchingRules(e, &list, 2);
+        std::vector<int> properties;
+        for (int i = 0; i < list.Count(); ++i) {
+            for (auto* d = static_cast<const CssDecl*>(list.RuleAt(i)->Declarations()->First()); d; d = d->Next())
+                properties.push_back(d->GetProperty());
+        }
+        return properties;
+    };
+    const HtmlElement* root = document.GetRoot();
+    const HtmlElement* doc = root->FirstChildElement();
+    ASSERT_NE(doc, nullptr);
+    const HtmlElement* item = doc->FirstChildElement();
+    ASSERT_NE(item, nullptr);
+    // The wrapper matches nothing and is no parent to match; class names keep their case.
+    EXPECT_TRUE(rulesOf(root).empty());
+    EXPECT_EQ(rulesOf(doc), std::vector<int>({CSS_PROPERTY_TEXT_INDENT}));
+    EXPECT_EQ(
+        rulesOf(item),
+        std::vector<int>({CSS_PROPERTY_MARGIN_TOP, CSS_PROPERTY_HEIGHT, CSS_PROPERTY_COLOR, CSS_PROPERTY_TEXT_INDENT}));
+    EXPECT_EQ(rulesOf(item->NextSiblingElement()), std::vector<int>({CSS_PROPERTY_TEXT_INDENT}));
+    sheet->~CssStyleSheet();
 }
 
 // Trees and chains far beyond what pages hold: no recursion, no crash, right answers.
