@@ -43,11 +43,11 @@ std::string ManyRules()
     return sheet;
 }
 
-// 5,000 elements: nested sections of lists, paragraphs and spans with classes and ids.
+// About 5,000 elements: nested sections of lists, paragraphs and spans with classes and ids.
 std::string BigPage()
 {
     std::string page = "<style>" + ManyRules() + "</style>";
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 556; ++i) {
         page += "<div class=c" + std::to_string(i % 50) + "><ul><li id=i" + std::to_string(i) + ">a<span>b</span></li>";
         page += "<li class=c3><b>c</b></li></ul><p>d<a href=x>e</a> <span class=c7>f</span></p></div>";
     }
