@@ -15,7 +15,7 @@ PACKAGES=(
   python3
   libxml2-utils python3-doc
   duktape
-  nginx-light
+  nginx-light curl
   python3-pyftpdlib vsftpd
   clang libclang-rt-14-dev
   libexpat1-dev
