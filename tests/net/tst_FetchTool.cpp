@@ -319,6 +319,7 @@ TEST_F(FetchToolTest, AProxyChallengeIsQueuedAndEndsAsCancelled)
         Run({"--set", "Proxy|Use HTTP=1", "--set",
              ("Proxy|HTTP server=127.0.0.1:" + std::to_string(proxy.Port())).c_str(), "http://127.0.0.2:1/behind"},
             0);
+    // Without --user there is no prompt: the challenge counts as cancelled.
     EXPECT_EQ(out, "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
     // The proxy is probed first; the request line names the whole address.
     const std::vector<std::string> requests = Requests(proxy);
@@ -446,6 +447,148 @@ TEST_F(FetchToolTest, NginxBodiesArriveAsTheDocumentReadsThem)
     QFile b(savedPage);
     ASSERT_TRUE(b.open(QIODevice::ReadOnly));
     EXPECT_EQ(b.readAll().toStdString(), kPage);
+}
+
+// Cookies and credentials: hosts with names reach the python3 peer as a proxy, so nothing is
+// resolved.
+class FetchProxyTest : public FetchToolTest {
+protected:
+    QStringList Through(const PeerProcess& proxy) const
+    {
+        return {"--set", "Proxy|Use HTTP=1", "--set",
+                ("Proxy|HTTP server=127.0.0.1:" + std::to_string(proxy.Port())).c_str()};
+    }
+    // The request of the peer that asked for the address (the OPTIONS probe is not one).
+    static std::string RequestFor(PeerProcess& peer, const std::string& address)
+    {
+        for (const std::string& request : Requests(peer))
+            if (request.find("GET " + address + " HTTP/1.1") != std::string::npos)
+                return request;
+        return "";
+    }
+};
+
+std::string OkWith(const std::string& headers)
+{
+    return "HTTP/1.1 200 OK\\r\\n" + headers + "Content-Type: text/html\\r\\nContent-Length: 2\\r\\n\\r\\nok";
+}
+
+TEST_F(FetchProxyTest, ACookieIsKeptAndSentWhereItsPathAndDomainLead)
+{
+    PeerProcess proxy;
+    ASSERT_TRUE(StartPeer(proxy,
+                          {kOptionsOk,
+                           OkWith("Set-Cookie: id=7; path=/docs/\\r\\nSet-Cookie: wide=1; domain=.b.c; path=/\\r\\n"
+                                  "Set-Cookie: suffix=1; domain=.c\\r\\n"),
+                           OkWith(""), OkWith(""), OkWith("")}));
+    const std::string out = Run(Through(proxy) +
+                                    QStringList {"--cookies", "http://www.b.c/docs/page", "http://www.b.c/docs/more",
+                                                 "http://img.b.c/docs/x", "http://www.b.c/other"},
+                                0);
+    EXPECT_EQ(
+        LinesOf(out, "cookie "),
+        (std::vector<std::string> {"cookie b.c / wide=1 session", "cookie www.b.c /docs/ id=7 host-only session"}))
+        << out;
+    EXPECT_NE(RequestFor(proxy, "http://www.b.c/docs/more").find("Cookie: id=7; wide=1\\r\\n"), std::string::npos)
+        << RequestFor(proxy, "http://www.b.c/docs/more");
+    EXPECT_NE(RequestFor(proxy, "http://img.b.c/docs/x").find("Cookie: wide=1\\r\\n"), std::string::npos)
+        << RequestFor(proxy, "http://img.b.c/docs/x");
+    EXPECT_NE(RequestFor(proxy, "http://www.b.c/other").find("Cookie: wide=1\\r\\n"), std::string::npos)
+        << RequestFor(proxy, "http://www.b.c/other");
+}
+
+TEST_F(FetchProxyTest, SavedCookiesComeBackInTheNextRun)
+{
+    {
+        PeerProcess proxy;
+        ASSERT_TRUE(StartPeer(proxy,
+                              {kOptionsOk,
+                               OkWith("Set-Cookie: keep=1; path=/; expires=Fri, 01 Jan 2100 00:00:00 GMT\\r\\n"
+                                      "Set-Cookie: gone=1; path=/\\r\\n")}));
+        Run(Through(proxy) + QStringList {"http://www.b.c/"}, 0);
+    }
+    EXPECT_TRUE(QFile::exists(home.filePath(".tirel/cookies4.dat")));
+    EXPECT_EQ(QFile(home.filePath(".tirel/cookies4.dat")).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    PeerProcess proxy;
+    ASSERT_TRUE(StartPeer(proxy, {kOptionsOk, OkWith("")}));
+    const std::string out = Run(Through(proxy) + QStringList {"--cookies", "http://www.b.c/again"}, 0);
+    EXPECT_EQ(LinesOf(out, "cookie "), std::vector<std::string> {"cookie www.b.c / keep=1 host-only"}) << out;
+    const std::string request = RequestFor(proxy, "http://www.b.c/again");
+    EXPECT_NE(request.find("Cookie: keep=1\\r\\n"), std::string::npos) << request;
+    EXPECT_EQ(request.find("gone=1"), std::string::npos) << request;
+}
+
+std::string Challenge(const char* header, const char* realm, int status = 401)
+{
+    return "HTTP/1.1 " + std::to_string(status) + " Auth\\r\\n" + header + ": Basic realm=\"" + realm +
+        "\"\\r\\nContent-Type: text/html\\r\\nContent-Length: 6\\r\\n\\r\\ndenied";
+}
+
+std::string Basic(const char* credentials)
+{
+    return "Basic " + QByteArray(credentials).toBase64().toStdString();
+}
+
+TEST_F(FetchToolTest, APromptAnswerIsSentAndThenSentAheadInsideItsSpace)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(
+        StartPeer(peer, {Challenge("WWW-Authenticate", "docs"), Ok(), Ok(), Challenge("WWW-Authenticate", "root")}));
+    const std::string out =
+        Run({"--user", "u:s3cret", Address(peer, "/docs/a"), Address(peer, "/docs/b"), Address(peer, "/top")}, 0);
+    EXPECT_EQ(LinesOf(out, "auth-prompt "),
+              (std::vector<std::string> {"auth-prompt proxy=0 retry=0 realm=\"docs\" answer=u",
+                                         "auth-prompt proxy=0 retry=0 realm=\"root\" answer=cancel"}))
+        << out;
+    EXPECT_EQ(out.find("s3cret"), std::string::npos);
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 4u);
+    const std::string authorization = "Authorization: " + Basic("u:s3cret") + "\\r\\n";
+    EXPECT_EQ(requests[0].find("Authorization"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[1].find(authorization), std::string::npos) << requests[1];
+    // Sent ahead below the directory where it was accepted, not above it.
+    EXPECT_NE(requests[2].find(authorization), std::string::npos) << requests[2];
+    EXPECT_EQ(requests[3].find("Authorization"), std::string::npos) << requests[3];
+    EXPECT_EQ(LinesOf(out, "result 3 "),
+              std::vector<std::string> {"result 3 load=loaded http=401 id=0 bytes=6 type=text/html url=" + Base(peer) +
+                                        "/top"});
+}
+
+TEST_F(FetchToolTest, ARefusedAnswerAsksAgainWithTheRetryMark)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Challenge("WWW-Authenticate", "r"), Challenge("WWW-Authenticate", "r")}));
+    const std::string out = Run({"--user", "u:still:wrong", Address(peer, "/page")}, 0);
+    EXPECT_EQ(LinesOf(out, "auth-prompt "),
+              (std::vector<std::string> {"auth-prompt proxy=0 retry=0 realm=\"r\" answer=u",
+                                         "auth-prompt proxy=0 retry=1 realm=\"r\" answer=cancel"}))
+        << out;
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 2u);
+    // The password is split at the first colon only.
+    EXPECT_NE(requests[1].find("Authorization: " + Basic("u:still:wrong")), std::string::npos) << requests[1];
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {"result 1 load=loaded http=401 id=0 bytes=6 type=text/html url=" + Base(peer) +
+                                        "/page"});
+}
+
+TEST_F(FetchProxyTest, AProxyChallengeIsAnsweredWithProxyCredentials)
+{
+    PeerProcess proxy;
+    ASSERT_TRUE(StartPeer(proxy, {kOptionsOk, Challenge("Proxy-Authenticate", "gate", 407), Ok()}));
+    const std::string out = Run(Through(proxy) + QStringList {"--user", "pu:pp", "http://www.b.c/page"}, 0);
+    EXPECT_EQ(LinesOf(out, "auth-prompt "),
+              std::vector<std::string> {"auth-prompt proxy=1 retry=0 realm=\"gate\" answer=pu"})
+        << out;
+    const std::vector<std::string> requests = Requests(proxy);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_NE(requests[2].find("Proxy-Authorization: " + Basic("pu:pp") + "\\r\\n"), std::string::npos) << requests[2];
+    EXPECT_EQ(requests[2].find("\\r\\nAuthorization:"), std::string::npos) << requests[2];
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {
+                  "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=http://www.b.c/page"});
 }
 
 }  // namespace

@@ -1,36 +1,32 @@
 // tools/tirel-fetch/ToolPrompt.cpp
-// The password prompt of tirel-fetch: answered from --user NAME:PASS once, and printed.
+// The password prompt of tirel-fetch: answers with the --user credentials in order, and prints each prompt.
 #include "ToolPrompt.h"
 
 #include <algorithm>
 #include <cstdio>
 
-ToolPrompt::ToolPrompt(const std::string& credentials)
-{
-    const size_t colon = credentials.find(':');
-    if (colon != std::string::npos) {
-        m_given = true;
-        m_userName = credentials.substr(0, colon);
-        m_password.Assign(std::string_view(credentials).substr(colon + 1));
-    }
-    Install(this);
-}
-
 ToolPrompt::~ToolPrompt()
 {
-    Install(nullptr);
+    // The passwords given on the command line leave no copy behind.
+    for (std::string& text : m_credentials)
+        std::fill(text.begin(), text.end(), '\0');
 }
 
 bool ToolPrompt::ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName, SecretText& password)
 {
-    const bool answer = m_given && !m_used;
+    const bool answered = m_next < m_credentials.size();
+    std::string name;
+    if (answered) {
+        const std::string& text = m_credentials[m_next++];
+        const size_t colon = text.find(':');
+        name = text.substr(0, colon);
+        password =
+            SecretText(colon == std::string::npos ? std::string_view() : std::string_view(text).substr(colon + 1));
+    }
     std::printf("auth-prompt proxy=%d retry=%d realm=\"%s\" answer=%s\n", block.proxy ? 1 : 0, block.retry ? 1 : 0,
-                block.realm.c_str(), answer ? m_userName.c_str() : "cancel");
+                block.realm.c_str(), answered ? name.c_str() : "cancel");
     std::fflush(stdout);
-    if (!answer)
-        return false;
-    m_used = true;
-    userName = m_userName;
-    password = m_password;
-    return true;
+    if (answered)
+        userName = name;
+    return answered;
 }

@@ -1,24 +1,22 @@
 // tools/tirel-fetch/ToolPrompt.h
-// The password prompt of tirel-fetch: answered from --user NAME:PASS once, and printed.
+// The password prompt of tirel-fetch: answers with the --user credentials in order, and prints each prompt.
 #pragma once
 
 #include "url/auth/AuthenticationPrompt.h"
 
 #include <string>
+#include <vector>
 
-// Prints "auth-prompt proxy=P retry=R realm="REALM" answer=NAME" (or answer=cancel) for every
-// prompt. The first prompt gets the credentials of --user; any later one is cancelled, so
-// that refused credentials are never sent again and again.
+// Each prompt takes the next "NAME:PASS" (split at the first ":") and prints
+// "auth-prompt proxy=0|1 retry=0|1 realm="REALM" answer=NAME", or answer=cancel once none is
+// left. The password is never printed.
 class ToolPrompt : public AuthenticationPrompt {
 public:
-    // credentials: "NAME:PASS".
-    explicit ToolPrompt(const std::string& credentials);
+    explicit ToolPrompt(std::vector<std::string> credentials) : m_credentials(std::move(credentials)) {}
     ~ToolPrompt() override;
     bool ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName, SecretText& password) override;
 
 private:
-    bool m_given = false;
-    bool m_used = false;
-    std::string m_userName;
-    SecretText m_password;
+    std::vector<std::string> m_credentials;
+    size_t m_next = 0;
 };

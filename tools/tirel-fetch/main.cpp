@@ -14,6 +14,8 @@
 #include "tools/ToolPreferences.h"
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/viewers/ViewerList.h"
+#include "url/auth/Authenticator.h"
+#include "url/cookies/CookieStore.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -38,13 +40,23 @@
 
 namespace {
 
+// The socket layer's tick, and the authentication queue of the registry.
+class ToolNetworkHooks : public CommNetworkHooks {
+public:
+    void ProcessAuthentication() override
+    {
+        if (UrlRegistry* registry = UrlRegistry::Current())
+            registry->GetAuthenticator().ProcessAuthentication();
+    }
+};
+
 int BadUsage(const std::string& message)
 {
     std::fprintf(stderr, "tirel-fetch: %s\n", message.c_str());
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
-               "                   [--timeout SECONDS] [--user NAME:PASS] [-o FILE]... URL...\n",
+               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [-o FILE]... URL...\n",
                stderr);
     return 2;
 }
@@ -85,9 +97,11 @@ int main(int argc, char** argv)
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
-    QCommandLineOption userOption("user", "Answer the first password prompt with NAME:PASS.", "NAME:PASS");
+    QCommandLineOption cookiesOption("cookies", "Print the stored cookies after the loads.");
+    QCommandLineOption userOption("user", "Answer the next password prompt: NAME:PASS.", "NAME:PASS");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
-                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption, userOption});
+                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
+                       userOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -121,9 +135,12 @@ int main(int argc, char** argv)
     const QString answer = parser.value(answerOption).toLower();
     if (answer != "yes" && answer != "no" && answer != "cancel")
         return BadUsage("--answer wants yes, no or cancel");
-    const std::string user = parser.value(userOption).toLocal8Bit().toStdString();
-    if (parser.isSet(userOption) && user.find(':') == std::string::npos)
-        return BadUsage("--user wants NAME:PASS");
+    std::vector<std::string> credentials;
+    for (const QString& text : parser.values(userOption)) {
+        credentials.push_back(text.toLocal8Bit().toStdString());
+        if (credentials.back().find(':') == std::string::npos)
+            return BadUsage("--user wants NAME:PASS");
+    }
     bool timeoutOk = false;
     const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
     if (!timeoutOk || timeout <= 0 || timeout > 86400)
@@ -160,14 +177,16 @@ int main(int argc, char** argv)
         ViewerList viewers;
         viewers.AddDefaultViewers();
         MessageBoxService boxes;
+        // Without --user no prompt is installed: every prompt counts as cancelled.
+        ToolPrompt prompt(std::move(credentials));
+        if (parser.isSet(userOption))
+            AuthenticationPrompt::Install(&prompt);
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);
-        // Without --user no prompt is installed: every prompt counts as cancelled.
-        std::unique_ptr<ToolPrompt> prompt = parser.isSet(userOption) ? std::make_unique<ToolPrompt>(user) : nullptr;
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
         MessageHandler global;
         MessageHandler::SetGlobal(&global);
-        CommNetworkHooks hooks;
+        ToolNetworkHooks hooks;
         NetworkHooks::Install(&hooks);
         global.startTimer(100);
 
@@ -215,6 +234,9 @@ int main(int argc, char** argv)
             if (!receiver->Succeeded())
                 exitCode = 1;
         receivers.clear();
+        if (parser.isSet(cookiesOption))
+            for (const std::string& line : registry->GetCookieStore().DescribeCookies())
+                std::printf("%s\n", line.c_str());
         DeleteConnectionQueues();
         ProcessCommDeletes();
         registry.reset();
@@ -222,6 +244,7 @@ int main(int argc, char** argv)
         NetworkHooks::Install(nullptr);
         MessageHandler::SetGlobal(nullptr);
         DialogDisplay::Install(nullptr);
+        AuthenticationPrompt::Install(nullptr);
         CoreSettings::Install(nullptr);
     }
     prefs.Store().DropChanges();
