@@ -155,10 +155,14 @@ TEST_P(FtpLoginTest, RefusedLoginIsAskedForAndRetried)
                                         "auth-prompt proxy=0 retry=1 realm=\"\" answer=tester"}));
     ASSERT_EQ(record->GetLoadStatus(false), URL_LOADED);
     EXPECT_EQ(Stored(record), "line one\nline two\n");
-    // The listing of a login's root shows the parent link.
+    // The user named again without a password: the stored credentials, no prompt. The
+    // listing of a login's root shows the parent link.
     FtpReceiver again;
-    UrlRecord* root = Load(Address("", "tester:pw@"), again);
-    EXPECT_NE(Stored(root).find("Up to Parent Directory"), std::string::npos);
+    UrlRecord* root = Load(Address("", "tester@"), again);
+    ASSERT_EQ(root->GetLoadStatus(false), URL_LOADED);
+    EXPECT_EQ(prompt.lines.size(), 2u);
+    EXPECT_NE(Stored(root).find("<A href=\"..\">Up to Parent Directory</A>"), std::string::npos);
+    EXPECT_TRUE(root->GetFlag(URL_FLAG_PRIVATE_B));
 }
 
 TEST_P(FtpLoginTest, FetchToolSavesFilesAndListingsAndAnswersTheLoginWithUser)
