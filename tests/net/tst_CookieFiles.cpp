@@ -178,8 +178,9 @@ TEST_F(CookieFileTest, TruncatedFileKeepsTheCookiesBeforeTheDamage)
             cut <= 13 ? "" : (cut == second + 2 ? "www.b.c / a=1\n" : "www.b.c / a=1\nwww.b.c / b=2\n");
         EXPECT_EQ(dump, expected) << cut;
         // A record cut short is damage: a private copy of the file as it was is kept.
-        if (cut == second + 2)
+        if (cut == second + 2) {
             EXPECT_EQ(ReadBytes(CookieFile() + ".bad"), whole.substr(0, cut));
+        }
     }
 }
 
