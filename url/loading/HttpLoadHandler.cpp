@@ -12,6 +12,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/text/Dates.h"
 #include "core/text/ParameterList.h"
+#include "core/viewers/ContentType.h"
 #include "url/auth/AuthCredentials.h"
 #include "url/auth/AuthEntry.h"
 #include "url/auth/AuthRequest.h"
@@ -21,6 +22,7 @@
 #include "url/registry/HttpInformation.h"
 #include "url/registry/ServerEntry.h"
 #include "url/names/UrlEscape.h"
+#include "url/loading/MultipartSplitter.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -81,6 +83,42 @@ HttpLoadHandler::~HttpLoadHandler()
     ReleaseRequest();
     if (MessageHandler* handler = GetMessageHandler())
         handler->RemoveCallbacks(this);
+    if (UrlLoadState* state = GetRecord()->GetLoadState())
+        if (HttpInformation* info = state->FindHttpInfo(); info && info->splitter == m_splitter.get())
+            info->splitter = nullptr;
+}
+
+void HttpLoadHandler::StartMultipart(const char* contentType)
+{
+    UrlRecord* record = GetRecord();
+    UrlLoadState* state = record->GetLoadState();
+    ParameterList parameters;
+    parameters.Parse(contentType ? contentType : "", 2 | ParameterList::DropQuotes);
+    const Parameter* boundary = parameters.Find("boundary", nullptr, 0);
+    std::string text = boundary && boundary->value ? boundary->value : "";
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.pop_back();
+    m_splitter = std::make_unique<MultipartSplitter>(GetMessageHandler(), text.c_str(), GetId());
+    HttpInformation* info = state->GetHttpInfo();
+    info->multipart = true;
+    info->splitter = m_splitter.get();
+    // The parts' messages reach the load state through the record, as the handler's do.
+    if (MessageHandler* handler = GetMessageHandler()) {
+        const uint16_t messages[] = {MSG_MULTIPART_NEW_PART, MSG_MULTIPART_PART_DATA, MSG_MULTIPART_END};
+        handler->SetCallbackList(record, GetId(), messages, 3);
+    }
+}
+
+bool HttpLoadHandler::FeedSplitter()
+{
+    while (m_request && !m_splitter->GetError() && m_splitter->ProcessData(m_request) == MultipartSplitter::kReadSize) {
+    }
+    if (m_splitter->GetError()) {
+        Post(MSG_COMM_ERROR, static_cast<quintptr>(m_splitter->GetError()));
+        ReleaseRequest();
+        return false;
+    }
+    return true;
 }
 
 LoadHandler* HttpLoadHandler::Make(UrlRecord* record, MessageHandler* handler)
@@ -328,13 +366,27 @@ void HttpLoadHandler::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
     }
 }
 
+int HttpLoadHandler::ProcessReceivedDataFromOther()
+{
+    return ProcessReceivedData();
+}
+
 int HttpLoadHandler::ProcessReceivedData()
 {
+    if (m_splitter) {
+        FeedSplitter();
+        return 0;
+    }
     return LoadHandler::ProcessReceivedData();
 }
 
 size_t HttpLoadHandler::ReadData(char* buffer, size_t size)
 {
+    if (m_splitter) {
+        size_t count = 0;
+        m_splitter->ReadData(buffer, size, &count);
+        return count;
+    }
     if (!m_request)
         return 0;
     UrlLoadState* state = GetRecord()->GetLoadState();
@@ -594,6 +646,8 @@ void HttpLoadHandler::HandleHeaders()
             state->SetNoStore(false);
     }
     keep("Content-Location", info->contentLocation);
+    if (state->GetContentType() == ContentMultipart && !m_splitter && status == 200)
+        StartMultipart(headers.FindValue("Content-Type"));
     const bool authPending = info->serverAuthState || info->proxyAuthState;
     if (!authPending)
         record->SetReloadFlag(false);
@@ -679,6 +733,16 @@ void HttpLoadHandler::Finish()
         state->GetReceivers().BroadcastMessage(MSG_HEADER_LOADED, Par(record), record->VisitedTime() ? 0 : 1, 6, 0);
         info->headerLoaded = true;
         record->SetVisitedTime(true);
+    }
+    if (m_splitter) {
+        // The parts end the load: the last one is told once it has been read.
+        if (FeedSplitter()) {
+            m_splitter->SetEnded();
+            size_t none = 0;
+            m_splitter->ReadData(nullptr, 0, &none);
+        }
+        ReleaseRequest();
+        return;
     }
     // The rest of the body is read before the end is told.
     while (state->GetLoadHandler() == this && m_request && state->GetHeadersAnnounced()) {

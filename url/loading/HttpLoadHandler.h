@@ -8,6 +8,7 @@
 #include <memory>
 
 class HttpRequest;
+class MultipartSplitter;
 struct HttpRequestTarget;
 
 // Builds the request of the load, turns the response headers into the load's state and
@@ -25,6 +26,8 @@ public:
     int Load() override;
     size_t ReadData(char* buffer, size_t size) override;
     int ProcessReceivedData() override;
+    // The request's data arrives here too (the request is not the handler's sink).
+    int ProcessReceivedDataFromOther() override;
     void SetProgressInformation(int code, quintptr par1, quintptr par2) override;
     void StopLoading(bool dequeue) override;
 
@@ -52,8 +55,13 @@ private:
     void FailWithStatus(int status);
     void Finish();
     void Post(uint16_t msg, quintptr par2);
+    // A multipart response: its body goes through a splitter, one stored document per part.
+    void StartMultipart(const char* contentType);
+    // Passes what the request holds to the splitter; false when the splitter stopped the load.
+    bool FeedSplitter();
 
     HttpRequest* m_request = nullptr;
+    std::unique_ptr<MultipartSplitter> m_splitter;
     uint32_t m_serverCredentials = 0;  // ids of the credentials the request carries
     uint32_t m_proxyCredentials = 0;
     bool m_queuedForAuthentication = false;

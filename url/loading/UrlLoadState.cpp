@@ -21,12 +21,14 @@
 #include "url/ftp/FtpLoadHandler.h"
 #include "url/loading/HttpLoadHandler.h"
 #include "url/loading/LoadHandler.h"
+#include "url/loading/ScriptUrlLoadHandler.h"
 #include "url/stores/MemoryCacheStore.h"
 #include "url/stores/OtherCacheFileStore.h"
 #include "url/stores/SavedFileStore.h"
 #include "url/loading/ContentSniffing.h"
 #include "url/mime/ConvertMimeMessage.h"
 #include "url/loading/LoadErrors.h"
+#include "url/loading/MultipartSplitter.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/registry/HttpInformation.h"
 #include "url/registry/MailInformation.h"
@@ -66,6 +68,8 @@ char* NewText(const std::string& text)
 
 // The makers of the scheme groups' load handlers.
 UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Make, &FtpLoadHandler::Make};
+// javascript: addresses are served by the library itself too.
+const bool g_scriptMakerSet = (g_makers[URL_JAVASCRIPT] = &ScriptUrlLoadHandler::Make, true);
 
 // The one read buffer of every load.
 std::vector<char> g_readBuffer;
@@ -582,11 +586,15 @@ void UrlLoadState::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
             break;
         LoadingFinished();
         break;
+    case MSG_MULTIPART_NEW_PART:
+        HandleNewPart();
+        break;
     case MSG_MULTIPART_PART_DATA:
         HandleDataLoaded();
         break;
     case MSG_MULTIPART_END:
-        if (m_handler)
+        // The load ends with its last part; each earlier part's end is a data message.
+        if (m_handler && m_http && m_http->splitter && !m_http->splitter->HasMoreData())
             LoadingFinished();
         else
             m_receivers.BroadcastMessage(MSG_URL_DATA_LOADED, Par(m_record), GetInline() ? 1 : 0, 0, 0);
@@ -594,6 +602,28 @@ void UrlLoadState::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
     default:
         break;
     }
+}
+
+void UrlLoadState::HandleNewPart()
+{
+    MultipartSplitter* splitter = m_http ? m_http->splitter : nullptr;
+    const char* type = splitter ? splitter->TakeNewPart() : nullptr;
+    if (!type)
+        return;
+    // Each part is a document of its own, in a store of its own.
+    m_http->contentType = type;
+    m_expectedLength = 0;
+    StartNewStore(false);
+    const std::string address = m_record->Name(URL_NAME_FULL);
+    SetContentType(ContentTypeFromMime(type, nullptr, address.c_str()));
+    if (GetHeadersAnnounced()) {
+        m_receivers.BroadcastMessage(MSG_MULTIPART_RELOAD, Par(m_record), 0, 6, 0);
+        m_receivers.BroadcastMessage(MSG_INLINE_MULTIPART_RELOAD, Par(m_record), 0, 5, 0);
+    }
+    SetHeadersAnnounced(true);
+    m_http->headerLoaded = true;
+    m_receivers.BroadcastMessage(MSG_HEADER_LOADED, Par(m_record), m_record->VisitedTime() ? 0 : 1, 6, 0);
+    m_record->SetVisitedTime(true);
 }
 
 void UrlLoadState::HandleDataLoaded()

@@ -18,6 +18,7 @@ class LoadHandler;
 class MessageHandler;
 class MimeDecoder;
 class RecordField;
+class ScriptDocument;
 class Url;
 class UrlDataReader;
 class UrlRecord;
@@ -82,6 +83,8 @@ public:
     virtual void HandleMessage(uint16_t msg, quintptr par1, quintptr par2);
     // The running load's handler has data waiting: it is read into the current store.
     virtual void HandleDataLoaded();
+    // A new part of a multipart body begins: a new store of the part's type.
+    void HandleNewPart();
     void LoadingFinished();
     void LoadingFailed(int messageId);
 
@@ -215,6 +218,10 @@ public:
     HttpInformation* FindHttpInfo() const { return m_http.get(); }
     MailInformation* GetMailInfo();
     MailInformation* FindMailInfo() const { return m_mail.get(); }
+    // The document a javascript: address runs in (not owned; whoever follows the address
+    // keeps it alive while the load runs).
+    void SetTargetDocument(ScriptDocument* document) { m_targetDocument = document; }
+    ScriptDocument* GetTargetDocument() const { return m_targetDocument; }
     // The decoded parts of a mail message shown as a page: kept with the load, so that the
     // parts' addresses keep their data as long as the page's load does.
     void KeepMimeDecoder(std::unique_ptr<MimeDecoder> decoder);
@@ -268,6 +275,7 @@ private:
     std::unique_ptr<MailInformation> m_mail;
     std::unique_ptr<MimeDecoder> m_mimeDecoder;
     LoadHandler* m_handler = nullptr;
+    ScriptDocument* m_targetDocument = nullptr;
     int m_busy = 0;           // calls into the handler running: it is not deleted under them
     bool m_stopping = false;  // stopping the chain of moved records
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+class MultipartSplitter;
+
 // Kept by the load state of an http or https address. The HTTP loader fills the response
 // fields; documents and forms set the request fields through the record.
 struct HttpInformation {
@@ -53,6 +55,8 @@ struct HttpInformation {
     std::optional<std::string> location;  // of a 301, 302, 303 or 307, trimmed
     std::optional<std::string> contentLocation;
     bool multipart = false;
+    // The splitter of a multipart body, owned by the load's HTTP handler (null without one).
+    MultipartSplitter* splitter = nullptr;
     // The challenges of the last 401 or 407, until the authentication flow has taken them.
     std::unique_ptr<AuthChallengeRecord> challenges;
 };
