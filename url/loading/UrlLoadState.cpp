@@ -69,7 +69,7 @@ char* NewText(const std::string& text)
 // The makers of the scheme groups' load handlers.
 UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Make, &FtpLoadHandler::Make};
 // javascript: addresses are served by the library itself too.
-const bool g_scriptMakerSet = (g_makers[URL_JAVASCRIPT] = &ScriptUrlLoadHandler::Make, true);
+[[maybe_unused]] const bool g_scriptMakerSet = (g_makers[URL_JAVASCRIPT] = &ScriptUrlLoadHandler::Make, true);
 
 // The one read buffer of every load.
 std::vector<char> g_readBuffer;
