@@ -591,5 +591,43 @@ TEST_F(FetchProxyTest, AProxyChallengeIsAnsweredWithProxyCredentials)
                   "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=http://www.b.c/page"});
 }
 
+struct SignatureCase {
+    const char* name;
+    std::string info;  // the Authentication-Info value of the answer
+    int exit;
+    std::string result;  // after "result 1 ", without " url=..."
+};
+
+class FetchSignatureTest : public FetchToolTest, public ::testing::WithParamInterface<SignatureCase> {};
+
+TEST_P(FetchSignatureTest, ADigestAnswerMustBeSignedByTheServerAsked)
+{
+    const SignatureCase& c = GetParam();
+    PeerProcess peer;
+    ASSERT_TRUE(
+        StartPeer(peer,
+                  {"HTTP/1.1 401 Auth\\r\\nWWW-Authenticate: Digest realm=\"d\", nonce=\"n1\", qop=\"auth\"\\r\\n"
+                   "Content-Length: 0\\r\\n\\r\\n",
+                   OkWith("Authentication-Info: " + c.info + "\\r\\n")}));
+    const std::string out = Run({"--user", "u:p", Address(peer, "/page")}, c.exit);
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {"result 1 " + c.result + " url=" + Base(peer) + "/page"})
+        << out;
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(requests[1].find("Authorization: Digest username=\"u\", realm=\"d\", uri=\"/page\""), std::string::npos)
+        << requests[1];
+}
+
+const SignatureCase kSignatureCases[] = {
+    {"no_signature_is_accepted", "nextnonce=\"n2\"", 0, "load=loaded http=200 id=0 bytes=2 type=text/html"},
+    {"a_wrong_signature_fails", "rspauth=\"0123456789abcdef0123456789abcdef\", qop=auth, nc=00000001, cnonce=\"x\"", 1,
+     // The answer is refused before its status is taken: the last one kept is the challenge's.
+     "load=failed http=401 id=33047 bytes=0 type=-"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signatures, FetchSignatureTest, ::testing::ValuesIn(kSignatureCases),
+                         [](const ::testing::TestParamInfo<SignatureCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace tirel::test

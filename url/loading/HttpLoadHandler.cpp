@@ -17,6 +17,7 @@
 #include "url/auth/AuthEntry.h"
 #include "url/auth/AuthRequest.h"
 #include "url/auth/Authenticator.h"
+#include "url/auth/DigestAuthEntry.h"
 #include "url/stores/CacheStore.h"
 #include "url/cookies/CookieStore.h"
 #include "url/registry/HttpInformation.h"
@@ -323,11 +324,14 @@ int HttpLoadHandler::Load()
             request.path = requestUri.c_str();
             request.host = urlServer ? urlServer->Name() : nullptr;
             request.port = urlPort;
+            request.serverBlock = &m_serverCheck;
+            request.proxyBlock = &m_proxyCheck;
             if (ahead.proxy) {
                 const SecretText value = ahead.proxy->GetAuthorization(request);
                 if (value.IsSet()) {
                     m_request->SetProxyAuthorization(value.CStr());
                     m_proxyCredentials = ahead.proxy->GetId();
+                    m_checkProxyInfo = m_proxyCheck.filled;
                     info->proxyAuthState = 2;
                 }
             }
@@ -336,6 +340,7 @@ int HttpLoadHandler::Load()
                 if (value.IsSet()) {
                     m_request->SetAuthorization(value.CStr());
                     m_serverCredentials = ahead.server->GetId();
+                    m_checkServerInfo = m_serverCheck.filled;
                     info->serverAuthState = 2;
                 }
             }
@@ -468,6 +473,9 @@ void HttpLoadHandler::HandleHeaders()
     if (!info->movedTo.IsEmpty() && !IsRedirectStatus(status))
         info->movedTo = Url();
     info->location.reset();
+
+    if (!CheckAuthenticationInfo(headers))
+        return;
 
     // Cookies: Set-Cookie2 when there is one, else Set-Cookie.
     const Prefs* prefs = CurrentPrefs();
@@ -668,6 +676,41 @@ void HttpLoadHandler::HandleHeaders()
         state->SetHeadersAnnounced(true);
 }
 
+bool HttpLoadHandler::CheckAuthenticationInfo(const HttpHeaderList& headers)
+{
+    const HttpRequestTarget* target = m_request ? m_request->Target() : nullptr;
+    if (!target)
+        return true;
+    // A Digest answer that the server (or proxy) signed must be signed by the one that was
+    // asked; each is checked once.
+    const auto check = [&](bool& pending, const char* name, ServerEntry* server, uint32_t id,
+                           const DigestVerification& block, bool proxy) {
+        const char* value = pending ? headers.FindValue(name) : nullptr;
+        if (!value)
+            return true;
+        pending = false;
+        AuthEntry* entry = server ? server->FindAuthEntryById(id) : nullptr;
+        auto* digest = dynamic_cast<DigestAuthEntry*>(entry);
+        if (!digest)
+            return true;
+        AuthRequest request;
+        request.serverBlock = proxy ? nullptr : const_cast<DigestVerification*>(&block);
+        request.proxyBlock = proxy ? const_cast<DigestVerification*>(&block) : nullptr;
+        return digest->CheckAuthenticationInfo(request, value) != 0;
+    };
+    if (!check(m_checkServerInfo, "Authentication-Info", target->originServer, m_serverCredentials, m_serverCheck,
+               false)) {
+        HandleRequestError(0, 33047);
+        return false;
+    }
+    if (!check(m_checkProxyInfo, "Proxy-Authentication-Info", target->connectServer, m_proxyCredentials, m_proxyCheck,
+               true)) {
+        HandleRequestError(0, 33048);
+        return false;
+    }
+    return true;
+}
+
 void HttpLoadHandler::FailWithStatus(int status)
 {
     UrlRecord* record = GetRecord();
@@ -702,6 +745,9 @@ void HttpLoadHandler::HandleRequestDone()
     const ServerEntry* server = record->GetServer();
     LoadHandler::SetProgressInformation(kProgressRequestCompleted, 0,
                                         Par(server && server->Name() ? server->Name() : ""));
+    // Trailers may carry the signature too.
+    if (response->trailersReceived && !CheckAuthenticationInfo(response->trailers))
+        return;
     HttpInformation* info = state->GetHttpInfo();
     const int status = info->status;
     if ((status == 401 && info->serverAuthState) || (status == 407 && info->proxyAuthState)) {
@@ -813,8 +859,14 @@ void HttpLoadHandler::ApplyAuthentication(AuthEntry* entry)
     request.path = uri.c_str();
     request.host = target->originServer ? target->originServer->Name() : nullptr;
     request.port = target->originPort;
+    const bool proxy = entry->GetKind() & AUTH_PROXY;
+    DigestVerification& check = proxy ? m_proxyCheck : m_serverCheck;
+    check.Clear();
+    request.serverBlock = &m_serverCheck;
+    request.proxyBlock = &m_proxyCheck;
     const SecretText value = entry->GetAuthorization(request);
-    if (entry->GetKind() & AUTH_PROXY) {
+    (proxy ? m_checkProxyInfo : m_checkServerInfo) = check.filled;
+    if (proxy) {
         m_request->SetProxyAuthorization(value.IsSet() ? value.CStr() : nullptr);
         m_proxyCredentials = entry->GetId();
         info->proxyAuthState = 2;

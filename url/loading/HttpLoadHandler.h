@@ -3,10 +3,12 @@
 #pragma once
 
 #include "url/auth/AuthenticationLoad.h"
+#include "url/auth/DigestVerification.h"
 #include "url/loading/LoadHandler.h"
 
 #include <memory>
 
+class HttpHeaderList;
 class HttpRequest;
 class MultipartSplitter;
 struct HttpRequestTarget;
@@ -53,6 +55,9 @@ public:
 private:
     // Ends the load at the headers: the status's message to the receivers.
     void FailWithStatus(int status);
+    // Checks the Authentication-Info and Proxy-Authentication-Info of a response to Digest
+    // credentials; false when one does not verify (the load then fails with 33047 or 33048).
+    bool CheckAuthenticationInfo(const HttpHeaderList& headers);
     void Finish();
     void Post(uint16_t msg, quintptr par2);
     // A multipart response: its body goes through a splitter, one stored document per part.
@@ -65,4 +70,9 @@ private:
     uint32_t m_serverCredentials = 0;  // ids of the credentials the request carries
     uint32_t m_proxyCredentials = 0;
     bool m_queuedForAuthentication = false;
+    // What the Digest Authorization sent said, to check the answer's signature once.
+    DigestVerification m_serverCheck;
+    DigestVerification m_proxyCheck;
+    bool m_checkServerInfo = false;
+    bool m_checkProxyInfo = false;
 };
