@@ -206,16 +206,18 @@ uint32_t ES_IdentifierCount()
     return Table().Count();
 }
 
-JS_Identifier* ES_KnownIdentifier(ES_KnownName which)
+JS_Identifier* g_es_known_identifiers[ES_KNOWN_NAME_COUNT] = {};
+
+JS_Identifier* ES_MakeKnownIdentifier(ES_KnownName which)
 {
     static const char* const texts[ES_KNOWN_NAME_COUNT] = {"arguments", "callee", "constructor", "length", "prototype"};
-    static JS_Identifier* held[ES_KNOWN_NAME_COUNT] = {};
     if (which >= ES_KNOWN_NAME_COUNT)
         return nullptr;
-    if (!held[which]) {
-        held[which] = JS_Identifier::Intern(texts[which]);
-        if (held[which])
-            held[which]->AddRef();
+    JS_Identifier*& held = g_es_known_identifiers[which];
+    if (!held) {
+        held = JS_Identifier::Intern(texts[which]);
+        if (held)
+            held->AddRef();
     }
-    return held[which];
+    return held;
 }

@@ -70,4 +70,14 @@ enum ES_KnownName : uint32_t {
 // The interned identifier of a known name, made on first use and held from
 // then on (so it is the one Intern gives for its text). Null only when it
 // could not be made; a later call tries again.
-JS_Identifier* ES_KnownIdentifier(ES_KnownName which);
+inline JS_Identifier* ES_KnownIdentifier(ES_KnownName which);
+
+// The held known names (null until made) and their maker.
+extern JS_Identifier* g_es_known_identifiers[ES_KNOWN_NAME_COUNT];
+JS_Identifier* ES_MakeKnownIdentifier(ES_KnownName which);
+
+inline JS_Identifier* ES_KnownIdentifier(ES_KnownName which)
+{
+    JS_Identifier* id = which < ES_KNOWN_NAME_COUNT ? g_es_known_identifiers[which] : nullptr;
+    return id ? id : ES_MakeKnownIdentifier(which);
+}
