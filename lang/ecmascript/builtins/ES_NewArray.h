@@ -41,6 +41,23 @@ public:
         return 1;
     }
 
+    // Gives an empty table without storage room for exactly n entries (a
+    // smaller first block than Append's 16). 1 on success or when the table
+    // has storage already, 0 without memory.
+    int ReserveFirst(uint32_t n)
+    {
+        if (storage)
+            return 1;
+        if (n == 0 || n > UINT32_MAX / sizeof(T))
+            return 0;
+        T* block = static_cast<T*>(ES_MallocSized(sizeof(T) * n));
+        if (!block)
+            return 0;
+        storage = block;
+        capacity = n;
+        return 1;
+    }
+
     // Opens a cleared entry at position i (entries i and above move up).
     // 1 on success, 0 without memory (unchanged).
     int InsertAt(uint32_t i)

@@ -162,6 +162,15 @@ int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value
             entry->value = value;
         return 0;
     }
+    // Most objects have a few named properties: the first block holds four,
+    // the second sixteen (then blocks grow by twice the count, as always).
+    if (named.Capacity() == 0) {
+        if (!named.ReserveFirst(kFirstNamedBlock))
+            return 1;
+    } else if (named.Size() == named.Capacity() && named.Capacity() < 16) {
+        if (!named.Reserve(16 - named.Capacity()))
+            return 1;
+    }
     JS_Property* entry = named.Append();
     if (!entry)
         return 1;

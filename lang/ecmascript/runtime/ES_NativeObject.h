@@ -56,6 +56,7 @@ protected:
 
 private:
     static constexpr uint32_t kNameIndexThreshold = 8;
+    static constexpr uint32_t kFirstNamedBlock = 4;
 
     // Enters the named entry at the position into the index, growing it to
     // stay at most half full; drops the index when it cannot grow.
