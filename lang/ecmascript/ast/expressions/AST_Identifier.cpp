@@ -31,7 +31,7 @@ int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
     }
     if (!reference.IsReference())
         reference.SetUnresolvedReference(name);
-    if (!state.values.Push(reference))
+    if (!state.values.PushMoved(reference))
         return 0;  // no memory: try again
     return ES_NORMAL_VALUE;
 }

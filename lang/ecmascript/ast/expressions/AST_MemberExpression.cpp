@@ -7,6 +7,8 @@
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
 #include "lang/ecmascript/runtime/JS_Identifier.h"
 
+#include <utility>
+
 AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier* name)
     : object(object),
       name(name),
@@ -66,7 +68,7 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
                 return ES_ERROR;
             JS_Value reference;
             reference.SetReference(v[0].GetObject(), name);
-            v[0] = reference;
+            v[0] = std::move(reference);
             return ES_NORMAL_VALUE;
         }
         context->PushExpression(property);
@@ -110,7 +112,7 @@ int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
         }
         JS_Value reference;
         reference.SetReference(base, id);
-        key = reference;
+        key = std::move(reference);
         return ES_NORMAL_VALUE;
     }
     JS_Value reference;
@@ -120,7 +122,7 @@ int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
     JS_Value read;
     if (!GetValue(reference, context, read))
         return ES_ERROR;
-    key = read.IsReference() ? read : reference;
+    key = read.IsReference() ? std::move(read) : std::move(reference);
     return ES_NORMAL_VALUE;
 }
 
