@@ -101,6 +101,15 @@ double ES_ApplyBinaryOperator(int op, double l, double r)
     case ES_OP_DIVIDE:
         return l / r;
     case ES_OP_REMAINDER:
+        // Integers of 32 bits (the common case) by integer division; the
+        // result takes the dividend's sign, also when it is zero.
+        if (l >= -2147483648.0 && l <= 2147483647.0 && r >= -2147483648.0 && r <= 2147483647.0 && r != 0 &&
+            l == double(int64_t(l)) && r == double(int64_t(r))) {
+            int64_t m = int64_t(l) % int64_t(r);
+            if (m == 0)
+                return std::signbit(l) ? -0.0 : 0.0;
+            return double(m);
+        }
         return std::fmod(l, r);
     case ES_OP_SHIFT_LEFT:
         return double(int32_t(uint32_t(li) << shift));
