@@ -60,29 +60,6 @@ ES_Context::~ES_Context()
     }
 }
 
-JS_State* ES_Context::PushState()
-{
-    if (!states.Push())
-        return nullptr;
-    return &states.Top();
-}
-
-JS_State* ES_Context::PushStatement(AST_Statement* statement)
-{
-    JS_State* state = PushState();
-    if (state)
-        state->SetStatement(statement);
-    return state;
-}
-
-JS_State* ES_Context::PushExpression(AST_Expression* expression)
-{
-    JS_State* state = PushState();
-    if (state)
-        state->SetExpression(expression);
-    return state;
-}
-
 JS_State* ES_Context::PushConversion(ES_StateKind kind, uint32_t value_index)
 {
     JS_State* state = PushState();
@@ -99,17 +76,6 @@ JS_State* ES_Context::PushFunction(ES_StateKind kind, ES_Object* function)
         ++call_depth;
     }
     return state;
-}
-
-void ES_Context::PopState()
-{
-    if (states.Size() == 0)
-        return;
-    uint32_t kind = states.Top().kind;
-    if ((kind == ES_KIND_CALL || kind == ES_KIND_CONSTRUCT) && call_depth > 0)
-        --call_depth;
-    states.Top().Reset();
-    states.PopBlank();
 }
 
 void ES_Context::ClearStates()

@@ -89,6 +89,40 @@ private:
     uint32_t kept_this_objects = 1;
 };
 
+inline JS_State* ES_Context::PushState()
+{
+    if (!states.Push())
+        return nullptr;
+    return &states.Top();
+}
+
+inline JS_State* ES_Context::PushStatement(AST_Statement* statement)
+{
+    JS_State* state = PushState();
+    if (state)
+        state->SetStatement(statement);
+    return state;
+}
+
+inline JS_State* ES_Context::PushExpression(AST_Expression* expression)
+{
+    JS_State* state = PushState();
+    if (state)
+        state->SetExpression(expression);
+    return state;
+}
+
+inline void ES_Context::PopState()
+{
+    if (states.Size() == 0)
+        return;
+    uint32_t kind = states.Top().kind;
+    if ((kind == ES_KIND_CALL || kind == ES_KIND_CONSTRUCT) && call_depth > 0)
+        --call_depth;
+    states.Top().Reset();
+    states.PopBlank();
+}
+
 // Nested calls a script may make. Every call keeps its states, activation
 // and arguments objects until it returns, so endless recursion would
 // otherwise grow the memory without end; pages need far fewer frames.
