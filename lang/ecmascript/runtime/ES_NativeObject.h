@@ -55,7 +55,7 @@ protected:
     NewArray<JS_Property> indexed;
 
 private:
-    static constexpr uint32_t kNameIndexThreshold = 8;
+    static constexpr uint32_t kNameIndexThreshold = 5;
     static constexpr uint32_t kFirstNamedBlock = 4;
 
     // Enters the named entry at the position into the index, growing it to
