@@ -37,7 +37,7 @@ public:
         QString body;
         int buttons = Ok;  // a set of Button values
         QWidget* parent = nullptr;
-        int textId = 0;  // the id of the body text, 0 when the text was given
+        int textId = 0;  // the numeric id of the box's text, 0 when it has none
     };
 
     virtual ~DialogDisplay();

@@ -5,7 +5,7 @@
 #include "core/dialogs/DialogDisplay.h"
 #include "core/dialogs/MessageBoxHost.h"
 #include "core/text/StringRoutines.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 
 #include <QCoreApplication>
 
@@ -104,7 +104,7 @@ QString MessageBoxService::DetailPrefix(const QString& detail)
     return detail + QStringLiteral("\n\n");
 }
 
-QWidget* MessageBoxService::ParentFor(Window* owner) const
+QWidget* MessageBoxService::ParentFor(WindowHooks* owner) const
 {
     if (owner)
         return owner->GetDocumentWindow();
@@ -112,7 +112,7 @@ QWidget* MessageBoxService::ParentFor(Window* owner) const
     return host ? host->MainWindow() : nullptr;
 }
 
-void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const char* detail)
+void MessageBoxService::InfoBox(WindowHooks*, int textId, const char* caption, const char* detail)
 {
     QString body = GetMessageText(textId, nullptr);
     if (detail)
@@ -120,27 +120,27 @@ void MessageBoxService::InfoBox(Window*, int textId, const char* caption, const 
     Run(DialogDisplay::Critical, CutCaption(Translate("message", caption)), body, DialogDisplay::Ok, nullptr, textId);
 }
 
-void MessageBoxService::OkBox(Window*, int textId, const char* caption)
+void MessageBoxService::OkBox(WindowHooks*, int textId, const char* caption)
 {
     Run(DialogDisplay::Information, CutCaption(Translate("message", caption)), GetMessageText(textId, nullptr),
         DialogDisplay::Ok, nullptr, textId);
 }
 
-int MessageBoxService::OkCancelBox(Window*, int textId, const char* caption)
+int MessageBoxService::OkCancelBox(WindowHooks*, int textId, const char* caption)
 {
     int button = Run(DialogDisplay::Information, CutCaption(Translate("message", caption)),
                      GetMessageText(textId, nullptr), DialogDisplay::Ok | DialogDisplay::Cancel, nullptr, textId);
     return button == DialogDisplay::Ok ? ResultOk : ResultCancel;
 }
 
-int MessageBoxService::YesNoBox(Window*, int textId, const char* caption)
+int MessageBoxService::YesNoBox(WindowHooks*, int textId, const char* caption)
 {
     int button = Run(DialogDisplay::Question, CutCaption(Translate("message", caption)),
                      GetMessageText(textId, nullptr), DialogDisplay::Yes | DialogDisplay::No, nullptr, textId);
     return button == DialogDisplay::Yes ? ResultYes : ResultNo;
 }
 
-int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, const char* detail)
+int MessageBoxService::YesNoCancelBox(WindowHooks*, int textId, const char* caption, const char* detail)
 {
     QString body = GetMessageText(textId, nullptr);
     if (detail)
@@ -154,13 +154,12 @@ int MessageBoxService::YesNoCancelBox(Window*, int textId, const char* caption, 
     return ResultCancel;
 }
 
-int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body,
+int MessageBoxService::MessageBox(WindowHooks* owner, int bodyId, int captionId, int typeCode, const char* body,
                                   const char* caption)
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
     QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
-    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner),
-                     body ? 0 : bodyId);
+    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner), bodyId);
     switch (button) {
     case DialogDisplay::Ok:
         return ResultOk;
@@ -179,7 +178,7 @@ int MessageBoxService::MessageBox(Window* owner, int bodyId, int captionId, int 
     }
 }
 
-int MessageBoxService::ScriptErrorBox(Window* owner, const char* message, const char* source)
+int MessageBoxService::ScriptErrorBox(WindowHooks* owner, const char* message, const char* source)
 {
     MessageBoxHost* host = MessageBoxHost::Installed();
     if (!host || !host->ScriptErrorsEnabled())

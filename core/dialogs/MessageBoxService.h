@@ -5,7 +5,7 @@
 #include <QString>
 
 class QWidget;
-class Window;
+class WindowHooks;
 
 // One instance for the program. Texts are translated in the context "message";
 // text ids are 16-bit numbers.
@@ -39,26 +39,26 @@ public:
     QString GetMessageText(int textId, const char* defaultText) const;
 
     // A critical box with OK; the body is the detail (when given) and the id's text.
-    void InfoBox(Window* owner, int textId, const char* caption, const char* detail);
-    void OkBox(Window* owner, int textId, const char* caption);
+    void InfoBox(WindowHooks* owner, int textId, const char* caption, const char* detail);
+    void OkBox(WindowHooks* owner, int textId, const char* caption);
     // 1 for OK, else 2.
-    int OkCancelBox(Window* owner, int textId, const char* caption);
+    int OkCancelBox(WindowHooks* owner, int textId, const char* caption);
     // 6 for Yes, else 7.
-    int YesNoBox(Window* owner, int textId, const char* caption);
+    int YesNoBox(WindowHooks* owner, int textId, const char* caption);
     // 6, 7, or 2 for anything else.
-    int YesNoCancelBox(Window* owner, int textId, const char* caption, const char* detail);
+    int YesNoCancelBox(WindowHooks* owner, int textId, const char* caption, const char* detail);
     // The general box: buttons from the low four bits of `typeCode`; texts given or by id.
-    int MessageBox(Window* owner, int bodyId, int captionId, int typeCode, const char* body, const char* caption);
+    int MessageBox(WindowHooks* owner, int bodyId, int captionId, int typeCode, const char* body, const char* caption);
     // 0 without showing anything when script errors are not to be shown; else
     // nonzero when the user chose to stop the page's scripts.
-    int ScriptErrorBox(Window* owner, const char* message, const char* source);
+    int ScriptErrorBox(WindowHooks* owner, const char* message, const char* source);
 
     // Caption and detail as the boxes show them.
     static QString CutCaption(const QString& caption);
     static QString DetailPrefix(const QString& detail);
 
 private:
-    QWidget* ParentFor(Window* owner) const;
+    QWidget* ParentFor(WindowHooks* owner) const;
 
     char m_defaultText[300];
 };

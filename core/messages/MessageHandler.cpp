@@ -12,7 +12,7 @@
 #include "core/messages/MessageTarget.h"
 #include "core/messages/NetworkHooks.h"
 #include "core/messages/NewWindowRequest.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "core/messages/WindowListHooks.h"
 
 #include <QCoreApplication>
@@ -47,7 +47,7 @@ CallbackRegistration* AsRegistration(ListElement* e)
 
 }  // namespace
 
-MessageHandler::MessageHandler(Window* owner) : m_owner(owner)
+MessageHandler::MessageHandler(WindowHooks* owner) : m_owner(owner)
 {
 }
 
@@ -125,7 +125,7 @@ void MessageHandler::OpenInNewWindow(quintptr par2)
     if (!request)
         return;
     if (WindowListHooks* windows = WindowListHooks::Installed()) {
-        if (Window* window = windows->OpenNewWindow()) {
+        if (WindowHooks* window = windows->OpenNewWindow()) {
             if (request->WindowName())
                 window->SetName(request->WindowName());
             request->OpenIn(window);

@@ -11,15 +11,15 @@
 class MessageBoxContext;
 class MessageBoxRequest;
 class MessageTarget;
-class Window;
+class WindowHooks;
 class CallbackTarget;
 class CallbackRegistration;
 
-// There is one global handler (without a window) and one per Window. Everything
+// There is one global handler (without a window) and one per window. Everything
 // runs on the GUI thread.
 class MessageHandler : public QObject {
 public:
-    explicit MessageHandler(Window* owner = nullptr);
+    explicit MessageHandler(WindowHooks* owner = nullptr);
     // Deletes the registry and the queued box requests, and cancels the delayed
     // messages still pending for this handler.
     ~MessageHandler() override;
@@ -28,7 +28,7 @@ public:
     static MessageHandler* Global();
     static void SetGlobal(MessageHandler* handler);
 
-    Window* GetOwner() const { return m_owner; }
+    WindowHooks* GetOwner() const { return m_owner; }
 
     bool event(QEvent* event) override;
 
@@ -78,7 +78,7 @@ private:
     void OpenInNewWindow(quintptr par2);
     void ShowMessageBoxRequest(MessageBoxRequest* request);
 
-    Window* m_owner = nullptr;
+    WindowHooks* m_owner = nullptr;
     LinkedList m_callbackTargets;
     int m_dispatchDepth = 0;
     quintptr m_lastBoxSerial = 0;

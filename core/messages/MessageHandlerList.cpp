@@ -5,7 +5,7 @@
 #include "core/messages/DelayedMessage.h"
 #include "core/containers/ListElement.h"
 #include "core/messages/MessageHandler.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 
 #include <QPointer>
 
@@ -153,7 +153,7 @@ void MessageHandlerList::ReportProgress(int code, qint64 value, const char* text
     for (ListElement* e = First(); e; e = next) {
         next = e->NextElement();
         MessageHandlerListEntry* entry = AsEntry(e);
-        Window* window = entry->handler ? entry->handler->GetOwner() : nullptr;
+        WindowHooks* window = entry->handler ? entry->handler->GetOwner() : nullptr;
         if (!window)
             continue;
         switch (code) {

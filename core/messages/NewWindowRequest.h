@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-class Window;
+class WindowHooks;
 
 // Allocated by the poster and passed as par2; the receiving handler deletes it
 // whether or not a window was made (and a message that is never delivered deletes
@@ -21,7 +21,7 @@ public:
     quintptr Word() const { return m_word; }
 
     // Opens the address with the referrer in the window's top frame (frame id -1).
-    virtual void OpenIn(Window* window) = 0;
+    virtual void OpenIn(WindowHooks* window) = 0;
 
 private:
     char* m_windowName = nullptr;

@@ -282,11 +282,11 @@ void SaveFileName(const char* url, char* name, int nameSize, char* filter, int f
     std::memcpy(filter, filterText.data(), filterText.size());
 }
 
-void NotifyWindowIdle(Window*, int)
+void NotifyWindowIdle(WindowHooks*, int)
 {
 }
 
-void NotifyWindowBusy(Window*, int)
+void NotifyWindowBusy(WindowHooks*, int)
 {
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class Window;
+class WindowHooks;
 
 // Returns the token that starts at text + position and cuts it off with a NUL at the next
 // separator; position moves past the separator. Two separators in a row give an empty token.
@@ -51,6 +51,6 @@ void SaveFileName(const char* url, char* name, int nameSize, char* filter, int f
 
 // Hooks called when a window leaves or enters its loading state, and when the user agrees to
 // retry a failed load. They do nothing.
-void NotifyWindowIdle(Window* window, int flag);
-void NotifyWindowBusy(Window* window, int flag);
+void NotifyWindowIdle(WindowHooks* window, int flag);
+void NotifyWindowBusy(WindowHooks* window, int flag);
 int RetryLoadHook(int flag);

@@ -6,7 +6,7 @@
 #include "core/messages/MessageTarget.h"
 #include "core/messages/NetworkHooks.h"
 #include "core/messages/NewWindowRequest.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "core/messages/WindowListHooks.h"
 
 #include <QtGlobal>
@@ -46,7 +46,7 @@ public:
 };
 
 // A window that records what the core asks of it and handles the numbers it is told to.
-class FakeWindow : public Window {
+class FakeWindow : public WindowHooks {
 public:
     FakeWindow() : handler(this) {}
     MessageHandler* GetMessageHandler() override { return &handler; }
@@ -94,7 +94,7 @@ class FakeWindowList : public WindowListHooks {
 public:
     FakeWindowList() { Install(this); }
     ~FakeWindowList() override { Install(nullptr); }
-    Window* OpenNewWindow() override
+    WindowHooks* OpenNewWindow() override
     {
         ++asked;
         return makeWindow ? &window : nullptr;
@@ -107,15 +107,15 @@ public:
 // A new-window request that notes where it was opened and when it was deleted.
 class FakeRequest : public NewWindowRequest {
 public:
-    FakeRequest(const char* name, Window** openedIn, bool* deleted)
+    FakeRequest(const char* name, WindowHooks** openedIn, bool* deleted)
         : NewWindowRequest(name),
           openedIn(openedIn),
           deleted(deleted)
     {
     }
     ~FakeRequest() override { *deleted = true; }
-    void OpenIn(Window* window) override { *openedIn = window; }
-    Window** openedIn;
+    void OpenIn(WindowHooks* window) override { *openedIn = window; }
+    WindowHooks** openedIn;
     bool* deleted;
 };
 

@@ -338,7 +338,7 @@ TEST(MessageHandler, OpenUrlInNewWindow)
             list->makeWindow = c.makeWindow;
         }
         MessageHandler handler;
-        Window* openedIn = nullptr;
+        WindowHooks* openedIn = nullptr;
         bool deleted = false;
         PostMessage(&handler, MSG_OPEN_URL_IN_NEW_WINDOW, 0,
                     reinterpret_cast<quintptr>(new FakeRequest(c.name, &openedIn, &deleted)));
@@ -356,7 +356,7 @@ TEST(MessageHandler, OpenUrlInNewWindow)
 
 TEST(MessageHandler, UndeliveredNewWindowRequestIsNotLost)
 {
-    Window* openedIn = nullptr;
+    WindowHooks* openedIn = nullptr;
     bool deleted = false;
     {
         MessageHandler handler;

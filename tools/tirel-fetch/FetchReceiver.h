@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/messages/MessageHandler.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "url/registry/Url.h"
 
 #include <QTimer>
@@ -28,7 +28,7 @@ struct FetchOptions {
 // next record of the chain, reads the body through a data reader once the headers are known
 // (codings removed, no charset conversion) into its output file, and prints its result line
 // when the load has ended.
-class FetchReceiver : public Window {
+class FetchReceiver : public WindowHooks {
 public:
     enum class Start {
         Load,

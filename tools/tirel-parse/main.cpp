@@ -27,7 +27,7 @@
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/messages/NetworkHooks.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
@@ -502,7 +502,7 @@ void ParseDocumentFile(const TreeOptions& options, const std::string& data, Pref
 }
 
 // The window that receives the messages of the tool's load.
-class LoadWindow : public Window {
+class LoadWindow : public WindowHooks {
 public:
     LoadWindow() : m_handler(this) {}
     MessageHandler* GetMessageHandler() override { return &m_handler; }

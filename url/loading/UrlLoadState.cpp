@@ -15,7 +15,7 @@
 #include "url/mime/MimeDecoder.h"
 #include "core/prefs/Prefs.h"
 #include "core/messages/MessageHandler.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "url/stores/CacheStore.h"
 #include "url/stores/DocumentCacheFileStore.h"
 #include "url/ftp/FtpLoadHandler.h"
@@ -262,7 +262,7 @@ int UrlLoadState::LoadDocument(MessageHandler* handler, const Url& referrer, boo
         if (listed || quiet || !handler)
             return 1;
         // Joining the running load.
-        Window* window = handler->GetOwner();
+        WindowHooks* window = handler->GetOwner();
         if (type != URL_HTTPS) {
             SetSecurityState(0, nullptr);
             if (window)
@@ -391,7 +391,7 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
     }
     if (m_record->GetType() != URL_HTTPS) {
         SetSecurityState(0, nullptr);
-        if (Window* window = handler->GetOwner())
+        if (WindowHooks* window = handler->GetOwner())
             window->SetSecurityState(0, GetInline(), nullptr);
     }
     if (!m_handler) {

@@ -3,7 +3,7 @@
 #include "core/dialogs/MessageBoxService.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
-#include "core/messages/Window.h"
+#include "core/messages/WindowHooks.h"
 #include "core/prefs/Prefs.h"
 #include "url/loading/LoadErrors.h"
 #include "url/loading/UrlLoadState.h"

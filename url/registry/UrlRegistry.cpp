@@ -613,3 +613,19 @@ Authenticator& UrlRegistry::GetAuthenticator()
         m_authenticator = std::make_unique<Authenticator>(*this);
     return *m_authenticator;
 }
+
+void UrlRegistry::RemoveMessageHandler(MessageHandler* handler)
+{
+    if (!handler)
+        return;
+    // Collected first: stopping a load may move its record between the tables.
+    std::vector<Url> records;
+    for (ListElement* element = m_loadedTable.First(); element; element = m_loadedTable.Next()) {
+        auto* record = static_cast<UrlRecord*>(element);
+        if (record->GetLoadState() && record->HasMessageHandler(handler))
+            records.emplace_back(record);
+    }
+    for (const Url& url : records)
+        if (UrlLoadState* state = url.GetRep()->GetLoadState())
+            state->RemoveMessageHandler(handler);
+}

@@ -19,6 +19,7 @@
 
 class Authenticator;
 class CacheDirTable;
+class MessageHandler;
 class CookieStore;
 struct CookieHeaderMarks;
 class Prefs;
@@ -82,6 +83,10 @@ public:
     const char* ResolveName(const UrlRecord* base, const char* text, int* typeOut);
     static int GetSchemeOfText(char* text);
     static int CompleteAddress(const char* text, char* destination, int size, char* scratch);
+
+    // Takes the handler off the receivers of every load (a window does so before its handler
+    // goes); a load left without receivers stops.
+    void RemoveMessageHandler(MessageHandler* handler);
 
     // Policies.
     bool UseProxy(int type) const;

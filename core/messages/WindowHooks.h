@@ -1,4 +1,4 @@
-// core/messages/Window.h
+// core/messages/WindowHooks.h
 // What the core asks of a browser window: message handling, progress, names and a dialog parent.
 #pragma once
 
@@ -11,9 +11,9 @@ class QWidget;
 // One browser window as the core sees it; the windows subsystem implements it.
 // A window owns its MessageHandler, which offers it every message that is not
 // handled in place before the callback registry sees it.
-class Window {
+class WindowHooks {
 public:
-    virtual ~Window();
+    virtual ~WindowHooks();
 
     // The handler that the window owns.
     virtual MessageHandler* GetMessageHandler() = 0;
