@@ -1,0 +1,1244 @@
+// windows/manager/DocumentManager.cpp
+// Loads and keeps the documents of one view (a window or a frame): load messages, viewers, history.
+#include "windows/manager/DocumentManager.h"
+
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
+#include "core/viewers/ContentType.h"
+#include "core/viewers/ViewerList.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/names/UrlParts.h"
+#include "url/names/UrlScheme.h"
+#include "url/registry/HttpInformation.h"
+#include "url/registry/MailInformation.h"
+#include "url/registry/UrlAnchor.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/registry/UrlServices.h"
+#include "windows/device/OutputDevice.h"
+#include "windows/documents/Document.h"
+#include "windows/documents/FramesDocument.h"
+#include "windows/manager/DocHistoryEntry.h"
+#include "windows/seams/CertificateInstaller.h"
+#include "windows/seams/ImageCacheServices.h"
+#include "windows/seams/WindowListServices.h"
+#include "windows/window/Window.h"
+
+#include <QCoreApplication>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Text ids of the boxes the manager shows.
+constexpr int kUnknownSchemeText = 20003;
+constexpr int kNoTelnetProgramText = 20048;
+constexpr int kNoTelnetAddressText = 20049;
+constexpr int kCannotShowText = 20074;
+constexpr int kNoProxyText = 20076;
+constexpr int kMailFormText = 20108;
+constexpr int kInsecureFormText = 20111;
+constexpr int kNoTn3270ProgramText = 20121;
+constexpr int kNoTn3270AddressText = 20122;
+constexpr int kNoScriptDocumentText = 21452;
+constexpr int kLocalFileRefusedText = 33067;
+constexpr int kNotLoadableText = 32832;
+
+// Load errors with a meaning of their own.
+constexpr int kOfflineMissing = 32871;
+constexpr int kResetContent = 33049;
+constexpr int kNoContent = 33044;
+constexpr int kNoContentOther = 33366;
+
+constexpr int kOnUnload = 17;
+constexpr size_t kMaxProgram = 255;
+constexpr int kMaxServerText = 200;
+
+quintptr IdOf(const Url& url)
+{
+    return reinterpret_cast<quintptr>(url.GetRep()->GetRep(true));
+}
+
+Prefs* CurrentPrefs()
+{
+    UrlRegistry* registry = UrlRegistry::Current();
+    return registry ? registry->GetPrefs() : nullptr;
+}
+
+bool IsNetworkType(int type)
+{
+    switch (type) {
+    case URL_HTTP:
+    case URL_HTTPS:
+    case URL_FTP:
+    case URL_GOPHER:
+    case URL_WAIS:
+    case URL_NEWS:
+    case URL_SNEWS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CarriesFormData(UrlRecord* record)
+{
+    const UrlLoadState* state = record->GetLoadState();
+    if (!state)
+        return false;
+    if (const HttpInformation* http = state->FindHttpInfo())
+        if (http->body)
+            return true;
+    if (const MailInformation* mail = state->FindMailInfo())
+        if (mail->body)
+            return true;
+    return false;
+}
+
+bool IsCertificateType(int type)
+{
+    return type == ContentUserCertificate || type == ContentCaCertificate || type == ContentPem;
+}
+
+// Types that a document of its own shows.
+bool IsDisplayable(int type)
+{
+    switch (type) {
+    case ContentHtml:
+    case ContentXml:
+    case ContentWml:
+    case ContentWbmp:
+    case ContentTlf:
+    case ContentText:
+    case ContentCss:
+    case ContentAvi:
+    case 18:
+    case ContentCrypto:
+    case ContentUserCertificate:
+    case ContentCaCertificate:
+    case ContentPem:
+    case ContentMime:
+    case 14:
+    case 15:
+    case 16:
+        return true;
+    default:
+        return IsImageContentType(type);
+    }
+}
+
+// Types whose content may replace the shown document in place.
+bool IsReplaceable(int type)
+{
+    switch (type) {
+    case ContentHtml:
+    case ContentXml:
+    case ContentWml:
+    case ContentTlf:
+    case ContentText:
+    case ContentCss:
+    case ContentAvi:
+    case 18:
+    case ContentCrypto:
+    case 14:
+    case 15:
+    case 16:
+        return true;
+    default:
+        return IsImageContentType(type);
+    }
+}
+
+// A host and port for a terminal program: letters, digits, ".", "-" and ":" only, and no
+// leading "-", so that the text can never pass for an option or more than one argument.
+bool IsSafeServerText(const char* text)
+{
+    if (!*text || *text == '-')
+        return false;
+    for (const char* p = text; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != ':')
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DocumentManager::DocumentManager(Window* window, FrameElement* frame, Document* parentDocument)
+    : m_window(window),
+      m_frame(frame),
+      m_parentDocument(parentDocument)
+{
+}
+
+DocumentManager::~DocumentManager()
+{
+    ClearHistory();
+}
+
+int DocumentManager::GetFrameId() const
+{
+    // Frames number themselves once they exist; a manager without a frame is the top level.
+    return -1;
+}
+
+DocHistoryEntry* DocumentManager::FirstEntry() const
+{
+    return static_cast<DocHistoryEntry*>(m_history.First());
+}
+
+Document* DocumentManager::GetCurrentDoc() const
+{
+    if (m_printDocument && m_window && m_window->IsPrintPreview())
+        return m_printDocument.get();
+    return GetCurrentEntryDoc();
+}
+
+Document* DocumentManager::GetCurrentEntryDoc() const
+{
+    return m_current ? m_current->GetDocument() : nullptr;
+}
+
+void DocumentManager::SetViewerProgram(const char* text)
+{
+    if (!m_viewerProgram)
+        m_viewerProgram = std::make_unique<std::string>();
+    *m_viewerProgram = text ? std::string(text).substr(0, kMaxProgram) : std::string();
+}
+
+bool DocumentManager::IsCurrent(quintptr urlId) const
+{
+    return !m_currentUrl.IsEmpty() && urlId == IdOf(m_currentUrl);
+}
+
+void DocumentManager::PassToDocument(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if (Document* document = GetCurrentDoc())
+        document->HandleMessage(msg, par1, par2);
+}
+
+void DocumentManager::SetWindowState(int state)
+{
+    if (m_window)
+        m_window->SetState(state);
+}
+
+void DocumentManager::LeavePrintPreview()
+{
+    if (m_printDocument)
+        SetPrintMode(false, GetFrameId());
+}
+
+void DocumentManager::RepaintLinksEverywhere(const Url& url)
+{
+    WindowListServices::Installed()->RepaintVisitedLinks(url);
+    if (Document* document = GetCurrentDoc())
+        document->RepaintVisitedLinks(url);
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening addresses
+
+void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkExpiry, bool reload, int framesFlag,
+                              int loadFlags, bool createAtOnce)
+{
+    // The caller's handle may be one of ours that changes below.
+    const Url url(urlIn);
+    const Url from(referrer);
+    LeavePrintPreview();
+    m_framesFlag = framesFlag;
+    if (!m_window || url.IsEmpty())
+        return;
+    UrlRecord* record = url.GetRep();
+    MessageHandler* handler = m_window->GetMessageHandler();
+    Prefs* prefs = CurrentPrefs();
+    UrlRegistry* registry = UrlRegistry::Current();
+    const int type = record->GetType();
+    const bool formData = CarriesFormData(record);
+    const bool proxied = registry && registry->UseProxy(type);
+    bool handled = false;
+
+    if (type == URL_HTTP || type == URL_HTTPS || type == URL_FTP || type == URL_FILE || type == URL_NEWS ||
+        type == URL_INTERNAL || proxied || (type == URL_MAILTO && formData)) {
+        handled = true;
+        if (type == URL_MAILTO) {
+            MessageBoxService* boxes = MessageBoxService::Instance();
+            const int answer = boxes ? boxes->YesNoCancelBox(m_window, kMailFormText, nullptr, nullptr)
+                                     : MessageBoxService::ResultCancel;
+            if (answer == MessageBoxService::ResultYes && prefs)
+                record->SetMailFrom(prefs->GetMailAddress());
+            return;
+        }
+        // A page from the network never opens local files or the program's own pages.
+        if ((type == URL_FILE || type == URL_INTERNAL) && !from.IsEmpty() && IsNetworkType(from.GetRep()->GetType())) {
+            m_window->ShowURLError(type == URL_FILE ? kLocalFileRefusedText : kNotLoadableText, url);
+            return;
+        }
+        if (type == URL_HTTP && formData && prefs && prefs->GetWarnInsecureForm()) {
+            MessageBoxService* boxes = MessageBoxService::Instance();
+            if (!boxes || boxes->OkCancelBox(m_window, kInsecureFormText, nullptr) != MessageBoxService::ResultOk)
+                return;
+        }
+        int status = record->GetLoadStatus(true);
+        // A 204 or 205 answer leaves the record loaded with nothing to show: ask again.
+        if (status == URL_LOADED) {
+            const int http = record->GetRep(true)->GetHttpStatus();
+            if (http == 204 || http == 205)
+                status = URL_NOT_LOADED;
+        }
+        SetWindowState(0);
+        m_reloading = reload;
+        m_pendingUrl = Url();
+        m_currentUrl = url;
+        m_loadState = kWaitingHeader;
+        m_window->ShowURLInStatus(url);
+        m_window->StartProgress(true);
+        if (!m_frame)
+            m_window->SetOpenedFromDownloadPage(!from.IsEmpty() &&
+                                                std::strcmp(from.GetRep()->Name(URL_NAME_FULL), "tirel:download") == 0);
+        const bool fromDownloadPage = m_window->GetOpenedFromDownloadPage();
+        const bool offline = prefs && prefs->GetOfflineMode();
+        const bool newContext = loadFlags & 1;
+        if (!fromDownloadPage &&
+            (status == URL_LOADING || status == 7 || status == URL_NOT_LOADED || status == URL_LOAD_STOPPED ||
+             status == URL_LOAD_FAILED || status == 0)) {
+            if (record->IsImage())
+                ImageCacheServices::Installed()->ResetImage(url);
+            record->Load(handler, from, false, false, newContext, false);
+        } else if (!fromDownloadPage && status == URL_LOADED && (type == URL_FILE || !offline) &&
+                   (reload || (checkExpiry && record->IsExpired(false)))) {
+            if (record->IsImage())
+                ImageCacheServices::Installed()->ResetImage(url);
+            bool fresh = !record->GetLoadState() || record->UserAgentUnchanged();
+            if (m_forcedReload) {
+                fresh = true;
+            } else if (m_reloading) {
+                Document* shown = GetCurrentDoc();
+                if (shown && shown->GetURL().GetRep() == record && !shown->IsFrameset())
+                    fresh = false;
+            }
+            record->Reload(handler, from, fresh, !fresh && m_reloading, false, false, false, newContext, false);
+        } else {
+            // The stored copy is shown as it is.
+            UrlLoadState* state = record->GetLoadState();
+            if (state)
+                state->SetInline(false);
+            record->SetVisited(true);
+            if (UrlAnchor* anchor = url.GetAnchor())
+                anchor->SetVisited(true);
+            SetWindowState(1);
+            PostMessage(handler, MSG_HEADER_LOADED, IdOf(url), 0);
+            m_window->SetSecurityState(state ? (state->GetSecurityLevel() & 0x0F) : 10, 0,
+                                       state ? state->GetSecurityText() : nullptr);
+        }
+    } else if (type == URL_JAVASCRIPT && prefs && prefs->GetScripting()) {
+        Document* shown = GetCurrentDoc();
+        if (!shown || shown->GetKind() != kFramesDocument) {
+            m_window->ShowInfoBox(kNoScriptDocumentText);
+            return;
+        }
+        handled = true;
+        record->EnsureLoadState();
+        SetWindowState(0);
+        m_window->StartProgress(true);
+        m_forcedReload = false;
+        m_reloading = reload;
+        m_loadState = kWaitingHeader;
+        m_pendingUrl = Url();
+        m_currentUrl = url;
+        record->Load(handler, Url(), false);
+    } else if (type == URL_TELNET || type == URL_TN3270) {
+        handled = true;
+        const bool telnet = type == URL_TELNET;
+        char server[kMaxServerText + 1] = "";
+        if (!record->GetServerPortName(server, sizeof server, true) || !IsSafeServerText(server)) {
+            m_window->ShowInfoBox(telnet ? kNoTelnetAddressText : kNoTn3270AddressText);
+        } else {
+            const char* program = prefs ? (telnet ? prefs->GetTelnetApp() : prefs->GetTN3270App()) : nullptr;
+            if (!program || !*program || !m_window->StartExternalProgram(program, server))
+                m_window->ShowInfoBox(telnet ? kNoTelnetProgramText : kNoTn3270ProgramText);
+        }
+    } else if (type == URL_MAILTO || type == URL_NEWSPOST) {
+        // Mail is not sent from here; a news post has nothing to do.
+        handled = true;
+    } else if ((type == URL_GOPHER || type == URL_WAIS) && !proxied) {
+        handled = true;
+        m_window->ShowURLError(kNoProxyText, url);
+    }
+    if (!handled && !createAtOnce)
+        m_window->ShowURLError(kUnknownSchemeText, url);
+
+    if (createAtOnce) {
+        m_createAtOnce = true;
+        m_currentUrl = url;
+        m_window->ClearHistoryNumberAllocated();
+        HandleLoadedURL(checkExpiry, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Load messages
+
+void DocumentManager::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if (m_busy) {
+        m_queued.push_back({msg, par1, par2});
+        return;
+    }
+    m_busy = true;
+    Dispatch(msg, par1, par2);
+    while (!m_queued.empty()) {
+        const QueuedMessage next = m_queued.front();
+        m_queued.pop_front();
+        Dispatch(next.msg, next.par1, next.par2);
+    }
+    m_busy = false;
+}
+
+void DocumentManager::Dispatch(uint16_t msg, quintptr par1, quintptr par2)
+{
+    switch (msg) {
+    case MSG_URL_DATA_LOADED:
+        HandleDataLoaded(par1);
+        break;
+    case MSG_URL_LOADING_FAILED:
+        HandleLoadingFailed(par1, static_cast<int>(par2));
+        break;
+    case MSG_URL_LOADING_FINISHED:
+        if (IsCurrent(par1))
+            HandleLoadingFinished(par1);
+        else
+            PassToDocument(msg, par1, par2);
+        break;
+    case MSG_URL_ALREADY_LOADED:
+        HandleAlreadyLoaded(par1);
+        break;
+    case MSG_HEADER_LOADED:
+        HandleHeaderLoaded(par1, true);
+        break;
+    case MSG_MULTIPART_RELOAD:
+        HandleMultipartReload(par1);
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentManager::HandleHeaderLoaded(quintptr urlId, bool flag)
+{
+    if (!IsCurrent(urlId)) {
+        PassToDocument(MSG_HEADER_LOADED, urlId, flag);
+        return;
+    }
+    if (m_loadState != kWaitingHeader)
+        return;
+    UrlRecord* record = m_currentUrl.GetRep();
+    if (record->IsRedirect()) {
+        const Url* moved = record->GetMovedToUrl(true);
+        if (moved && !moved->IsEmpty() && moved->GetRep() != record) {
+            RepaintLinksEverywhere(m_currentUrl);
+            const char* anchor = moved->GetAnchorName() ? moved->GetAnchorName() : m_currentUrl.GetAnchorName();
+            m_currentUrl = Url(*moved, anchor);
+            record = m_currentUrl.GetRep();
+        }
+    }
+    SetWindowState(1);
+    record->SetVisited(true);
+    if (UrlAnchor* anchor = m_currentUrl.GetAnchor())
+        anchor->SetVisited(true);
+    RepaintLinksEverywhere(m_currentUrl);
+
+    if (m_viewerAction == kViewerListDecides) {
+        int action = ActionAsk;
+        const char* program = nullptr;
+        UrlRegistry* registry = UrlRegistry::Current();
+        if (ViewerList* viewers = registry ? registry->GetViewers() : nullptr) {
+            ViewerQuery query;
+            query.contentType = record->GetContentType();
+            query.mimeType = record->GetMimeType();
+            query.name = record->Name(URL_NAME_FULL);
+            query.hasData = record->DataPresent(true) > 0;
+            program = viewers->GetViewer(query, &action);
+        } else {
+            action = IsDisplayable(record->GetContentType()) ? ActionShow : ActionAsk;
+        }
+        m_viewerAction = action;
+        if (action == ActionApplication)
+            SetViewerProgram(program);
+    }
+    // Downloaded data is never run: a program file is handled as content for a plug-in.
+    const int action = m_viewerAction == ActionRun ? ActionAskToo : m_viewerAction;
+    switch (action) {
+    case ActionSave:
+        record->IncUsed(1);
+        m_loadState = kAsked;
+        m_window->SaveURLAs(m_currentUrl, true, false);
+        break;
+    case ActionShow:
+    case ActionPlugin:
+        DisplayLoadedURL(flag, action == ActionPlugin);
+        // A stored copy gets no later message: the load ends here.
+        if (m_loadState != kIdle && record->GetLoadStatus(true) != URL_LOADING && IsCurrent(urlId))
+            HandleLoadingFinished(urlId);
+        m_createAtOnce = false;
+        return;
+    case ActionApplication:
+        record->IncUsed(1);
+        if (!GetViewerProgram() || !*GetViewerProgram()) {
+            m_loadState = kAsked;
+            m_viewerAction = ActionAsk;
+            m_window->AskUnknownType(m_currentUrl, GetFrameId());
+            break;
+        }
+        m_loadState = kHandedOn;
+        break;
+    case ActionAskToo:
+        m_loadState = kHandedOn;
+        record->IncUsed(1);
+        break;
+    default:
+        record->IncUsed(1);
+        m_loadState = kAsked;
+        m_viewerAction = ActionAsk;
+        m_window->AskUnknownType(m_currentUrl, GetFrameId());
+        break;
+    }
+    if (IsCurrent(urlId) && m_currentUrl.GetRep()->GetLoadStatus(true) != URL_LOADING)
+        HandleLoadingFinished(urlId);
+    m_createAtOnce = false;
+}
+
+void DocumentManager::InstallCertificate()
+{
+    UrlRecord* record = m_currentUrl.GetRep();
+    if (UrlLoadState* state = record->GetRep(true)->GetLoadState())
+        state->DecodeStoredData();
+    const char* path = record->GetFilePathName(true);
+    // Certificates are taken only from a window's own page, never from a frame.
+    if (!path || m_frame)
+        return;
+    const int type = record->GetContentType();
+    const int kind = type == ContentUserCertificate ? CertificateInstaller::kUser
+        : type == ContentPem                        ? CertificateInstaller::kPem
+                                                    : CertificateInstaller::kAuthority;
+    CertificateInstaller::Installed()->InstallCertificateFile(m_window, kind, path);
+}
+
+void DocumentManager::DisplayLoadedURL(bool flag, bool throughPlugin)
+{
+    UrlRecord* record = m_currentUrl.GetRep();
+    const int type = record->GetContentType();
+    const UrlLoadState* state = record->GetRep(true)->GetLoadState();
+    const bool inlineBusy = m_window->IsLoading() && state && state->GetInline();
+    if ((type == ContentWav || type == ContentMidi) && !throughPlugin) {
+        if (record->GetLoadStatus(true) != URL_LOADED || inlineBusy)
+            return;
+        if (UrlLoadState* s = record->GetRep(true)->GetLoadState())
+            s->DecodeStoredData();
+        SetWindowState(2);
+        return;
+    }
+    if (IsCertificateType(type)) {
+        if (record->GetLoadStatus(true) != URL_LOADED)
+            return;
+        InstallCertificate();
+        if (!inlineBusy)
+            SetWindowState(2);
+        return;
+    }
+    if (type == ContentMime)
+        return;
+    if ((type == ContentNoViewer || type == ContentUnknown) && !throughPlugin)
+        record->SetContentType(ContentText);
+    m_loadState = kShowing;
+    if (m_createAtOnce) {
+        ReplaceDocument(throughPlugin);
+        return;
+    }
+    Document* shown = GetCurrentDoc();
+    if (!m_reloading && shown && shown->IsFrameset() && shown->GetURL().GetRep() == record) {
+        for (DocHistoryEntry* entry = m_current; entry; entry = entry->Prev()) {
+            if (!entry->OwnsDocument())
+                continue;
+            m_current = entry;
+            m_window->SetCurrentHistoryNumber(entry->GetNumber());
+            ReplaceDocument(throughPlugin);
+            return;
+        }
+    }
+    if (!shown || !m_reloading)
+        HandleLoadedURL(flag, throughPlugin);
+    else
+        ReplaceDocument(throughPlugin);
+}
+
+void DocumentManager::HandleLoadedURL(bool flag, bool throughPlugin)
+{
+    UrlRecord* record = m_currentUrl.GetRep();
+    if (!m_createAtOnce) {
+        const int status = record->GetLoadStatus(true);
+        if (status == 0 || !*record->Name(URL_NAME_FULL)) {
+            ResetLoad();
+            return;
+        }
+        if (status == URL_NOT_LOADED || status == URL_LOAD_STOPPED || status == URL_LOAD_FAILED)
+            return;
+    }
+    const int type = record->GetContentType();
+    if (!(m_createAtOnce || std::strcmp(record->Name(URL_NAME_FULL), "tirel:download") == 0 || throughPlugin ||
+          IsDisplayable(type))) {
+        ResetLoad();
+        return;
+    }
+    // Held for the whole step: the record must not go while documents change hands.
+    const Url url(m_currentUrl);
+    record->IncUsed(1);
+    const int width = m_device ? m_device->GetRenderingViewWidth() : 0;
+    const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
+    const int oldNumber = m_window->GetHistoryCurrent();
+    const int number = m_window->NewHistoryNumber();
+    DocHistoryEntry* previous = m_current;
+
+    Document* document = nullptr;
+    bool shared = false;
+    if (type == ContentCrypto) {
+        document = new Document(this, url, width, height, -1);
+    } else {
+        Document* current = GetCurrentEntryDoc();
+        if (current && record->GetType() != URL_JAVASCRIPT && number != oldNumber &&
+            current->GetURL().GetRep() == record && url.GetAnchorName()) {
+            auto* frames = current->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(current) : nullptr;
+            const bool wml = frames && frames->GetLogicalDocument() && frames->GetLogicalDocument()->IsWml();
+            if (!wml) {
+                document = current;
+                shared = true;
+            }
+        }
+        if (!document) {
+            auto* frames = new FramesDocument(this, url, width, height, GetFrameId());
+            frames->SetFramesFlag(m_framesFlag);
+            document = frames;
+        }
+        if (!shared)
+            document->StartReading();
+    }
+    auto* entry = new DocHistoryEntry(url, document, number, !shared, nullptr);
+    entry->AppendTo(&m_history);
+    m_current = entry;
+    ++m_entryCount;
+
+    if (!shared) {
+        if (Document* old = previous ? previous->GetDocument() : nullptr) {
+            if (old != document) {
+                old->HideDocument();
+                old->SetInUse(false);
+            }
+        }
+        document->SetInUse(true);
+        const int result = document->Format(0, 0, flag, 0);
+        if (result == 12 || result == 13) {
+            document->UpdateScrollbars();
+            if (m_device) {
+                m_device->BeforeRefresh();
+                m_device->RefreshView();
+            }
+        }
+        document->CheckLoaded();
+        record->DecUsed(1, true);
+        if ((result == 11 || result == 13 || document->IsLoadingInlines()) && m_window->GetState() == 2) {
+            m_window->StartProgress(true);
+            m_window->SetState(1);
+        }
+        m_window->SetTitleFromDocument(url);
+        return;
+    }
+    record->DecUsed(1, true);
+    document->GoToAnchor(url.GetAnchorName(), number);
+    m_loadState = kIdle;
+    if (!m_window->IsLoading())
+        m_window->EndProgress();
+}
+
+void DocumentManager::ReplaceDocument(bool throughPlugin)
+{
+    UrlRecord* record = m_currentUrl.GetRep();
+    if (!m_createAtOnce) {
+        const int status = record->GetLoadStatus(true);
+        if (status == 0 || !*record->Name(URL_NAME_FULL)) {
+            ResetLoad();
+            return;
+        }
+        if (status == URL_NOT_LOADED || status == URL_LOAD_STOPPED || status == URL_LOAD_FAILED)
+            return;
+    }
+    const int type = record->GetContentType();
+    if (!throughPlugin && !IsReplaceable(type)) {
+        ResetLoad();
+        return;
+    }
+    Document* document = GetCurrentEntryDoc();
+    if (!document)
+        return;
+    if (IsImageContentType(type))
+        ImageCacheServices::Installed()->ResetImage(m_currentUrl);
+    if (!throughPlugin && (type == ContentCrypto || document->GetKind() == kFramesDocument)) {
+        if (!m_createAtOnce) {
+            if (document->IsFrameset() && m_current->GetNumber() != m_window->GetHistoryCurrent()) {
+                m_window->SetHistoryPos(m_current->GetNumber(), false);
+                m_window->MarkHistoryRangeDirty();
+            }
+            document->Restart(m_currentUrl);
+            document->SetInUse(false);
+            document->SetInUse(true);
+        } else {
+            document->SetURL(m_currentUrl);
+        }
+    } else {
+        const int width = m_device ? m_device->GetRenderingViewWidth() : 0;
+        const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
+        auto* frames = new FramesDocument(this, m_currentUrl, width, height, GetFrameId());
+        frames->SetFramesFlag(m_framesFlag);
+        m_current->SetDocument(frames);
+        document = frames;
+        document->SetInUse(true);
+    }
+    document->StartReading();
+    document->Format(0, 0, 1, 0);
+}
+
+void DocumentManager::ResetLoad()
+{
+    m_loadState = kIdle;
+    m_forcedReload = false;
+    m_reloading = false;
+    m_viewerAction = kViewerListDecides;
+    if (!m_window->IsLoading())
+        m_window->EndProgress();
+    m_window->ShowURLError(kCannotShowText, m_currentUrl);
+    SetWindowState(2);
+}
+
+void DocumentManager::HandleDataLoaded(quintptr urlId)
+{
+    if (!IsCurrent(urlId)) {
+        PassToDocument(MSG_URL_DATA_LOADED, urlId, 0);
+        return;
+    }
+    const bool stillLoading = m_currentUrl.GetRep()->GetLoadStatus(true) == URL_LOADING;
+    if (m_loadState == kIdle || m_loadState == kShowing) {
+        const bool showing = m_loadState == kShowing;
+        PassToDocument(MSG_URL_DATA_LOADED, urlId, 0);
+        // The last data message is the end of the load: no other message says so.
+        if (showing && !stillLoading && m_loadState == kShowing && IsCurrent(urlId))
+            HandleLoadingFinished(urlId);
+        return;
+    }
+    if (!stillLoading)
+        HandleLoadingFinished(urlId);
+}
+
+int DocumentManager::StartExternal()
+{
+    const char* path = m_currentUrl.GetRep()->GetFilePathName(true);
+    switch (m_viewerAction) {
+    case ActionApplication:
+        return m_window->StartExternalProgram(GetViewerProgram(), path ? path : "");
+    default:
+        // A plug-in takes nothing yet, and downloaded programs are never started.
+        return 0;
+    }
+}
+
+void DocumentManager::HandleLoadingFinished(quintptr)
+{
+    m_loadState = kIdle;
+    m_createAtOnce = false;
+    if (!m_window->IsLoading())
+        m_window->EndProgress();
+    bool setIdle = true;
+    switch (m_viewerAction) {
+    case ActionApplication:
+    case ActionAskToo:
+    case ActionRun:
+        if (!StartExternal()) {
+            m_loadState = kAsked;
+            m_window->AskUnknownType(m_currentUrl, GetFrameId());
+            return;
+        }
+        m_currentUrl.GetRep()->DecUsed(1, true);
+        break;
+    case ActionSave:
+    case ActionPlugin:
+        break;
+    case ActionAsk:
+        setIdle = false;
+        break;
+    default: {
+        const int type = m_currentUrl.GetRep()->GetContentType();
+        if (type < ContentWav || (type >= ContentAvi && type <= ContentMultipart) || type > ContentPem) {
+            if (Document* document = GetCurrentDoc()) {
+                document->UpdateScrollbars();
+                const char* title = document->GetTitle();
+                const char* shown = title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED);
+                m_window->SetTitle(shown, false);
+                m_window->UpdateHistoryItem(title, m_currentUrl);
+            }
+        } else if (IsCertificateType(type)) {
+            InstallCertificate();
+        }
+        break;
+    }
+    }
+    if (setIdle)
+        SetWindowState(2);
+    if (m_loadState == kIdle) {
+        m_forcedReload = false;
+        m_reloading = false;
+        m_viewerAction = kViewerListDecides;
+    }
+}
+
+void DocumentManager::HandleAlreadyLoaded(quintptr urlId)
+{
+    if (!IsCurrent(urlId)) {
+        PassToDocument(MSG_URL_ALREADY_LOADED, urlId, 0);
+        return;
+    }
+    if (!m_window->IsLoading()) {
+        m_forcedReload = false;
+        m_reloading = false;
+        m_viewerAction = kViewerListDecides;
+    }
+    Document* document = GetCurrentDoc();
+    if (!m_reloading) {
+        HandleHeaderLoaded(urlId, true);
+        if (m_loadState != kIdle)
+            HandleLoadingFinished(urlId);
+    } else if (document && document->IsFrameset()) {
+        document->HandleMessage(MSG_URL_ALREADY_LOADED, urlId, 0);
+        if (document->HasFinishedLoading(false))
+            HandleLoadingFinished(urlId);
+    } else if (document && document->GetURL().GetRep() == m_currentUrl.GetRep() && document->IsFormatted()) {
+        HandleLoadingFinished(urlId);
+    } else {
+        HandleHeaderLoaded(urlId, true);
+    }
+}
+
+void DocumentManager::HandleMultipartReload(quintptr urlId)
+{
+    if (!IsCurrent(urlId)) {
+        PassToDocument(MSG_MULTIPART_RELOAD, urlId, 0);
+        return;
+    }
+    m_loadState = kWaitingHeader;
+    m_forcedReload = false;
+    m_reloading = true;
+}
+
+void DocumentManager::AskOffline()
+{
+    std::string name = m_currentUrl.Name(URL_NAME_MASKED);
+    if (name.size() > 100)
+        name = name.substr(0, 90) + "...";
+    const QString text = QCoreApplication::translate("win_man",
+                                                     "You are  currently running in offline mode and Tirel could not "
+                                                     "locate:\n\n\"%1\"\n\nDo you want to switch to online mode?")
+                             .arg(QString::fromLatin1(name.c_str()));
+    const QByteArray body = text.toLatin1();
+    MessageBoxService* boxes = MessageBoxService::Instance();
+    const int answer = boxes ? boxes->MessageBox(m_window, kOfflineMissing, 0, 0x2034, body.constData(), nullptr)
+                             : MessageBoxService::ResultNo;
+    if (answer != MessageBoxService::ResultYes)
+        return;
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetNumber(PrefKey::OfflineMode, 0);
+    m_window->OpenUrlText(m_currentUrl.GetNameWithAnchor(URL_NAME_FULL), false, false);
+}
+
+void DocumentManager::HandleLoadingFailed(quintptr urlId, int errorId)
+{
+    m_viewerAction = kViewerListDecides;
+    if (!IsCurrent(urlId)) {
+        PassToDocument(MSG_URL_LOADING_FAILED, urlId, static_cast<quintptr>(errorId));
+        return;
+    }
+    const Url failed(m_currentUrl);
+    bool askOffline = false;
+    if (errorId == kResetContent) {
+        if (Document* document = GetCurrentDoc())
+            document->ResetForm(nullptr);
+    } else if (!m_forcedReload && errorId != kNoContentOther && errorId != kNoContent) {
+        const Prefs* prefs = CurrentPrefs();
+        if (errorId == kOfflineMissing && prefs && prefs->GetOfflineMode())
+            askOffline = true;
+        else
+            m_window->ReportLoadError(errorId, failed);
+    }
+    if (m_loadState == kShowing) {
+        StopLoading(true);
+    } else {
+        m_loadState = kIdle;
+        m_createAtOnce = false;
+        if (!m_window->IsLoading())
+            m_window->EndProgress();
+        m_reloading = false;
+        if (!m_frame) {
+            Document* document = GetCurrentDoc();
+            m_currentUrl = document ? document->GetURL() : Url();
+        }
+        m_forcedReload = false;
+        SetWindowState(2);
+    }
+    if (askOffline) {
+        // The question comes once the failed load has ended; Yes opens the address again.
+        const Url keep(m_currentUrl);
+        m_currentUrl = failed;
+        AskOffline();
+        if (m_currentUrl == failed && m_loadState == kIdle)
+            m_currentUrl = keep;
+    }
+}
+
+void DocumentManager::StopLoading(bool keep)
+{
+    if (m_printDocument)
+        return;
+    m_loadState = kIdle;
+    m_forcedReload = false;
+    m_reloading = false;
+    m_createAtOnce = false;
+    m_viewerAction = kViewerListDecides;
+    if (!m_currentUrl.IsEmpty() && m_window) {
+        UrlRecord* record = m_currentUrl.GetRep();
+        const bool imageLoading = record->IsImage() && record->GetLoadStatus(true) == URL_LOADING;
+        if (record->GetLoadState())
+            record->StopLoading(m_window->GetMessageHandler());
+        if (imageLoading)
+            ImageCacheServices::Installed()->DecodeArrived(m_currentUrl);
+    }
+    Document* document = GetCurrentDoc();
+    if (document)
+        document->StopLoading(keep);
+    m_currentUrl = document ? document->GetURL() : Url();
+    if (m_window && !m_window->IsLoading())
+        m_window->EndProgress();
+}
+
+void DocumentManager::Reload(bool checkExpiry, bool forced)
+{
+    LeavePrintPreview();
+    Document* document = GetCurrentDoc();
+    if (!document)
+        return;
+    m_forcedReload = forced;
+    m_reloading = true;
+    const Url url(document->GetURL());
+    OpenURL(url, Url(), checkExpiry, true, 0, 1, false);
+}
+
+void DocumentManager::PerformRefresh(quintptr urlId)
+{
+    if (m_printDocument) {
+        m_pendingRefresh = urlId;
+        return;
+    }
+    Document* document = GetCurrentDoc();
+    if (!document)
+        return;
+    m_forcedReload = false;
+    m_reloading = true;
+    const Url url = document->GetRefreshURL(urlId);
+    if (url.IsEmpty())
+        return;
+    url.GetRep()->SetHttpMethod(0);
+    StopLoading(false);
+    OpenURL(url, Url(), true, true, 0, 0, false);
+}
+
+void DocumentManager::SetPendingURL(const Url& url, bool reload)
+{
+    m_pendingUrl = url;
+    m_pendingReload = reload;
+}
+
+void DocumentManager::OpenPendingURL(quintptr urlId)
+{
+    if (m_pendingUrl.IsEmpty() || IdOf(m_pendingUrl) != urlId)
+        return;
+    StopLoading(true);
+    const Url url(m_pendingUrl);
+    const bool reload = m_pendingReload;
+    m_pendingUrl = Url();
+    if (!reload)
+        m_window->ClearHistoryNumberAllocated();
+    const Url referrer(m_currentUrl);
+    OpenURL(url, referrer, false, reload, 0, 0, false);
+}
+
+void DocumentManager::HandleWriteClosed(quintptr)
+{
+    // Written documents are finished by the frames document once scripts can write.
+}
+
+void DocumentManager::LoadFinishedStep()
+{
+    if (m_frame || !m_window)
+        return;
+    Document* document = GetCurrentDoc();
+    if (document) {
+        const char* title = document->GetTitle();
+        if (m_current && m_current->GetDocument() == document)
+            m_current->SetTitle(title ? title : "");
+        const Url& url = document->GetURL();
+        m_window->SetTitle(title && *title ? title : url.Name(URL_NAME_MASKED), false);
+        m_window->UpdateHistoryItem(title, url);
+    }
+    PostMessage(m_window->GetMessageHandler(), MSG_UPDATE_STATUS, 0, 0);
+}
+
+bool DocumentManager::IsLoadFinished()
+{
+    if (m_loadState != kIdle)
+        return false;
+    Document* document = GetCurrentDoc();
+    return document ? document->HasFinishedLoading(true) : true;
+}
+
+// ---------------------------------------------------------------------------------------
+// History
+
+void DocumentManager::GoToHistoryNumber(int number)
+{
+    LeavePrintPreview();
+    DocHistoryEntry* previous = m_current;
+    for (auto* entry = static_cast<DocHistoryEntry*>(m_history.Last()); entry; entry = entry->Prev()) {
+        if (entry->GetNumber() > number)
+            continue;
+        m_current = entry;
+        if (Document* document = entry->GetDocument())
+            document->SetHistoryNumber(number);
+        if (entry != previous)
+            SwitchToEntry(previous);
+        return;
+    }
+}
+
+void DocumentManager::SwitchToEntry(DocHistoryEntry* previous)
+{
+    Document* old = previous ? previous->GetDocument() : nullptr;
+    if (!m_currentUrl.IsEmpty()) {
+        UrlRecord* record = m_currentUrl.GetRep();
+        const bool imageLoading = record->IsImage() && record->GetLoadStatus(true) == URL_LOADING;
+        if (record->GetLoadState())
+            record->StopLoading(m_window->GetMessageHandler());
+        if (imageLoading)
+            ImageCacheServices::Installed()->DecodeArrived(m_currentUrl);
+        if (old && old->GetURL().GetRep() == record)
+            old->StopLoading(true);
+    }
+    m_loadState = kIdle;
+    if (old) {
+        old->SendWindowEvent(kOnUnload);
+        old->HideDocument();
+        old->SetInUse(false);
+    }
+    Document* document = m_current ? m_current->GetDocument() : nullptr;
+    if (!document)
+        return;
+    if (document->GetKind() == kPlainDocument) {
+        document->RefreshView(true);
+        return;
+    }
+    const int renderWidth = m_device ? m_device->GetRenderingViewWidth() : document->GetWidth();
+    const int renderHeight = m_device ? m_device->GetRenderingViewHeight() : document->GetHeight();
+    const bool sizeChanged = document->GetWidth() != renderWidth || document->GetHeight() != renderHeight;
+    m_window->StartProgress(true);
+    SetWindowState(0);
+    document->SetInUse(true);
+    document->UpdateSecurityState();
+    m_currentUrl = m_current->GetUrl();
+    const char* title = m_current->GetTitle();
+    m_window->SetTitle(title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED), false);
+
+    if (!document->IsFormatted() && document->NeedsLoading(true)) {
+        if (sizeChanged)
+            document->SetSize(renderWidth, renderHeight, false, true);
+        document->RefreshView(true);
+        if (DocumentManager* top = m_window->GetDocManager0())
+            top->Reload(true, false);
+        return;
+    }
+    document->StartReading();
+    if (sizeChanged)
+        document->SetSize(renderWidth, renderHeight, false, true);
+    const bool showImages = m_window->GetShowImages();
+    const bool imagesChanged = document->SetShowImages(showImages) != 0;
+    bool formatted = false;
+    if (!imagesChanged) {
+        if ((showImages && document->HasInlineURL(false)) || sizeChanged || !document->IsFormatted() ||
+            document->DocumentModeChanged()) {
+            document->Format(1, 0, 1, 0);
+            formatted = true;
+        } else {
+            m_loadState = kIdle;
+            if (m_device)
+                m_device->RefreshView();
+        }
+    }
+    if ((formatted || imagesChanged) && document->GetContentHeight() == 0 && m_device)
+        m_device->RefreshView();
+    if (!m_window->IsLoading()) {
+        m_window->EndProgress();
+        PostMessage(m_window->GetMessageHandler(), MSG_UPDATE_STATUS, 0, 0);
+    } else {
+        SetWindowState(1);
+        m_window->ShowURLInStatus(m_currentUrl);
+    }
+}
+
+void DocumentManager::DropEntriesFrom(int number)
+{
+    auto* entry = static_cast<DocHistoryEntry*>(m_history.Last());
+    while (entry && entry->GetNumber() >= number) {
+        DocHistoryEntry* before = entry->Prev();
+        if (entry == m_current)
+            m_current = nullptr;
+        entry->Unlink();
+        delete entry;
+        --m_entryCount;
+        entry = before;
+    }
+    if (auto* last = static_cast<DocHistoryEntry*>(m_history.Last()))
+        if (Document* document = last->GetDocument())
+            document->RemoveHistoryFrom(number);
+}
+
+void DocumentManager::CompactHistoryNumbers(int delta, int* lowest, int* highest)
+{
+    for (DocHistoryEntry* entry = FirstEntry(); entry; entry = entry->Next()) {
+        const int number = entry->GetNumber();
+        const int shift = number > *highest + 1 ? number - *highest + delta - 1 : delta;
+        entry->SetNumber(number - shift);
+        if (entry->GetNumber() < *lowest)
+            *lowest = entry->GetNumber();
+        if (entry->GetNumber() > *highest)
+            *highest = entry->GetNumber();
+        if (Document* document = entry->GetDocument())
+            document->CompactHistoryNumbers(shift, lowest, highest);
+    }
+}
+
+Document* DocumentManager::AddHistoryEntry(const Url& url, bool frames, int number, const char* title)
+{
+    UrlRecord* record = url.GetRep();
+    if (!record->GetLoadStatus(false) || !*record->Name(URL_NAME_FULL))
+        return nullptr;
+    const int width = m_device ? m_device->GetRenderingViewWidth() : 0;
+    const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
+    Document* document = frames ? new FramesDocument(this, url, width, height, GetFrameId())
+                                : new Document(this, url, width, height, GetFrameId());
+    auto* entry = new DocHistoryEntry(url, document, number, true, title);
+    entry->AppendTo(&m_history);
+    ++m_entryCount;
+    if (m_window && number == m_window->GetHistoryCurrent())
+        m_window->SetTitleFromDocument(url);
+    return document;
+}
+
+void DocumentManager::ClearHistory()
+{
+    LeavePrintPreview();
+    StopLoading(false);
+    m_current = nullptr;
+    while (auto* entry = static_cast<DocHistoryEntry*>(m_history.Last())) {
+        if (m_window &&
+            (entry->GetNumber() >= m_window->GetHistoryMaximum() ||
+             entry->GetNumber() <= m_window->GetHistoryMinimum()))
+            m_window->MarkHistoryRangeDirty();
+        entry->Unlink();
+        delete entry;
+        --m_entryCount;
+    }
+    m_viewerProgram.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// The view
+
+void DocumentManager::SetImageMode(bool show)
+{
+    LeavePrintPreview();
+    if (Document* document = GetCurrentEntryDoc())
+        document->SetShowImages(show);
+}
+
+void DocumentManager::ApplyDocumentMode()
+{
+    LeavePrintPreview();
+    if (Document* document = GetCurrentEntryDoc())
+        document->Format(0, 0, 0, 0);
+}
+
+void DocumentManager::UpdateDocumentSize(int width, int height, bool repaint)
+{
+    Document* document = GetCurrentDoc();
+    if (!document)
+        return;
+    if (repaint)
+        document->RepaintAll();
+    const bool printing = IsPrinting();
+    document->SetSize(width, height, !printing, printing);
+    if (printing)
+        document->UpdateScrollbars();
+}
+
+void DocumentManager::UpdateViewSize()
+{
+    if (m_device)
+        m_device->UpdateSize();
+}
+
+void DocumentManager::SetScale(int percent)
+{
+    if (m_device)
+        m_device->SetZoom(percent);
+    UpdateViewSize();
+}
+
+void DocumentManager::AnimateImages(quintptr image, int frame)
+{
+    if (IsPrinting())
+        return;
+    if (Document* document = GetCurrentDoc())
+        document->AnimateImage(image, frame);
+}
+
+void DocumentManager::SaveAsText(const char* fileName)
+{
+    if (IsPrinting())
+        return;
+    if (Document* document = GetCurrentDoc())
+        document->SaveAsText(fileName);
+}
+
+bool DocumentManager::SetPrintMode(bool on, int)
+{
+    if (on) {
+        // No print device exists yet, so no document can make a print copy.
+        return false;
+    }
+    m_printDocument.reset();
+    m_printDevice = nullptr;
+    if (m_pendingRefresh) {
+        const quintptr refresh = m_pendingRefresh;
+        m_pendingRefresh = 0;
+        PerformRefresh(refresh);
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+// windows/seams/WindowListServices.h
+// What a core window and its documents ask of the list of open windows, until the list exists.
+#pragma once
+
+class Document;
+class Url;
+class Window;
+
+// The window list installs itself here once it exists; tests and tools install fakes.
+// Without one: no new window opens (null), the status text is dropped, no other window
+// repaints its links, ids find no window, and a link followed from a document opens in
+// that document's own window or frame.
+class WindowListServices {
+public:
+    virtual ~WindowListServices();
+    // A new window, or null when none is made.
+    virtual Window* OpenNewWindow() = 0;
+    // The status text of the whole program (the link under the pointer).
+    virtual void SetStatusText(const char* text) = 0;
+    // Links to the address became visited (or moved): every window's document repaints them.
+    virtual void RepaintVisitedLinks(const Url& url) = 0;
+    // The open window with that id, or null.
+    virtual Window* FindWindow(int id) = 0;
+    // Follows a link of a document into its target (a frame, a named window or a new one).
+    virtual void OpenURLInTarget(Window* window, Document* document, const Url& url, int frameId, const char* target,
+                                 bool newWindow, bool keepOrder) = 0;
+
+    static void Install(WindowListServices* services);
+    // The installed list, or the no-op default (never null).
+    static WindowListServices* Installed();
+};
