@@ -1,0 +1,377 @@
+// tools/tirel-window/main.cpp
+// Drives one core window headless on the real message loop, registry and sockets, and prints what it shows.
+#include "comm/http/ConnectionQueue.h"
+#include "comm/sockets/CommEvent.h"
+#include "comm/sockets/CommNetworkHooks.h"
+#include "comm/sockets/SocketComm.h"
+#include "core/dialogs/DialogDisplay.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/CoreSettings.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsCoreSettings.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/viewers/ViewerList.h"
+#include "doc/text/DumpText.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "windows/device/OutputDevice.h"
+#include "windows/documents/Document.h"
+#include "windows/manager/DocHistoryEntry.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/window/Window.h"
+#include "windows/window/WindowGui.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+constexpr int kWindowId = 1;
+
+void Line(const std::string& text)
+{
+    std::fputs((std::to_string(kWindowId) + " " + text + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string Quoted(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    std::string out;
+    AppendQuoted(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return out;
+}
+
+std::string Quoted(const char* text)
+{
+    std::string out;
+    AppendQuoted(out, text ? text : "", text ? std::strlen(text) : 0);
+    return out;
+}
+
+std::string Address(const Url& url)
+{
+    return url.IsEmpty() ? std::string("-") : std::string(url.GetNameWithAnchor(URL_NAME_MASKED));
+}
+
+int Usage(const char* message)
+{
+    if (message)
+        std::fprintf(stderr, "tirel-window: %s\n", message);
+    std::fputs("usage: tirel-window [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
+               "                    [--size WxH] [--answer yes|no|cancel] [--timeout SECONDS] COMMAND...\n"
+               "commands: open TEXT, link URL, back, forward, go N, reload, stop, wait, history\n",
+               stderr);
+    return 2;
+}
+
+// The document window of the tool: one line for each thing a user would see change.
+class PrintingGui : public WindowGui {
+public:
+    Window* window = nullptr;
+
+    void LoadingStarted() override { Line("loading"); }
+    void LoadingFinished() override
+    {
+        Line(std::string("done back=") + (window && window->CanGoBack() ? "1" : "0") +
+             " forward=" + (window && window->CanGoForward() ? "1" : "0"));
+    }
+    void SetProgressMessage(const QString&) override {}
+    void SetHighlightedUrl(const QString&) override {}
+    void UpdateTitle(const QString& title) override { Line("title " + Quoted(title)); }
+    void UpdateHistoryItem(int, const QString&) override {}
+    void SetSecurityLevel(int level, const char*) override { Line("security " + std::to_string(level)); }
+    void SetTransferredData(qint64) override {}
+    void SetImageCount(int) override {}
+    void SetImagesPending(int) override {}
+    int AskUserText(const char*, char* buffer, int size) override
+    {
+        if (buffer && size > 0)
+            buffer[0] = '\0';
+        return 2;
+    }
+    void SelectUnknownDoc(const Url& url, int) override { Line("ask " + Address(url)); }
+    void AddTransfer(const Url&, const char*) override {}
+    QWidget* Widget() override { return nullptr; }
+};
+
+// Answers every box as --answer says (OK alone for a box with only OK) and prints it.
+class AnsweringDisplay : public DialogDisplay {
+public:
+    explicit AnsweringDisplay(std::string answer) : m_answer(std::move(answer)) {}
+
+    int ShowMessageBox(const MessageBox& box) override
+    {
+        int button = NoButton;
+        const char* word = "cancel";
+        if (box.buttons == Ok) {
+            button = Ok;
+            word = "ok";
+        } else if (m_answer == "yes") {
+            button = (box.buttons & Yes) ? Yes : Ok;
+            word = (box.buttons & Yes) ? "yes" : "ok";
+        } else if (m_answer == "no") {
+            button = (box.buttons & No) ? No : Cancel;
+            word = (box.buttons & No) ? "no" : "cancel";
+        } else {
+            button = (box.buttons & Cancel) ? Cancel : No;
+            word = (box.buttons & Cancel) ? "cancel" : "no";
+        }
+        Line("box " + std::to_string(box.textId) + " " + word + " " + Quoted(box.body));
+        return button;
+    }
+    QString AskSaveFileName(QWidget*, const QString&) override { return QString(); }
+
+private:
+    std::string m_answer;
+};
+
+// Runs the loop until the window has nothing left to do, or the deadline passes.
+bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
+{
+    bool idle = false;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        // Whatever is posted to the window is delivered before the state counts.
+        QCoreApplication::sendPostedEvents(window.GetMessageHandler(), 0);
+        if (!window.IsLoading() && window.GetState() == Window::kIdle) {
+            idle = true;
+            loop.quit();
+        } else if (clock.elapsed() > deadlineMs) {
+            loop.quit();
+        }
+    });
+    check.start();
+    loop.exec();
+    return idle;
+}
+
+void PrintHistory(Window& window)
+{
+    DocumentManager* manager = window.GetDocManager0();
+    Line("history current=" + std::to_string(window.GetHistoryCurrent()) +
+         " min=" + std::to_string(window.GetHistoryMinimum()) + " max=" + std::to_string(window.GetHistoryMaximum()) +
+         " url=" + Address(manager->GetCurrentURL()));
+    for (DocHistoryEntry* entry = manager->FirstEntry(); entry; entry = entry->Next()) {
+        Document* document = entry->GetDocument();
+        std::string text = "entry " + std::to_string(entry->GetNumber()) +
+            " doc=" + std::to_string(document ? document->GetSerial() : 0) +
+            " kind=" + std::to_string(document ? document->GetKind() : -1) +
+            (entry->OwnsDocument() ? " own " : " shared ") + Address(entry->GetUrl()) + " " + Quoted(entry->GetTitle());
+        if (entry == manager->GetCurrentEntry())
+            text += " current";
+        Line(text);
+    }
+}
+
+// "Section|Key=Value".
+bool SplitSetting(const std::string& text, std::string* section, std::string* key, std::string* value)
+{
+    const size_t bar = text.find('|');
+    const size_t equals = text.find('=', bar == std::string::npos ? 0 : bar);
+    if (bar == std::string::npos || bar == 0 || equals == std::string::npos || equals == bar + 1)
+        return false;
+    *section = text.substr(0, bar);
+    *key = text.substr(bar + 1, equals - bar - 1);
+    *value = text.substr(equals + 1);
+    return true;
+}
+
+void ReapChildren(int)
+{
+    const int saved = errno;
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+    errno = saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string home;
+    std::string globalFile = "/etc/tirelrc";
+    std::string fixedFile = "/etc/tirelrc.fixed";
+    std::vector<std::string> settings;
+    int width = 800;
+    int height = 600;
+    std::string answer = "cancel";
+    long timeoutSeconds = 30;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0)
+            break;
+        if (i + 1 >= argc)
+            return Usage(("missing value of " + arg).c_str());
+        const std::string value = argv[++i];
+        if (arg == "--home") {
+            home = value;
+        } else if (arg == "--global") {
+            globalFile = value;
+        } else if (arg == "--fixed") {
+            fixedFile = value;
+        } else if (arg == "--set") {
+            settings.push_back(value);
+        } else if (arg == "--size") {
+            char* end = nullptr;
+            const long w = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end != 'x')
+                return Usage("--size wants WxH");
+            const char* rest = end + 1;
+            const long h = std::strtol(rest, &end, 10);
+            if (end == rest || *end || w <= 0 || h <= 0 || w > 100000 || h > 100000)
+                return Usage("--size wants WxH");
+            width = static_cast<int>(w);
+            height = static_cast<int>(h);
+        } else if (arg == "--answer") {
+            if (value != "yes" && value != "no" && value != "cancel")
+                return Usage("--answer wants yes, no or cancel");
+            answer = value;
+        } else if (arg == "--timeout") {
+            char* end = nullptr;
+            timeoutSeconds = std::strtol(value.c_str(), &end, 10);
+            if (end == value.c_str() || *end || timeoutSeconds <= 0 || timeoutSeconds > 86400)
+                return Usage("--timeout wants a number of seconds");
+        } else {
+            return Usage(("unknown option " + arg).c_str());
+        }
+    }
+    // The commands are checked before anything runs.
+    const int firstCommand = i;
+    for (int k = firstCommand; k < argc; ++k) {
+        const std::string command = argv[k];
+        if (command == "open" || command == "link" || command == "go") {
+            if (k + 1 >= argc)
+                return Usage(("missing argument of " + command).c_str());
+            if (command == "go") {
+                char* end = nullptr;
+                errno = 0;
+                std::strtoll(argv[k + 1], &end, 10);
+                if (end == argv[k + 1] || *end)
+                    return Usage("go wants a number");
+            }
+            ++k;
+        } else if (command != "back" && command != "forward" && command != "reload" && command != "stop" &&
+                   command != "wait" && command != "history") {
+            return Usage(("unknown command " + command).c_str());
+        }
+    }
+    if (firstCommand >= argc)
+        return Usage("no command");
+
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGCHLD, ReapChildren);
+    QCoreApplication app(argc, argv);
+    if (!home.empty())
+        ::setenv("HOME", home.c_str(), 1);
+    const std::string userFile = QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/tirel.ini";
+    Prefs prefs(userFile.c_str(), globalFile.c_str(), fixedFile.c_str());
+    prefs.ReadAll();
+    bool changed = false;
+    for (const std::string& setting : settings) {
+        std::string section, key, value;
+        if (!SplitSetting(setting, &section, &key, &value)) {
+            prefs.Store().DropChanges();
+            return Usage(("--set wants 'Section|Key=Value', not '" + setting + "'").c_str());
+        }
+        if (prefs.Store().WriteString(section.c_str(), key.c_str(), value.c_str()))
+            changed = true;
+        else
+            std::printf("refused %s|%s\n", section.c_str(), key.c_str());
+    }
+    if (changed)
+        prefs.ReadAll();
+    PrefsCoreSettings coreSettings(prefs);
+    CoreSettings::Install(&coreSettings);
+
+    int status = 0;
+    {
+        ViewerList viewers;
+        viewers.AddDefaultViewers();
+        UrlRegistry registry(&prefs, &viewers);
+        MessageHandler global;
+        MessageHandler::SetGlobal(&global);
+        CommNetworkHooks hooks;
+        NetworkHooks::Install(&hooks);
+        global.startTimer(100);
+        MessageBoxService boxes;
+        AnsweringDisplay display(answer);
+        DialogDisplay::Install(&display);
+
+        PrintingGui gui;
+        auto window = std::make_unique<Window>(kWindowId, &gui);
+        gui.window = window.get();
+        window->GetOutputDevice()->SetViewSize(width, height);
+        Line("opened");
+
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 deadline = static_cast<qint64>(timeoutSeconds) * 1000;
+        for (int k = firstCommand; k < argc && status == 0; ++k) {
+            const std::string command = argv[k];
+            if (command == "open") {
+                window->OpenUrlText(argv[++k], false, 0);
+            } else if (command == "link") {
+                Document* shown = window->GetCurrentDoc();
+                const Url base = shown ? shown->GetURL() : Url();
+                const Url url = registry.GetResolvedUrl(shown ? &base : nullptr, argv[++k], false);
+                if (!url.IsEmpty())
+                    window->OpenLinkURL(url, base, -1, false);
+            } else if (command == "back") {
+                window->Back();
+            } else if (command == "forward") {
+                window->Forward();
+            } else if (command == "go") {
+                long long steps = std::strtoll(argv[++k], nullptr, 10);
+                steps = std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, steps));
+                PostMessage(window->GetMessageHandler(), MSG_HISTORY_MOVE, 0,
+                            static_cast<quintptr>(static_cast<qintptr>(steps)));
+            } else if (command == "reload") {
+                window->Reload();
+            } else if (command == "stop") {
+                window->Stop();
+            } else if (command == "wait") {
+                if (!WaitIdle(*window, clock, deadline)) {
+                    std::fputs("timeout\n", stdout);
+                    std::fflush(stdout);
+                    status = 1;
+                    break;
+                }
+                Line("idle");
+            } else if (command == "history") {
+                PrintHistory(*window);
+            }
+        }
+        window.reset();
+        DialogDisplay::Install(nullptr);
+        NetworkHooks::Install(nullptr);
+        MessageHandler::SetGlobal(nullptr);
+        DeleteConnectionQueues();
+        ProcessCommDeletes();
+    }
+    CoreSettings::Install(nullptr);
+    prefs.Store().DropChanges();
+    return status;
+}
