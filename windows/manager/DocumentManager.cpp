@@ -447,6 +447,15 @@ void DocumentManager::HandleHeaderLoaded(quintptr urlId, bool flag)
             record = m_currentUrl.GetRep();
         }
     }
+    // An answer with no content (204) or one that resets the forms (205) shows nothing: the
+    // shown document stays, whatever the load layer makes of the answer's body.
+    const int http = record->GetRep(true)->GetHttpStatus();
+    if (http == 204 || http == 205) {
+        if (record->GetLoadState())
+            record->StopLoading(m_window->GetMessageHandler());
+        HandleLoadingFailed(urlId, UrlRegistry::StatusCodeMessage(http));
+        return;
+    }
     SetWindowState(1);
     record->SetVisited(true);
     if (UrlAnchor* anchor = m_currentUrl.GetAnchor())

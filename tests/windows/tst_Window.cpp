@@ -1,0 +1,195 @@
+// tests/windows/tst_Window.cpp
+// The core window's own state: zoom, security value, history moves, progress texts, typed addresses and titles.
+#include "WindowFixture.h"
+
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "tests/support/EventLoop.h"
+#include "windows/device/OutputDevice.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/seams/GlobalHistoryServices.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::WindowFixture;
+
+struct ScaleCase {
+    const char* name;
+    std::vector<int> calls;
+    int window;  // the window's zoom after the calls
+    int device;  // the device's zoom after the calls
+    int deviceChanges;
+};
+
+class WindowScaleTest : public WindowFixture, public ::testing::WithParamInterface<ScaleCase> {};
+
+// Counts the zoom changes the device is given.
+class CountingDevice : public OutputDevice {
+public:
+    CountingDevice() : OutputDevice(nullptr, 2) {}
+    void SetZoom(int percent) override
+    {
+        ++changes;
+        OutputDevice::SetZoom(percent);
+    }
+    int changes = 0;
+};
+
+TEST_P(WindowScaleTest, RoundsForTheWindowAndKeepsTheExactValueForTheDevice)
+{
+    const ScaleCase& c = GetParam();
+    CountingDevice device;
+    window->GetDocManager0()->SetOutputDevice(&device);
+    for (int percent : c.calls)
+        window->SetScale(percent);
+    EXPECT_EQ(window->GetScale(), c.window);
+    EXPECT_EQ(device.GetZoom(), c.device);
+    EXPECT_EQ(device.changes, c.deviceChanges);
+    window->GetDocManager0()->SetOutputDevice(window->GetOutputDevice());
+}
+
+const ScaleCase kScaleCases[] = {
+    {"odd_value_rounds_down", {155}, 150, 155, 1},
+    {"below_range_both_twenty", {15}, 20, 20, 1},
+    {"zero_both_twenty", {0}, 20, 20, 1},
+    {"above_range_both_thousand", {5000}, 1000, 1000, 1},
+    {"far_beyond_sixteen_bits_clamps", {70000}, 1000, 1000, 1},
+    {"negative_clamps", {-30}, 20, 20, 1},
+    {"same_value_again_does_nothing", {150, 150}, 150, 150, 1},
+    {"odd_value_again_runs_again", {155, 155}, 150, 155, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Zoom, WindowScaleTest, ::testing::ValuesIn(kScaleCases),
+                         [](const ::testing::TestParamInfo<ScaleCase>& info) { return info.param.name; });
+
+struct SecurityCase {
+    const char* name;
+    int start;  // reached from 10 by a first call with this level (10: none)
+    int level;
+    int inlineFlag;
+    int expected;
+    bool toGui;
+};
+
+class WindowSecurityTest : public WindowFixture, public ::testing::WithParamInterface<SecurityCase> {};
+
+TEST_P(WindowSecurityTest, TakesOnlyLowerValuesOrTheReset)
+{
+    const SecurityCase& c = GetParam();
+    if (c.start != 10)
+        window->SetSecurityState(c.start / 2, 0, "start");
+    ASSERT_EQ(window->GetSecurityLevel(), c.start);
+    gui.calls.clear();
+    window->SetSecurityState(c.level, c.inlineFlag, "text");
+    EXPECT_EQ(window->GetSecurityLevel(), c.expected);
+    EXPECT_EQ(!gui.calls.empty(), c.toGui);
+}
+
+const SecurityCase kSecurityCases[] = {
+    {"inline_part_marks_mixed_content", 6, 0, 1, 5, true},
+    {"level_three_from_not_secure", 10, 3, 0, 6, true},
+    {"higher_level_is_ignored", 6, 4, 0, 6, false},
+    {"level_ten_resets", 6, 10, 0, 10, true},
+    {"level_ten_resets_when_not_secure", 10, 10, 0, 10, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, WindowSecurityTest, ::testing::ValuesIn(kSecurityCases),
+                         [](const ::testing::TestParamInfo<SecurityCase>& info) { return info.param.name; });
+
+TEST_F(WindowFixture, SecurityResetDropsTheTextAndInlineMarkKeepsIt)
+{
+    window->SetSecurityState(3, 0, "strong");
+    EXPECT_STREQ(window->GetSecurityText(), "strong");
+    window->SetSecurityState(0, 1, "other");
+    EXPECT_EQ(window->GetSecurityLevel(), 5);
+    EXPECT_STREQ(window->GetSecurityText(), "strong");
+    window->SetSecurityState(10, 0, "ignored");
+    EXPECT_EQ(window->GetSecurityText(), nullptr);
+}
+
+TEST_F(WindowFixture, HistoryMovesAreClampedToTheRange)
+{
+    // Four entries' worth of numbers, standing at 2.
+    for (int i = 0; i < 4; ++i) {
+        window->ClearHistoryNumberAllocated();
+        window->NewHistoryNumber();
+    }
+    window->SetHistoryPos(2, false);
+    ASSERT_EQ(window->GetHistoryMaximum(), 4);
+    for (int i = 0; i < 2; ++i)
+        PostMessage(window->GetMessageHandler(), MSG_HISTORY_MOVE, 0, static_cast<quintptr>(static_cast<qintptr>(-5)));
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(window->GetHistoryCurrent(), 1);
+    PostMessage(window->GetMessageHandler(), MSG_HISTORY_MOVE, 0, static_cast<quintptr>(2147483647));
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(window->GetHistoryCurrent(), 4);
+    EXPECT_FALSE(window->CanGoForward());
+    EXPECT_TRUE(window->CanGoBack());
+}
+
+TEST_F(WindowFixture, CompletionTextIsKeptAsideAndNotRepeated)
+{
+    window->SetProgressText(8, "example.org");
+    EXPECT_EQ(window->GetProgressText().toStdString(), "Sending request to example.org...");
+    window->SetProgressText(14, "example.org");
+    EXPECT_TRUE(window->GetProgressText().isEmpty());
+    EXPECT_EQ(window->GetCompletionText().toStdString(), "Request to example.org completed");
+    const size_t shown = gui.progress.size();
+    window->SetProgressText(14, "example.org");
+    EXPECT_EQ(gui.progress.size(), shown);
+    EXPECT_EQ(window->GetCompletionText().toStdString(), "Request to example.org completed");
+    // A code without text clears both.
+    window->SetProgressText(2, nullptr);
+    EXPECT_TRUE(window->GetCompletionText().isEmpty());
+    EXPECT_TRUE(window->GetProgressText().isEmpty());
+}
+
+TEST_F(WindowFixture, TypedTextsThatCannotBeAnAddressDoNothing)
+{
+    for (const std::string& text :
+         {std::string("    "), std::string(""), std::string(4095, 'a'), std::string("\t \n")}) {
+        window->OpenUrlText(text.c_str(), false, 0);
+        EXPECT_TRUE(window->GetDocManager0()->GetCurrentURL().IsEmpty()) << text.size();
+        EXPECT_EQ(window->GetDocManager0()->GetLoadState(), 0);
+    }
+    EXPECT_TRUE(gui.calls.empty());
+}
+
+// Records the visits given to the global history.
+class FakeHistory : public GlobalHistoryServices {
+public:
+    FakeHistory() { Install(this); }
+    ~FakeHistory() override { Install(nullptr); }
+    void Add(const char* address, const char* title, time_t) override
+    {
+        visits.push_back(std::string(address) + " " + title);
+    }
+    std::vector<std::string> visits;
+};
+
+TEST_F(WindowFixture, AnEqualTitleReachesTheGuiOnlyWhenForcedAndTheHistoryOnce)
+{
+    FakeHistory history;
+    window->GetDocManager0()->SetCurrentURL(registry->GetUrl("http://user:secret@example.org/a"));
+    window->SetTitle("  Page  ", false);
+    window->SetTitle("Page", false);
+    window->SetTitle("Page", true);
+    EXPECT_STREQ(window->GetTitle(), "Page");
+    EXPECT_EQ(gui.calls, (std::vector<std::string> {"title   Page  ", "title Page"}));
+    // The history never gets the password.
+    EXPECT_EQ(history.visits, (std::vector<std::string> {"http://user@example.org/a Page"}));
+}
+
+TEST_F(WindowFixture, ImageCountsReachTheGui)
+{
+    PostMessage(window->GetMessageHandler(), MSG_IMAGE_COUNTS, 0, (7u << 16) | 3u);
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(gui.calls, (std::vector<std::string> {"images 7", "pending 4"}));
+}
+
+}  // namespace
