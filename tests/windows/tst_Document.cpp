@@ -64,8 +64,9 @@ TEST_P(DocumentScrollTest, CutsToTensUnderZoomAndClampsToTheContent)
     SizedDocument document(window->GetDocManager0(), c.contentWidth, 0);
     document.SetXScroll(c.x, c.updateView, false);
     EXPECT_EQ(document.GetXScroll(), c.expected);
-    if (c.updateView)
+    if (c.updateView) {
         EXPECT_EQ(window->GetOutputDevice()->GetScrollX(), c.expected);
+    }
 }
 
 const ScrollCase kScrollCases[] = {

@@ -268,8 +268,7 @@ TEST_F(WindowToolTest, ARedirectsTargetBecomesCurrent)
     StartPeer({"HTTP/1.1 302 Found\\r\\nLocation: /new.html\\r\\nContent-Length: 0\\r\\n\\r\\n", kPageB});
     const ToolRun run = Run({"open", Base() + "/old.html", "wait", "history"});
     EXPECT_EQ(run.exitCode, 0);
-    if (Requests() < 2)
-        GTEST_SKIP() << "the URL layer does not follow redirects yet";
+    EXPECT_EQ(Requests(), 2);
     EXPECT_TRUE(HasLine(run, "1 history current=1 min=1 max=1 url=http://127.0.0.1:P/new.html"));
     EXPECT_TRUE(HasLine(run, "1 entry 1 doc=1 kind=6 own http://127.0.0.1:P/new.html"));
 }

@@ -146,17 +146,37 @@ private:
     std::string m_answer;
 };
 
-// Runs the loop until the window has nothing left to do, or the deadline passes.
+// Counts the events delivered to an object.
+class EventCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent*) override
+    {
+        ++count;
+        return false;
+    }
+    long count = 0;
+};
+
+// Runs the loop until the window has nothing left to do, or the deadline passes: not loading,
+// idle, and nothing delivered to its handler over two checks in a row (a message handled
+// in one check may post another, such as a box to show).
 bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
 {
+    MessageHandler* handler = window.GetMessageHandler();
+    EventCounter counter;
+    handler->installEventFilter(&counter);
     bool idle = false;
+    int quietChecks = 0;
+    long seen = -1;
     QEventLoop loop;
     QTimer check;
     check.setInterval(5);
     QObject::connect(&check, &QTimer::timeout, [&] {
-        // Whatever is posted to the window is delivered before the state counts.
-        QCoreApplication::sendPostedEvents(window.GetMessageHandler(), 0);
-        if (!window.IsLoading() && window.GetState() == Window::kIdle) {
+        QCoreApplication::sendPostedEvents(handler, 0);
+        const bool still = !window.IsLoading() && window.GetState() == Window::kIdle && counter.count == seen;
+        seen = counter.count;
+        quietChecks = still ? quietChecks + 1 : 0;
+        if (quietChecks >= 2) {
             idle = true;
             loop.quit();
         } else if (clock.elapsed() > deadlineMs) {
@@ -165,6 +185,7 @@ bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
     });
     check.start();
     loop.exec();
+    handler->removeEventFilter(&counter);
     return idle;
 }
 

@@ -438,14 +438,12 @@ void DocumentManager::HandleHeaderLoaded(quintptr urlId, bool flag)
     if (m_loadState != kWaitingHeader)
         return;
     UrlRecord* record = m_currentUrl.GetRep();
-    if (record->IsRedirect()) {
-        const Url* moved = record->GetMovedToUrl(true);
-        if (moved && !moved->IsEmpty() && moved->GetRep() != record) {
-            RepaintLinksEverywhere(m_currentUrl);
-            const char* anchor = moved->GetAnchorName() ? moved->GetAnchorName() : m_currentUrl.GetAnchorName();
-            m_currentUrl = Url(*moved, anchor);
-            record = m_currentUrl.GetRep();
-        }
+    // A redirected address: its chain's last record becomes the current one, with the
+    // fragment that was asked for.
+    if (UrlRecord* target = record->GetRep(true); target != record) {
+        RepaintLinksEverywhere(m_currentUrl);
+        m_currentUrl = Url(target, m_currentUrl.GetAnchorName());
+        record = target;
     }
     // An answer with no content (204) or one that resets the forms (205) shows nothing: the
     // shown document stays, whatever the load layer makes of the answer's body.
