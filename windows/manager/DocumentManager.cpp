@@ -584,18 +584,46 @@ void DocumentManager::DisplayLoadedURL(bool flag, bool throughPlugin)
         ReplaceDocument(throughPlugin);
 }
 
+bool DocumentManager::HasContentToShow()
+{
+    if (m_createAtOnce)
+        return true;
+    UrlRecord* record = m_currentUrl.GetRep();
+    const int status = record->GetLoadStatus(true);
+    if (status == 0 || !*record->Name(URL_NAME_FULL)) {
+        ResetLoad();
+        return false;
+    }
+    return status != URL_NOT_LOADED && status != URL_LOAD_STOPPED && status != URL_LOAD_FAILED;
+}
+
+void DocumentManager::StopCurrentLoad()
+{
+    if (m_currentUrl.IsEmpty() || !m_window)
+        return;
+    UrlRecord* record = m_currentUrl.GetRep();
+    const bool imageLoading = record->IsImage() && record->GetLoadStatus(true) == URL_LOADING;
+    if (record->GetLoadState())
+        record->StopLoading(m_window->GetMessageHandler());
+    // What has arrived of a stopped image is still decoded.
+    if (imageLoading)
+        ImageCacheServices::Installed()->DecodeArrived(m_currentUrl);
+}
+
+FramesDocument* DocumentManager::MakeFramesDocument(const Url& url)
+{
+    const int width = m_device ? m_device->GetRenderingViewWidth() : 0;
+    const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
+    auto* document = new FramesDocument(this, url, width, height, GetFrameId());
+    document->SetFramesFlag(m_framesFlag);
+    return document;
+}
+
 void DocumentManager::HandleLoadedURL(bool flag, bool throughPlugin)
 {
     UrlRecord* record = m_currentUrl.GetRep();
-    if (!m_createAtOnce) {
-        const int status = record->GetLoadStatus(true);
-        if (status == 0 || !*record->Name(URL_NAME_FULL)) {
-            ResetLoad();
-            return;
-        }
-        if (status == URL_NOT_LOADED || status == URL_LOAD_STOPPED || status == URL_LOAD_FAILED)
-            return;
-    }
+    if (!HasContentToShow())
+        return;
     const int type = record->GetContentType();
     if (!(m_createAtOnce || std::strcmp(record->Name(URL_NAME_FULL), "tirel:download") == 0 || throughPlugin ||
           IsDisplayable(type))) {
@@ -626,11 +654,8 @@ void DocumentManager::HandleLoadedURL(bool flag, bool throughPlugin)
                 shared = true;
             }
         }
-        if (!document) {
-            auto* frames = new FramesDocument(this, url, width, height, GetFrameId());
-            frames->SetFramesFlag(m_framesFlag);
-            document = frames;
-        }
+        if (!document)
+            document = MakeFramesDocument(url);
         if (!shared)
             document->StartReading();
     }
@@ -674,15 +699,8 @@ void DocumentManager::HandleLoadedURL(bool flag, bool throughPlugin)
 void DocumentManager::ReplaceDocument(bool throughPlugin)
 {
     UrlRecord* record = m_currentUrl.GetRep();
-    if (!m_createAtOnce) {
-        const int status = record->GetLoadStatus(true);
-        if (status == 0 || !*record->Name(URL_NAME_FULL)) {
-            ResetLoad();
-            return;
-        }
-        if (status == URL_NOT_LOADED || status == URL_LOAD_STOPPED || status == URL_LOAD_FAILED)
-            return;
-    }
+    if (!HasContentToShow())
+        return;
     const int type = record->GetContentType();
     if (!throughPlugin && !IsReplaceable(type)) {
         ResetLoad();
@@ -706,12 +724,8 @@ void DocumentManager::ReplaceDocument(bool throughPlugin)
             document->SetURL(m_currentUrl);
         }
     } else {
-        const int width = m_device ? m_device->GetRenderingViewWidth() : 0;
-        const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
-        auto* frames = new FramesDocument(this, m_currentUrl, width, height, GetFrameId());
-        frames->SetFramesFlag(m_framesFlag);
-        m_current->SetDocument(frames);
-        document = frames;
+        document = MakeFramesDocument(m_currentUrl);
+        m_current->SetDocument(document);
         document->SetInUse(true);
     }
     document->StartReading();
@@ -921,14 +935,7 @@ void DocumentManager::StopLoading(bool keep)
     m_reloading = false;
     m_createAtOnce = false;
     m_viewerAction = kViewerListDecides;
-    if (!m_currentUrl.IsEmpty() && m_window) {
-        UrlRecord* record = m_currentUrl.GetRep();
-        const bool imageLoading = record->IsImage() && record->GetLoadStatus(true) == URL_LOADING;
-        if (record->GetLoadState())
-            record->StopLoading(m_window->GetMessageHandler());
-        if (imageLoading)
-            ImageCacheServices::Installed()->DecodeArrived(m_currentUrl);
-    }
+    StopCurrentLoad();
     Document* document = GetCurrentDoc();
     if (document)
         document->StopLoading(keep);
@@ -1039,16 +1046,9 @@ void DocumentManager::GoToHistoryNumber(int number)
 void DocumentManager::SwitchToEntry(DocHistoryEntry* previous)
 {
     Document* old = previous ? previous->GetDocument() : nullptr;
-    if (!m_currentUrl.IsEmpty()) {
-        UrlRecord* record = m_currentUrl.GetRep();
-        const bool imageLoading = record->IsImage() && record->GetLoadStatus(true) == URL_LOADING;
-        if (record->GetLoadState())
-            record->StopLoading(m_window->GetMessageHandler());
-        if (imageLoading)
-            ImageCacheServices::Installed()->DecodeArrived(m_currentUrl);
-        if (old && old->GetURL().GetRep() == record)
-            old->StopLoading(true);
-    }
+    StopCurrentLoad();
+    if (old && !m_currentUrl.IsEmpty() && old->GetURL().GetRep() == m_currentUrl.GetRep())
+        old->StopLoading(true);
     m_loadState = kIdle;
     if (old) {
         old->SendWindowEvent(kOnUnload);

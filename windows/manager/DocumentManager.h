@@ -117,6 +117,12 @@ private:
     void HandleLoadedURL(bool flag, bool throughPlugin);
     void ReplaceDocument(bool throughPlugin);
     void ResetLoad();
+    // Whether the current address has content a document can take; ResetLoad when it has
+    // no status or name.
+    bool HasContentToShow();
+    // Stops the current address's load for the window.
+    void StopCurrentLoad();
+    FramesDocument* MakeFramesDocument(const Url& url);
     void HandleDataLoaded(quintptr urlId);
     void HandleLoadingFinished(quintptr urlId);
     void HandleAlreadyLoaded(quintptr urlId);

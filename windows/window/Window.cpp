@@ -7,6 +7,7 @@
 #include "core/dialogs/SaveAsRequest.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
+#include "core/messages/StartPage.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/TextUtilities.h"
 #include "url/loading/UrlLoadState.h"
@@ -114,6 +115,47 @@ bool EndsWithTxt(const std::string& name)
     return name.size() >= 4 && qstricmp(name.c_str() + name.size() - 4, ".txt") == 0;
 }
 
+// The start-up action's view of a window: it has no home page of its own.
+class StartPageWindowAdapter : public StartPageWindow {
+public:
+    explicit StartPageWindowAdapter(Window& window) : m_window(window) {}
+
+    bool isNormalWindow() const override { return true; }
+    std::string homePage() const override { return std::string(); }
+    std::string currentAddress() const override
+    {
+        const Url url = m_window.GetCurrentURL();
+        return url.IsEmpty() ? std::string() : std::string(url.GetNameWithAnchor(URL_NAME_FULL));
+    }
+    void openAddress(const std::string& address, bool) override { m_window.OpenUrlText(address.c_str(), false, 0); }
+    void goToSavedHistoryPosition() override { m_window.GotoSavedHistoryPos(); }
+
+private:
+    Window& m_window;
+};
+
+// The start-up action's view of the program: the preferences' home page, new windows, boxes.
+class StartPageHostAdapter : public StartPageHost {
+public:
+    explicit StartPageHostAdapter(Window& window) : m_window(window) {}
+
+    std::string homePage() const override
+    {
+        const Prefs* prefs = CurrentPrefs();
+        const char* home = prefs ? prefs->GetHomeURL() : nullptr;
+        return home ? home : "";
+    }
+    void openInNewWindow(const std::string& address) override
+    {
+        if (Window* window = WindowListServices::Installed()->OpenNewWindow())
+            window->OpenUrlText(address.c_str(), false, 0);
+    }
+    void showInfoBox(int textId) override { m_window.ShowInfoBox(textId); }
+
+private:
+    Window& m_window;
+};
+
 }  // namespace
 
 Window::Window(int id, WindowGui* gui) : m_gui(gui), m_id(id)
@@ -187,9 +229,12 @@ int Window::HandleWindowMessage(uint16_t msg, quintptr par1, quintptr par2)
     case MSG_OPEN_URL_IN_FRAME:
         OpenURLInFrame(par1, static_cast<int>(static_cast<qintptr>(par2)));
         return 1;
-    case MSG_STARTUP_PAGE:
-        // The start-up action belongs to the window list, which knows the saved windows.
-        return 0;
+    case MSG_STARTUP_PAGE: {
+        StartPageHostAdapter host(*this);
+        StartPageWindowAdapter window(*this);
+        OpenStartupDocuments(host, &window, static_cast<int>(static_cast<qintptr>(par2)));
+        return 1;
+    }
     case MSG_DOCUMENT_WRITE_CLOSED:
         if (DocumentManager* manager = GetDocManager(static_cast<int>(static_cast<qintptr>(par2))))
             manager->HandleWriteClosed(par1);

@@ -1,0 +1,119 @@
+// tests/windows/tst_DocumentManager.cpp
+// The document manager without a network: messages for other addresses, headers out of turn, nested messages.
+#include "WindowFixture.h"
+
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "windows/documents/Document.h"
+#include "windows/manager/DocHistoryEntry.h"
+#include "windows/manager/DocumentManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::WindowFixture;
+
+quintptr IdOf(const Url& url)
+{
+    return reinterpret_cast<quintptr>(url.GetRep());
+}
+
+// A shown document that is complete, and notes the messages the manager passes on to it;
+// it may pass one more message to the manager while it handles one, as a dialog's loop would.
+class ShownDocument : public Document {
+public:
+    ShownDocument(DocumentManager* manager, const Url& url) : Document(manager, url, 0, 0, -1) {}
+    int GetKind() const override { return kHtmlDocument; }
+    int IsFormatted() override { return 1; }
+    bool NeedsLoading(bool) override { return false; }
+    void HandleMessage(uint16_t msg, quintptr par1, quintptr) override
+    {
+        log.push_back("start " + std::to_string(msg) + " " + std::to_string(par1 == first ? 1 : 2));
+        if (nested) {
+            nested = false;
+            GetDocManager()->HandleMessage(MSG_URL_DATA_LOADED, second, 0);
+        }
+        log.push_back("end " + std::to_string(par1 == first ? 1 : 2));
+    }
+
+    std::vector<std::string> log;
+    bool nested = false;
+    quintptr first = 0;
+    quintptr second = 0;
+};
+
+class DocumentManagerTest : public WindowFixture {
+protected:
+    // The window shows a complete document of a loaded address at history number 1.
+    ShownDocument* ShowPage()
+    {
+        page = LoadedUrl("http://127.0.0.1:9/page");
+        DocumentManager* manager = window->GetDocManager0();
+        window->NewHistoryNumber();
+        manager->AddHistoryEntry(page, true, 1, nullptr);
+        auto* document = new ShownDocument(manager, page);
+        manager->FirstEntry()->SetDocument(document);
+        window->SetHistoryPos(1, true);
+        return document;
+    }
+
+    Url page;
+};
+
+TEST_F(DocumentManagerTest, AMessageArrivingDuringOneIsHandledRightAfterIt)
+{
+    ShownDocument* document = ShowPage();
+    ASSERT_EQ(window->GetCurrentDoc(), document);
+    const Url one = LoadedUrl("http://127.0.0.1:9/one.png");
+    const Url two = LoadedUrl("http://127.0.0.1:9/two.png");
+    document->first = IdOf(one);
+    document->second = IdOf(two);
+    document->nested = true;
+    window->GetDocManager0()->HandleMessage(MSG_URL_DATA_LOADED, IdOf(one), 0);
+    const std::string data = std::to_string(MSG_URL_DATA_LOADED);
+    EXPECT_EQ(document->log,
+              (std::vector<std::string> {"start " + data + " 1", "end 1", "start " + data + " 2", "end 2"}));
+}
+
+TEST_F(DocumentManagerTest, MessagesForOtherAddressesGoToTheShownDocumentOnly)
+{
+    ShownDocument* document = ShowPage();
+    const Url other = LoadedUrl("http://127.0.0.1:9/image.png");
+    DocumentManager* manager = window->GetDocManager0();
+    const int entries = manager->GetEntryCount();
+    for (uint16_t msg : {MSG_URL_LOADING_FAILED, MSG_HEADER_LOADED, MSG_URL_ALREADY_LOADED, MSG_MULTIPART_RELOAD})
+        manager->HandleMessage(msg, IdOf(other), 33041);
+    EXPECT_EQ(document->log.size(), 8u);
+    EXPECT_EQ(manager->GetEntryCount(), entries);
+    EXPECT_EQ(manager->GetLoadState(), 0);
+    // No box for another address's failure.
+    EXPECT_EQ(window->GetMessageHandler()->QueuedBoxCount(), 0);
+}
+
+TEST_F(DocumentManagerTest, AHeaderOutOfTurnIsIgnored)
+{
+    ShownDocument* document = ShowPage();
+    DocumentManager* manager = window->GetDocManager0();
+    ASSERT_EQ(manager->GetLoadState(), 0);
+    manager->HandleMessage(MSG_HEADER_LOADED, IdOf(page), 0);
+    EXPECT_EQ(manager->GetEntryCount(), 1);
+    EXPECT_EQ(window->GetCurrentDoc(), document);
+    EXPECT_TRUE(document->log.empty());
+}
+
+TEST_F(DocumentManagerTest, StoppingShowsTheDocumentsAddressAgain)
+{
+    ShowPage();
+    DocumentManager* manager = window->GetDocManager0();
+    manager->SetCurrentURL(LoadedUrl("http://127.0.0.1:9/elsewhere"));
+    EXPECT_EQ(window->Stop(), 1);
+    EXPECT_EQ(manager->GetCurrentURL().GetRep(), page.GetRep());
+    EXPECT_EQ(window->GetState(), 2);
+    EXPECT_FALSE(window->IsLoading());
+}
+
+}  // namespace
