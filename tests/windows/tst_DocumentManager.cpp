@@ -2,6 +2,7 @@
 // The document manager without a network: messages for other addresses, headers out of turn, nested messages.
 #include "WindowFixture.h"
 
+#include "core/dialogs/DialogDisplay.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "windows/documents/Document.h"
@@ -28,6 +29,7 @@ class ShownDocument : public Document {
 public:
     ShownDocument(DocumentManager* manager, const Url& url) : Document(manager, url, 0, 0, -1) {}
     int GetKind() const override { return kHtmlDocument; }
+    void SaveAsText(const char* fileName) override { log.push_back(std::string("text ") + fileName); }
     int IsFormatted() override { return 1; }
     bool NeedsLoading(bool) override { return false; }
     void HandleMessage(uint16_t msg, quintptr par1, quintptr) override
@@ -114,6 +116,56 @@ TEST_F(DocumentManagerTest, StoppingShowsTheDocumentsAddressAgain)
     EXPECT_EQ(manager->GetCurrentURL().GetRep(), page.GetRep());
     EXPECT_EQ(window->GetState(), 2);
     EXPECT_FALSE(window->IsLoading());
+}
+
+// Answers the save dialog with a fixed name.
+class NamingDisplay : public DialogDisplay {
+public:
+    explicit NamingDisplay(QString name) : name(std::move(name)) { Install(this); }
+    ~NamingDisplay() override { Install(nullptr); }
+    int ShowMessageBox(const MessageBox&) override { return NoButton; }
+    QString AskSaveFileName(QWidget*, const QString&) override { return name; }
+    QString name;
+};
+
+struct SaveCase {
+    const char* name;
+    const char* fileName;
+    bool asText;
+};
+
+class DocumentSaveTest : public DocumentManagerTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(DocumentSaveTest, AnHtmlPageSavedUnderATextNameIsWrittenAsText)
+{
+    const SaveCase& c = GetParam();
+    ShownDocument* document = ShowPage();
+    page.GetRep()->SetContentType(0);
+    const std::string path = HomePath(c.fileName);
+    NamingDisplay display(QString::fromStdString(path));
+    EXPECT_EQ(window->SaveURLAs(page, false, false), 1);
+    const std::vector<std::string> expected =
+        c.asText ? std::vector<std::string> {"text " + path} : std::vector<std::string> {};
+    EXPECT_EQ(document->log, expected);
+}
+
+const SaveCase kSaveCases[] = {
+    {"upper_case_txt", "page.TXT", true},
+    {"lower_case_txt", "page.txt", true},
+    {"htm_copies_the_stored_data", "page.htm", false},
+    {"no_extension", "txt", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, DocumentSaveTest, ::testing::ValuesIn(kSaveCases),
+                         [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+TEST_F(DocumentManagerTest, ACancelledSaveDialogSavesNothing)
+{
+    ShownDocument* document = ShowPage();
+    NamingDisplay display(QString());
+    EXPECT_EQ(window->SaveURLAs(page, false, false), 1);
+    EXPECT_EQ(window->SaveURLAs(Url(), false, false), 0);
+    EXPECT_TRUE(document->log.empty());
 }
 
 }  // namespace
