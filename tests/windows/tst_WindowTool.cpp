@@ -273,6 +273,22 @@ TEST_F(WindowToolTest, ARedirectsTargetBecomesCurrent)
     EXPECT_TRUE(HasLine(run, "1 entry 1 doc=1 kind=6 own http://127.0.0.1:P/new.html"));
 }
 
+TEST_F(WindowToolTest, ALocalFileIsShownWithItsTitleAndKeptInTheHistory)
+{
+    const QString page = home.filePath("local.html");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<title>Local page</title><p>text</p>\n");
+    file.close();
+    const std::string address = "file://localhost" + page.toStdString();
+    const ToolRun run = Run({"open", address, "wait", "open", "file://localhost" + home.path().toStdString() + "/",
+                             "wait", "back", "wait", "history"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run, "1 title \"Local page\""));
+    EXPECT_TRUE(HasLine(run, "1 history current=1 min=1 max=2 url=" + address));
+    EXPECT_TRUE(HasLine(run, "1 entry 1 doc=1 kind=6 own " + address + " \"Local page\" current"));
+}
+
 struct SchemeCase {
     const char* name;
     std::string address;
