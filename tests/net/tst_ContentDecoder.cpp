@@ -6,6 +6,7 @@
 #include "comm/decoders/ContentDecoder.h"
 #include "comm/decoders/DecoderSource.h"
 #include "comm/decoders/TransferDecoderChain.h"
+#include "core/messages/DelayedMessageHandler.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageTarget.h"
 #include "tests/support/EventLoop.h"
@@ -205,6 +206,7 @@ TEST_P(ContentDecoderTest, DecodesThroughADataReaderWhileTheStoreFills)
     MessageHandler handler;
     FailureSpy spy;
     handler.SetCallback(&spy, MSG_URL_LOADING_FAILED, 0);
+    const int pendingBefore = DelayedMessageHandler::Instance()->PendingCount();
     record->SetLoadStatus(URL_LOADING);
     MemoryCacheStore store(record);
     UrlDataReader reader(record, &handler);
@@ -250,6 +252,8 @@ TEST_P(ContentDecoderTest, DecodesThroughADataReaderWhileTheStoreFills)
         return;
     }
     EXPECT_FALSE(more);
+    // However often the reader was read, at most one reminder to read on is pending.
+    EXPECT_LE(DelayedMessageHandler::Instance()->PendingCount() - pendingBefore, 1);
     EXPECT_TRUE(state->errors.empty());
     EXPECT_EQ(out.size(), c.expected.size());
     EXPECT_TRUE(out == c.expected);

@@ -161,8 +161,12 @@ size_t UrlDataReader::ReadDecoded(bool& more)
         return FlushConverter(more);
     if (more && m_fill < kBufferSize && m_handler) {
         const UrlLoadState* state = m_record ? m_record->GetLoadState() : nullptr;
-        PostDelayedMessage(m_handler, MSG_URL_DATA_LOADED, reinterpret_cast<quintptr>(m_record),
-                           state && state->GetInline() ? 1 : 0, kDecodedDataDelayMs);
+        const quintptr inlineLoad = state && state->GetInline() ? 1 : 0;
+        // One reminder at a time: a reader read again and again before it fires would else
+        // pile up a timer per read.
+        RemoveDelayedMessages(m_handler, MSG_URL_DATA_LOADED, reinterpret_cast<quintptr>(m_record), inlineLoad);
+        PostDelayedMessage(m_handler, MSG_URL_DATA_LOADED, reinterpret_cast<quintptr>(m_record), inlineLoad,
+                           kDecodedDataDelayMs);
     }
     return m_fill;
 }
