@@ -170,9 +170,10 @@ int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
     if (chain.Size()) {
         ES_Object* top = chain.Top();
         if (top->IsActivation() && static_cast<ES_ActivationObject*>(top)->HasPendingArguments()) {
-            // Never looked at: the binding is left as a made one would be.
+            // Never looked at, and no code can look at it any more: an
+            // activation is innermost only while its own call runs, and the
+            // functions made in it find their own "arguments" first.
             static_cast<ES_ActivationObject*>(top)->DropPendingArguments();
-            ES_Object::PutKnown(top, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, true);
         } else {
             ES_Object::PutKnown(top, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
         }
