@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -628,6 +629,68 @@ const SignatureCase kSignatureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Signatures, FetchSignatureTest, ::testing::ValuesIn(kSignatureCases),
                          [](const ::testing::TestParamInfo<SignatureCase>& info) { return info.param.name; });
+
+// Local files, directory pages and the program's own pages are saved with -o like any load;
+// a document from the network may not load the first two.
+struct LocalCase {
+    const char* name;
+    const char* address;  // "@" stands for the test's folder
+    const char* referrer;
+    int exit;
+    const char* result;  // the result line after "result 1 "
+};
+
+class FetchLocalTest : public FetchToolTest, public ::testing::WithParamInterface<LocalCase> {};
+
+TEST_P(FetchLocalTest, SavesOrRefuses)
+{
+    const LocalCase& c = GetParam();
+    const std::string folder = QFile::encodeName(home.filePath("site")).toStdString();
+    QDir().mkpath(home.filePath("site"));
+    QFile file(home.filePath("site/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0123456789");
+    file.close();
+    std::string address = c.address;
+    if (const size_t at = address.find('@'); at != std::string::npos)
+        address.replace(at, 1, folder);
+    const QString saved = home.filePath("saved");
+    QStringList arguments = {"-o", saved, QString::fromStdString(address)};
+    if (c.referrer)
+        arguments = QStringList {"--referrer", c.referrer} + arguments;
+    const std::string out = Run(arguments, c.exit);
+    std::string expected = std::string("result 1 ") + c.result;
+    if (const size_t at = expected.find('@'); at != std::string::npos)
+        expected.replace(at, 1, folder);
+    std::vector<std::string> lines = LinesOf(out, "result 1 ");
+    if (expected.find("bytes=N ") != std::string::npos && lines.size() == 1) {
+        const size_t from = lines[0].find("bytes=") + 6;
+        lines[0].replace(from, lines[0].find(' ', from) - from, "N");
+    }
+    EXPECT_EQ(lines, std::vector<std::string> {expected}) << out;
+    EXPECT_EQ(QFileInfo::exists(saved), c.exit == 0);
+}
+
+const LocalCase kLocalCases[] = {
+    {"file", "file://@/a.txt", nullptr, 0, "load=loaded http=0 id=0 bytes=10 type=text/plain url=file://@/a.txt"},
+    // The page's length depends on the folder's name: "bytes=N" matches any count.
+    {"directory_page", "file://@/", nullptr, 0, "load=loaded http=0 id=0 bytes=N type=text/html url=file://@/"},
+    {"logo", "tirel:logo", nullptr, 0, "load=loaded http=0 id=0 bytes=312 type=image/png url=tirel:logo"},
+    {"icon_for_a_network_page", "tirel:int_dir.gif", "http://127.0.0.1/index.html", 0,
+     "load=loaded http=0 id=0 bytes=165 type=image/gif url=tirel:int_dir.gif"},
+    {"file_refused_to_a_network_page", "file://@/a.txt", "http://127.0.0.1/index.html", 1,
+     "load=failed http=0 id=33067 bytes=0 type=- url=file://@/a.txt"},
+    {"cache_page_refused_to_a_network_page", "tirel:cache", "ftp://127.0.0.1/pub/", 1,
+     "load=failed http=0 id=32832 bytes=0 type=- url=tirel:cache"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Local, FetchLocalTest, ::testing::ValuesIn(kLocalCases),
+                         [](const ::testing::TestParamInfo<LocalCase>& info) { return info.param.name; });
+
+TEST_F(FetchToolTest, ARelativeReferrerIsBadUsage)
+{
+    Run({"--referrer", "page.html", "tirel:logo"}, 2);
+}
 
 }  // namespace
 }  // namespace tirel::test

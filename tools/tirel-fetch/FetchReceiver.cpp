@@ -10,6 +10,7 @@
 #include "url/names/UrlScheme.h"
 #include "url/registry/HttpInformation.h"
 #include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QMetaObject>
 
@@ -105,10 +106,12 @@ void FetchReceiver::StartLoad(Start start, int timeoutMs)
     auto* poll = new QTimer(&m_timeout);
     QObject::connect(poll, &QTimer::timeout, [this] { QueueEndCheck(); });
     poll->start(200);
+    UrlRegistry* registry = UrlRegistry::Current();
+    const Url referrer = m_options.referrer.empty() || !registry ? Url() : registry->GetUrl(m_options.referrer.c_str());
     if (start == Start::Load)
-        record->Load(&m_handler, Url(), false);
+        record->Load(&m_handler, referrer, false);
     else
-        record->Reload(&m_handler, Url(), start == Start::Reload, start == Start::NoCache, false);
+        record->Reload(&m_handler, referrer, start == Start::Reload, start == Start::NoCache, false);
     QueueEndCheck();
 }
 

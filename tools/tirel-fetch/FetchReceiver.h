@@ -22,6 +22,8 @@ struct FetchOptions {
     std::optional<std::string> body;
     std::optional<std::string> contentType;
     bool messages = false;
+    // The address of the document the loads count as followed from; empty for none.
+    std::string referrer;
 };
 
 // Receives the messages of its address's load as a document does: follows MSG_URL_MOVED to the

@@ -56,6 +56,7 @@ int BadUsage(const std::string& message)
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
+               "                   [--referrer URL]\n"
                "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [-o FILE]... URL...\n",
                stderr);
     return 2;
@@ -99,9 +100,10 @@ int main(int argc, char** argv)
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
     QCommandLineOption cookiesOption("cookies", "Print the stored cookies after the loads.");
     QCommandLineOption userOption("user", "Answer the next password prompt: NAME:PASS.", "NAME:PASS");
+    QCommandLineOption referrerOption("referrer", "Load as if followed from a document at URL.", "URL");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
                        parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
-                       userOption});
+                       userOption, referrerOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -132,6 +134,11 @@ int main(int argc, char** argv)
     else if (options.body)
         options.contentType = "application/x-www-form-urlencoded";
     options.messages = parser.isSet(messagesOption);
+    if (parser.isSet(referrerOption)) {
+        options.referrer = parser.value(referrerOption).toLocal8Bit().toStdString();
+        if (!HasScheme(options.referrer))
+            return BadUsage("--referrer wants an absolute address");
+    }
     const QString answer = parser.value(answerOption).toLower();
     if (answer != "yes" && answer != "no" && answer != "cancel")
         return BadUsage("--answer wants yes, no or cancel");
