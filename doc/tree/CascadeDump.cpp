@@ -40,7 +40,9 @@ void NameSheet(Origins& origins, const CssStyleSheet* sheet, const std::string& 
         NameList(origins, r->Declarations(), name);
 }
 
-std::string Label(const HtmlElement* e)
+}  // namespace
+
+std::string ElementLabel(const HtmlElement* e)
 {
     std::string label;
     if (e->Type() == HE_DOC_ROOT) {
@@ -53,8 +55,6 @@ std::string Label(const HtmlElement* e)
         label += std::string("#") + id;
     return label;
 }
-
-}  // namespace
 
 std::string DumpCascade(const LogicalDocument& document, int media)
 {
@@ -72,7 +72,7 @@ std::string DumpCascade(const LogicalDocument& document, int media)
     for (const HtmlElement* e = document.GetRoot(); e; e = e->NextInTree()) {
         if (e->IsText())
             continue;
-        out += std::to_string(++number) + ' ' + Label(e) + '\n';
+        out += std::to_string(++number) + ' ' + ElementLabel(e) + '\n';
         const auto* style = reinterpret_cast<const LinkedList*>(e->GetAttr(ATTR_STYLE, ATTR_TYPE_DECLARATIONS, 0));
         CssMatchList list;
         data.GetElementProperties(e, &list, media);

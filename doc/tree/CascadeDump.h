@@ -4,7 +4,11 @@
 
 #include <string>
 
+class HtmlElement;
 class LogicalDocument;
+
+// "TAG#ID" of an element as the cascade dump names it ("#root" for the root).
+std::string ElementLabel(const HtmlElement* e);
 
 // For each element in document order (text skipped) "N LABEL": its number (the root 1), its
 // name as the tree dump prints it and "#ID" when it has one; then, two blanks in, each entry

@@ -825,10 +825,12 @@ void HtmlElement::StoreSelectValue(LogicalDocumentData& data)
             continue;
         anyOption = true;
         if (c->GetAttr(ATTR_SELECTED, ATTR_TYPE_FLAG, 0)) {
-            if (value.size() < 4087) {
+            // An index that does not fit whole is left out, never cut.
+            const std::string number = std::to_string(index);
+            if (value.size() + (value.empty() ? 0 : 1) + number.size() <= 4087) {
                 if (!value.empty())
                     value += ',';
-                value += std::to_string(index);
+                value += number;
             }
             if (!multiple)
                 break;

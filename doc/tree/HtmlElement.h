@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class LinkedList;
+class LogicalDocument;
 class CssStyleSheet;
 class Url;
 struct LogicalDocumentData;
@@ -115,6 +117,139 @@ public:
     int GetContentKind() const;
     void StoreSelectValue(LogicalDocumentData& data);
 
+    // Typed attribute getters: the stored value when the attribute is present with exactly
+    // that value type, else the default.
+    const char* GetName() const { return GetStringAttr(ATTR_NAME); }
+    const char* GetAreaName() const { return OfType(HE_AREA) ? GetName() : nullptr; }
+    const char* GetFormName() const { return OfType(HE_FORM) ? GetName() : nullptr; }
+    const char* GetObjectName() const { return OfType(HE_OBJECT) ? GetName() : nullptr; }
+    const char* GetId() const { return GetStringAttr(ATTR_ID); }
+    const char* GetClass() const { return GetStringAttr(ATTR_CLASS); }
+    const char* GetAlt() const { return GetStringAttr(ATTR_ALT); }
+    const char* GetValue() const { return GetStringAttr(ATTR_VALUE); }
+    const char* GetAction() const { return GetStringAttr(ATTR_ACTION); }
+    const char* GetPluginspace() const { return GetStringAttr(ATTR_PLUGINSPACE); }
+    const char* GetIconText() const { return GetStringAttr(ATTR_ICONTEXT); }
+    const char* GetChallenge() const { return GetStringAttr(ATTR_CHALLENGE); }
+    const char* GetTextColorText() const { return GetStringAttr(ATTR_TEXT); }
+    const char* GetLinkColorText() const { return GetStringAttr(ATTR_LINK); }
+    const char* GetVlinkColorText() const { return GetStringAttr(ATTR_VLINK); }
+    const char* GetBgColorText() const { return GetStringAttr(ATTR_BGCOLOR); }
+    const char* GetColsText() const { return GetStringAttr(ATTR_COLS); }
+    const char* GetRowsText() const { return GetStringAttr(ATTR_ROWS); }
+    const char* GetTypeText() const { return GetStringAttr(ATTR_TYPE); }
+    const char* GetTarget() const { return GetStringAttr(ATTR_TARGET); }
+    const char* GetAnchorTarget() const { return OfType(HE_A) ? GetTarget() : nullptr; }
+    const char* GetXmlElementName() const { return GetStringAttr(ATTR_XML_NAME); }
+    const Url* GetLinkSrc() const { return GetUrlAttr(HE_LINK, ATTR_SRC); }
+    const Url* GetFrameSrc() const { return GetUrlAttr(HE_FRAME, ATTR_SRC); }
+    const Url* GetBgSoundSrc() const { return GetUrlAttr(HE_BGSOUND, ATTR_SRC); }
+    const Url* GetEmbedSrc() const { return GetUrlAttr(HE_EMBED, ATTR_SRC); }
+    const Url* GetImageUsemap() const { return GetUrlAttr(HE_IMG, ATTR_USEMAP); }
+    const Url* GetAreaHRef() const { return GetUrlAttr(HE_AREA, ATTR_HREF); }
+    const Url* GetAnchorHRef() const { return GetUrlAttr(HE_A, ATTR_HREF); }
+    int GetInputType() const { return GetNumberAttr(ATTR_TYPE, 1); }
+    int GetMethod() const { return static_cast<int16_t>(GetNumberAttr(ATTR_METHOD, 0)); }
+    int GetMaxLength() const { return GetNumberAttr(ATTR_MAXLENGTH, 32767); }
+    bool GetFlagAttr(int code) const { return GetAttr(code, 1, 0) != 0; }
+    bool IsSelected() const { return GetFlagAttr(ATTR_SELECTED); }
+    bool IsChecked() const { return GetFlagAttr(ATTR_CHECKED); }
+    bool IsNoWrap() const { return GetFlagAttr(ATTR_NOWRAP); }
+    bool IsNoShade() const { return GetFlagAttr(ATTR_NOSHADE); }
+    bool IsNoResize() const { return GetFlagAttr(ATTR_NORESIZE); }
+    bool IsIsmap() const { return GetFlagAttr(ATTR_ISMAP); }
+    bool HasControls() const { return GetFlagAttr(ATTR_CONTROLS); }
+    bool IsHiddenAttr() const { return GetFlagAttr(ATTR_HIDDEN); }
+    int GetClear() const { return GetNumberAttr(ATTR_CLEAR, 0); }
+    int GetVspace() const { return GetNumberAttr(ATTR_VSPACE, 0); }
+    int GetHspace() const { return GetNumberAttr(ATTR_HSPACE, 0); }
+    int GetWidth() const { return GetNumberAttr(ATTR_WIDTH, 0); }
+    int GetHeight() const { return GetNumberAttr(ATTR_HEIGHT, 0); }
+    int GetAlignAttr() const { return GetNumberAttr(ATTR_ALIGN, 0); }
+    int GetAlignAttrOrOne() const { return GetNumberAttr(ATTR_ALIGN, 1); }
+    int GetBorder() const { return GetNumberAttr(ATTR_BORDER, 0); }
+    int GetTableBorder() const { return GetNumberAttr(ATTR_BORDER, 4); }
+    bool HasPositiveBorder() const { return GetBorder() > 0; }
+    int GetIconBorder() const { return GetNumberAttr(ATTR_ICONBORDER, 0); }
+    int GetPreload() const { return GetNumberAttr(ATTR_PRELOAD, 0); }
+    int GetCellSpacing() const { return GetNumberAttr(ATTR_CELLSPACING, 1); }
+    int GetCellPadding() const { return GetNumberAttr(ATTR_CELLPADDING, 1); }
+    int GetRowSpan() const { return GetNumberAttr(ATTR_ROWSPAN, 1); }
+    int GetColSpan() const { return GetNumberAttr(ATTR_COLSPAN, 1); }
+    int GetSizeNumber() const { return GetNumberAttr(ATTR_SIZE, 1); }
+    int GetLoop() const { return GetNumberAttr(ATTR_LOOP, 1); }
+    int GetFontSize() const { return GetNumberAttr(ATTR_SIZE, 3) & 0xFF; }
+    bool HasSize() const { return HasAttr(ATTR_SIZE); }
+    int GetScrolling() const { return GetNumberAttr(ATTR_SCROLLING, 2) & 0xFF; }
+    int GetMarginHeight() const { return GetNumberAttr(ATTR_MARGINHEIGHT, 5); }
+    int GetMarginWidth() const { return GetNumberAttr(ATTR_MARGINWIDTH, 5); }
+    int GetColor() const { return GetNumberAttr(ATTR_COLOR, -1); }
+    int GetIconBgColor() const { return GetNumberAttr(ATTR_ICONBGCOLOR, -1); }
+    int GetShape() const { return GetNumberAttr(ATTR_SHAPE, 1); }
+    int GetMedia() const { return static_cast<int16_t>(GetNumberAttr(ATTR_MEDIA, 0)); }
+    void SetMedia(LogicalDocumentData& data, int media) { SetAttr(data, ATTR_MEDIA, 2, media, false); }
+    int GetFontNumber() const
+    {
+        return OfType(HE_FONT) ? static_cast<int16_t>(GetNumberAttr(ATTR_FONT_NUMBER, -1)) : -1;
+    }
+    int GetElementIndex() const { return GetNumberAttr(ATTR_ELEMENT_NUMBER, 0); }
+    bool IsTextLoading() const { return GetFlagAttr(ATTR_TEXT_LOADING); }
+    void SetTextLoading(LogicalDocumentData& data, bool on) { SetAttr(data, ATTR_TEXT_LOADING, 1, on, false); }
+    bool IsLinkHandled() const { return GetFlagAttr(ATTR_LINK_HANDLED); }
+    // The declarations of the STYLE attribute (a list of CssDecl).
+    const LinkedList* GetStyleDeclarations() const
+    {
+        return reinterpret_cast<const LinkedList*>(GetAttr(ATTR_STYLE, 5, 0));
+    }
+    // The URL of an attribute when the element has that type.
+    const Url* GetUrlAttr(int type, int code) const { return OfType(type) ? GetUrlAttr(code) : nullptr; }
+    bool IsFlaggedTablePart() const
+    {
+        return HasFlag(kImplied) && (OfType(HE_TABLE) || OfType(HE_TD) || OfType(HE_TH));
+    }
+
+    // Collections of the script bindings, by kind (0 all, 1 options, 2 images, 3 form
+    // controls, 4 applets and objects, 5 links, 6 forms, 7 anchors, 8 named items). Counting
+    // and indexing share one member set: text elements and the document root are never
+    // members, and kind 3 includes OPTION. A name limits the members to those whose NAME
+    // equals it (kind 0 ignores it).
+    HtmlElement* FindInCollection(int kind, const char* name, int& counter);
+    int CountCollection(int kind, const char* name, bool countSelf) const;
+    HtmlElement* GetCollectionItem(int kind, int& index, const char* name);
+    int CountElementsOfType(int type, const char* name, bool countSelf) const;
+    HtmlElement* GetNthElementOfType(int type, int& index, const char* name);
+
+    bool IsVisitedLink() const;
+    const char* GetAnchorURLName() const;
+    const char* GetAnchorFragment() const;
+    const Url* GetImageURL() const;
+    int GetListType() const;
+    int GetListItemValue() const;
+    int GetPluginParams(char**& names, char**& values) const;
+    bool GetFramesetRow(int index, int& value, int& kind) const;
+    bool GetFramesetCol(int index, int& value, int& kind) const;
+    int CountFramesetRows() const;
+    int CountFramesetCols() const;
+    int GetBgColor() const;
+    int GetAlign(bool useDefaults) const;
+    int GetFormNr() const;
+    int GetFormElementId() const { return (GetFormNr() << 16) | (GetElementIndex() & 0xFFFF); }
+    int GetInputSize() const;
+    int GetRowsOrCols(bool rows) const;
+    int GetRows() const { return GetRowsOrCols(true); }
+    int GetCols() const { return GetRowsOrCols(false); }
+    bool IsMultiple() const { return OfType(HE_SELECT) && GetFlagAttr(ATTR_MULTIPLE); }
+    HtmlElement* FindTitleElement() { return FindFirstOfType(HE_TITLE); }
+    int GetElementNumber(const HtmlElement* target, bool& found) const;
+    HtmlElement* GetElementByNumber(int number, int& counter);
+    HtmlElement* NextFormElement(int formNr, bool withOptions, bool withImages) const;
+    HtmlElement* GetFormElement();
+    HtmlElement* GetEventParent(HtmlElement* image) { return OfType(HE_MAP) && image ? image : ParentElement(); }
+    // Image-map areas: whether the point lies in this AREA (on a hit, its HREF goes to url
+    // unless it has NOHREF), and the area of an IMG's map at a point.
+    bool AreaContains(int x, int y, const Url** url) const;
+    HtmlElement* GetAreaAtPos(const LogicalDocument& document, int x, int y) const;
+
     // Searches (names compared with case; a null name never matches).
     HtmlElement* FindByNameOrId(const char* name);
     HtmlElement* FindByName(const char* name, int depth);
@@ -141,6 +276,7 @@ public:
 
 private:
     HtmlElement() = default;
+    bool OfType(int type) const { return Type() == type; }
     static HtmlElement* Allocate(LogicalDocumentData& data);
     HtmlAttr* FindEntry(int code, bool scriptRegion);
     const HtmlAttr* FindEntry(int code) const;
@@ -174,3 +310,7 @@ private:
 
 // Elements that may stand inside a line: text, A, I, B, ... (NOSCRIPT when scripting is on).
 bool IsInlineType(int type, bool scripting);
+
+// One entry of a FRAMESET's ROWS or COLS list: '*' and 'N*' are relative (kind 0), 'N%'
+// percent (kind 1), 'N' pixels (kind 2); false when the entry is missing or starts with no digit.
+bool ParseFramesetLength(const char* list, int index, int& value, int& kind);

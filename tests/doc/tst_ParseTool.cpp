@@ -343,3 +343,23 @@ TEST(ParseTool, LoadsAddressesThroughTheRegistryWithTheResponsesCharset)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ParseTool, PrintsElementQueriesAndAreas)
+{
+    QTemporaryDir dir;
+    const QString page = WriteFile(dir, "e.html",
+                                   "<table><tr><th>h</table><ol><li>x</ol><form><select><option>a</select></form>"
+                                   "<img id=i usemap=\"#m\"><map name=m><area id=r coords=\"0,0,9,9\"></map>");
+    EXPECT_EQ(RunTool({"elements", "--area", "i:4:4", "--area", "i:40:4", page}),
+              "1 #root\n2 BODY\n3 TABLE align=4\n4 TR align=4\n5 TH align=6\n6 OL list=99\n7 LI list=99\n"
+              "8 FORM form=1\n9 SELECT form=1 value=\"0\"\n10 OPTION\n11 IMG#i\n12 MAP\n13 AREA#r\n"
+              "collection 0 12: BODY TABLE TR TH OL LI FORM SELECT OPTION IMG#i MAP AREA#r\n"
+              "collection 1 1: OPTION\ncollection 2 1: IMG#i\ncollection 3 2: SELECT OPTION\ncollection 4 0:\n"
+              "collection 5 0:\ncollection 6 1: FORM\ncollection 7 0:\ncollection 8 2: FORM IMG#i\n"
+              "area i 4 4 AREA#r\narea i 40 4 none\n");
+    RunTool({"elements", "--area", "i:x", page}, 2);
+}
+
+}  // namespace

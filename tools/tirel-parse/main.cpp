@@ -31,6 +31,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
+#include "doc/tree/ElementsDump.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocument.h"
 #include "doc/tree/StyleSheetDump.h"
@@ -85,6 +86,7 @@ int Usage()
         "       tirel-parse css --attr [--base URL] FILE\n"
         "       tirel-parse cascade [--set 'Section|Key=Value']... [--media print|screen] [--base URL]\n"
         "                           [--type MIME] [--chunks N | --random-chunks SEED] HTMLFILE\n"
+        "       tirel-parse elements [--set 'Section|Key=Value']... [--base URL] [--area ID:X:Y]... HTMLFILE\n"
         "       tirel-parse fonts [--set 'Section|Key=Value']... [--step PX]...\n"
         "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
         "        css-value-name (NAME is a code)\n",
@@ -712,6 +714,45 @@ int Cascade(int argc, char** argv)
     return result;
 }
 
+// The element queries of a document, with the areas asked of image maps.
+int Elements(int argc, char** argv)
+{
+    std::vector<AreaQuery> areas;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (i >= 2 && std::strcmp(argv[i], "--area") == 0 && i + 1 < argc) {
+            const std::string text = argv[++i];
+            const size_t second = text.rfind(':');
+            const size_t first =
+                second == std::string::npos || second == 0 ? std::string::npos : text.rfind(':', second - 1);
+            long x = 0, y = 0;
+            if (first == std::string::npos || first == 0 ||
+                !ParseCount(text.substr(first + 1, second - first - 1).c_str(), 0, x) ||
+                !ParseCount(text.substr(second + 1).c_str(), 0, y))
+                return Usage();
+            areas.push_back({text.substr(0, first), static_cast<int>(x), static_cast<int>(y)});
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    TreeOptions options;
+    if (!ReadTreeOptions(static_cast<int>(rest.size()), rest.data(), false, options) || options.doc)
+        return Usage();
+    const std::optional<std::string> data = ReadFile(options.file);
+    if (!data)
+        return 1;
+    Prefs prefs("", "", "");
+    if (!ApplyChanges(prefs, options.changes))
+        return 2;
+    std::string out;
+    ParseDocumentFile(options, *data, prefs, [&](LogicalDocument& document, DocumentConverter&, bool) {
+        out = DumpElements(document, areas);
+    });
+    prefs.Store().DropChanges();
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int Xml(int argc, char** argv)
 {
     TreeOptions options;
@@ -926,6 +967,8 @@ int main(int argc, char** argv)
         return Tree(argc, argv);
     if (command == "cascade")
         return Cascade(argc, argv);
+    if (command == "elements")
+        return Elements(argc, argv);
     if (command == "fonts")
         return Fonts(argc, argv);
     if (command == "parse")
