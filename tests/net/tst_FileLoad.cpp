@@ -1,6 +1,7 @@
 // tests/net/tst_FileLoad.cpp
 // Loads of file: addresses: local paths, files served in place, directory pages, refusals.
 #include "NetFixture.h"
+#include "RecordData.h"
 
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
@@ -152,20 +153,7 @@ protected:
         return record;
     }
 
-    static std::string Data(UrlRecord* record)
-    {
-        std::unique_ptr<UrlDataReader> reader(record->GetLoadState()->CreateDataReader(nullptr, false));
-        std::string out;
-        for (int rounds = 0; reader && rounds < 100000; ++rounds) {
-            bool more = false;
-            const size_t fill = reader->ReadData(more);
-            out.append(reader->GetBuffer() ? reader->GetBuffer() : "", fill);
-            reader->ConsumeData(fill);
-            if (!more)
-                break;
-        }
-        return out;
-    }
+    static std::string Data(UrlRecord* record) { return tirel::test::StoredData(record); }
 
     MessageHandler global;
     QTemporaryDir files;
@@ -302,19 +290,9 @@ TEST_F(FileLoadTest, AFileDocumentMayOpenAnotherFile)
 }
 
 // The listing of a fixed folder, with the folder's path written as "@DIR@".
-std::string Listing(FileLoadTest* test, UrlRecord* record, const std::string& root)
+std::string Listing(UrlRecord* record, const std::string& root)
 {
-    (void)test;
-    std::string page;
-    std::unique_ptr<UrlDataReader> reader(record->GetLoadState()->CreateDataReader(nullptr, false));
-    for (int rounds = 0; reader && rounds < 100000; ++rounds) {
-        bool more = false;
-        const size_t fill = reader->ReadData(more);
-        page.append(reader->GetBuffer() ? reader->GetBuffer() : "", fill);
-        reader->ConsumeData(fill);
-        if (!more)
-            break;
-    }
+    std::string page = tirel::test::StoredData(record);
     for (size_t at; (at = page.find(root)) != std::string::npos;)
         page.replace(at, root.size(), "@DIR@");
     return page;
@@ -341,7 +319,7 @@ TEST_P(DirectoryPageGolden, MatchesTheGoldenPage)
     UrlRecord* record = Load("file://" + root + "/listed/");
     ASSERT_EQ(record->GetLoadStatus(false), URL_LOADED);
     EXPECT_EQ(record->GetContentType(), ContentHtml);
-    const std::string page = Listing(this, record, root);
+    const std::string page = Listing(record, root);
     std::string zoneName = GetParam();
     std::replace(zoneName.begin(), zoneName.end(), '/', '_');
     const std::string golden = std::string(TIREL_TEST_DATA) + "/file-pages/listing-" + zoneName + ".html";
@@ -362,7 +340,7 @@ TEST_F(FileLoadTest, TheListingLineOfATenByteFile)
     const TimeZone zone("UTC");
     MakeFile("a.txt", "0123456789", Utc(2001, 2, 3, 4, 5, 6));
     UrlRecord* record = Load("file://" + root);
-    const std::string page = Listing(this, record, root);
+    const std::string page = Listing(record, root);
     EXPECT_NE(page.find("<IMG SRC=\"internal-unknown\">  <A HREF=\"a.txt\">a.txt</A>" + std::string(27, ' ') +
                         "10 bytes 03.02.2001  04:05:06\r\n"),
               std::string::npos)

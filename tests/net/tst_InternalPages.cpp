@@ -1,6 +1,7 @@
 // tests/net/tst_InternalPages.cpp
 // The program's own pages: the page table, built-in images, the cache, history and About pages.
 #include "NetFixture.h"
+#include "RecordData.h"
 
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
@@ -92,20 +93,7 @@ protected:
         return record;
     }
 
-    static std::string Data(UrlRecord* record)
-    {
-        std::unique_ptr<UrlDataReader> reader(record->GetLoadState()->CreateDataReader(nullptr, false));
-        std::string out;
-        for (int rounds = 0; reader && rounds < 100000; ++rounds) {
-            bool more = false;
-            const size_t fill = reader->ReadData(more);
-            out.append(reader->GetBuffer() ? reader->GetBuffer() : "", fill);
-            reader->ConsumeData(fill);
-            if (!more)
-                break;
-        }
-        return out;
-    }
+    static std::string Data(UrlRecord* record) { return tirel::test::StoredData(record); }
 
     int FailedWith() const
     {
