@@ -7,6 +7,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "tests/net/HttpFixture.h"
+#include "tests/support/EventLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,9 @@ TEST_F(HttpConnectionTest, IdleConnectionOfAnotherServerMakesRoomWhenAllSlotsAre
     other->Request()->Load();
     ASSERT_TRUE(WaitAll({other}));
     EXPECT_EQ(other->Body(), "ok");
-    EXPECT_EQ(a.CountLines("END"), 1);  // the idle one was closed to make room
+    // The idle one was closed to make room; its peer writes that down when it sees the close,
+    // which on a busy machine can come after the other answer.
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([&] { return a.CountLines("END") == 1; }, 5000));
 }
 
 TEST_F(HttpConnectionTest, ProxyIsProbedWithOptionsBeforeTheFirstRequest)
