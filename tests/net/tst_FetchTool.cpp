@@ -532,6 +532,36 @@ std::string Basic(const char* credentials)
     return "Basic " + QByteArray(credentials).toBase64().toStdString();
 }
 
+TEST_F(FetchToolTest, AHostWithoutADotIsCompletedThroughTheProxyOfTheEnvironment)
+{
+    PeerProcess proxy;
+    ASSERT_TRUE(StartPeer(proxy,
+                          {kOptionsOk, "HTTP/1.1 404 Not Found\\r\\nContent-Length: 0\\r\\n\\r\\n",
+                           "HTTP/1.1 200 OK\\r\\nContent-Length: 0\\r\\n\\r\\n", Ok()}));
+    const QString saved = home.filePath("page.html");
+    qputenv("http_proxy", ("http://127.0.0.1:" + std::to_string(proxy.Port()) + "/").c_str());
+    const std::string out =
+        Run({"--set", "Proxy|Use Proxy On Local Names Check=1", "--messages", "-o", saved, "http://intra/p"}, 0);
+    qunsetenv("http_proxy");
+    EXPECT_EQ(LinesOf(out, "msg 1 MSG_URL_MOVED "),
+              std::vector<std::string> {"msg 1 MSG_URL_MOVED http://intra/p http://www.intra.com/p"})
+        << out;
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {
+                  "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=http://www.intra.com/p"})
+        << out;
+    std::vector<std::string> lines;
+    for (const std::string& request : Requests(proxy))
+        if (request.find("OPTIONS") == std::string::npos)
+            lines.push_back(request.substr(request.find(' ') + 1, request.find("\\r\\n") - request.find(' ') - 1));
+    EXPECT_EQ(lines,
+              (std::vector<std::string> {"HEAD http://intra/ HTTP/1.1", "HEAD http://www.intra.com/ HTTP/1.1",
+                                         "GET http://www.intra.com/p HTTP/1.1"}));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().toStdString(), kPage);
+}
+
 TEST_F(FetchToolTest, APromptAnswerIsSentAndThenSentAheadInsideItsSpace)
 {
     PeerProcess peer;

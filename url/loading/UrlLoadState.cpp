@@ -22,6 +22,7 @@
 #include "url/loading/HttpLoadHandler.h"
 #include "url/loading/LoadHandler.h"
 #include "url/loading/ScriptUrlLoadHandler.h"
+#include "url/loading/NameCompletionHandler.h"
 #include "url/stores/MemoryCacheStore.h"
 #include "url/stores/OtherCacheFileStore.h"
 #include "url/stores/SavedFileStore.h"
@@ -303,6 +304,26 @@ int UrlLoadState::LoadDocument(MessageHandler* handler, const Url& referrer, boo
     m_flagsC &= ~0xC0;
     if (m_http)
         m_http->proxyOverride.reset();
+    MessageHandler* global = MessageHandler::Global();
+    if (NameCompletionHandler::WantsCompletion(m_record, prefs) && (global || handler)) {
+        // A host without a dot and without an address: other names are tried first.
+        GetHttpInfo()->referrer = referrer;
+        auto* completion = new (std::nothrow) NameCompletionHandler(m_record, global ? global : handler);
+        if (!completion) {
+            FailQuietly();
+            return 0;
+        }
+        m_handler = completion;
+        int answer = 0;
+        {
+            BusyGuard busy(this);
+            answer = completion->Load();
+        }
+        if (m_handler != completion || answer == 1)
+            return 1;
+        FailQuietly();
+        return 0;
+    }
     return StartLoading(handler, referrer);
 }
 
@@ -589,6 +610,17 @@ void UrlLoadState::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
     case MSG_MULTIPART_NEW_PART:
         HandleNewPart();
         break;
+    case MSG_NAME_COMPLETED: {
+        if (!m_handler || (par1 && !m_handler->HasId(static_cast<uint32_t>(par1))))
+            break;
+        // The name answered as it is: the load starts again with it.
+        DeleteHandler();
+        const Url referrer = m_http ? m_http->referrer : Url();
+        if (m_http && (m_http->method & 7) == 0)
+            m_http.reset();
+        StartLoading(m_receivers.FirstHandler(), referrer);
+        break;
+    }
     case MSG_MULTIPART_PART_DATA:
         HandleDataLoaded();
         break;
