@@ -11,6 +11,7 @@
 #include "url/registry/HttpInformation.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "url/stores/CacheStore.h"
 
 #include <QMetaObject>
 
@@ -101,6 +102,20 @@ void FetchReceiver::StartLoad(Start start, int timeoutMs)
         if (!m_output)
             std::fprintf(stderr, "tirel-fetch: cannot write %s\n", m_outputPath.c_str());
     }
+    if (type == URL_JAVASCRIPT && m_document && record->EnsureLoadState())
+        record->GetLoadState()->SetTargetDocument(m_document);
+    // A stored copy read from the cache index: served as it is while fresh, else asked for
+    // again with its validators.
+    const UrlLoadState* stored = record->GetLoadState();
+    if (m_options.cache && start == Start::Load && stored && stored->GetCurrentStore() &&
+        record->GetLoadStatus(false) == URL_LOADED) {
+        if (!record->IsExpired(false)) {
+            std::printf("from-cache %s\n", record->Name(URL_NAME_MASKED));
+            Finish(false);
+            return;
+        }
+        start = Start::Reload;
+    }
     m_timeout.start(timeoutMs);
     // The load ends on a message; the poll also sees a load that ended without one.
     auto* poll = new QTimer(&m_timeout);
@@ -130,14 +145,24 @@ int FetchReceiver::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
         }
         break;
     case MSG_HEADER_LOADED:
+        if (Record(par1) == current && current->GetLoadState()) {
+            const UrlLoadState* state = current->GetLoadState();
+            const HttpInformation* info = state->FindHttpInfo();
+            m_multipart = info && info->multipart;
+            const char* type = info && info->contentType ? info->contentType->c_str() : state->GetMimeType();
+            m_partType = type && *type ? type : "-";
+        }
+        [[fallthrough]];
     case MSG_URL_DATA_LOADED:
     case MSG_URL_ALREADY_LOADED:
         if (Record(par1) == current)
             ReadBody();
         break;
     case MSG_MULTIPART_RELOAD:
-        if (Record(par1) == current)
+        if (Record(par1) == current) {
+            EndPart();
             RestartBody();
+        }
         break;
     case MSG_URL_LOADING_FAILED:
         m_failedId = static_cast<int>(par2);
@@ -189,6 +214,8 @@ void FetchReceiver::ReadBody()
             break;
         if (m_output && m_reader->GetBuffer())
             std::fwrite(m_reader->GetBuffer(), 1, fill, m_output);
+        if (m_multipart && !m_options.partsDir.empty() && m_reader->GetBuffer())
+            m_partData.append(m_reader->GetBuffer(), fill);
         m_bytes += fill;
         m_reader->ConsumeData(fill);
         if (!more)
@@ -249,8 +276,10 @@ void FetchReceiver::Finish(bool stopped)
         record->StopLoading(&m_handler);
     const int status = record->GetLoadStatus(false);
     m_success = !stopped && status == URL_LOADED && m_failedId == 0;
-    if (m_success)
+    if (m_success) {
         ReadBody();
+        EndPart();
+    }
     m_reader.reset();
     if (m_output) {
         std::fclose(m_output);
@@ -266,4 +295,20 @@ void FetchReceiver::Finish(bool stopped)
     std::fflush(stdout);
     if (m_onEnded)
         QMetaObject::invokeMethod(&m_context, m_onEnded, Qt::QueuedConnection);
+}
+
+void FetchReceiver::EndPart()
+{
+    if (!m_multipart || m_options.partsDir.empty())
+        return;
+    const std::string path = m_options.partsDir + "/" + std::to_string(++m_partCount);
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(m_partData.data(), 1, m_partData.size(), file);
+        std::fclose(file);
+    } else {
+        std::fprintf(stderr, "tirel-fetch: cannot write %s\n", path.c_str());
+    }
+    std::printf("part %d %s %zu\n", m_partCount, m_partType.c_str(), m_partData.size());
+    std::fflush(stdout);
+    m_partData.clear();
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class ScriptDocument;
 class UrlDataReader;
 
 // What the command line asks of every load.
@@ -24,6 +25,8 @@ struct FetchOptions {
     bool messages = false;
     // The address of the document the loads count as followed from; empty for none.
     std::string referrer;
+    bool cache = false;    // a fresh stored copy is served without a request
+    std::string partsDir;  // each part of a multipart body is written there as 1, 2, ...
 };
 
 // Receives the messages of its address's load as a document does: follows MSG_URL_MOVED to the
@@ -43,6 +46,8 @@ public:
 
     const Url& GetStartUrl() const { return m_start; }
     void SetOnEnded(std::function<void()> onEnded) { m_onEnded = std::move(onEnded); }
+    // The document a javascript: address runs in.
+    void SetScriptDocument(ScriptDocument* document) { m_document = document; }
     // Starts the load by UrlRecord::Load, or Reload (conditional, or without caches); the
     // load is stopped when it runs longer than timeoutMs.
     void StartLoad(Start start, int timeoutMs);
@@ -68,6 +73,8 @@ private:
     void QueueEndCheck();
     void CheckEnded();
     void Finish(bool stopped);
+    // Writes the part read so far to the parts folder and prints "part N TYPE BYTES".
+    void EndPart();
 
     int m_number;
     Url m_start;
@@ -88,4 +95,9 @@ private:
     QObject m_context;       // runs the queued checks (the message handler takes only messages)
     QTimer m_timeout;
     std::function<void()> m_onEnded;
+    ScriptDocument* m_document = nullptr;
+    bool m_multipart = false;
+    int m_partCount = 0;
+    std::string m_partType;
+    std::string m_partData;
 };

@@ -2,6 +2,7 @@
 // Loads addresses through their URL records on the real message loop and reports each receiver's messages and result.
 #include "FetchReceiver.h"
 #include "ToolDialogs.h"
+#include "ToolScriptDocument.h"
 #include "ToolPrompt.h"
 
 #include "comm/http/ConnectionQueue.h"
@@ -57,7 +58,8 @@ int BadUsage(const std::string& message)
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
                "                   [--referrer URL]\n"
-               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [-o FILE]... URL...\n",
+               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--cache] [--parts DIR]\n"
+               "                   [-o FILE]... URL...\n",
                stderr);
     return 2;
 }
@@ -98,12 +100,14 @@ int main(int argc, char** argv)
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
+    QCommandLineOption cacheOption("cache", "Read the cache index and visited links at start, write them at exit.");
+    QCommandLineOption partsOption("parts", "Write each part of a multipart body to DIR/N.", "DIR");
     QCommandLineOption cookiesOption("cookies", "Print the stored cookies after the loads.");
     QCommandLineOption userOption("user", "Answer the next password prompt: NAME:PASS.", "NAME:PASS");
     QCommandLineOption referrerOption("referrer", "Load as if followed from a document at URL.", "URL");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
                        parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
-                       userOption, referrerOption});
+                       userOption, referrerOption, cacheOption, partsOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -138,6 +142,13 @@ int main(int argc, char** argv)
         options.referrer = parser.value(referrerOption).toLocal8Bit().toStdString();
         if (!HasScheme(options.referrer))
             return BadUsage("--referrer wants an absolute address");
+    }
+    options.cache = parser.isSet(cacheOption);
+    if (parser.isSet(partsOption)) {
+        const QString parts = parser.value(partsOption);
+        if (!QDir().mkpath(parts) || !QFileInfo(parts).isDir())
+            return BadUsage("cannot make the folder '" + parts.toStdString() + "'");
+        options.partsDir = QFile::encodeName(parts).toStdString();
     }
     const QString answer = parser.value(answerOption).toLower();
     if (answer != "yes" && answer != "no" && answer != "cancel")
@@ -191,6 +202,17 @@ int main(int argc, char** argv)
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
+        // As at start-up: the index first, then the visited links; both are written at exit.
+        if (options.cache) {
+            registry->ReadCacheIndex();
+            registry->ReadVisitedLinks();
+        } else {
+            registry->SetWritesFilesAtExit(false);
+        }
+        EngineScriptEnvironment scripts;
+        ToolBoxHost boxHost;
+        MessageBoxHost::Install(&boxHost);
+        std::vector<std::unique_ptr<ToolScriptDocument>> documents;
         MessageHandler global;
         MessageHandler::SetGlobal(&global);
         ToolNetworkHooks hooks;
@@ -205,6 +227,13 @@ int main(int argc, char** argv)
                 return BadUsage("'" + addresses[i].toStdString() + "' is not an address");
             const std::string output = i < outputs.size() ? QFile::encodeName(outputs[i]).toStdString() : "";
             receivers.push_back(std::make_unique<FetchReceiver>(i + 1, url, output, options));
+            // A javascript: address runs in the document of the address before it.
+            if (url.GetRep()->GetType() == URL_JAVASCRIPT) {
+                const Url from = i > 0 ? receivers[i - 1]->GetStartUrl() : registry->GetUrl("about:blank");
+                documents.push_back(
+                    std::make_unique<ToolScriptDocument>(&scripts, from, receivers.back()->GetMessageHandler()));
+                receivers.back()->SetScriptDocument(documents.back().get());
+            }
         }
         const bool parallel = parser.isSet(parallelOption);
         const int timeoutMs = static_cast<int>(timeout * 1000);
@@ -241,6 +270,8 @@ int main(int argc, char** argv)
             if (!receiver->Succeeded())
                 exitCode = 1;
         receivers.clear();
+        documents.clear();
+        MessageBoxHost::Install(nullptr);
         if (parser.isSet(cookiesOption))
             for (const std::string& line : registry->GetCookieStore().DescribeCookies())
                 std::printf("%s\n", line.c_str());

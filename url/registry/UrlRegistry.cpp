@@ -105,7 +105,7 @@ UrlRegistry::~UrlRegistry()
         m_cookies->SaveCookies();
     // Passes that would run from the stores going now are not wanted any more.
     m_shuttingDown = true;
-    if (SavePolicy::SavingAllowed()) {
+    if (SavePolicy::SavingAllowed() && m_writesFilesAtExit) {
         WriteCacheIndex();
         WriteVisitedLinks();
     }

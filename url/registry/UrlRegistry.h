@@ -200,6 +200,8 @@ public:
     // "vlink4.dat" in the user directory.
     bool WriteVisitedLinks();
     void ReadVisitedLinks();
+    // Whether the destructor writes both files (on unless a tool that only reads asks).
+    void SetWritesFilesAtExit(bool on) { m_writesFilesAtExit = on; }
     // Files a record read from one of the files: a record of the same address that exists
     // already takes its visits and fragments instead, and the read one is deleted.
     void FileReadRecord(UrlRecord* record, bool loaded);
@@ -252,6 +254,7 @@ private:
     bool m_memoryTrimPending = false;
     bool m_diskTrimPending = false;
     bool m_shuttingDown = false;
+    bool m_writesFilesAtExit = true;
     time_t m_lastDiskTrim = 0;
     time_t m_lastMemoryTrim = 0;
     LinkedList m_cacheList;
