@@ -14,6 +14,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/LogicalDocumentData.h"
 #include "doc/tree/ScriptHost.h"
+#include "doc/tree/ScriptLanguage.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "url/registry/Url.h"
 #include "url/names/UrlParts.h"
@@ -193,8 +194,12 @@ int HtmlElement::HandleScriptElement(LogicalDocumentData& data, const char*& pos
     position = scan;
     SetAttr(data, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
     // A script that starts runs in slices between parse steps: parsing stops after its end
-    // tag and resumes in its parent. Any other SCRIPT closes here.
-    if (ScriptHost* host = ScriptHost::Installed()) {
+    // tag and resumes in its parent. Any other SCRIPT closes here; one in a language that
+    // does not run, or with scripting off, is never handed to the host.
+    const bool runs =
+        data.settings.scripting && ScriptLanguageVersion(GetStringAttr(ATTR_LANGUAGE), data.settings.userAgentId) >= 0;
+    ScriptHost* host = runs ? ScriptHost::Installed() : nullptr;
+    if (host) {
         ScriptContext* context = nullptr;
         ScriptProgram* program = nullptr;
         if (host->StartScript(data, this, context, program)) {

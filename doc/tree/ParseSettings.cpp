@@ -13,6 +13,7 @@ ParseSettings ParseSettings::FromPrefs(const Prefs* prefs)
     settings.frames = prefs->GetFrames() != 0;
     settings.iframes = prefs->GetIFrames() != 0;
     settings.plugins = prefs->GetPlugins() != 0;
+    settings.userAgentId = prefs->GetSpoofUserAgentID();
     const int mode = prefs->GetDocumentMode();
     settings.authorStyleSheets = prefs->GetAuthorCSS(mode) != 0;
     settings.userStyleSheet = prefs->GetUserCSS(mode) != 0;

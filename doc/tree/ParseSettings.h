@@ -9,6 +9,7 @@ struct ParseSettings {
     bool frames = true;     // "Extensions", "Frames"
     bool iframes = true;    // "Extensions", "IFrames": IFRAME content is skipped
     bool plugins = true;    // "Extensions", "Plugins": NOEMBED content is not built
+    int userAgentId = 0;    // "User Agent", "Spoof UserAgent ID": 3 also runs LANGUAGE=JScript
     // The "pluginspace" parameter of a completed APPLET: where plug-ins are explained.
     const char* pluginHelpAddress = "tirel:plugins";
     // The cascade: "Author CSS" and "User CSS" of the document mode that "Document Mode" of

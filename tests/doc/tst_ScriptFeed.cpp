@@ -8,6 +8,7 @@
 #include "doc/tree/PendingChunk.h"
 #include "doc/tree/PendingData.h"
 #include "doc/tree/ScriptHost.h"
+#include "doc/tree/ScriptLanguage.h"
 #include "doc/tree/StyleTextBuffer.h"
 #include "doc/tree/TreeDump.h"
 #include "tests/doc/DataCases.h"
@@ -116,10 +117,13 @@ protected:
 
     // Feeds the pieces as a document's reader does, offering unused bytes again, then keeps
     // asking until parsing is complete (scripts may still run after the last byte came).
-    std::string Feed(const std::string& text, const std::vector<size_t>& pieces)
+    std::string Feed(const std::string& text, const std::vector<size_t>& pieces,
+                     const ParseSettings* settings = nullptr)
     {
         const Url url = Address();
         LogicalDocument document;
+        if (settings)
+            document.GetData()->settings = *settings;
         std::string waiting;
         auto offer = [&](bool more) {
             const size_t unused = document.LoadData(url, waiting.data(), waiting.size(), more, false);
@@ -346,6 +350,61 @@ TEST_F(ScriptFeed, PopPendingMovesTheLowerTextAfterTheNewest)
     d.PopPending();
     ASSERT_EQ(d.pendingStack.Count(), 1);
     EXPECT_EQ(std::string(d.NewestPending()->GetFirst(length)), "inner outer");
+}
+
+}  // namespace
+
+namespace {
+
+struct LanguageCase {
+    const char* name;
+    const char* language;  // null: no LANGUAGE
+    int userAgentId;
+    int version;  // -1: not run
+};
+
+class ScriptLanguages : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(ScriptLanguages, DecideWhetherAndInWhichVersionAScriptRuns)
+{
+    EXPECT_EQ(ScriptLanguageVersion(GetParam().language, GetParam().userAgentId), GetParam().version);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScriptLanguages,
+                         testing::Values(LanguageCase {"absent", nullptr, 0, 0},
+                                         LanguageCase {"livescript_prefix", "LiveScript2", 0, 0},
+                                         LanguageCase {"javascript", "JavaScript", 0, 0},
+                                         LanguageCase {"ecmascript", "ECMAScript", 0, 6},
+                                         LanguageCase {"javascript_1_0", "javascript1.0", 0, 0},
+                                         LanguageCase {"javascript_1_1", "JavaScript1.1", 0, 1},
+                                         LanguageCase {"javascript_1_2", "JavaScript1.2", 0, 2},
+                                         LanguageCase {"javascript_1_3", "javascript 1.3", 0, 3},
+                                         LanguageCase {"javascript_1_5_not_run", "javascript1.5", 0, -1},
+                                         LanguageCase {"vbscript_not_run", "VBScript", 0, -1},
+                                         LanguageCase {"jscript_only_as_identity_3", "JScript", 3, 0},
+                                         LanguageCase {"jscript_not_run_otherwise", "JScript", 0, -1},
+                                         LanguageCase {"empty_not_run", "", 0, -1}),
+                         [](const testing::TestParamInfo<LanguageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptFeed, ScriptsInOtherLanguagesOrWithScriptingOffNeverReachTheHost)
+{
+    ScriptedHost host;
+    host.AddScript("w", {{"<b>x</b>"}, ScriptHost::kEnded});
+    auto feed = [&](const std::string& page, bool scripting, int userAgentId) {
+        ParseSettings settings;
+        settings.scripting = scripting;
+        settings.userAgentId = userAgentId;
+        return Feed(page, {}, &settings);
+    };
+    const std::string plain = FeedWithoutScripts("<p>a<script language=vbscript>w</script>c");
+    EXPECT_EQ(feed("<p>a<script language=vbscript>w</script>c", true, 0), plain);
+    EXPECT_EQ(feed("<p>a<script language=javascript1.5>w</script>c", true, 0),
+              FeedWithoutScripts("<p>a<script language=javascript1.5>w</script>c"));
+    EXPECT_EQ(feed("<p>a<script>w</script>c", false, 0), FeedWithoutScripts("<p>a<script>w</script>c"));
+    EXPECT_EQ(host.started, 0);
+    EXPECT_EQ(feed("<p>a<script language=jscript>w</script>c", true, 3),
+              FeedWithoutScripts("<p>a<script language=jscript>w</script><b>x</b>c"));
+    EXPECT_EQ(host.started, 1);
 }
 
 }  // namespace
