@@ -717,6 +717,22 @@ const LocalCase kLocalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Local, FetchLocalTest, ::testing::ValuesIn(kLocalCases),
                          [](const ::testing::TestParamInfo<LocalCase>& info) { return info.param.name; });
 
+// The cache page of a later run lists the copy the index kept, under its cache file's name.
+TEST_F(FetchToolTest, TheCachePageListsWhatTheIndexKept)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Ok("Last-Modified: Mon, 01 Jan 2024 00:00:00 GMT\\r\\n")}));
+    Run({"--cache", Address(peer, "/page")}, 0);
+    const QString saved = home.filePath("cache.html");
+    Run({"--cache", "-o", saved, "tirel:cache"}, 0);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string page = file.readAll().toStdString();
+    EXPECT_NE(page.find("<TR><TD>tlr00000.htm</TD><TD>" + Base(peer) + "/page<TD align=right>626</TD></TR>"),
+              std::string::npos)
+        << page;
+}
+
 TEST_F(FetchToolTest, ARelativeReferrerIsBadUsage)
 {
     Run({"--referrer", "page.html", "tirel:logo"}, 2);
