@@ -562,6 +562,39 @@ TEST_F(FetchToolTest, AHostWithoutADotIsCompletedThroughTheProxyOfTheEnvironment
     EXPECT_EQ(file.readAll().toStdString(), kPage);
 }
 
+TEST_F(FetchToolTest, AMailFileIsSavedAsItsPageAndItsPartsAsStored)
+{
+    const QString message = home.filePath("msg.mime");
+    {
+        QFile file(message);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("From: Ann <ann@example.test>\r\nSubject: Parts\r\nMIME-Version: 1.0\r\n"
+                   "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+                   "--b\r\nContent-Type: text/plain\r\n\r\nthe text\r\n"
+                   "--b\r\nContent-Type: application/octet-stream; name=\"d.bin\"\r\n"
+                   "Content-Transfer-Encoding: base64\r\n\r\nAAECAw==\r\n--b--\r\n");
+    }
+    const QString page = home.filePath("page.html");
+    const QString text = home.filePath("a.txt");
+    const QString missing = home.filePath("missing.txt");
+    const std::string out = Run({"-o", page, "--stored", "attachment:/1/attachment.txt=" + text, "--stored",
+                                 "attachment:/7/none.txt=" + missing, "file://" + message},
+                                1);
+    EXPECT_EQ(
+        LinesOf(out, "stored "),
+        (std::vector<std::string> {"stored attachment:/1/attachment.txt 8", "stored attachment:/7/none.txt none"}))
+        << out;
+    QFile saved(page);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string html = saved.readAll().toStdString();
+    EXPECT_NE(html.find("Subject: Parts"), std::string::npos) << html;
+    EXPECT_NE(html.find("the text"), std::string::npos) << html;
+    QFile part(text);
+    ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+    EXPECT_EQ(part.readAll().toStdString(), "the text");
+    EXPECT_FALSE(QFile::exists(missing));
+}
+
 TEST_F(FetchToolTest, APromptAnswerIsSentAndThenSentAheadInsideItsSpace)
 {
     PeerProcess peer;

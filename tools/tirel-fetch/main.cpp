@@ -20,6 +20,7 @@
 #include "url/names/UrlScheme.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
+#include "url/mime/UrlPartStore.h"
 #include "url/registry/UrlRegistry.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,7 @@ int BadUsage(const std::string& message)
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
                "                   [--referrer URL]\n"
                "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--cache] [--parts DIR]\n"
+               "                   [--stored ADDRESS=FILE]...\n"
                "                   [-o FILE]... URL...\n",
                stderr);
     return 2;
@@ -76,6 +78,30 @@ bool HasScheme(const std::string& text)
         if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
             return false;
     }
+    return true;
+}
+
+// Writes the data stored for the address into the file and prints "stored ADDRESS BYTES"
+// ("stored ADDRESS none" when there is no such data or the file cannot be written).
+bool WriteStoredData(UrlRegistry& registry, const std::string& address, const std::string& file)
+{
+    const Url url = registry.GetUrl(address.c_str());
+    std::FILE* out = url.IsEmpty() ? nullptr : std::fopen(file.c_str(), "wb");
+    size_t total = 0;
+    bool written = out != nullptr;
+    const bool read = out && UrlPartStore::Shared().ReadData(url, 65536, [&](const char* data, size_t length) {
+        written = written && std::fwrite(data, 1, length, out) == length;
+        total += length;
+    });
+    if (out && std::fclose(out) != 0)
+        written = false;
+    if (!read || !written) {
+        if (out)
+            std::remove(file.c_str());
+        std::printf("stored %s none\n", address.c_str());
+        return false;
+    }
+    std::printf("stored %s %zu\n", address.c_str(), total);
     return true;
 }
 
@@ -105,9 +131,11 @@ int main(int argc, char** argv)
     QCommandLineOption cookiesOption("cookies", "Print the stored cookies after the loads.");
     QCommandLineOption userOption("user", "Answer the next password prompt: NAME:PASS.", "NAME:PASS");
     QCommandLineOption referrerOption("referrer", "Load as if followed from a document at URL.", "URL");
+    QCommandLineOption storedOption("stored", "After the loads, write the stored data of ADDRESS to FILE.",
+                                    "ADDRESS=FILE");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
                        parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
-                       userOption, referrerOption, cacheOption, partsOption});
+                       userOption, referrerOption, cacheOption, partsOption, storedOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -158,6 +186,15 @@ int main(int argc, char** argv)
         credentials.push_back(text.toLocal8Bit().toStdString());
         if (credentials.back().find(':') == std::string::npos)
             return BadUsage("--user wants NAME:PASS");
+    }
+    // Split at the last "=": addresses may hold one, file names here may not.
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const QString& text : parser.values(storedOption)) {
+        const qsizetype cut = text.lastIndexOf('=');
+        if (cut <= 0 || cut + 1 >= text.size())
+            return BadUsage("--stored wants ADDRESS=FILE");
+        stored.emplace_back(text.left(cut).toLocal8Bit().toStdString(),
+                            QFile::encodeName(text.mid(cut + 1)).toStdString());
     }
     bool timeoutOk = false;
     const double timeout = parser.value(timeoutOption).toDouble(&timeoutOk);
@@ -268,6 +305,10 @@ int main(int argc, char** argv)
 
         for (const auto& receiver : receivers)
             if (!receiver->Succeeded())
+                exitCode = 1;
+        // The parts of a decoded message live as long as the loads that showed them.
+        for (const auto& [address, file] : stored)
+            if (!WriteStoredData(*registry, address, file))
                 exitCode = 1;
         receivers.clear();
         documents.clear();
