@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class LinkedList;
 class LogicalDocument;
@@ -245,6 +246,12 @@ public:
     HtmlElement* NextFormElement(int formNr, bool withOptions, bool withImages) const;
     HtmlElement* GetFormElement();
     HtmlElement* GetEventParent(HtmlElement* image) { return OfType(HE_MAP) && image ? image : ParentElement(); }
+    // The label of an OPTION: its text descendants joined (at most 4095 bytes), leading white
+    // space dropped and every other run of white space made one space.
+    std::string GetOptionText() const;
+    // The content a TEXTAREA starts with: its text children joined (at most 65406 bytes), one
+    // trailing space removed.
+    std::string GetTextAreaText() const;
     // Image-map areas: whether the point lies in this AREA (on a hit, its HREF goes to url
     // unless it has NOHREF), and the area of an IMG's map at a point.
     bool AreaContains(int x, int y, const Url** url) const;

@@ -448,3 +448,38 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ElementDumps, testing::ValuesIn(ElementCases(
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
+
+namespace {
+
+struct ControlTextCase {
+    const char* name;
+    std::string html;  // the control has ID c
+    std::string text;
+};
+
+class ControlTexts : public testing::TestWithParam<ControlTextCase> {};
+
+TEST_P(ControlTexts, OptionLabelsAndTextAreaContents)
+{
+    UrlRegistry registry;
+    ParsedPage page(registry, GetParam().html);
+    HtmlElement* control = page.ById("c");
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->Type() == HE_OPTION ? control->GetOptionText() : control->GetTextAreaText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlTexts,
+    testing::Values(
+        ControlTextCase {"option_collapses_white_space", "<select><option id=c>  one \n\t two  </select>", "one two "},
+        ControlTextCase {"option_joins_descendants", "<select><option id=c>a<b>b</b>c</select>", "abc"},
+        ControlTextCase {"option_only_spaces_is_empty", "<select><option id=c>   <option>x</select>", ""},
+        ControlTextCase {"option_text_stops_at_4095_bytes",
+                         "<select><option id=c>" + std::string(5000, 'o') + "</select>", std::string(4095, 'o')},
+        ControlTextCase {"textarea_one_trailing_space_removed", "<textarea id=c>ab  </textarea>", "ab "},
+        ControlTextCase {"textarea_keeps_inner_lines", "<textarea id=c>a\nb</textarea>", "a\nb"},
+        ControlTextCase {"textarea_joins_at_most_65406_bytes",
+                         "<textarea id=c>" + std::string(70000, 't') + "</textarea>", std::string(65406, 't')}),
+    [](const testing::TestParamInfo<ControlTextCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
