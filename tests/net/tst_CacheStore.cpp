@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <fcntl.h>
@@ -490,6 +491,34 @@ TEST_F(CacheStoreTest, CacheFileNamesAdvanceWithCarryAndStoresOpenNoOtherNames)
         EXPECT_EQ(store.GetFileName(), nullptr) << bad;
         EXPECT_FALSE(store.IsFinished()) << bad;
     }
+}
+
+TEST_F(CacheStoreTest, ACacheFileThatCannotBeWrittenWholeIsRemoved)
+{
+    const std::string data = Pattern(300000, 5);
+    DocumentCacheFileStore store(record);
+    // Files may grow to 100000 bytes: the write past that fails as on a full disk.
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &previous);
+    struct rlimit small = old;
+    small.rlim_cur = 100000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    store.AddData(data.data(), 70000);  // past 65535: a cache file holds the data too
+    const std::string name = store.GetFileName() ? store.GetFileName() : "";
+    for (size_t at = 70000; at < data.size(); at += 10000)
+        store.AddData(data.data() + at, 10000);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+    EXPECT_FALSE(name.empty());
+    EXPECT_FALSE(state->errors.empty());
+    EXPECT_TRUE(store.IsFinished());
+    EXPECT_EQ(store.GetFileName(), nullptr);
+    EXPECT_FALSE(Exists(CachePath(name.c_str())));
+    EXPECT_EQ(registry->GetDiskUsage(), 0);
 }
 
 TEST_F(CacheStoreTest, UsageCountersNeverWrapNorFallBelowZero)

@@ -22,6 +22,16 @@ constexpr int kTrimDelayMs = 300;
 constexpr time_t kDiskTrimInterval = 60;
 constexpr time_t kMemoryTrimInterval = 10;
 
+// A pass that ran less than its interval ago posts the trim message for the rest of it.
+bool PutOffTrim(CacheTrimTimer& timer, time_t last, time_t interval, time_t now)
+{
+    if (!last || last + interval <= now)
+        return false;
+    if (timer.CanPost())
+        timer.PostTrim(static_cast<int>((interval - (now - last)) * 1000));
+    return true;
+}
+
 UrlLoadState* NextState(const UrlLoadState* state)
 {
     return static_cast<UrlLoadState*>(state->NextElement());
@@ -177,11 +187,8 @@ int UrlRegistry::TrimDiskCache()
     if (m_diskTrimRunning)
         return 0;
     const time_t now = m_trimTimer->Now();
-    if (m_lastDiskTrim && m_lastDiskTrim + kDiskTrimInterval > now) {
-        if (m_trimTimer->CanPost())
-            m_trimTimer->PostTrim(static_cast<int>((kDiskTrimInterval - (now - m_lastDiskTrim)) * 1000));
+    if (PutOffTrim(*m_trimTimer, m_lastDiskTrim, kDiskTrimInterval, now))
         return 1;
-    }
     m_lastDiskTrim = now;
     m_diskTrimRunning = true;
     TrimMemoryCache();
@@ -221,11 +228,8 @@ int UrlRegistry::TrimMemoryCache()
     if (m_memoryTrimRunning)
         return 0;
     const time_t now = m_trimTimer->Now();
-    if (m_lastMemoryTrim && m_lastMemoryTrim + kMemoryTrimInterval > now) {
-        if (m_trimTimer->CanPost())
-            m_trimTimer->PostTrim(static_cast<int>((kMemoryTrimInterval - (now - m_lastMemoryTrim)) * 1000));
+    if (PutOffTrim(*m_trimTimer, m_lastMemoryTrim, kMemoryTrimInterval, now))
         return 1;
-    }
     m_lastMemoryTrim = now;
     if (m_memoryUsage <= m_memoryLimit || !m_memorySegment)
         return 0;

@@ -409,6 +409,14 @@ void CacheFileStore::AddData(const char* bytes, size_t length)
         FailLoad(FileErrorMessage(GetRecord(), "fwrite"));
         CloseStreamNow();
         m_openCount = 0;
+        // A cache file that could not be written whole (a full disk) goes at once: nothing
+        // may ever serve it as the document.
+        if (CountsAsDiskCache()) {
+            TakeOffDiskUse();
+            DeleteFile();
+            m_name.clear();
+            m_flags &= ~(kMemoryMode | kWriteThrough);
+        }
         SetFinished();
         return;
     }
