@@ -91,7 +91,9 @@ TEST_F(HttpConnectionTest, ChunkedBodyWithExtensionsAndTrailersThenThePipelinedR
     EXPECT_TRUE(chunked->Request()->GetResponseInfo()->trailersReceived);
     EXPECT_EQ(next->End(), "closed");
     EXPECT_EQ(next->Body(), "next");
-    // Both went out on the one connection before the first answer came (pipelined).
+    // Both went out on the one connection before the first answer came (pipelined). The peer
+    // answers both at once and may write down the second request after the client is done.
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([&] { return Requests(peer).size() >= 3; }, 5000));
     const std::vector<std::string> requests = Requests(peer);
     ASSERT_EQ(requests.size(), 3u);
     for (const std::string& r : requests)
