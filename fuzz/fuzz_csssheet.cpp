@@ -8,7 +8,7 @@
 #include "doc/css/CssMemory.h"
 #include "doc/css/CssStyleAttribute.h"
 #include "doc/style/StyleManager.h"
-#include "doc/tree/StyleSheetDump.h"
+#include "doc/dumps/StyleSheetDump.h"
 #include "fuzz/FuzzInput.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"

@@ -1,10 +1,10 @@
 // fuzz/fuzz_htmltree.cpp
 // Feeds any bytes to the tree builder of a document in random pieces, as a page load does.
 #include "core/prefs/Prefs.h"
-#include "doc/tree/LogicalDocument.h"
-#include "doc/tree/LogicalDocumentData.h"
-#include "doc/tree/ParseSettings.h"
-#include "doc/tree/TreeDump.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/document/LogicalDocumentData.h"
+#include "doc/document/ParseSettings.h"
+#include "doc/dumps/TreeDump.h"
 #include "fuzz/FuzzInput.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"

@@ -1,10 +1,10 @@
 // fuzz/fuzz_xml.cpp
 // Feeds any bytes to a document's XML loading in random pieces, as an XML, WML or own-kind load does.
 #include "core/prefs/Prefs.h"
-#include "doc/tree/LogicalDocument.h"
-#include "doc/tree/LogicalDocumentData.h"
-#include "doc/tree/ParseSettings.h"
-#include "doc/tree/TreeDump.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/document/LogicalDocumentData.h"
+#include "doc/document/ParseSettings.h"
+#include "doc/dumps/TreeDump.h"
 #include "fuzz/FuzzInput.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"

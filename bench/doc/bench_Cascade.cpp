@@ -5,7 +5,7 @@
 #include "doc/html/TokenAttribute.h"
 #include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "url/registry/UrlRegistry.h"
 
 #include <benchmark/benchmark.h>

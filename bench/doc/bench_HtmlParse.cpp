@@ -1,6 +1,6 @@
 // bench/doc/bench_HtmlParse.cpp
 // Building the tree of a large page fed whole, in 4096-byte and in 1-byte pieces.
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"
 

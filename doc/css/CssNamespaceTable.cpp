@@ -3,7 +3,7 @@
 #include "doc/css/CssNamespaceTable.h"
 
 #include "core/containers/ListElement.h"
-#include "doc/tree/LogicalDocumentData.h"
+#include "doc/document/LogicalDocumentData.h"
 
 #include <cstring>
 #include <string>

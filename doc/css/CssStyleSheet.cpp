@@ -15,7 +15,7 @@
 #include "doc/text/AsciiClasses.h"
 #include "doc/tree/HtmlAttr.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocumentData.h"
+#include "doc/document/LogicalDocumentData.h"
 #include "url/registry/Url.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRegistry.h"

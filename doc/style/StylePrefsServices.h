@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/prefs/PrefsServices.h"
-#include "doc/tree/PreferenceStyleSheets.h"
+#include "doc/document/PreferenceStyleSheets.h"
 
 // Font questions go to the global style manager (without one every face is known, as with
 // no services at all); the preference style sheets are read and kept until replaced.

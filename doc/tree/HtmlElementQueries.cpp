@@ -5,7 +5,7 @@
 #include "doc/attr/PluginParameterList.h"
 #include "doc/tree/AreaGeometry.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "url/registry/Url.h"
 
 #include <cstring>

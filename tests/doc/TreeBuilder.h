@@ -2,8 +2,8 @@
 // Parses HTML text into a logical document in given pieces and dumps the tree and its lines.
 #pragma once
 
-#include "doc/tree/LogicalDocument.h"
-#include "doc/tree/TreeDump.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/dumps/TreeDump.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"
 

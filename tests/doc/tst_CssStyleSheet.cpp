@@ -2,7 +2,7 @@
 // Style sheets of the css fixtures, whole and in pieces, against their expected dumps, and
 // sheets built to break the parser.
 #include "doc/style/StyleManager.h"
-#include "doc/tree/StyleSheetDump.h"
+#include "doc/dumps/StyleSheetDump.h"
 #include "tests/doc/DataCases.h"
 #include "tests/support/GoldenFiles.h"
 #include "url/registry/Url.h"

@@ -2,9 +2,9 @@
 // Element queries on parsed documents: alignment, lists, framesets, forms, collections and image-map areas.
 #include "doc/attr/NumberList.h"
 #include "doc/tree/AreaGeometry.h"
-#include "doc/tree/ElementsDump.h"
+#include "doc/dumps/ElementsDump.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "tests/doc/DataCases.h"
 #include "tests/doc/TreeBuilder.h"
 #include "url/registry/UrlRegistry.h"

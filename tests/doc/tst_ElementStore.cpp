@@ -4,7 +4,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/html/TokenAttribute.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "doc/tree/TextData.h"
 #include "doc/tree/TextMeasurer.h"
 #include "tests/doc/DataCases.h"

@@ -2,8 +2,8 @@
 // Feeding loaded data: plain text and style sheets, the stopped heading and data after the end.
 #include "core/viewers/ContentType.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
-#include "doc/tree/TreeDump.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/dumps/TreeDump.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"

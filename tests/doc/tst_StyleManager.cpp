@@ -15,7 +15,7 @@
 #include "doc/style/StyleManager.h"
 #include "doc/style/SystemFontList.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // tests/doc/tst_XmlFeed.cpp
 // The XML feed: fixture documents fed whole and in pieces, handles and the document's limits.
 #include "doc/tree/HtmlElement.h"
-#include "doc/tree/LogicalDocument.h"
-#include "doc/tree/TreeDump.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/dumps/TreeDump.h"
 #include "tests/doc/DataCases.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"

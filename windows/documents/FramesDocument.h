@@ -2,7 +2,7 @@
 // The document made for every shown address: reads the address's data into its parse tree.
 #pragma once
 
-#include "doc/tree/LogicalDocument.h"
+#include "doc/document/LogicalDocument.h"
 #include "windows/documents/Document.h"
 
 #include <memory>
