@@ -21,12 +21,6 @@ int LeadingCode(std::string_view line, size_t* digits)
     return code;
 }
 
-// A hexadecimal digit's value; any other character counts as 0.
-int HexValue(char c)
-{
-    return std::max(HexDigitValue(c), 0);
-}
-
 }  // namespace
 
 int FtpReply::ParseReplyCode()
@@ -133,25 +127,6 @@ bool ParsePasvReply(std::string_view reply, uint8_t address[4], uint16_t* port)
         address[i] = static_cast<uint8_t>(numbers[i]);
     *port = value;
     return true;
-}
-
-int HexPairValue(char high, char low)
-{
-    return HexValue(high) * 16 + HexValue(low);
-}
-
-void UnescapeInPlace(char* text, size_t* length)
-{
-    size_t out = 0;
-    for (size_t in = 0; in < *length; ++in) {
-        if (text[in] == '%' && in + 2 < *length) {
-            text[out++] = static_cast<char>(HexPairValue(text[in + 1], text[in + 2]));
-            in += 2;
-        } else {
-            text[out++] = text[in];
-        }
-    }
-    *length = out;
 }
 
 bool ComposeFtpCommand(std::string* out, const char* command, std::string_view argument, bool decode)

@@ -43,11 +43,6 @@ private:
 // or the port is 0.
 bool ParsePasvReply(std::string_view reply, uint8_t address[4], uint16_t* port);
 
-// The byte of two hexadecimal digits of either case; any other character counts as 0.
-int HexPairValue(char high, char low);
-// Decodes every "%" followed by two characters in place; length is updated.
-void UnescapeInPlace(char* text, size_t* length);
-
 // "COMMAND ARGUMENT\r\n", or "COMMAND\r\n" for an empty argument. With decode, the
 // argument's %XX escapes are decoded first. False, and nothing written, when the decoded
 // argument holds CR, LF or NUL: such an argument would end the command and start another.

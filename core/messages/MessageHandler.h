@@ -88,3 +88,9 @@ private:
 // Queues the message to the handler; it is delivered later, in posting order,
 // through the Qt event loop. A null handler gets nothing.
 void PostMessage(MessageHandler* handler, uint16_t msg, quintptr par1, quintptr par2);
+
+// A pointer (a record, a layer) as a message parameter.
+inline quintptr Par(const void* p)
+{
+    return reinterpret_cast<quintptr>(p);
+}

@@ -4,6 +4,7 @@
 #include "comm/ftp/FtpReply.h"
 #include "tests/net/NetDataCases.h"
 #include "tests/support/TestNames.h"
+#include "url/names/UrlEscape.h"
 
 #include <gtest/gtest.h>
 

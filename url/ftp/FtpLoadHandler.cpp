@@ -33,11 +33,6 @@ constexpr int kProgressDataStarts = 21;
 constexpr int kContentTypeHtml = 0;
 constexpr int kContentTypeUnknownType = 31;
 
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
-
 size_t NetworkBufferBytes()
 {
     UrlRegistry* registry = UrlRegistry::Current();

@@ -2,7 +2,6 @@
 // Loads of file: addresses: a file becomes the load's store, a directory an HTML listing page.
 #include "url/loading/FileLoadHandler.h"
 
-#include "comm/ftp/FtpReply.h"
 #include "core/files/DirectoryLister.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
@@ -34,11 +33,6 @@ namespace {
 
 constexpr int kErrorNoLocalFiles = 33067;
 constexpr int kErrorCannotOpen = 33120;
-
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
 
 // Names of this many characters or more are cut to kCutLength and "...".
 constexpr size_t kNameColumn = 25;

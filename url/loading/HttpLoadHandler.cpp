@@ -38,11 +38,6 @@
 
 namespace {
 
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
-
 std::string Trim(const char* text)
 {
     std::string s = text ? text : "";

@@ -13,15 +13,6 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
-
-}  // namespace
-
 ScriptUrlLoadHandler::ScriptUrlLoadHandler(UrlRecord* record, MessageHandler* handler) : LoadHandler(record, handler)
 {
 }

@@ -83,11 +83,6 @@ bool IsHttpType(int type)
     return type == URL_HTTP || type == URL_HTTPS;
 }
 
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
-
 }  // namespace
 
 void UrlLoadState::InstallHandlerMaker(int schemeType, HandlerMaker maker)
@@ -118,10 +113,6 @@ void UrlLoadState::FreeSharedReadBuffer()
 {
     std::vector<char>().swap(g_readBuffer);
 }
-
-namespace {
-
-}  // namespace
 
 UrlLoadState::UrlLoadState(UrlRecord* record) : m_record(record)
 {

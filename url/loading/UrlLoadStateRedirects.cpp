@@ -29,11 +29,6 @@ bool IsHttpType(int type)
     return type == URL_HTTP || type == URL_HTTPS;
 }
 
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
-
 uint16_t EffectivePort(const UrlRecord* record)
 {
     if (const uint16_t port = record->GetPort())

@@ -104,6 +104,27 @@ void DecodeUrlEscapes(char* text)
     *out = '\0';
 }
 
+int HexPairValue(char high, char low)
+{
+    const int a = HexDigitValue(high);
+    const int b = HexDigitValue(low);
+    return (a < 0 ? 0 : a) * 16 + (b < 0 ? 0 : b);
+}
+
+void UnescapeInPlace(char* text, size_t* length)
+{
+    size_t out = 0;
+    for (size_t in = 0; in < *length; ++in) {
+        if (text[in] == '%' && in + 2 < *length) {
+            text[out++] = static_cast<char>(HexPairValue(text[in + 1], text[in + 2]));
+            in += 2;
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    *length = out;
+}
+
 std::string EscapeUrlName(std::string_view name)
 {
     std::string out;

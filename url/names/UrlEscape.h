@@ -27,6 +27,12 @@ void EscapeUrlText(char* destination, const char* text);
 // digits, and %00, are kept as they are.
 void DecodeUrlEscapes(char* text);
 
+// The byte of two hexadecimal digits of either case; any other character counts as 0.
+int HexPairValue(char high, char low);
+// Decodes every "%" followed by two characters in place, invalid digits counting as 0, as
+// FTP arguments and local file paths are decoded; length is updated.
+void UnescapeInPlace(char* text, size_t* length);
+
 // A file name made fit for an address in a directory page: every byte that needs escaping,
 // and every "#" and "%", as "%" and two upper-case hexadecimal digits.
 std::string EscapeUrlName(std::string_view name);

@@ -2,6 +2,7 @@
 // The pages the program makes itself: cached documents, global history, About, built-in images.
 #include "url/pages/InternalPageHandler.h"
 
+#include "core/messages/MessageHandler.h"
 #include "core/messages/MessageHandlerList.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
@@ -49,11 +50,6 @@ constexpr PageName kPages[] = {
     {"int_file.gif", InternalPageHandler::kFileIcon}, {"logo", InternalPageHandler::kLogo},
     {"plugins", InternalPageHandler::kPluginsPage},
 };
-
-quintptr Par(const void* p)
-{
-    return reinterpret_cast<quintptr>(p);
-}
 
 std::string Translated(const char* text)
 {
