@@ -2,6 +2,7 @@
 // Date patterns, the three HTTP date forms and their time values under several time zones.
 #include "core/text/Dates.h"
 #include "tests/support/TestNames.h"
+#include "tests/support/TimeZoneGuard.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -15,31 +16,7 @@ namespace {
 using tirel::test::JoinName;
 using tirel::test::NameFromText;
 
-// Runs a test body under another TZ and restores the old one afterwards.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        hadOld_ = old != nullptr;
-        if (old)
-            old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (hadOld_)
-            setenv("TZ", old_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool hadOld_ = false;
-    std::string old_;
-};
+using ZoneGuard = tirel::test::TimeZoneGuard;
 
 struct tm Fields(int year, int mon, int mday, int hour, int min, int sec, int wday)
 {

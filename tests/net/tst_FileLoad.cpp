@@ -11,6 +11,7 @@
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/GoldenFiles.h"
+#include "tests/support/TimeZoneGuard.h"
 #include "url/loading/FileLoadHandler.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
@@ -37,31 +38,6 @@
 namespace {
 
 using tirel::test::RunEventLoopUntil;
-
-// Sets TZ for the scope, so that local times in listings are fixed.
-class TimeZone {
-public:
-    explicit TimeZone(const char* zone)
-    {
-        const char* old = std::getenv("TZ");
-        m_saved = old ? old : "";
-        m_had = old != nullptr;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~TimeZone()
-    {
-        if (m_had)
-            ::setenv("TZ", m_saved.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::string m_saved;
-    bool m_had = false;
-};
 
 time_t Utc(int year, int month, int day, int hour, int minute, int second)
 {
@@ -302,7 +278,7 @@ class DirectoryPageGolden : public FileLoadTest, public ::testing::WithParamInte
 
 TEST_P(DirectoryPageGolden, MatchesTheGoldenPage)
 {
-    const TimeZone zone(GetParam());
+    const tirel::test::TimeZoneGuard zone(GetParam());
     const time_t when = Utc(2001, 2, 3, 4, 5, 6);
     // The listed folder's parent is the temporary folder, so that ".." has a fixed date too.
     MakeDirectory("listed");
@@ -337,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, DirectoryPageGolden, ::testing::Values("UTC", "A
 
 TEST_F(FileLoadTest, TheListingLineOfATenByteFile)
 {
-    const TimeZone zone("UTC");
+    const tirel::test::TimeZoneGuard zone("UTC");
     MakeFile("a.txt", "0123456789", Utc(2001, 2, 3, 4, 5, 6));
     UrlRecord* record = Load("file://" + root);
     const std::string page = Listing(record, root);

@@ -2,6 +2,7 @@
 // FTP listing lines parsed into directory entries, and the directory page written from them.
 #include "tests/net/NetDataCases.h"
 #include "tests/support/TestNames.h"
+#include "tests/support/TimeZoneGuard.h"
 #include "url/loading/FileLoadHandler.h"
 #include "url/ftp/FtpListing.h"
 #include "url/names/UrlEscape.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace tirel::test {
@@ -121,26 +123,11 @@ constexpr ClockCase kClockCases[] = {
 
 class FtpListingClock : public ::testing::TestWithParam<ClockCase> {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TZ");
-        m_hadZone = old != nullptr;
-        m_oldZone = old ? old : "";
-        setenv("TZ", GetParam().zone, 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (m_hadZone)
-            setenv("TZ", m_oldZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
+    void SetUp() override { m_zone.emplace(GetParam().zone); }
+    void TearDown() override { m_zone.reset(); }
 
 private:
-    bool m_hadZone = false;
-    std::string m_oldZone;
+    std::optional<tirel::test::TimeZoneGuard> m_zone;
 };
 
 TEST_P(FtpListingClock, CurrentYearRule)

@@ -8,6 +8,7 @@
 #include "core/viewers/ContentType.h"
 #include "tests/core/MessageFakes.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/TimeZoneGuard.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/pages/AboutPage.h"
@@ -73,8 +74,6 @@ protected:
     {
         NetFixture::SetUp();
         MessageHandler::SetGlobal(&global);
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
     }
     void TearDown() override
     {
@@ -103,6 +102,8 @@ protected:
         return 0;
     }
 
+    // The history page's times and dates are local: fixed here.
+    tirel::test::TimeZoneGuard zone {"UTC"};
     MessageHandler global;
     fakes::FakeWindow window;
     Url url;

@@ -2,6 +2,7 @@
 // Whether a stored copy must be fetched again: every rule in turn, the three modes and the
 // redirect checks, under more than one time zone.
 #include "NetFixture.h"
+#include "tests/support/TimeZoneGuard.h"
 
 #include "url/registry/HttpInformation.h"
 #include "url/stores/LocalFileStore.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -177,19 +179,15 @@ class IsExpiredTest : public tirel::test::NetFixture, public ::testing::WithPara
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("TZ");
-        savedZone = old ? old : "";
-        ::setenv("TZ", GetParam().zone, 1);
-        ::tzset();
+        zone.emplace(GetParam().zone);
         NetFixture::SetUp();
     }
     void TearDown() override
     {
         NetFixture::TearDown();
-        ::setenv("TZ", savedZone.c_str(), 1);
-        ::tzset();
+        zone.reset();
     }
-    std::string savedZone;
+    std::optional<tirel::test::TimeZoneGuard> zone;
 };
 
 TEST_P(IsExpiredTest, FollowsTheRules)
