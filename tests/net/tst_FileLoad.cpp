@@ -192,6 +192,27 @@ TEST_F(FileLoadTest, AQueryAfterTheFileNameIsCutWhenThePathIsNoFile)
     EXPECT_EQ(Data(record), "plain");
 }
 
+// A "*" makes a wildcard listing only when no file of that name exists.
+TEST_F(FileLoadTest, AFileWithAStarInItsNameIsServedAsAFile)
+{
+    const std::string path = MakeFile("a*b.txt", "star");
+    MakeFile("other.txt", "x");
+    UrlRecord* record = Load("file://" + path);
+    EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+    EXPECT_EQ(Data(record), "star");
+}
+
+TEST_F(FileLoadTest, AWildcardListsTheMatchingFiles)
+{
+    MakeFile("one.txt", "1");
+    MakeFile("two.html", "2");
+    UrlRecord* record = Load("file://" + root + "/*.txt");
+    EXPECT_EQ(record->GetContentType(), ContentHtml);
+    const std::string page = Data(record);
+    EXPECT_NE(page.find(">one.txt</A>"), std::string::npos) << page;
+    EXPECT_EQ(page.find("two.html"), std::string::npos) << page;
+}
+
 TEST_F(FileLoadTest, AnUntypedFileIsSniffed)
 {
     const std::string path = MakeFile("README", "<html><body>x</body></html>");

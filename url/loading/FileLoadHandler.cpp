@@ -152,8 +152,9 @@ FileLoadHandler* FileLoadHandler::StartFileLoad(UrlLoadState* state, MessageHand
             }
         }
     }
-    if (!found && path.find('*') != std::string::npos) {
-        // A wildcard listing: the directory before the last component must exist.
+    // A wildcard listing: the directory before the last component must exist.
+    const bool wildcard = !found && path.find('*') != std::string::npos;
+    if (wildcard) {
         const size_t slash = path.rfind('/');
         found =
             slash != std::string::npos && Examine(slash ? path.substr(0, slash) : "/", &info) && S_ISDIR(info.st_mode);
@@ -165,9 +166,8 @@ FileLoadHandler* FileLoadHandler::StartFileLoad(UrlLoadState* state, MessageHand
 
     record->SetLoadStatus(URL_LOADING);
     state->SetExpectedLength(static_cast<uint32_t>(std::min<off_t>(info.st_size, UINT32_MAX)));
-    if (S_ISDIR(info.st_mode) || path.find('*') != std::string::npos) {
+    if (S_ISDIR(info.st_mode) || wildcard)
         return new (std::nothrow) FileLoadHandler(record, messages, path.c_str());
-    }
 
     if (record->GetContentType() == ContentHtml)
         state->SetMimeTypeText("text/html");
