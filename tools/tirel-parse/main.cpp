@@ -43,6 +43,7 @@
 #include "doc/style/StylePrefsServices.h"
 #include "doc/style/QtSystemFontList.h"
 #include "doc/dumps/CascadeDump.h"
+#include "doc/save/DocumentSaver.h"
 #include "core/prefs/PrefsServices.h"
 #include "url/registry/Url.h"
 #include "url/loading/UrlDataReader.h"
@@ -88,6 +89,7 @@ int Usage()
         "                           [--type MIME] [--chunks N | --random-chunks SEED] HTMLFILE\n"
         "       tirel-parse elements [--set 'Section|Key=Value']... [--base URL] [--area ID:X:Y]... HTMLFILE\n"
         "       tirel-parse fonts [--set 'Section|Key=Value']... [--step PX]...\n"
+        "       tirel-parse save [--set 'Section|Key=Value']... TARGET ADDRESS...\n"
         "  KIND: tag attr keyword css-property css-value pseudo media media-nocase colour entity\n"
         "        css-value-name (NAME is a code)\n",
         stderr);
@@ -601,22 +603,41 @@ int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::str
     return status;
 }
 
+// What a load through the registry needs around it: the application's event loop, the
+// global message handler with the socket layer's tick, the network hooks and the document
+// converters.
+class ToolNetwork {
+public:
+    ToolNetwork() : m_application(s_argc, s_argv)
+    {
+        MessageHandler::SetGlobal(&m_global);
+        NetworkHooks::Install(&m_hooks);
+        m_global.startTimer(100);
+        CharsetConverterFactory::Install(&m_converters);
+    }
+    ~ToolNetwork()
+    {
+        CharsetConverterFactory::Install(nullptr);
+        NetworkHooks::Install(nullptr);
+        MessageHandler::SetGlobal(nullptr);
+    }
+
+private:
+    static inline int s_argc = 1;
+    static inline char s_name[] = "tirel-parse";
+    static inline char* s_argv[] = {s_name, nullptr};
+    QCoreApplication m_application;
+    MessageHandler m_global;
+    CommNetworkHooks m_hooks;
+    DocumentConverterFactory m_converters;
+};
+
 // tree for an http address: it loads through the registry (the event loop and the socket
 // layer's tick run, and the data readers convert with the document converters); the
 // content type and the charset are the response's.
 int TreeFromAddress(const TreeOptions& options)
 {
-    static int applicationArgc = 1;
-    static char applicationName[] = "tirel-parse";
-    static char* applicationArgv[] = {applicationName, nullptr};
-    QCoreApplication application(applicationArgc, applicationArgv);
-    MessageHandler global;
-    MessageHandler::SetGlobal(&global);
-    CommNetworkHooks hooks;
-    NetworkHooks::Install(&hooks);
-    global.startTimer(100);
-    DocumentConverterFactory converters;
-    CharsetConverterFactory::Install(&converters);
+    ToolNetwork network;
     std::string out;
     int status = 2;
     {
@@ -641,10 +662,80 @@ int TreeFromAddress(const TreeOptions& options)
         prefs.Store().DropChanges();
         ProcessCommDeletes();
     }
-    CharsetConverterFactory::Install(nullptr);
-    NetworkHooks::Install(nullptr);
-    MessageHandler::SetGlobal(nullptr);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    return status;
+}
+
+// Loads the address through the registry until its load (and any redirect it follows) has
+// finished or failed; false, with a message, when it did not load.
+bool LoadToEnd(const Url& address, bool inlineLoad)
+{
+    UrlRecord* record = address.GetRep();
+    LoadWindow window;
+    if (record->Load(window.GetMessageHandler(), Url(), inlineLoad) != 1) {
+        std::fprintf(stderr, "tirel-parse: cannot load \"%s\"\n", record->Name(URL_NAME_MASKED));
+        return false;
+    }
+    const QDeadlineTimer deadline(60000);
+    auto finished = [&]() {
+        const int status = record->GetLoadStatus(true);
+        return window.failedText || (status != URL_LOADING && status != URL_NOT_LOADED);
+    };
+    while (!finished() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Messages the load posted at its end are handled before anything looks at it.
+    QCoreApplication::sendPostedEvents();
+    const int status = record->GetLoadStatus(true);
+    if (status == URL_LOADED)
+        return true;
+    if (status == URL_LOADING)
+        record->StopLoading(window.GetMessageHandler());
+    std::fprintf(stderr, "tirel-parse: \"%s\" did not load (status %d, message %d)\n", record->Name(URL_NAME_MASKED),
+                 status, window.failedText);
+    return false;
+}
+
+// save: loads the page and the resources it shows, as a window would have, then saves the
+// page with its inline files.
+int Save(int argc, char** argv)
+{
+    std::vector<std::string> changes;
+    std::vector<std::string> addresses;
+    const char* target = nullptr;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--set" && i + 1 < argc)
+            changes.push_back(argv[++i]);
+        else if (arg.rfind("--", 0) == 0)
+            return Usage();
+        else if (!target)
+            target = argv[i];
+        else
+            addresses.push_back(arg.front() == '/' ? FileAddress(argv[i]) : arg);
+    }
+    if (!target || addresses.empty())
+        return Usage();
+    ToolNetwork network;
+    int status = 2;
+    {
+        Prefs prefs("", "", "");
+        if (ApplyChanges(prefs, changes)) {
+            ViewerList viewers;
+            viewers.AddDefaultViewers();
+            UrlRegistry registry(&prefs, &viewers);
+            std::vector<Url> loaded;
+            for (size_t i = 0; i < addresses.size(); ++i) {
+                loaded.push_back(registry.GetUrl(addresses[i].c_str()));
+                LoadToEnd(loaded.back(), i > 0);
+            }
+            std::printf("result %d\n", SaveDocumentWithInlines(loaded.front(), target));
+            status = 0;
+        }
+        prefs.Store().DropChanges();
+        ProcessCommDeletes();
+    }
     return status;
 }
 
@@ -977,5 +1068,7 @@ int main(int argc, char** argv)
         return Xml(argc, argv);
     if (command == "css")
         return Css(argc, argv);
+    if (command == "save")
+        return Save(argc, argv);
     return Usage();
 }
