@@ -13,6 +13,7 @@
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
+#include "url/names/TextToHtml.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -88,31 +89,16 @@ bool WriteBytes(std::FILE* out, const char* from, const char* to)
     return std::fwrite(from, 1, n, out) == n;
 }
 
-// Text placed in an attribute value, escaped so that it reads back as the same text.
+// Text placed in an attribute value, escaped so that it reads back as the same text inside
+// either kind of quotes.
 std::string EscapeAttributeText(const std::string& text)
 {
     std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
+    for (char c : EscapeHtml(text)) {
+        if (c == '\'')
             out += "&#39;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        default:
+        else
             out += c;
-        }
     }
     return out;
 }
