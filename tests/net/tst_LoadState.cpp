@@ -181,6 +181,30 @@ TEST_F(LoadStateTest, HeadersComeBeforeDataAndTheEndLeavesTheDataStored)
     EXPECT_FALSE(r.handler()->HasCallback(record, MSG_REPORT_PROGRESS, 0));
 }
 
+TEST_F(LoadStateTest, OneDataMessageStoresReadsUntilAShortOneOrAQuarterMegabyte)
+{
+    Receiver r;
+    UrlRecord* record = Record("http://example.test/page");
+    record->Load(r.handler(), Url(), false);
+    const size_t full = static_cast<size_t>(registry->GetPrefs()->GetNetworkBufferSize()) * 1024 - 1;
+    // Two full reads and a short one go in with one message; the next read waits for its own.
+    script.pieces = {Page(full), Page(full), Page(10), Page(full)};
+    FromHandler(MSG_COMM_DATA_READY);
+    EXPECT_EQ(State()->DataPresent(), 2 * full + 10);
+    EXPECT_EQ(script.pieces.size(), 1u);
+    FromHandler(MSG_COMM_DATA_READY);
+    EXPECT_EQ(State()->DataPresent(), 3 * full + 10);
+    // Reads that keep coming back full stop once a message has stored 262144 bytes.
+    script.pieces.assign(100, Page(full));
+    FromHandler(MSG_COMM_DATA_READY);
+    const uint64_t stored = State()->DataPresent() - (3 * full + 10);
+    EXPECT_GE(stored, 262144u);
+    EXPECT_LT(stored, 262144u + full);
+    EXPECT_EQ(script.pieces.size(), 100 - stored / full);
+    FromHandler(MSG_COMM_CLOSED);
+    EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+}
+
 TEST_F(LoadStateTest, AnUntypedBodyIsAnnouncedOnlyAtItsEnd)
 {
     Receiver r;

@@ -75,6 +75,9 @@ UrlLoadState::HandlerMaker g_makers[URL_JAVASCRIPT + 1] = {&HttpLoadHandler::Mak
 // The one read buffer of every load.
 std::vector<char> g_readBuffer;
 
+// The most one data message stores: reads go on while they come back full, up to this.
+constexpr size_t kDataPerMessage = 262144;
+
 // The messages a record hears from the handler of its load.
 constexpr uint16_t kHandlerMessages[] = {MSG_COMM_CLOSED, MSG_COMM_ERROR, MSG_COMM_DATA_READY};
 
@@ -663,31 +666,44 @@ void UrlLoadState::HandleDataLoaded()
         AbortHandler(true);
         return;
     }
-    size_t count = 0;
-    {
-        BusyGuard busy(this);
-        count = handler->ReadData(buffer, size - 1);
-    }
-    if (m_handler != handler || count == 0)
-        return;  // nothing came, or the read ended the load
-    if (!EnsureStore()) {
-        AbortHandler(true);
-        // Nothing can keep the data: the load fails rather than waiting for ever.
-        if (GetLoadStatus() == URL_LOADING)
-            LoadingFailed(kErrorOutOfMemory);
-        return;
-    }
-    m_currentStore->AddData(buffer, count);
-    if (GetContentType() == kContentTypeUnknown) {
-        SniffContentType(this);
-        if (GetContentType() != kContentTypeUnknown) {
-            AnnounceHeaders();
-            SetHeadersAnnounced(true);
-            if (m_http)
-                m_http->headerLoaded = true;
-            m_record->SetVisitedTime(true);
+    // One message takes what the connection has ready, read by read, each read stored as it
+    // comes, until a read comes back short or the budget is used: with a message per read the
+    // message loop, not the network, would set the speed. The parts of a multipart body are
+    // read one read per message, so that a new part is started before its bytes are stored.
+    const bool oneRead = m_http && m_http->splitter;
+    size_t stored = 0;
+    for (;;) {
+        size_t count = 0;
+        {
+            BusyGuard busy(this);
+            count = handler->ReadData(buffer, size - 1);
         }
+        if (m_handler != handler || count == 0)
+            break;  // nothing came, or the read ended the load
+        if (!EnsureStore()) {
+            AbortHandler(true);
+            // Nothing can keep the data: the load fails rather than waiting for ever.
+            if (GetLoadStatus() == URL_LOADING)
+                LoadingFailed(kErrorOutOfMemory);
+            return;
+        }
+        m_currentStore->AddData(buffer, count);
+        stored += count;
+        if (GetContentType() == kContentTypeUnknown) {
+            SniffContentType(this);
+            if (GetContentType() != kContentTypeUnknown) {
+                AnnounceHeaders();
+                SetHeadersAnnounced(true);
+                if (m_http)
+                    m_http->headerLoaded = true;
+                m_record->SetVisitedTime(true);
+            }
+        }
+        if (oneRead || m_handler != handler || count < size - 1 || stored >= kDataPerMessage)
+            break;
     }
+    if (stored == 0)
+        return;
     if (DataMessageDue())
         m_receivers.BroadcastMessage(MSG_URL_DATA_LOADED, Par(m_record), GetInline() ? 1 : 0, 0, 0);
 }
