@@ -390,16 +390,22 @@ TEST_F(CacheStoreTest, FileErrorsGiveTheirMessageIds)
         ASSERT_EQ(state->errors.size(), 1u);
         EXPECT_EQ(state->errors[0], kErrorFileNotFound);
     }
-    // ENOSPC: a write to a full device fails the load, in SaveToFile and in AddData.
+    // ENOSPC: a write to a full device fails the load, in SaveToFile, in AddData once a
+    // block goes to the file, and at the end for the bytes that wait.
     state->errors.clear();
     {
         MemoryCacheStore store(record);
         store.AddData(data.data(), 100);
         EXPECT_FALSE(store.SaveToFile("/dev/full"));
         SavedFileStore full(record, nullptr, "/dev/full");
-        full.AddData(data.data(), data.size());
+        const std::string block = Pattern(CacheFileStore::kWriteBlock, 12);
+        full.AddData(block.data(), block.size());
         EXPECT_TRUE(full.IsFinished());
-        EXPECT_EQ(state->errors, (std::vector<int> {kErrorDiskFull, kErrorDiskFull}));
+        SavedFileStore end(record, nullptr, "/dev/full");
+        end.AddData(data.data(), data.size());
+        EXPECT_FALSE(end.IsFinished());
+        end.SetFinished();
+        EXPECT_EQ(state->errors, (std::vector<int> {kErrorDiskFull, kErrorDiskFull, kErrorDiskFull}));
     }
     // Another error: the text says what failed.
     state->errors.clear();
@@ -493,11 +499,58 @@ TEST_F(CacheStoreTest, CacheFileNamesAdvanceWithCarryAndStoresOpenNoOtherNames)
     }
 }
 
-TEST_F(CacheStoreTest, ACacheFileThatCannotBeWrittenWholeIsRemoved)
+TEST_F(CacheStoreTest, AReaderThatKeepsUpIsServedWhileTheFileIsWrittenInBlocks)
 {
-    const std::string data = Pattern(300000, 5);
+    const std::string data = Pattern(1200000, 8);
     DocumentCacheFileStore store(record);
-    // Files may grow to 100000 bytes: the write past that fails as on a full disk.
+    UrlDataReader reader(record, nullptr);
+    store.AttachReader(&reader);
+    std::string read;
+    bool sawUnwritten = false;
+    for (size_t at = 0; at < data.size(); at += 6143) {
+        store.AddData(data.data() + at, std::min<size_t>(6143, data.size() - at));
+        sawUnwritten = sawUnwritten || store.GetUnwrittenSize() > 0;
+        bool more = false;
+        while (size_t fill = reader.ReadData(more)) {
+            read.append(reader.GetBuffer(), fill);
+            reader.ConsumeData(fill);
+        }
+        ASSERT_EQ(read.size(), std::min(at + 6143, data.size())) << at;
+    }
+    EXPECT_EQ(read, data);
+    EXPECT_TRUE(sawUnwritten);
+    EXPECT_LE(store.GetUnwrittenSize(), CacheFileStore::kWriteBlock);
+    EXPECT_EQ(store.GetSize(), data.size());
+    // Whoever asks for the path finds every byte in the file.
+    const std::string path = store.GetFilePathName();
+    EXPECT_EQ(store.GetUnwrittenSize(), 0u);
+    EXPECT_EQ(FileText(path), data);
+    // A late reader reads the file from the start, and the rest as it comes.
+    store.AddData(data.data(), 1000);
+    UrlDataReader late(record, nullptr);
+    store.AttachReader(&late);
+    EXPECT_EQ(ReadAll(late).size(), data.size() + 1000);
+    store.SetFinished();
+    EXPECT_EQ(store.GetUnwrittenSize(), 0u);
+    EXPECT_EQ(FileText(path), data + data.substr(0, 1000));
+    EXPECT_EQ(registry->GetDiskUsage(), static_cast<int64_t>(data.size() + 1000));
+    EXPECT_TRUE(state->errors.empty());
+}
+
+struct FullDiskCase {
+    const char* name;
+    size_t total;
+    long fileLimit;  // the largest file the process may write
+};
+
+class FullDiskTest : public CacheStoreTest, public ::testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDiskTest, ACacheFileThatCannotBeWrittenWholeIsRemoved)
+{
+    const FullDiskCase& c = GetParam();
+    const std::string data = Pattern(c.total, 5);
+    DocumentCacheFileStore store(record);
+    // The write past the limit fails as on a full disk.
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct sigaction ignore {};
@@ -505,21 +558,31 @@ TEST_F(CacheStoreTest, ACacheFileThatCannotBeWrittenWholeIsRemoved)
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &previous);
     struct rlimit small = old;
-    small.rlim_cur = 100000;
+    small.rlim_cur = static_cast<rlim_t>(c.fileLimit);
     ::setrlimit(RLIMIT_FSIZE, &small);
     store.AddData(data.data(), 70000);  // past 65535: a cache file holds the data too
     const std::string name = store.GetFileName() ? store.GetFileName() : "";
     for (size_t at = 70000; at < data.size(); at += 10000)
-        store.AddData(data.data() + at, 10000);
+        store.AddData(data.data() + at, std::min<size_t>(10000, data.size() - at));
+    store.SetFinished();
     ::setrlimit(RLIMIT_FSIZE, &old);
     ::sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_FALSE(name.empty());
-    EXPECT_FALSE(state->errors.empty());
+    EXPECT_EQ(state->errors.size(), 1u);
     EXPECT_TRUE(store.IsFinished());
     EXPECT_EQ(store.GetFileName(), nullptr);
     EXPECT_FALSE(Exists(CachePath(name.c_str())));
     EXPECT_EQ(registry->GetDiskUsage(), 0);
 }
+
+constexpr FullDiskCase kFullDiskCases[] = {
+    {"while_memory_holds_a_copy", 300000, 100000},
+    {"writing_a_block", 900000, 400000},
+    {"writing_the_last_block_at_the_end", 600000, 550000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Limits, FullDiskTest, ::testing::ValuesIn(kFullDiskCases),
+                         [](const ::testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
 
 TEST_F(CacheStoreTest, UsageCountersNeverWrapNorFallBelowZero)
 {

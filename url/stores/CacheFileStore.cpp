@@ -25,6 +25,13 @@ uint64_t SizeOfPath(const char* path)
     return static_cast<uint64_t>(info.st_size);
 }
 
+// The one block file stores read through (everything runs on the GUI thread).
+char* SharedReadBlock()
+{
+    static std::unique_ptr<char[]> block(new char[CacheFileStore::kReadBlock]);
+    return block.get();
+}
+
 bool SameFile(const char* a, const char* b)
 {
     struct stat first;
@@ -106,6 +113,8 @@ CacheFileStore::CacheFileStore(std::unique_ptr<CacheStore> old, const char* name
 
 CacheFileStore::~CacheFileStore()
 {
+    if (IsTemporary() && !IsKept() && !m_name.empty())
+        m_tailSize = 0;  // the file goes with the store
     CloseStreamNow();
     if (IsTemporary() && !IsKept() && !m_name.empty()) {
         TakeOffDiskUse();
@@ -124,6 +133,15 @@ const char* CacheFileStore::GetFullPath() const
         return nullptr;
     m_fullPath = registry->GetCachePath(m_name.c_str());
     return m_fullPath.c_str();
+}
+
+const char* CacheFileStore::GetFilePathName() const
+{
+    // Whoever opens the file by its path finds every byte added so far; the store's data is
+    // the same before and after.
+    if (m_tailSize)
+        const_cast<CacheFileStore*>(this)->CatchUpFile();
+    return GetFullPath();
 }
 
 std::FILE* CacheFileStore::OpenStream(const char* mode)
@@ -167,6 +185,9 @@ std::FILE* CacheFileStore::OpenFile(const char* mode)
 
 void CacheFileStore::CloseStreamNow()
 {
+    // Callers that report a failed write have caught the file up before.
+    if (m_tailSize)
+        WriteTail();
     if (m_stream)
         std::fclose(m_stream);
     m_stream = nullptr;
@@ -239,6 +260,7 @@ uint64_t CacheFileStore::FileSizeOnDisk() const
 
 uint64_t CacheFileStore::GetFileSize()
 {
+    CatchUpFile();
     if (m_stream) {
         std::fflush(m_stream);
         return FileSizeOnDisk();
@@ -332,6 +354,8 @@ bool CacheFileStore::WriteMemoryToFile()
 
 void CacheFileStore::SetFinished()
 {
+    if (!CatchUpFile())
+        return;  // the failed write has finished the store
     if (m_stream) {
         const bool othersRead = m_openCount > 1;
         CloseStreamNow();
@@ -403,27 +427,89 @@ void CacheFileStore::AddData(const char* bytes, size_t length)
         m_streamWritable = true;
         ++m_openCount;
     }
-    std::fseek(m_stream, 0, SEEK_END);
-    const bool ok = std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
+    bool ok;
+    if (m_flags & kKeepOpen) {
+        ok = AppendToTail(bytes, length);
+    } else {
+        std::fseek(m_stream, 0, SEEK_END);
+        ok = std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
+    }
     if (!ok) {
-        FailLoad(FileErrorMessage(GetRecord(), "fwrite"));
-        CloseStreamNow();
-        m_openCount = 0;
-        // A cache file that could not be written whole (a full disk) goes at once: nothing
-        // may ever serve it as the document.
-        if (CountsAsDiskCache()) {
-            TakeOffDiskUse();
-            DeleteFile();
-            m_name.clear();
-            m_flags &= ~(kMemoryMode | kWriteThrough);
-        }
-        SetFinished();
+        WriteFailed();
         return;
     }
     if (!inMemory)
         SetFinalSize(GetFinalSize() + length);
     if (!(m_flags & kKeepOpen))
         ReleaseStream();
+}
+
+bool CacheFileStore::AppendToTail(const char* bytes, size_t length)
+{
+    if (!m_tail) {
+        m_tail.reset(new (std::nothrow) char[kWriteBlock]);
+        if (!m_tail) {
+            // No room for a tail: the bytes go to the file at once.
+            std::fseek(m_stream, 0, SEEK_END);
+            return std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
+        }
+    }
+    while (length) {
+        if (!m_tailSize)
+            m_tailStart = FileSizeOnDisk();
+        const size_t room = kWriteBlock - m_tailSize;
+        const size_t piece = length < room ? length : room;
+        std::memcpy(m_tail.get() + m_tailSize, bytes, piece);
+        m_tailSize += piece;
+        bytes += piece;
+        length -= piece;
+        if (m_tailSize == kWriteBlock && !WriteTail())
+            return false;
+    }
+    return true;
+}
+
+bool CacheFileStore::WriteTail()
+{
+    if (!m_tailSize)
+        return true;
+    std::FILE* stream = m_stream && m_streamWritable ? m_stream : nullptr;
+    std::FILE* own = nullptr;
+    if (!stream)
+        stream = own = OpenStream("ab+");
+    bool ok = stream && std::fwrite(m_tail.get(), 1, m_tailSize, stream) == m_tailSize && std::fflush(stream) == 0;
+    const int error = errno;
+    if (own && std::fclose(own) != 0)
+        ok = false;
+    errno = error;
+    m_tailStart += m_tailSize;
+    m_tailSize = 0;
+    return ok;
+}
+
+bool CacheFileStore::CatchUpFile()
+{
+    if (WriteTail())
+        return true;
+    WriteFailed();
+    return false;
+}
+
+void CacheFileStore::WriteFailed()
+{
+    m_tailSize = 0;
+    FailLoad(FileErrorMessage(GetRecord(), "fwrite"));
+    CloseStreamNow();
+    m_openCount = 0;
+    // A cache file that could not be written whole (a full disk) goes at once: nothing may
+    // ever serve it as the document.
+    if (CountsAsDiskCache()) {
+        TakeOffDiskUse();
+        DeleteFile();
+        m_name.clear();
+        m_flags &= ~(kMemoryMode | kWriteThrough);
+    }
+    SetFinished();
 }
 
 size_t CacheFileStore::ReadInto(UrlDataReader* reader, bool& more)
@@ -452,31 +538,47 @@ size_t CacheFileStore::ReadInto(UrlDataReader* reader, bool& more)
     }
     if (m_streamWritable)
         std::fflush(m_stream);
-    if (::fseeko(m_stream, static_cast<off_t>(reader->GetSourcePosition()), SEEK_SET) != 0) {
-        FailLoad(FileErrorMessage(GetRecord(), "fread"));
-        return reader->GetFill();
-    }
-    char block[kReadBlock];
+    // The bytes before the tail come from the file, the rest from the tail.
+    const int descriptor = ::fileno(m_stream);
+    char* block = SharedReadBlock();
+    uint64_t position = reader->GetSourcePosition();
     bool atEnd = false;
     for (;;) {
-        const size_t n = std::fread(block, 1, sizeof block, m_stream);
-        if (n == 0) {
-            if (std::ferror(m_stream)) {
-                std::clearerr(m_stream);
+        const char* bytes = block;
+        size_t n = 0;
+        if (m_tailSize && position >= m_tailStart) {
+            const uint64_t inTail = position - m_tailStart;
+            if (inTail >= m_tailSize) {
+                atEnd = true;
+                break;
+            }
+            bytes = m_tail.get() + inTail;
+            n = static_cast<size_t>(m_tailSize - inTail);
+        } else {
+            size_t want = kReadBlock;
+            if (m_tailSize && m_tailStart - position < want)
+                want = static_cast<size_t>(m_tailStart - position);
+            const ssize_t got = ::pread(descriptor, block, want, static_cast<off_t>(position));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
                 FailLoad(FileErrorMessage(GetRecord(), "fread"));
                 return reader->GetFill();
             }
-            atEnd = true;
-            break;
+            if (got == 0) {
+                atEnd = true;
+                break;
+            }
+            n = static_cast<size_t>(got);
         }
-        const size_t taken = reader->ConvertData(block, n);
+        const size_t taken = reader->ConvertData(bytes, n);
         reader->AdvanceSource(taken);
+        position += taken;
         if (taken < n) {
             more = true;
             break;
         }
     }
-    std::clearerr(m_stream);
     if (atEnd && !IsFinished() && MoreWillCome(reader))
         more = true;
     return reader->GetFill();
@@ -487,6 +589,8 @@ bool CacheFileStore::SaveToFile(const char* path)
     if ((m_flags & kMemoryMode) || m_name.empty())
         return CacheStore::SaveToFile(path);
     if (!path || !*path)
+        return false;
+    if (!CatchUpFile())
         return false;
     const char* own = GetFullPath();
     if (own && SameFile(own, path))
@@ -534,6 +638,8 @@ bool CacheFileStore::SaveToFile(const char* path)
 
 void CacheFileStore::CloseStream()
 {
+    if (!CatchUpFile())
+        return;  // the failed write closed the stream
     CloseStreamNow();
     m_openCount = 0;
 }
@@ -574,6 +680,8 @@ bool CacheFileStore::SwapOut()
 
 void CacheFileStore::Release()
 {
+    if (IsTemporary() && !IsKept() && !m_name.empty())
+        m_tailSize = 0;  // the file goes below
     CloseStreamNow();
     m_openCount = 0;
     if (IsTemporary() && !IsKept() && !m_name.empty()) {
@@ -591,6 +699,7 @@ void CacheFileStore::Release()
 
 void CacheFileStore::DeleteData()
 {
+    m_tailSize = 0;
     CloseStreamNow();
     m_openCount = 0;
     if (!m_name.empty()) {
@@ -613,7 +722,7 @@ uint64_t CacheFileStore::GetSize() const
 {
     const bool fileMode = !(m_flags & kMemoryMode);
     if (fileMode && !m_name.empty() && !GetFinalSize())
-        return FileSizeOnDisk();
+        return FileSizeOnDisk() + m_tailSize;
     if (GetFinalSize() && fileMode)
         return GetFinalSize();
     return GetMemorySize();

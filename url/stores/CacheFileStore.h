@@ -12,13 +12,17 @@
 // file or a file the user saves to (kind 4, a full path). Arriving data stays in memory up to
 // kMemoryOnlyLimit bytes; then a cache file is made and the data is kept in both places
 // (memory mode, reads served from memory) until it passes kMemoryCopyLimit, after which the
-// file alone holds it.
+// file alone holds it. A store that keeps its stream open appends to the file in blocks of
+// kWriteBlock bytes: the newest bytes wait in a tail buffer, from which readers that keep up
+// are served, and the file catches up before anyone else looks at it (its path, its size,
+// copies of it) and when the store is finished or its stream closed.
 class CacheFileStore : public CacheStore {
 public:
     static constexpr uint64_t kMemoryOnlyLimit = 65535;
     static constexpr uint64_t kMemoryCopyLimit = 262144;
     static constexpr size_t kCopyBlock = 60000;
-    static constexpr size_t kReadBlock = 4096;
+    static constexpr size_t kReadBlock = 65536;
+    static constexpr size_t kWriteBlock = 262144;
 
     // A store for the record. With a name the file holds the whole data (complete): a cache
     // file's size is counted as the registry's disk use. A name of kind 2 or 3 that the
@@ -45,7 +49,8 @@ public:
     int GetKind() const override { return m_kind; }
     void SetKind(int kind) override { m_kind = kind; }
     const char* GetFileName() const override { return m_name.empty() ? nullptr : m_name.c_str(); }
-    const char* GetFilePathName() const override { return GetFullPath(); }
+    // The full path, once the file holds every byte added so far.
+    const char* GetFilePathName() const override;
     uint64_t GetSize() const override;
     bool IsInMemory() const override { return (m_flags & kMemoryMode) || m_name.empty(); }
     bool HasData() const override;
@@ -66,6 +71,8 @@ public:
     bool IsKept() const { return m_flags & kKeep; }
     bool IsTemporary() const { return m_flags & kTemporary; }
     int GetOpenCount() const { return m_openCount; }
+    // Bytes added but not yet written to the file.
+    size_t GetUnwrittenSize() const { return m_tailSize; }
 
 protected:
     enum Flag : uint8_t {
@@ -91,6 +98,15 @@ private:
     // Opens the stream for appending and reading; the file must exist unless it is kind 4.
     std::FILE* OpenStream(const char* mode);
     void CloseStreamNow();
+    // Appends the bytes to the tail (the open stream's file takes it when it is full); false
+    // when a write failed.
+    bool AppendToTail(const char* bytes, size_t length);
+    // Writes the tail to the open stream; false (the tail dropped) when the write fails.
+    bool WriteTail();
+    // Writes the tail and handles a failed write as AddData does; false when it failed.
+    bool CatchUpFile();
+    // A write of the data failed: the load fails, a cache file goes, the store is finished.
+    void WriteFailed();
     void DeleteFile();
     void AddToDiskUse(uint64_t size);
     void TakeOffDiskUse();
@@ -102,5 +118,8 @@ private:
     uint8_t m_flags = 0;
     int m_openCount = 0;
     int m_kind;
-    uint64_t m_countedDisk = 0;  // what the registry's disk use holds for this file
+    uint64_t m_countedDisk = 0;      // what the registry's disk use holds for this file
+    std::unique_ptr<char[]> m_tail;  // kWriteBlock bytes once used
+    size_t m_tailSize = 0;
+    uint64_t m_tailStart = 0;  // where the tail's first byte goes in the file
 };
