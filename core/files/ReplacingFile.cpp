@@ -27,6 +27,32 @@ bool PermissionBitsAllowWriting(const struct stat& info)
     return info.st_mode & S_IWOTH;
 }
 
+// Whether the file at the path holds exactly the bytes written to the descriptor, with the same
+// owner and permission bits: replacing it would change nothing but cost a wait for the disk.
+bool HoldsTheSameFile(int descriptor, const std::string& path)
+{
+    struct stat written;
+    struct stat existing;
+    if (::fstat(descriptor, &written) != 0 || ::stat(path.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode) ||
+        written.st_size != existing.st_size || (written.st_mode & 07777) != (existing.st_mode & 07777) ||
+        written.st_uid != existing.st_uid || written.st_gid != existing.st_gid)
+        return false;
+    const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (other < 0)
+        return false;
+    char mine[8192];
+    char theirs[sizeof mine];
+    bool same = true;
+    for (off_t at = 0; same && at < written.st_size;) {
+        const ssize_t n = ::pread(descriptor, mine, sizeof mine, at);
+        same = n > 0 && ::pread(other, theirs, static_cast<size_t>(n), at) == n &&
+            std::memcmp(mine, theirs, static_cast<size_t>(n)) == 0;
+        at += n;
+    }
+    ::close(other);
+    return same;
+}
+
 }  // namespace
 
 ReplacingFile::ReplacingFile(std::string target) : m_target(std::move(target))
@@ -121,15 +147,20 @@ bool ReplacingFile::Commit()
 {
     if (!m_stream)
         return false;
-    bool ok = std::fflush(m_stream) == 0 && !std::ferror(m_stream) && ::fsync(::fileno(m_stream)) == 0;
+    // The temporary file lies beside the file the target's links lead to.
+    const std::string file = m_temporary.substr(0, m_temporary.size() - 7);
+    bool ok = std::fflush(m_stream) == 0 && !std::ferror(m_stream);
+    if (ok && HoldsTheSameFile(::fileno(m_stream), file)) {
+        Abandon();
+        return true;
+    }
+    ok = ok && ::fsync(::fileno(m_stream)) == 0;
     int savedErrno = ok ? 0 : errno;
     if (std::fclose(m_stream) != 0 && ok) {
         ok = false;
         savedErrno = errno;
     }
     m_stream = nullptr;
-    // The temporary file lies beside the file the target's links lead to.
-    const std::string file = m_temporary.substr(0, m_temporary.size() - 7);
     if (ok && ::rename(m_temporary.c_str(), file.c_str()) != 0) {
         ok = false;
         savedErrno = errno;

@@ -28,7 +28,8 @@ public:
 
     // Flushes, syncs and closes the stream, then renames the temporary file over the
     // target. False, and the message, when any step failed or a write had failed before;
-    // the temporary file is then removed and the old target kept.
+    // the temporary file is then removed and the old target kept. A target that holds the
+    // same bytes with the same owner and permissions already is kept as it is (true).
     bool Commit();
     // Closes and removes the temporary file; the target is untouched.
     void Abandon();

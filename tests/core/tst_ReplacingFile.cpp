@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -69,6 +70,44 @@ TEST(ReplacingFileTest, CountsEveryFailure)
     std::fputs("text\n", good.Stream());
     EXPECT_TRUE(good.Commit());
     EXPECT_EQ(ReplacingFile::FailureCount(), before + 1);
+}
+
+TEST(ReplacingFileTest, KeepsATargetThatHoldsTheSameBytesAndReplacesOneThatDiffers)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("data")).toStdString();
+    auto write = [&](const char* text) {
+        ReplacingFile file(path);
+        EXPECT_TRUE(file.Open("w", false));
+        std::fputs(text, file.Stream());
+        return file.Commit();
+    };
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    auto read = [&] {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
+    };
+    ASSERT_TRUE(write("first\n"));
+    const auto kept = inode();
+    ASSERT_TRUE(write("first\n"));
+    EXPECT_EQ(inode(), kept);                                                  // not replaced
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"data"});  // no temporary left
+    ASSERT_TRUE(write("first\nsecond\n"));
+    EXPECT_NE(inode(), kept);
+    EXPECT_EQ(read(), "first\nsecond\n");
+    ASSERT_TRUE(write("first\nsecoNd\n"));  // same length, other bytes
+    EXPECT_EQ(read(), "first\nsecoNd\n");
+    // Other permission bits are put right by replacing, even for the same bytes.
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const auto open = inode();
+    ASSERT_TRUE(write("first\nsecoNd\n"));
+    EXPECT_NE(inode(), open);
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace
