@@ -7,6 +7,8 @@
 #include "tests/net/PeerProcess.h"
 #include "tests/support/TestNames.h"
 #include "url/loading/UrlDataReader.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +160,21 @@ TEST(FindTokenAttribute, FindsTheFirstWithTheCode)
     EXPECT_FALSE(FindTokenAttribute(ATTR_BACKGROUND, attributes, value, length));
     EXPECT_EQ(value, nullptr);
     EXPECT_EQ(length, 0);
+}
+
+TEST(SaveDocumentWithInlines, DoesNothingForAPageStillLoadingOrWithoutData)
+{
+    UrlRegistry registry;
+    QTemporaryDir dir;
+    const std::string target = dir.path().toStdString() + "/page.html";
+    const Url page = registry.GetUrl("http://127.0.0.1/page.html");
+    // Not loaded: no data to read.
+    EXPECT_EQ(SaveDocumentWithInlines(page, target.c_str()), 0);
+    page.GetRep()->SetLoadStatus(URL_LOADING);
+    EXPECT_EQ(SaveDocumentWithInlines(page, target.c_str()), 0);
+    EXPECT_EQ(SaveDocumentWithInlines(page, nullptr), 0);
+    EXPECT_EQ(SaveDocumentWithInlines(Url(), target.c_str()), 0);
+    EXPECT_TRUE(Files(dir.path().toStdString()).empty());
 }
 
 // tirel-parse save against the save fixture serving a folder.
