@@ -8,6 +8,7 @@
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
 #include "app/ProgramPrefsServices.h"
+#include "app/ProgramSessionWindows.h"
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
@@ -34,6 +35,7 @@
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/window/WindowList.h"
 
 #include <clocale>
 
@@ -96,7 +98,14 @@ void CreateGlobals()
     g.registry->ReadVisitedLinks();
 
     NamedStep("create", "UrlImageCache");
-    NamedStep("create", "WindowList");
+    // The window list answers for new windows, link targets and the windows file; document
+    // windows register with it once the main window makes them.
+    g.windows = std::make_unique<WindowList>();
+    WindowListServices::Install(g.windows.get());
+    WindowListHooks::Install(g.windows.get());
+    g.sessionWindows = std::make_unique<ProgramSessionWindows>(*g.windows);
+    g.windowList = g.sessionWindows.get();
+    Trace::Create("WindowList");
     NamedStep("create", "PendingToken");
     NamedStep("create", "GlobalHistory");
 
@@ -126,8 +135,15 @@ void DestroyGlobals()
         if (g.prefs && !SaveStateOnExit::Run(*g.prefs, g.windowList, g.history))
             g.saveFailed = true;
     }
-    NamedStep("destroy", "WindowList");
     g.windowList = nullptr;
+    g.sessionWindows.reset();
+    if (g.windows) {
+        WindowListHooks::Install(nullptr);
+        WindowListServices::Install(nullptr);
+        Destroy(g.windows, "WindowList");
+    } else {
+        NamedStep("destroy", "WindowList");
+    }
 
     NamedStep("destroy", "GlobalHistory");
     g.history = nullptr;

@@ -17,6 +17,7 @@ class PrefsCoreSettings;
 class ProgramMessageBoxHost;
 class ProgramNetworkHooks;
 class ProgramPrefsServices;
+class ProgramSessionWindows;
 class QApplication;
 class QtSystemFontList;
 class SessionWindows;
@@ -26,6 +27,7 @@ class UiColors;
 class UrlRegistry;
 class ViewerList;
 class WidgetDialogDisplay;
+class WindowList;
 
 // Each singleton is made once and held here until DestroyGlobals. Steps whose subsystem is
 // not built yet (the shared elements, images, documents, the
@@ -45,6 +47,9 @@ struct Globals {
     std::unique_ptr<MessageHandler> globalHandler;
     std::unique_ptr<BuiltinIcons> icons;
     std::unique_ptr<EmptyMainWindow> mainWindow;
+    // The core windows; the shutdown saves them through windowList.
+    std::unique_ptr<WindowList> windows;
+    std::unique_ptr<ProgramSessionWindows> sessionWindows;
     // Absent until the windows subsystem makes them.
     SessionWindows* windowList = nullptr;
     HistoryEntries* history = nullptr;

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Names, DocumentSaveTest, ::testing::ValuesIn(kSaveCases
 TEST_F(DocumentManagerTest, ACancelledSaveDialogSavesNothing)
 {
     ShownDocument* document = ShowPage();
-    NamingDisplay display(QString());
+    NamingDisplay display {QString()};
     EXPECT_EQ(window->SaveURLAs(page, false, false), 1);
     EXPECT_EQ(window->SaveURLAs(Url(), false, false), 0);
     EXPECT_TRUE(document->log.empty());

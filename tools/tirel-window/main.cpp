@@ -13,16 +13,21 @@
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
+#include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
+#include "windows/seams/DocumentWindowFactory.h"
 #include "windows/window/Window.h"
 #include "windows/window/WindowGui.h"
+#include "windows/window/WindowList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +35,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+
+#include "core/messages/MessageEvent.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,12 +53,17 @@
 
 namespace {
 
-constexpr int kWindowId = 1;
+WindowList* g_windows = nullptr;
 
-void Line(const std::string& text)
+void Print(const std::string& text)
 {
-    std::fputs((std::to_string(kWindowId) + " " + text + "\n").c_str(), stdout);
+    std::fputs((text + "\n").c_str(), stdout);
     std::fflush(stdout);
+}
+
+void Line(const Window* window, const std::string& text)
+{
+    Print(std::to_string(window ? window->GetId() : 0) + " " + text);
 }
 
 std::string Quoted(const QString& text)
@@ -80,7 +92,9 @@ int Usage(const char* message)
         std::fprintf(stderr, "tirel-window: %s\n", message);
     std::fputs("usage: tirel-window [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                    [--size WxH] [--answer yes|no|cancel] [--timeout SECONDS] COMMAND...\n"
-               "commands: open TEXT, link URL, back, forward, go N, reload, stop, wait, history\n",
+               "                    [--restore FILE] COMMAND...\n"
+               "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
+               "          new, window N, close, clone, zoom N, windows, tree, save [FILE]\n",
                stderr);
     return 2;
 }
@@ -90,17 +104,18 @@ class PrintingGui : public WindowGui {
 public:
     Window* window = nullptr;
 
-    void LoadingStarted() override { Line("loading"); }
+    void LoadingStarted() override { Line(window, "loading"); }
     void LoadingFinished() override
     {
-        Line(std::string("done back=") + (window && window->CanGoBack() ? "1" : "0") +
-             " forward=" + (window && window->CanGoForward() ? "1" : "0"));
+        Line(window,
+             std::string("done back=") + (window && window->CanGoBack() ? "1" : "0") +
+                 " forward=" + (window && window->CanGoForward() ? "1" : "0"));
     }
     void SetProgressMessage(const QString&) override {}
     void SetHighlightedUrl(const QString&) override {}
-    void UpdateTitle(const QString& title) override { Line("title " + Quoted(title)); }
+    void UpdateTitle(const QString& title) override { Line(window, "title " + Quoted(title)); }
     void UpdateHistoryItem(int, const QString&) override {}
-    void SetSecurityLevel(int level, const char*) override { Line("security " + std::to_string(level)); }
+    void SetSecurityLevel(int level, const char*) override { Line(window, "security " + std::to_string(level)); }
     void SetTransferredData(qint64) override {}
     void SetImageCount(int) override {}
     void SetImagesPending(int) override {}
@@ -110,7 +125,7 @@ public:
             buffer[0] = '\0';
         return 2;
     }
-    void SelectUnknownDoc(const Url& url, int) override { Line("ask " + Address(url)); }
+    void SelectUnknownDoc(const Url& url, int) override { Line(window, "ask " + Address(url)); }
     void AddTransfer(const Url&, const char*) override {}
     QWidget* Widget() override { return nullptr; }
 };
@@ -137,7 +152,8 @@ public:
             button = (box.buttons & Cancel) ? Cancel : No;
             word = (box.buttons & Cancel) ? "cancel" : "no";
         }
-        Line("box " + std::to_string(box.textId) + " " + word + " " + Quoted(box.body));
+        Line(g_windows ? g_windows->GetActiveWindow() : nullptr,
+             "box " + std::to_string(box.textId) + " " + word + " " + Quoted(box.body));
         return button;
     }
     QString AskSaveFileName(QWidget*, const QString&) override { return QString(); }
@@ -146,25 +162,38 @@ private:
     std::string m_answer;
 };
 
-// Counts the events delivered to an object.
-class EventCounter : public QObject {
+// Counts the posted messages delivered to any handler.
+class MessageCounter : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent*) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        ++count;
+        if (event->type() == MessageEvent::kType)
+            ++count;
         return false;
     }
     long count = 0;
 };
 
-// Runs the loop until the window has nothing left to do, or the deadline passes: not loading,
-// idle, and nothing delivered to its handler over two checks in a row (a message handled
-// in one check may post another, such as a box to show).
-bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
+// Whether the window is done: not loading, idle, and its shown document's tree parsed.
+bool WindowIsDone(Window& window)
 {
-    MessageHandler* handler = window.GetMessageHandler();
-    EventCounter counter;
-    handler->installEventFilter(&counter);
+    if (window.IsLoading() || window.GetState() != Window::kIdle)
+        return false;
+    Document* shown = window.GetCurrentDoc();
+    if (shown && shown->GetKind() == kFramesDocument) {
+        auto* frames = static_cast<FramesDocument*>(shown);
+        return frames->IsParsed();
+    }
+    return true;
+}
+
+// Runs the loop until every window has nothing left to do, or the deadline passes: each one
+// done, and no message delivered anywhere over three checks in a row (a message handled in
+// one check may post another, such as a box to show or a link's new window).
+bool WaitIdle(WindowList& windows, const QElapsedTimer& clock, qint64 deadlineMs)
+{
+    MessageCounter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
     bool idle = false;
     int quietChecks = 0;
     long seen = -1;
@@ -172,11 +201,12 @@ bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
     QTimer check;
     check.setInterval(5);
     QObject::connect(&check, &QTimer::timeout, [&] {
-        QCoreApplication::sendPostedEvents(handler, 0);
-        const bool still = !window.IsLoading() && window.GetState() == Window::kIdle && counter.count == seen;
+        bool still = counter.count == seen;
+        for (Window* window = windows.FirstWindow(); window && still; window = windows.NextWindow(window))
+            still = WindowIsDone(*window);
         seen = counter.count;
         quietChecks = still ? quietChecks + 1 : 0;
-        if (quietChecks >= 2) {
+        if (quietChecks >= 3) {
             idle = true;
             loop.quit();
         } else if (clock.elapsed() > deadlineMs) {
@@ -185,16 +215,17 @@ bool WaitIdle(Window& window, const QElapsedTimer& clock, qint64 deadlineMs)
     });
     check.start();
     loop.exec();
-    handler->removeEventFilter(&counter);
+    QCoreApplication::instance()->removeEventFilter(&counter);
     return idle;
 }
 
 void PrintHistory(Window& window)
 {
     DocumentManager* manager = window.GetDocManager0();
-    Line("history current=" + std::to_string(window.GetHistoryCurrent()) +
-         " min=" + std::to_string(window.GetHistoryMinimum()) + " max=" + std::to_string(window.GetHistoryMaximum()) +
-         " url=" + Address(manager->GetCurrentURL()));
+    Line(&window,
+         "history current=" + std::to_string(window.GetHistoryCurrent()) +
+             " min=" + std::to_string(window.GetHistoryMinimum()) +
+             " max=" + std::to_string(window.GetHistoryMaximum()) + " url=" + Address(manager->GetCurrentURL()));
     for (DocHistoryEntry* entry = manager->FirstEntry(); entry; entry = entry->Next()) {
         Document* document = entry->GetDocument();
         std::string text = "entry " + std::to_string(entry->GetNumber()) +
@@ -203,8 +234,83 @@ void PrintHistory(Window& window)
             (entry->OwnsDocument() ? " own " : " shared ") + Address(entry->GetUrl()) + " " + Quoted(entry->GetTitle());
         if (entry == manager->GetCurrentEntry())
             text += " current";
-        Line(text);
+        Line(&window, text);
     }
+}
+
+// The shown document's parse tree, as tirel-parse tree prints it.
+void PrintTree(Window& window)
+{
+    Line(&window, "tree");
+    Document* shown = window.GetCurrentDoc();
+    if (shown && shown->GetKind() == kFramesDocument) {
+        LogicalDocument* tree = static_cast<FramesDocument*>(shown)->GetLogicalDocument();
+        const std::string dump = tree ? DumpTree(tree->GetRoot()) : std::string();
+        std::fwrite(dump.data(), 1, dump.size(), stdout);
+    }
+    Line(&window, "end");
+}
+
+// The tool's document windows: headless, each with a printing GUI. A window is announced
+// ("W opened") when it is made; while a windows file is read, only once its record was read
+// (it may take its saved id), which is when the next one is asked for or the reading ends.
+class ToolWindows : public DocumentWindowFactory {
+public:
+    ToolWindows(WindowList& list, int width, int height) : m_list(list), m_width(width), m_height(height) {}
+
+    Window* NewDocumentWindow() override
+    {
+        AnnounceHeld();
+        auto gui = std::make_unique<PrintingGui>();
+        Window* window = m_list.AddWindow(gui.get());
+        gui->window = window;
+        window->GetOutputDevice()->SetViewSize(m_width, m_height);
+        m_guis.push_back(std::move(gui));
+        if (m_holding)
+            m_held = window;
+        else
+            Line(window, "opened");
+        return window;
+    }
+
+    void HoldAnnouncements(bool on)
+    {
+        if (!on)
+            AnnounceHeld();
+        m_holding = on;
+    }
+
+private:
+    void AnnounceHeld()
+    {
+        if (m_held)
+            Line(m_held, "opened");
+        m_held = nullptr;
+    }
+
+    WindowList& m_list;
+    int m_width;
+    int m_height;
+    bool m_holding = false;
+    Window* m_held = nullptr;
+    std::vector<std::unique_ptr<PrintingGui>> m_guis;
+};
+
+bool IsCommandWord(const std::string& word)
+{
+    for (const char* command : {"open", "link", "back", "forward", "go", "reload", "stop", "wait", "history", "new",
+                                "window", "close", "clone", "zoom", "windows", "tree", "save"})
+        if (word == command)
+            return true;
+    return false;
+}
+
+bool IsNumber(const char* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    std::strtoll(text, &end, 10);
+    return end != text && !*end;
 }
 
 // "Section|Key=Value".
@@ -239,6 +345,7 @@ int main(int argc, char** argv)
     int height = 600;
     std::string answer = "cancel";
     long timeoutSeconds = 30;
+    std::string restoreFile;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -270,6 +377,8 @@ int main(int argc, char** argv)
             if (value != "yes" && value != "no" && value != "cancel")
                 return Usage("--answer wants yes, no or cancel");
             answer = value;
+        } else if (arg == "--restore") {
+            restoreFile = value;
         } else if (arg == "--timeout") {
             char* end = nullptr;
             timeoutSeconds = std::strtol(value.c_str(), &end, 10);
@@ -283,19 +392,19 @@ int main(int argc, char** argv)
     const int firstCommand = i;
     for (int k = firstCommand; k < argc; ++k) {
         const std::string command = argv[k];
-        if (command == "open" || command == "link" || command == "go") {
+        if (command == "open" || command == "link" || command == "go" || command == "window" || command == "zoom") {
             if (k + 1 >= argc)
                 return Usage(("missing argument of " + command).c_str());
-            if (command == "go") {
-                char* end = nullptr;
-                errno = 0;
-                std::strtoll(argv[k + 1], &end, 10);
-                if (end == argv[k + 1] || *end)
-                    return Usage("go wants a number");
-            }
+            if ((command == "go" || command == "window" || command == "zoom") && !IsNumber(argv[k + 1]))
+                return Usage((command + " wants a number").c_str());
             ++k;
-        } else if (command != "back" && command != "forward" && command != "reload" && command != "stop" &&
-                   command != "wait" && command != "history") {
+            // A link's target is the next word when that is no command.
+            if (command == "link" && k + 1 < argc && !IsCommandWord(argv[k + 1]))
+                ++k;
+        } else if (command == "save") {
+            if (k + 1 < argc && !IsCommandWord(argv[k + 1]))
+                ++k;
+        } else if (!IsCommandWord(command)) {
             return Usage(("unknown command " + command).c_str());
         }
     }
@@ -341,25 +450,94 @@ int main(int argc, char** argv)
         AnsweringDisplay display(answer);
         DialogDisplay::Install(&display);
 
-        PrintingGui gui;
-        auto window = std::make_unique<Window>(kWindowId, &gui);
-        gui.window = window.get();
-        window->GetOutputDevice()->SetViewSize(width, height);
-        Line("opened");
+        WindowList windows;
+        g_windows = &windows;
+        WindowListServices::Install(&windows);
+        WindowListHooks::Install(&windows);
+        ToolWindows factory(windows, width, height);
+        DocumentWindowFactory::Install(&factory);
+
+        Window* window = nullptr;
+        if (!restoreFile.empty()) {
+            factory.HoldAnnouncements(true);
+            windows.ReadSession(restoreFile.c_str(), false);
+            factory.HoldAnnouncements(false);
+            window = windows.FirstWindow();
+        } else {
+            window = windows.OpenNewWindow();
+        }
 
         QElapsedTimer clock;
         clock.start();
         const qint64 deadline = static_cast<qint64>(timeoutSeconds) * 1000;
         for (int k = firstCommand; k < argc && status == 0; ++k) {
             const std::string command = argv[k];
+            // A word after the command that belongs to it.
+            const auto optional = [&]() -> const char* {
+                return k + 1 < argc && !IsCommandWord(argv[k + 1]) ? argv[++k] : nullptr;
+            };
+            if (command == "new") {
+                window = windows.OpenNewWindow();
+                continue;
+            }
+            if (command == "window") {
+                const long long id = std::strtoll(argv[++k], nullptr, 10);
+                Window* chosen = id > 0 && id <= INT_MAX ? windows.FindWindowById(static_cast<int>(id)) : nullptr;
+                if (!chosen) {
+                    Print("no window " + std::string(argv[k]));
+                    continue;
+                }
+                window = chosen;
+                windows.SetActiveWindow(window);
+                continue;
+            }
+            if (command == "windows") {
+                for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
+                    Line(each,
+                         "window name=" + Quoted(each->GetName()) +
+                             (each == windows.GetActiveWindow() ? " active" : ""));
+                continue;
+            }
+            if (command == "save") {
+                const char* file = optional();
+                Print(std::string("saved ") + std::to_string(windows.SaveSession(file)));
+                continue;
+            }
+            if (command == "wait") {
+                if (!WaitIdle(windows, clock, deadline)) {
+                    Print("timeout");
+                    status = 1;
+                    break;
+                }
+                for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
+                    Line(each, "idle");
+                continue;
+            }
+            if (!window) {
+                // Every window was closed: the command's words are skipped.
+                Print("no window");
+                if (command == "open" || command == "go" || command == "zoom")
+                    ++k;
+                else if (command == "link" && ++k)
+                    optional();
+                continue;
+            }
             if (command == "open") {
                 window->OpenUrlText(argv[++k], false, 0);
             } else if (command == "link") {
                 Document* shown = window->GetCurrentDoc();
                 const Url base = shown ? shown->GetURL() : Url();
                 const Url url = registry.GetResolvedUrl(shown ? &base : nullptr, argv[++k], false);
-                if (!url.IsEmpty())
+                const char* target = optional();
+                if (url.IsEmpty())
+                    continue;
+                if (shown) {
+                    // A click on a link of the shown document.
+                    const char* name = target;
+                    shown->HandleLinkEvent(url, &name, Document::kOnClick, false, false);
+                } else {
                     window->OpenLinkURL(url, base, -1, false);
+                }
             } else if (command == "back") {
                 window->Back();
             } else if (command == "forward") {
@@ -373,19 +551,26 @@ int main(int argc, char** argv)
                 window->Reload();
             } else if (command == "stop") {
                 window->Stop();
-            } else if (command == "wait") {
-                if (!WaitIdle(*window, clock, deadline)) {
-                    std::fputs("timeout\n", stdout);
-                    std::fflush(stdout);
-                    status = 1;
-                    break;
-                }
-                Line("idle");
             } else if (command == "history") {
                 PrintHistory(*window);
+            } else if (command == "close") {
+                Line(window, "closed");
+                windows.DeleteWindow(window);
+                window = windows.FirstWindow();
+            } else if (command == "clone") {
+                window->Duplicate();
+            } else if (command == "zoom") {
+                long long percent = std::strtoll(argv[++k], nullptr, 10);
+                window->SetScale(static_cast<int>(std::clamp<long long>(percent, INT_MIN, INT_MAX)));
+                Line(window, "zoom " + std::to_string(window->GetScale()));
+            } else if (command == "tree") {
+                PrintTree(*window);
             }
         }
-        window.reset();
+        DocumentWindowFactory::Install(nullptr);
+        WindowListHooks::Install(nullptr);
+        WindowListServices::Install(nullptr);
+        g_windows = nullptr;
         DialogDisplay::Install(nullptr);
         NetworkHooks::Install(nullptr);
         MessageHandler::SetGlobal(nullptr);

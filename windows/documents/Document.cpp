@@ -18,14 +18,6 @@ namespace {
 
 unsigned g_documentSerial = 0;
 
-// Event codes of the script event table that the base class uses.
-constexpr int kOnClick = 7;
-constexpr int kOnMouseDown = 8;
-constexpr int kOnMouseUp = 9;
-constexpr int kOnMouseOver = 10;
-constexpr int kOnMouseMove = 11;
-constexpr int kOnSubmit = 22;
-
 }  // namespace
 
 Document::Document(DocumentManager* manager, const Url& url, int width, int height, int frameId)
@@ -592,7 +584,8 @@ void Document::HandleLinkEvent(const Url& link, const char** targetName, int eve
         if (targetName)
             *targetName = target;
         ClearSelection();
-        WindowListServices::Installed()->OpenURLInTarget(window, this, link, frameId, target, newWindow, keepOrder);
+        WindowListServices::Installed()->OpenURLInTarget(window, this, link, frameId, target, newWindow, keepOrder,
+                                                         true);
     } else if (eventCode == kOnMouseOver) {
         // The unescaped form of the address, with its fragment.
         window->SetHoverLink(link.Name(4), link.GetAnchorName());

@@ -32,6 +32,23 @@ enum DocumentKind : int {
 // through these. Owned by the history entry that owns it (several entries may share one).
 class Document : public MessageTarget, public PurgeableDocument {
 public:
+    // Event codes: the indices of the script host's element event table.
+    enum EventCode : int {
+        kOnClick = 7,
+        kOnMouseDown = 8,
+        kOnMouseUp = 9,
+        kOnMouseOver = 10,
+        kOnMouseMove = 11,
+        kOnMouseOut = 12,
+        kOnLoad = 16,
+        kOnUnload = 17,
+        kOnError = 19,
+        kOnChange = 21,
+        kOnSubmit = 22,
+        kOnFocus = 24,
+        kOnBlur = 25,
+    };
+
     Document(DocumentManager* manager, const Url& url, int width, int height, int frameId);
     // Takes the document off the inactive list; both Urls are released.
     ~Document() override;

@@ -7,6 +7,8 @@
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 
+#include <QtGlobal>
+
 namespace {
 
 quintptr IdOf(const Url& url)
@@ -154,4 +156,42 @@ int FramesDocument::PurgeContent()
     if (m_switchDepth > 0 || IsInUse())
         return 0;
     return 1;
+}
+
+int FramesDocument::FindFrameByName(const char*)
+{
+    return -1;
+}
+
+void FramesDocument::FindTargetFrame(const char** targetName, int* frameId)
+{
+    int ignored = -1;
+    if (!frameId)
+        frameId = &ignored;
+    *frameId = -1;
+    const char* name = targetName ? *targetName : nullptr;
+    if (!name || !*name) {
+        *frameId = GetFrameId();
+        return;
+    }
+    // The reserved names are compared without regard to case.
+    if (qstricmp(name, "_self") == 0) {
+        *frameId = GetFrameId();
+    } else if (qstricmp(name, "_parent") == 0) {
+        Document* parent = GetParentDocument();
+        *frameId = parent ? parent->GetFrameId() : -1;
+    } else if (qstricmp(name, "_top") == 0) {
+        *frameId = -1;
+    } else if (qstricmp(name, "_blank") == 0) {
+        *frameId = -2;
+    } else {
+        int found = FindFrameByName(name);
+        Document* top = GetTopDocument();
+        if (found < 0 && top && top != this && top->GetKind() == kFramesDocument)
+            found = static_cast<FramesDocument*>(top)->FindFrameByName(name);
+        if (found < 0)
+            return;  // left for the window list, as a window name
+        *frameId = found;
+    }
+    *targetName = nullptr;
 }

@@ -29,6 +29,9 @@ public:
     int IsFormatted() override;
     bool NeedsLoading(bool check) override;
     int PurgeContent() override;
+    void FindTargetFrame(const char** targetName, int* frameId) override;
+    // The number of the frame of that name, -1 when none (no frames are made yet).
+    int FindFrameByName(const char* name);
     void SetFramesFlag(int flag) { m_framesFlag = flag; }
     int GetFramesFlag() const { return m_framesFlag; }
 

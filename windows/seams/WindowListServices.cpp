@@ -16,7 +16,7 @@ public:
     void RepaintVisitedLinks(const Url&) override {}
     Window* FindWindow(int) override { return nullptr; }
     void OpenURLInTarget(Window* window, Document* document, const Url& url, int frameId, const char*, bool,
-                         bool keepOrder) override
+                         bool keepOrder, bool) override
     {
         if (window)
             window->OpenLinkURL(url, document ? document->GetURL() : Url(), frameId, keepOrder);

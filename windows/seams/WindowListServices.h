@@ -21,9 +21,11 @@ public:
     virtual void RepaintVisitedLinks(const Url& url) = 0;
     // The open window with that id, or null.
     virtual Window* FindWindow(int id) = 0;
-    // Follows a link of a document into its target (a frame, a named window or a new one).
+    // Follows a link of a document into its target (a frame, a named window or a new one):
+    // at once, or with post set through a message to the target window (or the program's
+    // handler for a new window).
     virtual void OpenURLInTarget(Window* window, Document* document, const Url& url, int frameId, const char* target,
-                                 bool newWindow, bool keepOrder) = 0;
+                                 bool newWindow, bool keepOrder, bool post) = 0;
 
     static void Install(WindowListServices* services);
     // The installed list, or the no-op default (never null).

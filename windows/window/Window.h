@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -79,6 +80,19 @@ public:
     bool GetLoadImages() const { return m_loadImages; }
     Url GetCurrentURL() const;
     int GetId() const { return m_id; }
+    // Only the window list renumbers a window (a restored window takes its saved id).
+    void SetId(int id) { m_id = id; }
+    // Every window of this program is of kind 0 (kind 6 would keep it out of the windows file
+    // and off scripts).
+    int GetKind() const { return m_kind; }
+
+    // The window's record of the saved-windows file (version 1015); false when a write failed.
+    bool WriteState(std::FILE* stream);
+    // Reads a record of that version into the window (restore: the start-up preference may
+    // leave the history out). The window id is given back through savedId and not taken, so
+    // that the list can refuse one an open window has. False when the file ended or failed
+    // inside the record: what was read is kept.
+    bool ReadState(std::FILE* stream, int version, bool restore, int* savedId);
 
     // Called by documents, managers and the window list.
     DocumentManager* GetDocManager(int frameId) const;
@@ -126,6 +140,7 @@ public:
     int GetCursor() const { return m_cursor; }
     void SetLinkTargetWindow(Window* window);
     Window* GetLinkTargetWindow() const;
+    int GetLinkTargetId() const { return m_linkTargetWindow; }
     const char* GetName() const { return m_name.c_str(); }
     void UpdateDocumentSize();
     void ApplyPreferences(bool showScrollbars, bool showWindowToolbars, int zoom);
@@ -179,4 +194,8 @@ private:
     bool m_printPreview = false;
     bool m_printing = false;
     bool m_closing = false;
+    int m_kind = 0;
+    // Carried only through the saved-windows file.
+    int m_geometry[4] = {0, 0, 0, 0};
+    std::string m_extraText;
 };

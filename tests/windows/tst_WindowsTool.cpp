@@ -1,0 +1,268 @@
+// tests/windows/tst_WindowsTool.cpp
+// tirel-window with several windows against a python3 page peer: new, close, link targets, clones, the windows file, trees.
+#include "tests/net/PeerProcess.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::PeerProcess;
+
+struct ToolRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+};
+
+class WindowsToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WritePage("a.html", "<title>A</title><p>page a <a href=\"b.html\">b</a>\n");
+        WritePage("b.html", "<title>B</title><p>page b\n");
+        WritePage("c.html", "<title>C</title><p>page c\n");
+        ASSERT_TRUE(peer.StartFixture("page_peer.py", {pages.path()}));
+        port = std::to_string(peer.Port());
+    }
+
+    void WritePage(const char* name, const std::string& text)
+    {
+        QFile file(pages.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    std::string Base() const { return "http://127.0.0.1:" + port; }
+
+    static std::vector<std::string> Lines(QProcess& process, const std::string& port)
+    {
+        std::vector<std::string> lines;
+        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+            std::string text = line.toStdString();
+            if (text.empty())
+                continue;
+            for (size_t at; (at = text.find(":" + port)) != std::string::npos;)
+                text.replace(at, port.size() + 1, ":P");
+            lines.push_back(text);
+        }
+        return lines;
+    }
+
+    ToolRun RunProgram(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        ToolRun run;
+        if (!process.waitForStarted(5000) || !process.waitForFinished(60000))
+            return run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.lines = Lines(process, port);
+        return run;
+    }
+
+    // The tool with a private home and no system files; "P" stands for the peer's port.
+    ToolRun Run(const std::vector<std::string>& arguments, const char* timeout = "20")
+    {
+        QStringList all {
+            "--home",    home.path(), "--global", home.filePath("no-global"), "--fixed", home.filePath("no-fixed"),
+            "--timeout", timeout};
+        for (std::string argument : arguments) {
+            for (size_t at; (at = argument.find("@P@")) != std::string::npos;)
+                argument.replace(at, 3, Base());
+            all << QString::fromStdString(argument);
+        }
+        return RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-window/tirel-window"), all);
+    }
+
+    // The lines that start with the prefix, in order.
+    static std::vector<std::string> Matching(const ToolRun& run, const std::string& prefix)
+    {
+        std::vector<std::string> out;
+        std::copy_if(run.lines.begin(), run.lines.end(), std::back_inserter(out),
+                     [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+        return out;
+    }
+
+    int Requests() { return peer.CountLines("REQUEST "); }
+
+    QTemporaryDir home;
+    QTemporaryDir pages;
+    PeerProcess peer;
+    std::string port;
+};
+
+TEST_F(WindowsToolTest, NewWindowsTakeTheLowestFreeIdAndTheLastIsActive)
+{
+    const ToolRun run = Run({"new", "new", "new", "window", "3", "close", "new", "windows"});
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<std::string> expected = {
+        "1 opened", "2 opened",           "3 opened",           "4 opened",           "3 closed",
+        "3 opened", "1 window name=\"\"", "2 window name=\"\"", "4 window name=\"\"", "3 window name=\"\" active",
+    };
+    EXPECT_EQ(run.lines, expected);
+}
+
+TEST_F(WindowsToolTest, ALinkIntoANamedWindowOpensItOnceAndThenReusesIt)
+{
+    const ToolRun run = Run({"open", "@P@/a.html", "wait", "link", "b.html", "news", "wait", "windows", "link",
+                             "c.html", "news", "wait", "windows", "history", "window", "2", "history"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "2 opened").size(), 1u);
+    EXPECT_EQ(Matching(run, "3 "), std::vector<std::string> {});
+    EXPECT_EQ(Matching(run, "2 window"),
+              (std::vector<std::string> {"2 window name=\"news\" active", "2 window name=\"news\" active"}));
+    EXPECT_EQ(Matching(run, "1 entry"),
+              (std::vector<std::string> {"1 entry 1 doc=1 kind=6 own http://127.0.0.1:P/a.html \"A\" current"}));
+    EXPECT_EQ(Matching(run, "2 entry"),
+              (std::vector<std::string> {
+                  "2 entry 1 doc=2 kind=6 own http://127.0.0.1:P/b.html \"B\"",
+                  "2 entry 2 doc=3 kind=6 own http://127.0.0.1:P/c.html \"C\" current",
+              }));
+}
+
+struct TargetCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> targets;  // one link to b.html per target
+    std::vector<std::string> windows;  // the windows list at the end
+    std::string firstShows;            // window 1's address at the end
+};
+
+class WindowsToolTargetTest : public WindowsToolTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(WindowsToolTargetTest, TheTargetNameChoosesTheWindow)
+{
+    const TargetCase& c = GetParam();
+    std::vector<std::string> arguments = c.options;
+    for (const char* word : {"open", "@P@/a.html", "wait"})
+        arguments.push_back(word);
+    for (const std::string& target : c.targets) {
+        for (const std::string& word : {std::string("window"), std::string("1"), std::string("link"),
+                                        std::string("b.html"), target, std::string("wait")})
+            arguments.push_back(word);
+    }
+    for (const char* word : {"window", "1", "windows", "history"})
+        arguments.push_back(word);
+    const ToolRun run = Run(arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> windows;
+    for (const std::string& line : run.lines)
+        if (line.find(" window name=") != std::string::npos)
+            windows.push_back(line);
+    EXPECT_EQ(windows, c.windows);
+    const std::vector<std::string> history = Matching(run, "1 history");
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_NE(history[0].find(" url=http://127.0.0.1:P/" + c.firstShows), std::string::npos) << history[0];
+}
+
+const TargetCase kTargetCases[] = {
+    {"blank_any_case_opens_a_new_window",
+     {},
+     {"_Blank"},
+     {"1 window name=\"\" active", "2 window name=\"\""},
+     "a.html"},
+    {"self_stays", {}, {"_self"}, {"1 window name=\"\" active"}, "b.html"},
+    {"top_at_top_level_stays", {}, {"_TOP"}, {"1 window name=\"\" active"}, "b.html"},
+    {"parent_at_top_level_stays", {}, {"_parent"}, {"1 window name=\"\" active"}, "b.html"},
+    {"window_names_keep_their_case",
+     {},
+     {"Main", "main", "Main"},
+     {"1 window name=\"\" active", "2 window name=\"Main\"", "3 window name=\"main\""},
+     "a.html"},
+    {"ignore_target_keeps_blank_links_here",
+     {"--set", "User Prefs|Ignore Target=1"},
+     {"_blank"},
+     {"1 window name=\"\" active"},
+     "b.html"},
+    {"ignore_target_keeps_named_links_here",
+     {"--set", "User Prefs|Ignore Target=1"},
+     {"news"},
+     {"1 window name=\"\" active"},
+     "b.html"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Targets, WindowsToolTargetTest, ::testing::ValuesIn(kTargetCases),
+                         [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
+
+TEST_F(WindowsToolTest, ACloneHasTheSameHistoryAndShowsTheCurrentEntry)
+{
+    const ToolRun run = Run({"open", "@P@/a.html", "wait", "open", "@P@/b.html", "wait", "back", "wait", "clone",
+                             "wait", "window", "2", "history"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "2 history"),
+              (std::vector<std::string> {"2 history current=1 min=1 max=2 url=http://127.0.0.1:P/a.html"}));
+    const std::vector<std::string> entries = Matching(run, "2 entry");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_NE(entries[0].find("/a.html \"A\" current"), std::string::npos) << entries[0];
+    EXPECT_NE(entries[1].find("/b.html \"B\""), std::string::npos) << entries[1];
+}
+
+TEST_F(WindowsToolTest, SavedWindowsComeBackWithTheirHistories)
+{
+    const std::string file = home.filePath("saved.win").toStdString();
+    const ToolRun saved = Run({"open", "@P@/a.html", "wait", "open", "@P@/b.html", "wait", "zoom", "135", "new", "open",
+                               "@P@/c.html", "wait", "save", file});
+    EXPECT_EQ(saved.exitCode, 0);
+    EXPECT_EQ(Matching(saved, "saved"), std::vector<std::string> {"saved 1"});
+    EXPECT_EQ(Matching(saved, "1 zoom"), std::vector<std::string> {"1 zoom 130"});
+
+    const ToolRun restored = Run({"--restore", file, "windows", "history", "window", "2", "history"});
+    EXPECT_EQ(restored.exitCode, 0);
+    const std::vector<std::string> expected = {
+        "1 opened",
+        "2 opened",
+        "1 window name=\"\"",
+        "2 window name=\"\" active",
+        "1 history current=2 min=1 max=2 url=-",
+        "1 entry 1 doc=1 kind=6 own http://127.0.0.1:P/a.html \"A\"",
+        "1 entry 2 doc=2 kind=6 own http://127.0.0.1:P/b.html \"B\"",
+        "2 history current=1 min=1 max=1 url=-",
+        "2 entry 1 doc=3 kind=6 own http://127.0.0.1:P/c.html \"C\"",
+    };
+    EXPECT_EQ(restored.lines, expected);
+}
+
+TEST_F(WindowsToolTest, SaveWithoutAFileWritesThePreferencesFile)
+{
+    const ToolRun run = Run({"new", "save"});
+    EXPECT_EQ(Matching(run, "saved"), std::vector<std::string> {"saved 1"});
+    EXPECT_TRUE(QFile::exists(home.filePath(".tirel/tirel.win")));
+    const ToolRun refused = Run({"new", "save", home.filePath("no/such/folder/x.win").toStdString()});
+    EXPECT_EQ(Matching(refused, "saved"), std::vector<std::string> {"saved 0"});
+}
+
+TEST_F(WindowsToolTest, APageSentInSevenByteWritesGivesTheTreeOfItsAddress)
+{
+    std::string page = "<html><head><title>Slow</title></head><body><h1>Head</h1><p>one <b>two</b>";
+    page += std::string("\0", 1);
+    page += " three<ul><li>x<li>y</ul><table><tr><td>cell</table>&amp; &lt;end&gt;</body></html>\n";
+    WritePage("slow.html", page);
+    const ToolRun window = Run({"open", "@P@/trickle/slow.html", "wait", "tree"});
+    EXPECT_EQ(window.exitCode, 0);
+    const ToolRun parsed = RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-parse/tirel-parse"),
+                                      {"tree", QString::fromStdString(Base() + "/trickle/slow.html")});
+    ASSERT_EQ(parsed.exitCode, 0);
+    ASSERT_GT(parsed.lines.size(), 5u);
+    const auto begin = std::find(window.lines.begin(), window.lines.end(), "1 tree");
+    const auto end = std::find(window.lines.begin(), window.lines.end(), "1 end");
+    ASSERT_NE(begin, window.lines.end());
+    ASSERT_NE(end, window.lines.end());
+    EXPECT_EQ(std::vector<std::string>(begin + 1, end), parsed.lines);
+}
+
+TEST_F(WindowsToolTest, APageThatNeverEndsMakesWaitTimeOut)
+{
+    const ToolRun run = Run({"open", "@P@/endless", "wait", "history"}, "2");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back(), "timeout");
+}
+
+}  // namespace
