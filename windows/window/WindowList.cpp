@@ -50,7 +50,7 @@ bool IsReservedTarget(const char* name)
 
 quintptr IdOf(const Url& url)
 {
-    return reinterpret_cast<quintptr>(url.GetRep()->GetRep(true));
+    return Par(url.GetRep()->GetRep(true));
 }
 
 }  // namespace
