@@ -1,0 +1,89 @@
+// tests/ecmascript/tst_StepCounts.cpp
+// Scripts take a fixed number of steps, and every slice but the last runs exactly its budget plus one of them.
+#include "BuiltinFixture.h"
+
+#include "lang/ecmascript/parser/ES_Program.h"
+
+#include <string>
+
+namespace {
+
+struct StepCase {
+    const char* name;
+    const char* program;  // leaves its result in the global r
+    const char* expected;
+    int steps;  // the steps of the whole run, as counted by slices of budget 0
+};
+
+std::ostream& operator<<(std::ostream& out, const StepCase& c)
+{
+    return out << c.name;
+}
+
+class StepCountTest : public BuiltinTest, public ::testing::WithParamInterface<StepCase> {
+protected:
+    // Runs the program in slices of the budget; the slice count goes to *slices.
+    std::string RunAtBudget(const char* text, int32_t budget, int* slices)
+    {
+        ES_TextPiece piece = {text, uint32_t(std::char_traits<char>::length(text))};
+        ES_Program* program = ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
+        if (!program)
+            return "did not parse";
+        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
+        int r = ES_StartProgram(global, context, program) ? 0 : -1;
+        *slices = 0;
+        while (r == 0 && *slices < 10000000) {
+            r = ES_RunSlice(context, budget, false);
+            ++*slices;
+        }
+        ES_DeleteContext(context);
+        ES_DeleteProgram(program);
+        if (r != 1 && r != 2)
+            return "ended with " + std::to_string(r);
+        ES_HostValue value;
+        ES_GetProperty(global, "r", &value);
+        return TestHostObject::Describe(value);
+    }
+};
+
+TEST_P(StepCountTest, TakesItsStepsInFullSlices)
+{
+    const StepCase& c = GetParam();
+    for (int32_t budget : {0, 1, 2, 3, 7, 100000}) {
+        int slices = 0;
+        EXPECT_EQ(RunAtBudget(c.program, budget, &slices), c.expected) << "budget " << budget;
+        EXPECT_EQ(slices, (c.steps + budget) / (budget + 1)) << "budget " << budget;
+    }
+}
+
+const StepCase kCases[] = {
+    {"NamesLiteralsAndArithmetic", "var a = 3, b = 4; var r = a * b + 2 - (a % b);", "11", 41},
+    {"RecursiveCalls", "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = f(7);", "13", 1069},
+    {"LoopsAndCompoundAssignment",
+     "var r = 0; for (var i = 0; i < 5; i++) { r += i; } while (r > 3) r -= 4; do { r++; } while (r < 2);", "3", 175},
+    {"MembersAndThis",
+     "function P(x) { this.x = x; this.y = [x, x + 1]; } P.prototype.sum = function () { return this.x + this.y[1]; };"
+     "var p = new P(5); var r = p.sum() + p['x'];",
+     "16", 99},
+    {"ConditionsAndLogic",
+     "var a = 1, b = 0; var r = (a && !b ? 'y' : 'n') + (b || 'z') + (a == '1') + (a === '1') + typeof b;",
+     "'yztruefalsenumber'", 65},
+    {"ObjectAndArrayLiterals", "var o = {a: 1, b: [2, 3], c: {d: 'x'}}; var r = o.a + o.b[1] + o.c.d;", "'4x'", 55},
+    {"SwitchAndLabels",
+     "var r = ''; outer: for (var i = 0; i < 4; i++) { switch (i) { case 1: r += 'a'; break; case 2: continue outer; "
+     "default: r += i; } }",
+     "'0a3'", 139},
+    {"ThrowAndCatch", "var r; try { throw {m: 'bad'}; } catch (e) { r = e.m; } finally { r += '!'; }", "'bad!'", 43},
+    {"WithAndEval", "var o = {k: 2}; var r; with (o) { r = k * eval('k + 1'); }", "6", 53},
+    {"ArgumentsAndClosures",
+     "function mk(n) { return function () { return n + arguments.length; }; } var r = mk(1)(1, 2) + mk(2)();", "5", 73},
+    {"ConversionsOfObjects",
+     "var o = {valueOf: function () { return 7; }, toString: function () { return 's'; }}; var r = (o + 1) + ('' + o);",
+     "'87'", 55},
+    {"ForInAndDelete", "var o = {a: 1, b: 2, c: 3}; delete o.b; var r = ''; for (var k in o) r += k + o[k];", "'a1c3'", 77},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
