@@ -80,7 +80,8 @@ const StepCase kCases[] = {
     {"ConversionsOfObjects",
      "var o = {valueOf: function () { return 7; }, toString: function () { return 's'; }}; var r = (o + 1) + ('' + o);",
      "'87'", 55},
-    {"ForInAndDelete", "var o = {a: 1, b: 2, c: 3}; delete o.b; var r = ''; for (var k in o) r += k + o[k];", "'a1c3'", 77},
+    {"ForInAndDelete", "var o = {a: 1, b: 2, c: 3}; delete o.b; var r = ''; for (var k in o) r += k + o[k];", "'a1c3'",
+     77},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

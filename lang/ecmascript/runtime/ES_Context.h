@@ -128,6 +128,19 @@ inline void ES_Context::PopState()
 // otherwise grow the memory without end; pages need far fewer frames.
 inline constexpr uint32_t kMaxCallDepth = 10000;
 
+// True, charging one step to the budget, when the budget has room for
+// another step after the current one: a handler may then do the work of that
+// step at once (a leaf child's evaluation, or its own next phase, as if it
+// had been called again for it). A slice therefore still ends after exactly
+// as many steps as when every step is dispatched on its own.
+inline bool ES_TakeStep(ES_Context* context)
+{
+    if (context->step_budget < 1)
+        return false;
+    --context->step_budget;
+    return true;
+}
+
 // Runs steps until the budget is spent: 0 when work is left; otherwise the
 // completion status of the bottom state, which stays with its values.
 int ES_RunContext(ES_Context* context, int32_t budget);

@@ -173,6 +173,15 @@ int ES_HostObject::CanPutIndex(uint32_t index, ES_Object* this_object)
     return 0;
 }
 
+int ES_HostObject::HasThenGet(JS_Identifier* name, JS_Value& result)
+{
+    // Without a handle the host is never asked: the lookups are the
+    // ordinary object's.
+    if (handle)
+        return ES_Object::HasThenGet(name, result);
+    return ES_NativeObject::HasThenGet(name, result);
+}
+
 int ES_HostObject::HasProperty(JS_Identifier* name, ES_Object* this_object)
 {
     Prepare();

@@ -31,6 +31,7 @@ public:
     int CanPutIndex(uint32_t index, ES_Object* this_object) override;
     int HasProperty(JS_Identifier* name, ES_Object* this_object) override;
     int HasPropertyIndex(uint32_t index, ES_Object* this_object) override;
+    int HasThenGet(JS_Identifier* name, JS_Value& result) override;
     int Delete(JS_Identifier* name) override;
     int DeleteIndex(uint32_t index) override;
     int DefaultValue(ES_Context* context, JS_State& state, bool prefer_string) override;

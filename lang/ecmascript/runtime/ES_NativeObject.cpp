@@ -230,6 +230,17 @@ int ES_NativeObject::CanPutIndex(uint32_t index, ES_Object* this_object)
     return prototype ? prototype->CanPutIndex(index, this_object) : 1;
 }
 
+// Get finds exactly what HasProperty finds (the own entry, else the
+// prototype's answer), so one search serves both.
+int ES_NativeObject::HasThenGet(JS_Identifier* name, JS_Value& result)
+{
+    if (JS_Property* entry = FindProperty(name)) {
+        result = entry->value;
+        return 1;
+    }
+    return prototype ? prototype->HasThenGet(name, result) : 0;
+}
+
 int ES_NativeObject::HasProperty(JS_Identifier* name, ES_Object* this_object)
 {
     if (FindProperty(name))

@@ -170,6 +170,16 @@ int ES_Object::PutByText(ES_Object* object, ES_Context* context, const char* tex
     return object->Put(context, name, value, this_object, dont_enum, read_only, dont_delete);
 }
 
+int ES_Object::HasThenGet(JS_Identifier* name, JS_Value& result)
+{
+    if (!HasProperty(name, nullptr))
+        return 0;
+    JS_Value read;
+    Get(name, read, nullptr);
+    result = std::move(read);
+    return 1;
+}
+
 int ES_Object::GetKnown(ES_Object* object, ES_KnownName which, JS_Value& result, ES_Object* this_object)
 {
     JS_Identifier* name = ES_KnownIdentifier(which);

@@ -65,6 +65,10 @@ public:
     virtual int CanPutIndex(uint32_t index, ES_Object* this_object) = 0;
     virtual int HasProperty(JS_Identifier* name, ES_Object* this_object) = 0;
     virtual int HasPropertyIndex(uint32_t index, ES_Object* this_object) = 0;
+    // HasProperty, and when it answers 1, Get into result: 1 found, 0 not
+    // (result untouched). Objects whose lookups ask no host do both in one
+    // search; the others ask exactly as the two calls would.
+    virtual int HasThenGet(JS_Identifier* name, JS_Value& result);
     // 1 deleted or absent, 0 refused (DontDelete).
     virtual int Delete(JS_Identifier* name) = 0;
     virtual int DeleteIndex(uint32_t index) = 0;

@@ -11,11 +11,13 @@ int AST_AssignExpression::Evaluate(ES_Context* context, JS_State& state)
     NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
-        return 1;
+        if (!ES_FinishChildNow(context, state, left))
+            return 1;
+        [[fallthrough]];
     case 1:
-        context->PushExpression(right);
-        return 2;
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
     default:
         if (!GetValue(v.Top(), context))
             return ES_ERROR;

@@ -35,13 +35,15 @@ int AST_BinaryExpression::EvaluateOperands(ES_Context* context, JS_State& state)
     NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
-        return 1;
+        if (!ES_FinishValueNow(context, state, left))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!GetValue(v[0], context))
             return ES_ERROR;
-        context->PushExpression(right);
-        return 2;
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
     default:
         return GetValue(v[1], context) ? 0 : ES_ERROR;
     }
@@ -52,15 +54,17 @@ int AST_BinaryExpression::EvaluateTargetOperands(ES_Context* context, JS_State& 
     NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
-        return 1;
+        if (!ES_FinishChildNow(context, state, left))
+            return 1;
+        [[fallthrough]];
     case 1: {
         JS_Value value;
         if (!GetValue(v[0], context, value))
             return ES_ERROR;
         v.Push(value);
-        context->PushExpression(right);
-        return 2;
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
     }
     case 2:
         if (!GetValue(v[2], context))

@@ -47,21 +47,25 @@ int AST_CallExpression::Evaluate(ES_Context* context, JS_State& state)
     int n = int(arguments.Size());
     int phase = state.phase;
     if (phase == 0) {
-        context->PushExpression(callee);
-        return 1;
+        if (!ES_FinishChildNow(context, state, callee))
+            return 1;
+        phase = 1;
     }
-    if (phase >= 2 && phase <= n + 1) {
-        // Argument phase - 2 is on top: its value takes the callee's slot and
-        // the callee moves up, so it ends on top of the arguments.
-        JS_Value argument;
-        if (!GetValue(v.Top(), context, argument))
-            return ES_ERROR;
-        v.Top() = v[phase - 2];
-        v[phase - 2] = argument;
-    }
-    if (phase <= n) {
-        context->PushExpression(arguments[phase - 1]);
-        return phase + 1;
+    while (phase <= n + 1) {
+        if (phase >= 2) {
+            // Argument phase - 2 is on top: its value takes the callee's slot
+            // and the callee moves up, so it ends on top of the arguments.
+            JS_Value argument;
+            if (!GetValue(v.Top(), context, argument))
+                return ES_ERROR;
+            v.Top() = v[phase - 2];
+            v[phase - 2] = argument;
+        }
+        if (phase > n)
+            break;
+        if (!ES_FinishValueNow(context, state, arguments[phase - 1]))
+            return phase + 1;
+        ++phase;
     }
     if (phase == n + 1) {
         JS_Value function;

@@ -25,13 +25,15 @@ int AST_ConditionalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
-        context->PushExpression(condition);
-        return 1;
+        if (!ES_FinishValueNow(context, state, condition))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!GetValue(state.values[0], context))
             return ES_ERROR;
-        context->PushExpression(ToBoolean(state.values[0]) ? then_expression : else_expression);
-        return 2;
+        if (!ES_FinishValueNow(context, state, ToBoolean(state.values[0]) ? then_expression : else_expression))
+            return 2;
+        [[fallthrough]];
     default:
         return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
     }

@@ -10,7 +10,7 @@
 int AST_DeleteExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     JS_Value& value = state.values[0];
     bool result = true;
     if (ES_Object* base = value.IsReference() ? value.GetBase() : nullptr) {

@@ -34,13 +34,15 @@ int AST_EqualityExpression::Evaluate(ES_Context* context, JS_State& state)
     switch (state.phase) {
     case 0:
         v.Push(JS_Value());  // a holding slot for objects under conversion
-        context->PushExpression(left);
-        return 1;
+        if (!ES_FinishValueNow(context, state, left))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!GetValue(v[1], context))
             return ES_ERROR;
-        context->PushExpression(right);
-        return 2;
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
     default:
         break;
     }

@@ -2,6 +2,10 @@
 // The expression statement: evaluate, read through the reference, complete with the value.
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 
+#include "lang/ecmascript/ast/expressions/AST_Identifier.h"
+#include "lang/ecmascript/ast/expressions/AST_Literal.h"
+#include "lang/ecmascript/ast/expressions/AST_This.h"
+
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
@@ -11,7 +15,7 @@
 int AST_Expression::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
-        context->PushExpression(this);
+        ES_StartChild(context, state, this);
         return 1;
     }
     if (state.child_status != ES_NORMAL_VALUE)
@@ -21,6 +25,51 @@ int AST_Expression::Execute(ES_Context* context, JS_State& state)
     if (!GetValue(state.values[0], context))
         return ES_ERROR;
     return ES_NORMAL_VALUE;
+}
+
+bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    NewStack<JS_Value>& v = state.values;
+    // The room on the value stack is checked first, so that a leaf never
+    // runs twice (once here, once in its own state) for want of memory.
+    if (child->leaf_kind == ES_LEAF_NONE || v.Size() >= v.Capacity() || !ES_TakeStep(context)) {
+        context->PushExpression(child);
+        return false;
+    }
+    JS_Value value;
+    switch (child->leaf_kind) {
+    case ES_LEAF_NAME:
+        static_cast<AST_Identifier*>(child)->MakeReference(context, value);
+        break;
+    case ES_LEAF_LITERAL:
+        value = static_cast<AST_Literal*>(child)->GetValue();
+        break;
+    default:
+        value = JS_Value::Object(context->ThisObject());
+        break;
+    }
+    v.PushMoved(value);
+    state.child_status = ES_NORMAL_VALUE;
+    return true;
+}
+
+bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    return ES_StartChild(context, state, child) && ES_TakeStep(context);
+}
+
+bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    NewStack<JS_Value>& v = state.values;
+    // Both steps, the name's and the handler's next, must fit the budget.
+    if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)
+        return ES_FinishChildNow(context, state, child);
+    context->step_budget -= 2;
+    JS_Value value;
+    static_cast<AST_Identifier*>(child)->ReadValue(context, value);
+    v.PushMoved(value);
+    state.child_status = ES_NORMAL_VALUE;
+    return true;
 }
 
 void AST_Expression::PrintStatement(ES_StringBuffer& buffer)

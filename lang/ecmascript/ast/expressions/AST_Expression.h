@@ -37,6 +37,14 @@ enum ES_PrintPlace : int {
     ES_PLACE_NO_IN = 2
 };
 
+// The expressions whose evaluation is a single step without children.
+enum ES_LeafKind : uint8_t {
+    ES_LEAF_NONE,
+    ES_LEAF_NAME,     // AST_Identifier
+    ES_LEAF_LITERAL,  // AST_Literal
+    ES_LEAF_THIS      // AST_This
+};
+
 // An expression is also a statement: executed as one it evaluates itself,
 // reads the value through a reference, and completes with that value.
 class AST_Expression : public AST_Statement {
@@ -72,4 +80,27 @@ public:
     // such a completion in the given state (a call taking back its
     // this-object) answers true.
     virtual bool TakesAbruptCompletion(const JS_State& state) const;
+
+    // What kind of leaf the expression is (an ES_LeafKind): a leaf's whole
+    // evaluation is one step that pushes one value and starts no child.
+    uint8_t leaf_kind = ES_LEAF_NONE;
 };
+
+// Starts the evaluation of a child expression for the state, whose handler
+// then returns (or goes on to) the phase that takes the child's value. A
+// leaf child is evaluated at once when the budget has room for its step,
+// which is charged to the budget; any other child gets a state of its own.
+// Either way the state then holds what the child's own step would have left
+// it: the value on top, child status ES_NORMAL_VALUE. True when the value is
+// there already.
+bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child);
+
+// ES_StartChild, and true when the child's value is there and the budget
+// also has room for the state's next step, which is charged: the handler
+// then goes on to its next phase at once instead of returning it.
+bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child);
+
+// ES_FinishChildNow for a handler whose next phase begins by reading the
+// child's value (GetValue): a name is then read in the same search that
+// finds it, leaving the value instead of the reference.
+bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child);

@@ -9,6 +9,7 @@
 
 AST_Identifier::AST_Identifier(JS_Identifier* name) : name(name)
 {
+    leaf_kind = ES_LEAF_NAME;
     if (name)
         name->AddRef();
 }
@@ -19,18 +20,32 @@ AST_Identifier::~AST_Identifier()
         name->Release();
 }
 
-int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
+void AST_Identifier::MakeReference(ES_Context* context, JS_Value& reference)
 {
-    JS_Value reference;
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = chain.Size(); i > 0; --i) {
         if (chain[i - 1]->HasProperty(name, nullptr)) {
             reference.SetReference(chain[i - 1], name);
-            break;
+            return;
         }
     }
-    if (!reference.IsReference())
-        reference.SetUnresolvedReference(name);
+    reference.SetUnresolvedReference(name);
+}
+
+void AST_Identifier::ReadValue(ES_Context* context, JS_Value& value)
+{
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    for (uint32_t i = chain.Size(); i > 0; --i) {
+        if (chain[i - 1]->HasThenGet(name, value))
+            return;
+    }
+    value.SetUnresolvedReference(name);
+}
+
+int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
+{
+    JS_Value reference;
+    MakeReference(context, reference);
     if (!state.values.PushMoved(reference))
         return 0;  // no memory: try again
     return ES_NORMAL_VALUE;

@@ -10,7 +10,7 @@
 int AST_IncDecExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     if (state.phase == 1) {
         JS_Value old;
         if (!GetValue(state.values[0], context, old))

@@ -8,7 +8,9 @@
 class AST_Literal : public AST_Expression {
 public:
     // The node holds a copy of the value (with its references).
-    explicit AST_Literal(const JS_Value& value) : value(value) {}
+    explicit AST_Literal(const JS_Value& value) : value(value) { leaf_kind = ES_LEAF_LITERAL; }
+
+    const JS_Value& GetValue() const { return value; }
 
     int Evaluate(ES_Context* context, JS_State& state) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;

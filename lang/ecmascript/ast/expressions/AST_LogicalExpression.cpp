@@ -10,16 +10,17 @@ int AST_LogicalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
-        return 1;
+        if (!ES_FinishValueNow(context, state, left))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!GetValue(state.values[0], context))
             return ES_ERROR;
-        if (ToBoolean(state.values[0]) == and_flag) {
-            context->PushExpression(right);
+        if (ToBoolean(state.values[0]) != and_flag)
+            return ES_NORMAL_VALUE;  // the left value itself
+        if (!ES_FinishValueNow(context, state, right))
             return 2;
-        }
-        return ES_NORMAL_VALUE;  // the left value itself
+        [[fallthrough]];
     default:
         return GetValue(state.values[1], context) ? ES_NORMAL_VALUE : ES_ERROR;
     }

@@ -58,8 +58,9 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
     NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(object);
-        return 1;
+        if (!ES_FinishValueNow(context, state, object))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!GetValue(v[0], context))
             return ES_ERROR;
@@ -71,8 +72,9 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
             v[0] = std::move(reference);
             return ES_NORMAL_VALUE;
         }
-        context->PushExpression(property);
-        return 2;
+        if (!ES_FinishValueNow(context, state, property))
+            return 2;
+        [[fallthrough]];
     case 2:
         if (!GetValue(v[1], context) || !ToObject(v[0], context))
             return ES_ERROR;

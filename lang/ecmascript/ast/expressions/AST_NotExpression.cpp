@@ -10,7 +10,7 @@
 int AST_NotExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     if (!GetValue(state.values[0], context))
         return ES_ERROR;
     state.values[0].SetBoolean(!ToBoolean(state.values[0]));

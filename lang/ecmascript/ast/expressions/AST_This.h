@@ -6,7 +6,7 @@
 
 class AST_This : public AST_Expression {
 public:
-    AST_This() = default;
+    AST_This() { leaf_kind = ES_LEAF_THIS; }
 
     int Evaluate(ES_Context* context, JS_State& state) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;

@@ -10,7 +10,7 @@
 int AST_TypeofExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     JS_Value& value = state.values[0];
     const char* type = "undefined";
     // A name that resolves nowhere is "undefined", without an error.

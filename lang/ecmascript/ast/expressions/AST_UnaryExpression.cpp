@@ -12,9 +12,9 @@ AST_UnaryExpression::~AST_UnaryExpression()
     delete operand;
 }
 
-int AST_UnaryExpression::PushOperand(ES_Context* context)
+int AST_UnaryExpression::PushOperand(ES_Context* context, JS_State& state)
 {
-    context->PushExpression(operand);
+    ES_StartChild(context, state, operand);
     return 1;
 }
 

@@ -11,7 +11,7 @@ public:
 
 protected:
     // Phase 0 of every unary operator: evaluate the operand, then phase 1.
-    int PushOperand(ES_Context* context);
+    int PushOperand(ES_Context* context, JS_State& state);
     // Phase 1 of the numeric unary operators: read the operand and turn an
     // object into a primitive (phase 2). Returns the phase or status to
     // return, or 0 when the newest value is the primitive to work on.

@@ -10,7 +10,7 @@
 int AST_UnarySignExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     if (int r = ReadNumericOperand(context, state))
         return r;
     JS_Value& value = state.values.Top();

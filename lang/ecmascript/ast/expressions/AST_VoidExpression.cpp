@@ -10,7 +10,7 @@
 int AST_VoidExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0)
-        return PushOperand(context);
+        return PushOperand(context, state);
     state.values.Top().SetUndefined();
     return ES_NORMAL_VALUE;
 }

@@ -59,7 +59,7 @@ int AST_ForInStatement::Execute(ES_Context* context, JS_State& state)
 {
     int phase = state.phase;
     if (phase == 0) {
-        context->PushExpression(object);
+        ES_StartChild(context, state, object);
         return 1;
     }
     if (phase == 1) {
@@ -128,7 +128,7 @@ int AST_ForInStatement::Visit(ES_Context* context, JS_State& state, int keys)
             JS_Identifier* name = key.GetPropertyName();
             key.SetStringBytes(name->Text(), name->Length());
         }
-        context->PushExpression(target);
+        ES_StartChild(context, state, target);
         return 2 * keys + 1;
     }
     return state.values.Size() ? ES_NORMAL_VALUE : ES_NORMAL;

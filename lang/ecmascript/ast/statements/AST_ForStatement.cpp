@@ -26,31 +26,31 @@ AST_ForStatement::~AST_ForStatement()
 }
 
 // Tests the condition next, or goes straight to the body without one.
-int AST_ForStatement::TestCondition(ES_Context* context)
+int AST_ForStatement::TestCondition(ES_Context* context, JS_State& state)
 {
     if (condition) {
-        context->PushExpression(condition);
+        ES_StartChild(context, state, condition);
         return 3;
     }
     if (body) {
         context->PushStatement(body);
         return 5;
     }
-    return AfterBody(context);
+    return AfterBody(context, state);
 }
 
 // The update, then the next test.
-int AST_ForStatement::AfterBody(ES_Context* context)
+int AST_ForStatement::AfterBody(ES_Context* context, JS_State& state)
 {
     if (update) {
-        context->PushExpression(update);
+        ES_StartChild(context, state, update);
         return 1;
     }
     if (!condition && !body) {
         ES_ReportError(context, "infinite loop");
         return ES_ERROR;
     }
-    return TestCondition(context);
+    return TestCondition(context, state);
 }
 
 int AST_ForStatement::Execute(ES_Context* context, JS_State& state)
@@ -58,17 +58,17 @@ int AST_ForStatement::Execute(ES_Context* context, JS_State& state)
     switch (state.phase) {
     case 0:
         if (initialiser) {
-            context->PushExpression(initialiser);
+            ES_StartChild(context, state, initialiser);
             return 1;
         }
-        return TestCondition(context);
+        return TestCondition(context, state);
     case 1:  // initialiser or update done
         if (state.child_status != ES_NORMAL_VALUE)
             return state.child_status;
         if (!GetValue(state.values.Top(), context))
             return ES_ERROR;
         state.values.Pop();
-        return TestCondition(context);
+        return TestCondition(context, state);
     case 3: {
         if (int status = TakeCondition(context, state))
             return status;
@@ -76,13 +76,13 @@ int AST_ForStatement::Execute(ES_Context* context, JS_State& state)
             context->PushStatement(body);
             return 5;
         }
-        return AfterBody(context);
+        return AfterBody(context, state);
     }
     default: {
         int status;
         if (FinishBody(context, state, &status, 0, false) == COMPLETE)
             return status;
-        return AfterBody(context);
+        return AfterBody(context, state);
     }
     }
 }

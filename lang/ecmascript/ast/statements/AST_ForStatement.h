@@ -18,8 +18,8 @@ public:
     void PrintStatement(ES_StringBuffer& buffer) override;
 
 private:
-    int AfterBody(ES_Context* context);
-    int TestCondition(ES_Context* context);
+    int AfterBody(ES_Context* context, JS_State& state);
+    int TestCondition(ES_Context* context, JS_State& state);
 
     AST_Expression* initialiser;
     AST_Expression* condition;

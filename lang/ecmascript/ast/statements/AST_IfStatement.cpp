@@ -26,8 +26,9 @@ int AST_IfStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
-        context->PushExpression(condition);
-        return 1;
+        if (!ES_FinishValueNow(context, state, condition))
+            return 1;
+        [[fallthrough]];
     case 1: {
         if (state.child_status != ES_NORMAL_VALUE)
             return state.child_status;

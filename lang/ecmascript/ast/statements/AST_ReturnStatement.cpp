@@ -23,8 +23,8 @@ int AST_ReturnStatement::Execute(ES_Context* context, JS_State& state)
             state.values.Push(JS_Value());
             return ES_RETURN;
         }
-        context->PushExpression(expression);
-        return 1;
+        if (!ES_FinishValueNow(context, state, expression))
+            return 1;
     }
     if (state.child_status != ES_NORMAL_VALUE)
         return state.child_status;

@@ -53,7 +53,7 @@ int AST_SwitchStatement::NextCase(ES_Context* context, JS_State& state, int posi
     if (index == default_index)
         ++index;
     if (index < int(clauses.Size())) {
-        context->PushExpression(clauses[index].case_expression);
+        ES_StartChild(context, state, clauses[index].case_expression);
         return index + 2;
     }
     if (default_index < 0)
@@ -82,7 +82,7 @@ int AST_SwitchStatement::Execute(ES_Context* context, JS_State& state)
         return ES_NORMAL;
     uint32_t held = state.values.Size();
     if (held == 0) {
-        context->PushExpression(discriminant);
+        ES_StartChild(context, state, discriminant);
         return 1;
     }
     if (held <= 2) {

@@ -19,7 +19,7 @@ AST_ThrowStatement::~AST_ThrowStatement()
 int AST_ThrowStatement::Execute(ES_Context* context, JS_State& state)
 {
     if (state.phase == 0) {
-        context->PushExpression(expression);
+        ES_StartChild(context, state, expression);
         return 1;
     }
     if (state.child_status != ES_NORMAL_VALUE)

@@ -18,10 +18,10 @@ int AST_VarDeclarationList::Evaluate(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
-        context->PushExpression(left);
+        ES_StartChild(context, state, left);
         return 1;
     case 1:
-        context->PushExpression(right);
+        ES_StartChild(context, state, right);
         return 2;
     default:
         return ES_NORMAL_VALUE;

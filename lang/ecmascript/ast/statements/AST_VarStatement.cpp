@@ -20,7 +20,7 @@ int AST_VarStatement::Execute(ES_Context* context, JS_State& state)
     if (state.phase == 0) {
         if (!declarations)
             return ES_NORMAL;
-        context->PushExpression(declarations);
+        ES_StartChild(context, state, declarations);
         return 1;
     }
     return state.child_status == ES_NORMAL_VALUE ? int(ES_NORMAL) : int(state.child_status);

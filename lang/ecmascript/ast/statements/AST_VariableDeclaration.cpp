@@ -31,13 +31,15 @@ int AST_VariableDeclaration::Evaluate(ES_Context* context, JS_State& state)
     NewStack<JS_Value>& v = state.values;
     switch (state.phase) {
     case 0:
-        context->PushExpression(identifier);
-        return 1;
+        if (!ES_FinishChildNow(context, state, identifier))
+            return 1;
+        [[fallthrough]];
     case 1:
         if (!initialiser)
             return ES_NORMAL_VALUE;  // the reference is the value
-        context->PushExpression(initialiser);
-        return 2;
+        if (!ES_FinishValueNow(context, state, initialiser))
+            return 2;
+        [[fallthrough]];
     default:
         if (!GetValue(v[1], context))
             return ES_ERROR;

@@ -24,7 +24,7 @@ int AST_WhileStatement::Execute(ES_Context* context, JS_State& state)
     switch (state.phase) {
     case 0:
         if (test_first || !body) {
-            context->PushExpression(condition);
+            ES_StartChild(context, state, condition);
             return 1;
         }
         context->PushStatement(body);
@@ -36,14 +36,14 @@ int AST_WhileStatement::Execute(ES_Context* context, JS_State& state)
             context->PushStatement(body);
             return 2;
         }
-        context->PushExpression(condition);
+        ES_StartChild(context, state, condition);
         return 1;
     }
     default: {
         int status;
         if (FinishBody(context, state, &status, 0, false) == COMPLETE)
             return status;
-        context->PushExpression(condition);
+        ES_StartChild(context, state, condition);
         return 1;
     }
     }

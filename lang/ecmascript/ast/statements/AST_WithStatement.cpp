@@ -22,7 +22,7 @@ int AST_WithStatement::Execute(ES_Context* context, JS_State& state)
 {
     switch (state.phase) {
     case 0:
-        context->PushExpression(object);
+        ES_StartChild(context, state, object);
         return 1;
     case 1: {
         // An abrupt completion of the expression (a throw or an error in it)
