@@ -337,4 +337,28 @@ TEST_F(BuiltinTest, GlobalHostObjectAnswersUnknownNames)
     static_cast<ES_GlobalObject*>(global)->SetHostHandle(nullptr);
 }
 
+TEST_F(BuiltinTest, ScriptsAskTheHostOfEveryNameAsTheLookupsGo)
+{
+    // A name on the scope chain is looked for (the host's answer to "has")
+    // and then read, in that order, for every use; the host sees each.
+    TestHostObject window;
+    window.names["location"] = ES_HostValue::String("home");
+    ES_SetGlobalHostObject(global, &window);
+    EXPECT_EQ(RunText("var r = location + '/' + (location ? 1 : 0); if (location) r += typeof location;", "r"),
+              "'home/1string'");
+    EXPECT_EQ(window.log, Log(8, "get location"));
+    window.log.clear();
+    ES_Object* object = nullptr;
+    TestHostObject* host = NewHostObject(&object);
+    host->names["x"] = ES_HostValue::Number(2);
+    ES_HostValue link = O(object);
+    ES_PutProperty(global, "h", &link);
+    EXPECT_EQ(RunText("var r; with (h) { r = x * x; r = [r, y]; }", "r"), "4");  // y is not defined
+    EXPECT_EQ(RunText("var r; with (h) { r = x + ',' + typeof y; }", "r"), "'2,undefined'");
+    EXPECT_EQ(host->log,
+              (Log {"get r", "get x", "get x", "get x", "get x", "get r", "get r", "get y", "get r", "get x", "get x",
+                    "get y"}));
+    static_cast<ES_GlobalObject*>(global)->SetHostHandle(nullptr);
+}
+
 }  // namespace
