@@ -4,6 +4,7 @@
 
 #include "lang/ecmascript/ast/expressions/AST_Identifier.h"
 #include "lang/ecmascript/ast/expressions/AST_Literal.h"
+#include "lang/ecmascript/ast/expressions/AST_MemberExpression.h"
 #include "lang/ecmascript/ast/expressions/AST_This.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
@@ -53,14 +54,26 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
     return true;
 }
 
+bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    if (child->leaf_member && context->step_budget >= 3 && state.values.Size() < state.values.Capacity())
+        return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, false);
+    return ES_StartChild(context, state, child);
+}
+
 bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child)
 {
-    return ES_StartChild(context, state, child) && ES_TakeStep(context);
+    return ES_RunChild(context, state, child) && state.child_status == ES_NORMAL_VALUE && ES_TakeStep(context);
 }
 
 bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
 {
     NewStack<JS_Value>& v = state.values;
+    if (child->leaf_member && context->step_budget >= 4 && v.Size() < v.Capacity()) {
+        // The member's three steps and the handler's next, which reads.
+        return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, true) &&
+            state.child_status == ES_NORMAL_VALUE;
+    }
     // Both steps, the name's and the handler's next, must fit the budget.
     if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)
         return ES_FinishChildNow(context, state, child);

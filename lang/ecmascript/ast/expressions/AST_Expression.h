@@ -84,6 +84,9 @@ public:
     // What kind of leaf the expression is (an ES_LeafKind): a leaf's whole
     // evaluation is one step that pushes one value and starts no child.
     uint8_t leaf_kind = ES_LEAF_NONE;
+    // True for a member access a.b whose object is a leaf: its three steps
+    // (its start, the leaf's, the reference) can run inside its parent's.
+    bool leaf_member = false;
 };
 
 // Starts the evaluation of a child expression for the state, whose handler
@@ -94,6 +97,13 @@ public:
 // it: the value on top, child status ES_NORMAL_VALUE. True when the value is
 // there already.
 bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child);
+
+// ES_StartChild that also runs a leaf member access inside the state's step
+// when the budget has room for its three steps. True when the child is
+// complete: the state's child status is then ES_NORMAL_VALUE with the value
+// on top, or ES_ERROR (reported; nothing pushed), and the handler returns
+// its next phase as after a child's error.
+bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child);
 
 // ES_StartChild, and true when the child's value is there and the budget
 // also has room for the state's next step, which is charged: the handler

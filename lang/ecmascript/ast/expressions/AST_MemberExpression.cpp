@@ -2,8 +2,11 @@
 // Member access: the object made an object, the key made an index or a name, and a reference to the property.
 #include "lang/ecmascript/ast/expressions/AST_MemberExpression.h"
 
+#include "lang/ecmascript/ast/expressions/AST_Identifier.h"
+#include "lang/ecmascript/ast/expressions/AST_Literal.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_Object.h"
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
 #include "lang/ecmascript/runtime/JS_Identifier.h"
 
@@ -16,6 +19,7 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier
 {
     if (name)
         name->AddRef();
+    leaf_member = object && object->leaf_kind != ES_LEAF_NONE;
 }
 
 AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
@@ -86,6 +90,37 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
     default:
         return MakeReference(context, state);
     }
+}
+
+bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read)
+{
+    context->step_budget -= 3;
+    // The object's value, as the leaf and then the member's GetValue give it.
+    JS_Value base;
+    switch (object->leaf_kind) {
+    case ES_LEAF_NAME:
+        static_cast<AST_Identifier*>(object)->ReadValue(context, base);
+        break;
+    case ES_LEAF_LITERAL:
+        base = static_cast<AST_Literal*>(object)->GetValue();
+        break;
+    default:
+        base = JS_Value::Object(context->ThisObject());
+        break;
+    }
+    if (!GetValue(base, context) || !ToObject(base, context)) {
+        parent.child_status = ES_ERROR;
+        return true;
+    }
+    JS_Value* slot = parent.values.Append();
+    if (read) {
+        --context->step_budget;
+        base.GetObject()->Get(name, *slot, nullptr);
+    } else {
+        slot->SetReference(base.GetObject(), name);
+    }
+    parent.child_status = ES_NORMAL_VALUE;
+    return true;
 }
 
 int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)

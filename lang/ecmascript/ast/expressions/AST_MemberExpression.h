@@ -15,6 +15,14 @@ public:
     ~AST_MemberExpression() override;
 
     int Evaluate(ES_Context* context, JS_State& state) override;
+    // For a leaf member (leaf_member): the member's three steps inside the
+    // parent's step, charged to the budget, which must have room for them
+    // (and for the parent's next step when `read`). Pushes on the parent's
+    // values the reference, or with `read` the value the parent's next step
+    // would read through it (that step is then charged too), with child
+    // status ES_NORMAL_VALUE; or reports the error and sets ES_ERROR, as the
+    // member's own step would. Always true (the child is complete).
+    bool EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read);
     void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:
