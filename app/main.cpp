@@ -18,6 +18,7 @@
 #include "core/messages/DelayedMessageHandler.h"
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
+#include "layout/boxes/LayoutRecordMaker.h"
 #include "core/dialogs/MessageBoxHost.h"
 #include "core/dialogs/MessageBoxService.h"
 #include "core/messages/MessageHandler.h"
@@ -117,6 +118,8 @@ int main(int argc, char** argv)
     g.prefs = std::make_unique<Prefs>(userFile.c_str(), "/etc/tirelrc", "/etc/tirelrc.fixed");
     Trace::Create("Prefs");
     g.memory = std::make_unique<MemoryManager>(0, 0);
+    // The layout's records are recycled by the manager from its first use on.
+    g.memory->SetLayoutRecordFactory(LayoutRecordMaker::Shared());
     Trace::Create("MemoryManager");
     g.colours = std::make_unique<UiColors>(g.prefs->GetBackgroundColor());
     g.prefs->SetUiColors(g.colours.get());

@@ -102,6 +102,7 @@ public:
     // Recycled layout records, made by the layout engine's factory. Installing the factory
     // makes the first 100 of each kind; without one nothing is made (null).
     void SetLayoutRecordFactory(LayoutRecordFactory* factory);
+    LayoutRecordFactory* layoutRecordFactory() const { return m_layoutFactory; }
     ListElement* NewLayoutElement();
     void ReleaseLayoutElement(ListElement* record);
     ListElement* NewLayoutProperties();

@@ -65,12 +65,13 @@ void* MemoryPool::AllocateUnaligned(size_t n)
     return AllocateWith(n, [n](MemoryChunk& c) { return c.Allocate(n); });
 }
 
-void MemoryPool::Free(void* pointer, size_t size)
+bool MemoryPool::Free(void* pointer, size_t size)
 {
     for (MemoryChunk* chunk = Newest(); chunk; chunk = chunk->Prev()) {
         if (chunk->Free(pointer, size))
-            return;
+            return true;
     }
+    return false;
 }
 
 void MemoryPool::Close()

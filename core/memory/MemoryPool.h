@@ -27,8 +27,8 @@ public:
     void* Allocate(size_t n);
     // Unaligned, reusing a freed block of exactly n bytes when there is one.
     void* AllocateUnaligned(size_t n);
-    // Offers the block to the chunks from the newest to the oldest.
-    void Free(void* pointer, size_t size);
+    // Offers the block to the chunks from the newest to the oldest; false when none holds it.
+    bool Free(void* pointer, size_t size);
     // Closes the newest chunk and charges its size.
     void Close();
     // Deletes every chunk and gives back what the closed ones were charged.

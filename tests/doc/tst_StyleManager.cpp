@@ -7,7 +7,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "doc/html/HtmlNames.h"
-#include "doc/style/BoxStyleRecord.h"
+#include "doc/style/BoxStyle.h"
 #include "doc/style/FontAttributesFactory.h"
 #include "doc/style/FontEntry.h"
 #include "doc/style/StartupStyles.h"
@@ -296,37 +296,40 @@ TEST(StyleManagerStyles, StartupStylesFromThePreferences)
 
 TEST(BoxStyleRecords, InheritPropsFillsOnlyUnsetFields)
 {
-    BoxSideRecord sides;
-    BoxPositionRecord parentPosition;
-    parentPosition.a = 5;
-    parentPosition.sides = &sides;
-    parentPosition.c = 6;
-    BoxStyleRecord parent;
-    parent.word0 = 7 | (12u << 16) | (1u << 25) | (3u << 28);
+    BoxBackground background;
+    BoxBorder border;
+    BoxExtra extra;
+    BoxStyleMain parentMain;
+    parentMain.background = &background;
+    parentMain.border = &border;
+    parentMain.extra = &extra;
+    BoxStyle parent;
+    parent.fontWord = 7 | (12u << 16) | (1u << 25) | (3u << 28);
     parent.colour = 0x0000FF;
-    parent.position = &parentPosition;
+    parent.main = &parentMain;
 
-    BoxStyleRecord unset;
+    BoxStyle unset;
     InheritProps(&unset, &parent);
     EXPECT_EQ(unset.FontNumber(), 7);
-    EXPECT_EQ(unset.FontSize(), 12);
-    EXPECT_EQ(unset.word0, parent.word0);
+    EXPECT_EQ(unset.FontSizeField(), 12);
+    EXPECT_EQ(unset.fontWord, parent.fontWord);
     EXPECT_EQ(unset.colour, 0x0000FF);
-    EXPECT_EQ(unset.position, &parentPosition);
+    EXPECT_EQ(unset.main, &parentMain);
 
-    BoxPositionRecord own;
-    own.a = 9;
-    BoxStyleRecord set;
-    set.word0 = 2 | (20u << 16) | (2u << 25) | (1u << 28) | (1u << 27);
+    BoxBackground ownBackground;
+    BoxStyleMain own;
+    own.background = &ownBackground;
+    BoxStyle set;
+    set.fontWord = 2 | (20u << 16) | (2u << 25) | (1u << 28) | (1u << 27);
     set.colour = 0;
-    set.position = &own;
+    set.main = &own;
     InheritProps(&set, &parent);
-    EXPECT_EQ(set.word0, 2 | (20u << 16) | (2u << 25) | (1u << 28) | (1u << 27));
+    EXPECT_EQ(set.fontWord, 2 | (20u << 16) | (2u << 25) | (1u << 28) | (1u << 27));
     EXPECT_EQ(set.colour, 0);
-    EXPECT_EQ(set.position, &own);
-    EXPECT_EQ(own.a, 9);
-    EXPECT_EQ(own.sides, &sides);
-    EXPECT_EQ(own.c, 6);
+    EXPECT_EQ(set.main, &own);
+    EXPECT_EQ(own.background, &ownBackground);
+    EXPECT_EQ(own.border, &border);
+    EXPECT_EQ(own.extra, &extra);
 }
 
 TEST(BoxStyleRecords, ClonePropsCopiesIntoTheCurrentPool)
@@ -334,32 +337,47 @@ TEST(BoxStyleRecords, ClonePropsCopiesIntoTheCurrentPool)
     MemoryManager memory(0, 0);
     MemoryPool pool;
     MemoryPool* previous = memory.SetCurrentPool(&pool);
-    BoxSideRecord sides;
-    sides.sides[2].code = 7;
-    sides.sides[2].value = 8;
-    BoxPositionRecord position;
-    position.position = 40;
-    position.a = 1;
-    position.sides = &sides;
-    position.c = 2;
-    BoxStyleRecord record;
-    record.word0 = 3;
-    record.colour = 4;
-    record.position = &position;
-    BoxStyleRecord* copy = CloneProps(&record);
+    BoxBorder border;
+    border.sides[BoxBorder::Top].word = 7;
+    border.sides[BoxBorder::Top].colour = 8;
+    BoxBackground background;
+    BoxExtra extra;
+    BoxStyleMain main;
+    main.position = 40;
+    main.background = &background;
+    main.border = &border;
+    main.extra = &extra;
+    BoxStyle style;
+    style.fontWord = 3;
+    style.colour = 4;
+    style.main = &main;
+    BoxStyle* copy = CloneProps(&style);
     memory.SetCurrentPool(previous);
-    EXPECT_EQ(copy->word0, 3u);
+    EXPECT_EQ(copy->fontWord, 3u);
     EXPECT_EQ(copy->colour, 4);
-    ASSERT_NE(copy->position, nullptr);
-    EXPECT_NE(copy->position, &position);
-    EXPECT_EQ(copy->position->position, 31);
-    EXPECT_EQ(copy->position->a, 1);
-    EXPECT_EQ(copy->position->c, 2);
-    ASSERT_NE(copy->position->sides, nullptr);
-    EXPECT_NE(copy->position->sides, &sides);
-    EXPECT_EQ(copy->position->sides->sides[2].code, 7);
-    EXPECT_EQ(copy->position->sides->sides[2].value, 8);
-    EXPECT_EQ(copy->position->sides->sides[0].code, 4099);
+    ASSERT_NE(copy->main, nullptr);
+    EXPECT_NE(copy->main, &main);
+    EXPECT_EQ(copy->main->position, 31);
+    EXPECT_EQ(copy->main->background, &background);
+    EXPECT_EQ(copy->main->extra, &extra);
+    ASSERT_NE(copy->main->border, nullptr);
+    EXPECT_NE(copy->main->border, &border);
+    EXPECT_EQ(copy->main->border->sides[BoxBorder::Top].word, 7);
+    EXPECT_EQ(copy->main->border->sides[BoxBorder::Top].colour, 8);
+    EXPECT_EQ(copy->main->border->sides[BoxBorder::Left].word, 0x1003);
+}
+
+TEST(BoxStyleRecords, DefaultStyleHasTheUnsetValuesAndADefaultMainRecord)
+{
+    const BoxStyle* style = BoxStyle::Default();
+    EXPECT_EQ(style->FontNumber(), 8191);
+    EXPECT_EQ(style->colour, -1);
+    ASSERT_NE(style->main, nullptr);
+    EXPECT_EQ(style->Position(), 31);
+    EXPECT_EQ(style->Visibility(), 260);
+    EXPECT_EQ(style->Background(), nullptr);
+    EXPECT_EQ(style->Border(), nullptr);
+    EXPECT_EQ(style->Extra(), nullptr);
 }
 
 }  // namespace

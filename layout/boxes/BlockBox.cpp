@@ -1,0 +1,40 @@
+// layout/boxes/BlockBox.cpp
+// Making, copying and sizing block boxes.
+#include "layout/boxes/BlockBox.h"
+
+BlockBox::BlockBox(HtmlElement* element, LayoutBox* parent, bool vertical, const BoxGeometry* geometry,
+                   const LayoutProperties* properties, bool outOfFlow, bool place)
+    : ContainerBox(parent, vertical, geometry),
+      m_element(element)
+{
+    m_properties.MakeFull(properties, geometry);
+    if (outOfFlow)
+        m_flags |= FlagBit12;
+    Into(parent);
+    if (place)
+        PlaceAfterPrevious(false);
+    if (geometry && geometry->height != 0)
+        SetHeight(geometry->height);
+}
+
+BlockBox::BlockBox(const BlockBox& source)
+    : ContainerBox(source),
+      m_height(source.m_height),
+      m_element(source.m_element)
+{
+    m_properties.MakeCompactCopy(source.m_properties);
+}
+
+void BlockBox::SetHeight(int32_t height)
+{
+    // A block that grows keeps its bounds record around its own rectangle.
+    if (height > m_height && HasBounds())
+        AddToBounds(m_x, m_y, m_x + m_width, m_y + height);
+    m_height = height;
+}
+
+void BlockBox::SetFixed(bool on)
+{
+    if (on)
+        m_flags |= FlagBit3;
+}
