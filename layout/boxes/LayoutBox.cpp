@@ -11,9 +11,11 @@
 
 namespace {
 
-// Set by operator new for the constructor that runs next: boxes are made on the GUI thread
-// only, and a constructor follows its allocation at once.
+// Set by operator new for the constructor that runs next, and by the destructor for the
+// operator delete that follows it: boxes are made and deleted on the GUI thread only, and a
+// constructor follows its allocation (a deallocation its destructor) at once.
 bool g_lastBoxFromHeap = true;
+bool g_deletedBoxFromHeap = true;
 
 MemoryPool* CurrentPool()
 {
@@ -55,9 +57,8 @@ void LayoutBox::operator delete(void* pointer, size_t size)
 {
     if (!pointer)
         return;
-    // The destructor has run; the origin byte is still in place because nothing overwrote it.
-    const bool fromHeap = static_cast<LayoutBox*>(pointer)->m_fromHeap;
-    if (fromHeap) {
+    // The box is gone: its origin was handed over by its destructor.
+    if (g_deletedBoxFromHeap) {
         ::operator delete(pointer);
         return;
     }
@@ -101,6 +102,8 @@ LayoutBox::~LayoutBox()
             children.AppendList(&child->Children());
     }
     children.Clear();
+    // Last, after the children went: the next operator delete is this box's.
+    g_deletedBoxFromHeap = m_fromHeap;
 }
 
 void LayoutBox::SetX(int x)
