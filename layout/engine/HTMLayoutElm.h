@@ -1,0 +1,152 @@
+// layout/engine/HTMLayoutElm.h
+// The layout record of one open element: its boxes, line and float state, counters and computed style.
+#pragma once
+
+#include "core/containers/ListElement.h"
+#include "layout/engine/HTMLayoutProps.h"
+
+#include <QFontMetrics>
+
+#include <cstdint>
+
+class CssDecl;
+class HtmlElement;
+class LayoutBox;
+class LinkedList;
+struct HTMLayoutInfo;
+
+// The values ComputeStyle and ApplyCssRules share: the containing width (-32768 until it is
+// needed), the font size for em and ex, and the width and height declarations.
+struct CssLengthParams {
+    int16_t containingWidth = -32768;
+    int16_t fontSize = 0;
+    const CssDecl* width = nullptr;
+    const CssDecl* height = nullptr;
+};
+
+// The records of the open elements form the layout stack, the root's first: the record before
+// a record is its parent's. Records are recycled by the memory manager (Reset on release).
+class HTMLayoutElm : public ListElement {
+public:
+    // State flags.
+    enum : uint32_t {
+        kFirstLineOfBlock = 0x10,
+        kLinkColour = 0x20,
+        kFontFamilyByCss = 0x40,
+        kFontStyleByCss = 0x80,
+        kMarkerPending = 0x100,
+        kChildrenCentred = 0x200,
+        kChildrenRight = 0x400,
+        kHasLinkRules = 0x1000,
+        kComputingLink = 0x2000,
+        kHasFirstLetterRules = 0x10000,
+        kComputingFirstLetter = 0x20000,
+        kFirstLetterSplit = 0x40000,
+        kHasFirstLineRules = 0x80000,
+        kComputingFirstLine = 0x100000,
+        kHasBeforeRules = 0x200000,
+        kComputingBefore = 0x400000,
+        kHasAfterRules = 0x800000,
+        kComputingAfter = 0x1000000,
+        kHasHoverRules = 0x2000000,
+        kComputingHover = 0x4000000,
+        kHasVisitedRules = 0x8000000,
+        kComputingVisited = 0x10000000,
+        kHasActiveRules = 0x20000000,
+        kComputingActive = 0x40000000,
+        kComputingLinkState = kComputingLink | kComputingVisited | kComputingActive | kComputingHover,
+    };
+
+    HTMLayoutElm();
+    ~HTMLayoutElm() override;
+
+    // A reset record from the memory manager's recycle list (the heap without a manager or a
+    // record factory); Release hands it back (or deletes it then).
+    static HTMLayoutElm* New();
+    static void Release(HTMLayoutElm* record);
+
+    // Every field to its empty value; the owned float list is emptied, the style reset.
+    void Reset();
+    // Empties and deletes an owned float list (the boxes stay in the box tree).
+    void ClearFloatList(bool finish);
+
+    // The parent element's record: the one before this in the stack, or null.
+    HTMLayoutElm* Parent() const { return static_cast<HTMLayoutElm*>(PrevElement()); }
+
+    // Style resolution.
+    void ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target);
+    void ApplyCssRules(HTMLayoutInfo& info, HTMLayoutProps& props, CssLengthParams& params);
+    int GetDefaultDisplay(const HTMLayoutInfo& info) const;
+    bool AcceptsCss() const;
+    bool IsBlockLevel() const { return IsBlockLevelDisplay(style.display); }
+    static bool IsBlockLevelDisplay(int display);
+    bool IsAtomic(const HTMLayoutInfo& info) const;
+    int GetCellVerticalAlign() const;
+    int GetPercentHeightBase(const HTMLayoutInfo& info) const;
+    int ResolveHeight(const CssDecl* decl, HTMLayoutInfo& info, HTMLayoutProps& props, int fontSize);
+    // The containing width for percentages (0 while measuring, the view width until boxes
+    // give a containing box).
+    int GetAvailableWidth(const HTMLayoutInfo& info) const;
+    // The device takes the computed font, and the record the device's metrics.
+    void ApplyFont(HTMLayoutInfo& info);
+
+    const HtmlElement* element = nullptr;
+    const HtmlElement* childCursor = nullptr;
+    const HtmlElement* savedCursor = nullptr;
+    int32_t keepCursor = 0;
+    LayoutBox* oldBox = nullptr;
+    int32_t takenOver = 0;
+    LayoutBox* box = nullptr;
+    uint32_t driverWord1 = 0;
+    LayoutBox* lineBox = nullptr;
+    LinkedList* floatList = nullptr;
+    int32_t ownsFloatList = 0;
+    LayoutBox* markerBox = nullptr;
+    int16_t markerX = 0;
+    uint32_t driverWord2 = 0;
+    int32_t listCounter = -1;
+    int32_t complete = 0;
+    int32_t contentDone = 0;
+    int32_t stopped = 0;
+    int32_t tablePass = 0;
+    int32_t laidOut = 0;
+    int32_t waiting = 0;
+    int32_t hidden = 0;
+    int32_t atomic = 0;
+    uint32_t driverWord3 = 0;
+    int32_t endedEarly = 0;
+    LayoutBox* pendingInlineBox = nullptr;
+    LayoutBox* trailingBlankBox = nullptr;
+    int16_t trailingBlankX = 0;
+    int16_t blankWidth = 0;
+    int32_t lineHeight = 0;
+    int32_t measuring = 0;
+    int16_t widestItem = 0;
+    int32_t widestLine = 0;
+    int16_t currentWidth = 0;
+    int32_t total = 0;
+    void* tableState = nullptr;
+    LayoutBox* textSourceBox = nullptr;
+    int32_t atLineStart = 1;
+    uint16_t displayOverride = 0;
+    int32_t floatClearance = -1;
+    uint32_t stateFlags = 0;
+    QFontMetrics fontMetrics;
+    void* counters = nullptr;
+    int32_t styleComputed = 0;
+    HTMLayoutProps style;
+
+private:
+    bool IsReplaced(const HTMLayoutInfo& info) const;
+    bool IsFormControl() const;
+    bool IsMonospace() const;
+    bool ApplyDeclaration(HTMLayoutInfo& info, HTMLayoutProps& props, CssLengthParams& params, const CssDecl* decl);
+    void SuppressedMargins(const HTMLayoutInfo& info, bool& top, bool& bottom) const;
+};
+
+// A percentage gives its negative (truncated); other lengths the pixels with base 0, clamped
+// to 0..maximum, or the default when the value does not convert.
+int ResolveCssLength(const HTMLayoutElm* record, const CssDecl* decl, int fontSize, bool horizontal,
+                     const HTMLayoutInfo& info, int maximum, int fallback);
+// Pixels of a number declaration on the run's device (100 dots per inch without one).
+int32_t CssDeclToPixels(const HTMLayoutInfo& info, const CssDecl* decl, bool horizontal, int base, int fontSize);

@@ -1,0 +1,55 @@
+// layout/engine/HTMLayoutInfo.h
+// The state of one layout run that belongs to no element: document, device, view and run flags.
+#pragma once
+
+#include "layout/engine/LayoutSettings.h"
+
+#include <cstdint>
+
+class HtmlElement;
+class LayoutBox;
+class LayoutHost;
+class StyleDevice;
+struct LogicalDocumentData;
+
+// The shared elements that stand for generated content (null while none are made).
+struct PseudoElements {
+    const HtmlElement* firstLine = nullptr;
+    const HtmlElement* firstLetter = nullptr;
+    const HtmlElement* before = nullptr;
+    const HtmlElement* after = nullptr;
+    const HtmlElement* generatedText = nullptr;
+};
+
+// Built on the stack by the document for each run and passed to every layout operation.
+struct HTMLayoutInfo {
+    LayoutHost* document = nullptr;
+    StyleDevice* device = nullptr;
+    LogicalDocumentData* documentData = nullptr;
+    void* imageList = nullptr;
+    void* formValues = nullptr;
+    int32_t showImages = 1;
+    int32_t loadImages = 1;
+    LayoutBox* rootBox = nullptr;
+    int32_t pageBackgroundPending = 1;
+    int32_t fixedBackground = 0;
+    int32_t fixedBox = 0;
+    int32_t blinking = 0;
+    int32_t wordWidthCache = 1;
+    int32_t viewWidth = 0;
+    int32_t viewHeight = 0;
+    char* generatedText = nullptr;
+    uint32_t generatedTextCapacity = 0;
+    int32_t paged = 0;
+    int32_t pageBottom = 0;
+    int32_t pageIndex = 0;
+    LayoutBox* pageBox = nullptr;
+    const HtmlElement* breakElement = nullptr;
+
+    // Read once per run: the preferences of the document's mode, the CSS mode itself (0
+    // document mode, 1 user mode), the document's text colour and the pseudo elements.
+    LayoutSettings settings;
+    int cssMode = 0;
+    int32_t documentTextColour = -1;
+    PseudoElements pseudo;
+};

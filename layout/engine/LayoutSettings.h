@@ -1,0 +1,35 @@
+// layout/engine/LayoutSettings.h
+// The preferences that style resolution reads, taken once per layout run for the document's mode.
+#pragma once
+
+#include <cstdint>
+
+class Prefs;
+
+struct LayoutSettings {
+    // The document-mode switches of the mode the document's style uses.
+    bool authorCss = true;
+    bool authorFontsAndColours = true;
+    bool userCss = false;
+    bool userFontsAndColours = false;
+    bool tables = true;
+    bool userLinkSettings = true;
+    int minimumFontSize = 12;
+    bool plugins = true;
+    bool iframes = false;
+    bool frames = true;
+    // "Link" and "Visited link": packed colours and their switches.
+    int32_t linkColour = 0xff0000;
+    bool linkUseColour = true;
+    bool linkUnderline = true;
+    bool linkStrikeThrough = false;
+    bool linkFrame = false;
+    int32_t visitedLinkColour = 0x0000ff;
+    bool visitedLinkUseColour = true;
+    bool visitedLinkUnderline = true;
+    bool visitedLinkStrikeThrough = false;
+
+    // The preferences' values for a document mode (0 document mode, 1 user mode); null
+    // preferences give the defaults above.
+    static LayoutSettings FromPrefs(const Prefs* prefs, int mode);
+};

@@ -1,0 +1,65 @@
+// layout/engine/StyleDevice.h
+// What style resolution asks of the output device: its current font, resolution and kind.
+#pragma once
+
+#include "doc/style/QtFontAttributes.h"
+
+#include <QFontMetrics>
+
+class FontAttributesInterface;
+
+// The output device of the document offers these; FontStyleDevice keeps a font of its own
+// for tools and tests. Weights are CSS classes 1..9 when set and CSS numbers when read.
+class StyleDevice {
+public:
+    virtual ~StyleDevice();
+
+    // The current font (never null) and the style manager's number of its family.
+    virtual const FontAttributesInterface* GetFontAttributes() const = 0;
+    virtual int GetFontNumber() const = 0;
+    // When the number differs and the style manager knows its family, the font takes it.
+    virtual void SetFontNumber(int number) = 0;
+    virtual void SetFontSize(int pixels) = 0;
+    virtual void SetFontWeight(int weightClass) = 0;
+    // 2 italic, 1 not italic, other codes change nothing.
+    virtual void SetFontStyle(int code) = 0;
+    virtual void SetLetterSpacing(int spacing) = 0;
+    virtual void SetWordSpacing(float spacing) = 0;
+    virtual QFontMetrics GetFontMetrics() = 0;
+    // Dots per inch for absolute lengths in that direction.
+    virtual int GetResolutionScale(bool horizontal) const = 0;
+    virtual bool IsPageDevice() const = 0;
+};
+
+// A device that is only a font: the style manager's root style font to start with, 100 dots
+// per inch, a screen.
+class FontStyleDevice : public StyleDevice {
+public:
+    FontStyleDevice();
+    ~FontStyleDevice() override;
+
+    const FontAttributesInterface* GetFontAttributes() const override;
+    int GetFontNumber() const override { return m_fontNumber; }
+    void SetFontNumber(int number) override;
+    void SetFontSize(int pixels) override;
+    void SetFontWeight(int weightClass) override;
+    void SetFontStyle(int code) override;
+    void SetLetterSpacing(int spacing) override { m_letterSpacing = spacing; }
+    void SetWordSpacing(float spacing) override { m_wordSpacing = spacing; }
+    QFontMetrics GetFontMetrics() override;
+    int GetResolutionScale(bool) const override { return m_resolution; }
+    bool IsPageDevice() const override { return m_pageDevice; }
+
+    int letterSpacing() const { return m_letterSpacing; }
+    float wordSpacing() const { return m_wordSpacing; }
+    void setResolution(int dotsPerInch) { m_resolution = dotsPerInch; }
+    void setPageDevice(bool page) { m_pageDevice = page; }
+
+private:
+    QtFontAttributes m_font;
+    int m_fontNumber = 0;
+    int m_letterSpacing = 0;
+    float m_wordSpacing = 0;
+    int m_resolution = 100;
+    bool m_pageDevice = false;
+};

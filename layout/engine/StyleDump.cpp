@@ -1,0 +1,240 @@
+// layout/engine/StyleDump.cpp
+// The computed styles of a document as stable text lines.
+#include "layout/engine/StyleDump.h"
+
+#include "core/containers/LinkedList.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/dumps/CascadeDump.h"
+#include "doc/tree/HtmlElement.h"
+#include "doc/tree/TextData.h"
+#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutHost.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+class Printer {
+public:
+    explicit Printer(std::string& out) : m_out(out) {}
+
+    void Number(const char* name, long long value) { Line(name, std::to_string(value)); }
+    void Colour(const char* name, int32_t value)
+    {
+        if (value == -1) {
+            Line(name, "-1");
+            return;
+        }
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", static_cast<uint32_t>(value));
+        Line(name, text);
+    }
+    void Float(const char* name, float value)
+    {
+        if (value == FLT_MAX) {
+            Line(name, "max");
+            return;
+        }
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        Line(name, text);
+    }
+    void Pointer(const char* name, const void* value) { Line(name, value ? "set" : "none"); }
+    void Text(const char* name, const char* value)
+    {
+        Line(name, value ? std::string("\"") + value + "\"" : std::string("none"));
+    }
+    void Hex(const char* name, uint32_t value)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", value);
+        Line(name, text);
+    }
+
+private:
+    void Line(const char* name, const std::string& value)
+    {
+        m_out += "  ";
+        m_out += name;
+        m_out += ' ';
+        m_out += value;
+        m_out += '\n';
+    }
+
+    std::string& m_out;
+};
+
+void PrintStyle(Printer& p, const HTMLayoutElm& r)
+{
+    const HTMLayoutProps& s = r.style;
+    p.Float("line-height", s.lineHeight);
+    p.Number("text-decoration", s.textDecoration);
+    p.Number("inherited-decoration", s.inheritedDecoration);
+    p.Number("text-transform", s.textTransform);
+    p.Number("text-indent", s.textIndent);
+    p.Number("text-align", s.textAlign);
+    p.Number("vertical-align-length", s.verticalAlignLength);
+    p.Number("vertical-align", s.verticalAlign);
+    p.Number("font-variant", s.fontVariant);
+    p.Number("align", s.align);
+    p.Number("letter-spacing", s.letterSpacing);
+    p.Float("word-spacing", s.wordSpacing);
+    p.Number("list-style-type", s.listStyleType);
+    p.Number("list-style-position", s.listStylePosition);
+    p.Text("list-style-image", s.listStyleImage);
+    p.Number("float", s.floatValue);
+    p.Number("display", s.display);
+    p.Number("clear", s.clear);
+    p.Number("visibility", s.visibility);
+    p.Number("position", s.position);
+    p.Number("top", s.top);
+    p.Number("left", s.left);
+    p.Number("right", s.right);
+    p.Number("bottom", s.bottom);
+    p.Number("z-index", s.zIndex);
+    p.Number("overflow", s.overflow);
+    p.Number("white-space", s.whiteSpace);
+    p.Number("table-layout", s.tableLayout);
+    p.Number("caption-side", s.captionSide);
+    p.Number("margin-top", s.marginTop);
+    p.Number("margin-left", s.marginLeft);
+    p.Number("margin-right", s.marginRight);
+    p.Number("margin-bottom", s.marginBottom);
+    p.Number("padding-top", s.paddingTop);
+    p.Number("padding-left", s.paddingLeft);
+    p.Number("padding-right", s.paddingRight);
+    p.Number("padding-bottom", s.paddingBottom);
+    p.Number("height", s.height);
+    p.Number("width", s.width);
+    p.Number("min-width", s.minWidth);
+    p.Number("max-width", s.maxWidth);
+    p.Number("min-height", s.minHeight);
+    p.Number("max-height", s.maxHeight);
+    p.Colour("color", s.colour);
+    p.Number("font-weight", s.fontWeight);
+    p.Number("font-style", s.fontStyle);
+    p.Number("font-number", s.fontNumber);
+    p.Number("font-size", s.fontSize);
+    static const char* const kSides[4] = {"top", "left", "right", "bottom"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string side = std::string("border-") + kSides[i];
+        p.Number((side + "-width").c_str(), s.border[i].width);
+        p.Number((side + "-style").c_str(), s.border[i].style);
+        p.Colour((side + "-color").c_str(), s.border[i].colour);
+    }
+    p.Number("border-collapse", s.borderCollapse);
+    p.Number("border-spacing-horizontal", s.borderSpacingHorizontal);
+    p.Number("border-spacing-vertical", s.borderSpacingVertical);
+    p.Number("empty-cells", s.emptyCells);
+    p.Pointer("background-image", s.backgroundImage);
+    p.Colour("background-color", s.backgroundColour);
+    p.Number("background-position-y", s.backgroundPositionY);
+    p.Number("background-position-x", s.backgroundPositionX);
+    p.Number("background-repeat", s.backgroundRepeat);
+    p.Number("x-in-percent", s.backgroundXPercent);
+    p.Number("y-in-percent", s.backgroundYPercent);
+    p.Number("background-attachment", s.backgroundAttachment);
+    p.Hex("style-flags",
+          uint32_t(s.styleFlags[0]) | uint32_t(s.styleFlags[1]) << 8 | uint32_t(s.styleFlags[2]) << 16 |
+              uint32_t(s.styleFlags[3]) << 24);
+    p.Number("page-break-before", s.pageBreakBefore);
+    p.Number("page-break-after", s.pageBreakAfter);
+    p.Number("page-break-inside", s.pageBreakInside);
+    p.Number("orphans", s.orphans);
+    p.Number("widows", s.widows);
+    p.Text("page", s.page);
+    p.Pointer("content", s.content);
+    p.Pointer("counter-reset", s.counterReset);
+    p.Pointer("counter-increment", s.counterIncrement);
+    p.Pointer("quotes", s.quotes);
+    p.Pointer("replace", s.replace);
+    p.Pointer("set-link-source", s.setLinkSource);
+    p.Number("use-link-source", s.useLinkSource);
+    p.Number("line-height-px", r.lineHeight);
+    p.Hex("state-flags", r.stateFlags);
+    p.Number("hidden", r.hidden);
+}
+
+bool IsBlankTextElement(const HtmlElement* e)
+{
+    return e->IsWhitespaceText();
+}
+
+}  // namespace
+
+std::string DumpComputedStyles(const LogicalDocument& document, HTMLayoutInfo& info)
+{
+    std::string out = "[style]\n";
+    const HtmlElement* root = document.GetRoot();
+    if (!root)
+        return out;
+    std::unordered_map<const HtmlElement*, int> numbers;
+    int counter = 0;
+    for (const HtmlElement* e = root; e; e = e->NextInTree()) {
+        if (!e->IsText())
+            numbers[e] = ++counter;
+    }
+    Printer printer(out);
+    LinkedList stack;
+    LayoutHost* host = info.document;
+
+    // Opens the record of an element; false when its children are not walked.
+    auto enter = [&](const HtmlElement* e) -> bool {
+        if (e->IsText()) {
+            if (host && !IsBlankTextElement(e))
+                host->SetFirstLinePending(false);
+            return false;
+        }
+        HTMLayoutElm* parent = static_cast<HTMLayoutElm*>(stack.Last());
+        HTMLayoutElm* r = HTMLayoutElm::New();
+        r->element = e;
+        r->stateFlags = parent ? parent->stateFlags & ~HTMLayoutElm::kHasAfterRules : 0;
+        r->AppendTo(&stack);
+        r->ComputeStyle(info, nullptr);
+        r->ApplyFont(info);
+        r->atomic = r->IsAtomic(info) ? 1 : 0;
+        out += std::to_string(numbers[e]) + ' ' + ElementLabel(e) + '\n';
+        PrintStyle(printer, *r);
+        return r->style.display != 1;
+    };
+    auto leave = [&](const HtmlElement* e) {
+        if (e->IsText())
+            return;
+        HTMLayoutElm* r = static_cast<HTMLayoutElm*>(stack.Last());
+        const bool block = r->IsBlockLevel();
+        r->Unlink();
+        HTMLayoutElm::Release(r);
+        if (auto* parent = static_cast<HTMLayoutElm*>(stack.Last()))
+            parent->ApplyFont(info);
+        if (block && host)
+            host->SetFirstLinePending(false);
+    };
+
+    const HtmlElement* e = root;
+    bool descend = enter(e);
+    while (e) {
+        if (descend && e->FirstChildElement()) {
+            e = e->FirstChildElement();
+            descend = enter(e);
+            continue;
+        }
+        for (;;) {
+            leave(e);
+            if (e == root) {
+                e = nullptr;
+                break;
+            }
+            if (const HtmlElement* next = e->NextSiblingElement()) {
+                e = next;
+                descend = enter(e);
+                break;
+            }
+            e = e->ParentElement();
+        }
+    }
+    return out;
+}

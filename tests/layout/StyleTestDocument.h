@@ -1,0 +1,89 @@
+// tests/layout/StyleTestDocument.h
+// A parsed page with preferences, start-up styles and a font device, ready for style resolution.
+#pragma once
+
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
+#include "doc/style/StylePrefsServices.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutHost.h"
+#include "layout/engine/LayoutSettings.h"
+#include "layout/engine/StyleDevice.h"
+#include "url/registry/UrlRegistry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tirel::test {
+
+// Changes are "Section|Key=Value" lines written over the defaults before the styles are made.
+class StyleTestDocument {
+public:
+    explicit StyleTestDocument(const std::vector<std::string>& changes = {})
+    {
+        PrefsServices::Install(&m_services);
+        m_prefs.ReadAll();
+        for (const std::string& change : changes) {
+            const size_t bar = change.find('|');
+            const size_t equals = change.find('=', bar);
+            m_prefs.Store().WriteString(change.substr(0, bar).c_str(), change.substr(bar + 1, equals - bar - 1).c_str(),
+                                        change.substr(equals + 1).c_str());
+        }
+        m_prefs.ReadAll();
+        m_prefs.LoadLocalStyleSheet();
+        m_global = CreateStartupStyles(m_fonts, m_prefs);
+        m_device = std::make_unique<FontStyleDevice>();
+    }
+    ~StyleTestDocument()
+    {
+        m_fonts.SetPrefs(nullptr);
+        m_prefs.Store().DropChanges();
+        PrefsServices::Install(nullptr);
+    }
+
+    LogicalDocument& Parse(const std::string& html, const char* address = "http://h/dir/page.html")
+    {
+        m_document.SetAddress(m_registry.GetUrl(address));
+        m_document.GetData()->settings = ParseSettings::FromPrefs(&m_prefs);
+        m_document.FeedHtml(html.data(), html.size(), false);
+        return m_document;
+    }
+
+    // The run information over the page, the device and the host.
+    HTMLayoutInfo& Info()
+    {
+        m_info.document = &m_host;
+        m_info.device = m_device.get();
+        m_info.documentData = m_document.GetData();
+        m_info.cssMode = m_prefs.GetDocumentMode();
+        m_info.settings = LayoutSettings::FromPrefs(&m_prefs, m_info.cssMode);
+        m_info.documentTextColour = m_document.GetData()->textColor;
+        m_info.viewWidth = 500;
+        m_info.viewHeight = 400;
+        return m_info;
+    }
+
+    LogicalDocument& Document() { return m_document; }
+    BasicLayoutHost& Host() { return m_host; }
+    FontStyleDevice& Device() { return *m_device; }
+    Prefs& Preferences() { return m_prefs; }
+
+private:
+    StyleManager m_fonts;
+    StylePrefsServices m_services;
+    Prefs m_prefs {"", "", ""};
+    std::unique_ptr<Style> m_global;
+    std::unique_ptr<FontStyleDevice> m_device;
+    UrlRegistry m_registry;
+    LogicalDocument m_document;
+    BasicLayoutHost m_host;
+    HTMLayoutInfo m_info;
+};
+
+}  // namespace tirel::test
