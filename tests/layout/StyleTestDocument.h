@@ -10,6 +10,7 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
+#include "doc/style/SystemFontList.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutHost.h"
 #include "layout/engine/LayoutSettings.h"
@@ -22,12 +23,24 @@
 
 namespace tirel::test {
 
+// A fixed list of families, so that font numbers do not depend on the machine's fonts.
+class FixtureFontList : public SystemFontList {
+public:
+    std::vector<SystemFontFamily> GetFamilies() override
+    {
+        return {
+            {"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}, {"adobe-courier", true, true}};
+    }
+};
+
 // Changes are "Section|Key=Value" lines written over the defaults before the styles are made.
 class StyleTestDocument {
 public:
     explicit StyleTestDocument(const std::vector<std::string>& changes = {})
     {
         PrefsServices::Install(&m_services);
+        SystemFontList::Install(&m_families);
+        m_fonts.AddSystemFonts();
         m_prefs.ReadAll();
         for (const std::string& change : changes) {
             const size_t bar = change.find('|');
@@ -45,6 +58,7 @@ public:
         m_fonts.SetPrefs(nullptr);
         m_prefs.Store().DropChanges();
         PrefsServices::Install(nullptr);
+        SystemFontList::Install(nullptr);
     }
 
     LogicalDocument& Parse(const std::string& html, const char* address = "http://h/dir/page.html")
@@ -75,6 +89,7 @@ public:
     Prefs& Preferences() { return m_prefs; }
 
 private:
+    FixtureFontList m_families;
     StyleManager m_fonts;
     StylePrefsServices m_services;
     Prefs m_prefs {"", "", ""};
