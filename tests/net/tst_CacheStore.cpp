@@ -360,6 +360,10 @@ TEST_F(CacheStoreTest, MakeFileStoreCarriesTheDataAndReadersIntoTheSavedFile)
     EXPECT_TRUE(record->SaveAsFile(target.c_str()));
     EXPECT_EQ(FileText(target), data);
     EXPECT_TRUE(state->errors.empty());
+    // A save that cannot be written says so instead of answering success.
+    EXPECT_FALSE(record->SaveAsFile("/dev/full"));
+    EXPECT_FALSE(record->SaveAsFile(dir.path().toStdString().c_str()));
+    EXPECT_EQ(FileText(target), data);
 }
 
 // Runs the body in a child process and answers its exit status (the id it found).

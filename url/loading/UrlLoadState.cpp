@@ -1259,10 +1259,9 @@ bool UrlLoadState::IsExpired(bool inlineLoad) const
 
 bool UrlLoadState::SaveAsFile(const char* fileName)
 {
-    if (m_currentStore) {
-        m_currentStore->SaveToFile(fileName);
-        return true;
-    }
+    // The store's answer is passed on: a save that could not be written is not a success.
+    if (m_currentStore)
+        return m_currentStore->SaveToFile(fileName);
     if (m_record->GetLoadStatus(false) == URL_LOADING)
         return MakeFileStore(fileName);
     return false;
