@@ -238,16 +238,24 @@ TEST_F(WindowsToolTest, SaveWithoutAFileWritesThePreferencesFile)
     EXPECT_EQ(Matching(refused, "saved"), std::vector<std::string> {"saved 0"});
 }
 
-TEST_F(WindowsToolTest, APageSentInSevenByteWritesGivesTheTreeOfItsAddress)
+struct TreeCase {
+    const char* name;
+    const char* path;  // the page's path on the peer
+};
+
+class WindowsToolTreeTest : public WindowsToolTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(WindowsToolTreeTest, APageInPiecesGivesTheTreeOfItsAddress)
 {
     std::string page = "<html><head><title>Slow</title></head><body><h1>Head</h1><p>one <b>two</b>";
     page += std::string("\0", 1);
     page += " three<ul><li>x<li>y</ul><table><tr><td>cell</table>&amp; &lt;end&gt;</body></html>\n";
     WritePage("slow.html", page);
-    const ToolRun window = Run({"open", "@P@/trickle/slow.html", "wait", "tree"});
+    const std::string address = Base() + GetParam().path;
+    const ToolRun window = Run({"open", address, "wait", "tree"});
     EXPECT_EQ(window.exitCode, 0);
     const ToolRun parsed = RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-parse/tirel-parse"),
-                                      {"tree", QString::fromStdString(Base() + "/trickle/slow.html")});
+                                      {"tree", QString::fromStdString(address)});
     ASSERT_EQ(parsed.exitCode, 0);
     ASSERT_GT(parsed.lines.size(), 5u);
     const auto begin = std::find(window.lines.begin(), window.lines.end(), "1 tree");
@@ -255,6 +263,29 @@ TEST_F(WindowsToolTest, APageSentInSevenByteWritesGivesTheTreeOfItsAddress)
     ASSERT_NE(begin, window.lines.end());
     ASSERT_NE(end, window.lines.end());
     EXPECT_EQ(std::vector<std::string>(begin + 1, end), parsed.lines);
+}
+
+const TreeCase kTreeCases[] = {
+    {"whole", "/slow.html"},
+    {"seven_byte_writes", "/trickle/slow.html"},
+    {"one_byte_writes", "/bytes/slow.html"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pieces, WindowsToolTreeTest, ::testing::ValuesIn(kTreeCases),
+                         [](const ::testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
+
+TEST_F(WindowsToolTest, ACutPageEndsWithWhatArrived)
+{
+    WritePage("long.html", "<title>Cut</title><p>first half of the page</p>" + std::string(200, 'x') + "<p>second");
+    const ToolRun run = Run({"open", "@P@/cut/long.html", "wait", "tree"}, "10");
+    EXPECT_EQ(run.exitCode, 0);
+    const auto begin = std::find(run.lines.begin(), run.lines.end(), "1 tree");
+    ASSERT_NE(begin, run.lines.end());
+    std::string tree;
+    for (auto line = begin; line != run.lines.end(); ++line)
+        tree += *line + "\n";
+    EXPECT_NE(tree.find("first half"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("second"), std::string::npos) << tree;
 }
 
 TEST_F(WindowsToolTest, APageThatNeverEndsMakesWaitTimeOut)

@@ -1,32 +1,60 @@
 // windows/documents/FramesDocument.cpp
-// The document made for every shown address: reads the address's data into its parse tree.
+// The document made for every shown address: reads its data into its parse tree, document.write, targets, scripts.
 #include "windows/documents/FramesDocument.h"
 
+#include "core/messages/DelayedMessage.h"
+#include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
+#include "doc/document/ParseSettings.h"
+#include "url/loading/ScriptEnvironment.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/seams/ScriptEnvironmentFactory.h"
+#include "windows/window/Window.h"
 
 #include <QtGlobal>
 
 namespace {
 
+constexpr int kExcludedWindowKind = 6;
+// Rounds of reading in one call; more data waits for the next data message.
+constexpr int kMaxReadRounds = 64;
+
 quintptr IdOf(const Url& url)
 {
-    return reinterpret_cast<quintptr>(url.GetRep()->GetRep(true));
+    return Par(url.GetRep()->GetRep(true));
+}
+
+const Prefs* CurrentPrefs()
+{
+    UrlRegistry* registry = UrlRegistry::Current();
+    return registry ? registry->GetPrefs() : nullptr;
 }
 
 }  // namespace
 
 FramesDocument::FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId)
     : Document(manager, url, width, height, frameId),
-      m_logicalDocument(true)
+      m_writtenTree(true),
+      m_tree(true)
 {
+    CreateScriptEnvironment();
 }
 
 FramesDocument::~FramesDocument()
 {
+    SetInUse(false);
+    m_switchDepth = 0;
+    DestroyContent();
+    // The trees go before the environment: their scripts are the environment's.
+    m_writtenTree = LogicalDocumentRef(true);
+    m_tree = LogicalDocumentRef(true);
     DropReader();
+    m_environment.reset();
 }
 
 void FramesDocument::DropReader()
@@ -40,94 +68,309 @@ DocumentManager* FramesDocument::GetFrameDocManager(int frameId)
     return frameId == GetFrameId() ? GetDocManager() : nullptr;
 }
 
-void FramesDocument::Restart(const Url& url)
+// ---------------------------------------------------------------------------------------
+// Reading and parsing
+
+bool FramesDocument::MakeReader()
 {
-    DropReader();
-    m_logicalDocument = LogicalDocumentRef(true);
-    m_bytesParsed = 0;
-    m_parsed = false;
-    m_stopped = false;
-    SetURL(url);
-    StartReading();
+    UrlRecord* record = GetURL().GetRep()->GetRep(true);
+    UrlLoadState* state = record->GetLoadState();
+    if (!state)
+        return false;
+    UrlDataReader* reader = state->CreateDataReader(GetMessageHandler(), true);
+    if (!reader)
+        return false;
+    m_reader.reset(reader);
+    return true;
 }
 
-const char* FramesDocument::GetTitle()
+void FramesDocument::NewTree()
 {
-    const char* title = m_logicalDocument->GetTitle();
-    return title ? title : "";
+    m_tree = LogicalDocumentRef(false);
+    m_tree->SetAddress(GetURL());
+    m_tree->GetData()->settings = ParseSettings::FromPrefs(CurrentPrefs());
+    m_dataEnded = false;
+    m_bytesParsed = 0;
 }
 
 void FramesDocument::StartReading()
 {
-    if (m_parsed || m_reader)
+    if (!m_tree.IsEmpty() || m_written)
         return;
-    PassDataOn();
+    if (MakeReader())
+        NewTree();
+    PassDataOn(false, false);
 }
 
-void FramesDocument::PassDataOn()
+bool FramesDocument::IsParsed() const
 {
-    if (m_parsed)
+    return !m_tree.IsEmpty() && m_dataEnded;
+}
+
+bool FramesDocument::TreeAwaitsScript() const
+{
+    return !m_tree.IsEmpty() && m_tree->GetData()->waitingForScript;
+}
+
+bool FramesDocument::TreeHasPendingWork() const
+{
+    if (m_tree.IsEmpty())
+        return false;
+    const LogicalDocumentData* data = m_tree->GetData();
+    return !data->runningScripts.empty() || !data->pendingStack.Empty() || data->waitingForScript;
+}
+
+void FramesDocument::PostParseAgain()
+{
+    const Url& url = GetURL();
+    MessageHandler* handler = GetMessageHandler();
+    if (!handler || url.IsEmpty())
+        return;
+    RemoveDelayedMessages(handler, MSG_URL_DATA_LOADED, IdOf(url), 0);
+    PostDelayedMessage(handler, MSG_URL_DATA_LOADED, IdOf(url), 0, kParseAgainDelayMs);
+}
+
+void FramesDocument::PassDataOn(bool createContent, bool final)
+{
+    if (m_tree.IsEmpty() || (!m_reader && m_dataEnded))
         return;
     UrlRecord* record = GetURL().GetRep()->GetRep(true);
-    if (!m_reader) {
-        UrlLoadState* state = record->GetLoadState();
-        if (!state)
+    bool forceEnd = final;
+    for (int round = 0; round < kMaxReadRounds; ++round) {
+        bool more = false;
+        size_t length = 0;
+        const char* data = nullptr;
+        if (m_reader) {
+            length = m_reader->ReadData(more);
+            data = m_reader->GetBuffer();
+        }
+        if (!data)
+            length = 0;
+        const int status = record->GetLoadStatus(false);
+        const bool loading = !m_written && status == URL_LOADING;
+        // Written text ends with document.close; the address's data when the load ended and
+        // the reader holds nothing more.
+        const bool moreToCome = m_written ? !m_writeClosed : (m_reader && (more || loading));
+        bool ended = forceEnd || !moreToCome;
+        if (length == 0 && !ended && !TreeHasPendingWork())
             return;
-        UrlDataReader* reader = state->CreateDataReader(GetMessageHandler(), true);
-        if (!reader)
-            return;
-        m_reader.reset(reader);
-        if (m_logicalDocument.IsEmpty()) {
-            m_logicalDocument = LogicalDocumentRef(false);
-            m_logicalDocument->SetAddress(GetURL());
+        const bool stopped = ended && !m_written && (m_stopped || status == URL_LOAD_STOPPED);
+        const size_t unused = m_tree->LoadData(GetURL(), data ? data : "", length, !ended, stopped);
+        const size_t used = unused <= length ? length - unused : length;
+        if (m_reader)
+            m_reader->ConsumeData(used);
+        m_bytesParsed += used;
+        if (TreeHasPendingWork()) {
+            // Scripts run, or their text waits, between parse steps: parsing goes on shortly
+            // without new data (an awaited script's load lets it go on itself).
+            if (!TreeAwaitsScript())
+                PostParseAgain();
+            break;
+        }
+        if (ended) {
+            m_dataEnded = true;
+            DropReader();
+            break;
+        }
+        if (used == 0) {
+            // The tree keeps a cut piece for more data; when none will come, it is the end.
+            if (!loading && !m_written) {
+                forceEnd = true;
+                continue;
+            }
+            break;
         }
     }
-    const int status = record->GetLoadStatus(false);
-    for (;;) {
-        bool more = false;
-        const size_t length = m_reader->ReadData(more);
-        const bool ended = !more && status != URL_LOADING;
-        if (length == 0 && !ended)
-            return;
-        const size_t unused = m_logicalDocument->LoadData(GetURL(), m_reader->GetBuffer(), length, !ended,
-                                                          ended && (m_stopped || status == URL_LOAD_STOPPED));
-        const size_t used = unused <= length ? length - unused : length;
-        m_reader->ConsumeData(used);
-        m_bytesParsed += used;
-        if (ended) {
-            m_parsed = true;
-            DropReader();
-            return;
+    if (createContent && !m_hasContent)
+        CreateContent(1);
+}
+
+void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr)
+{
+    if (GetURL().IsEmpty() || par1 != IdOf(GetURL()))
+        return;
+    switch (msg) {
+    case MSG_URL_DATA_LOADED:
+        // A written page never reads its address's data again.
+        if (m_tree.IsEmpty() && !m_written) {
+            if (MakeReader())
+                NewTree();
+        } else if (!m_reader && !m_written && !m_dataEnded) {
+            MakeReader();
         }
-        // The tree keeps a cut piece for the next call: wait for more data.
-        if (used == 0)
-            return;
+        PassDataOn(true, false);
+        break;
+    case MSG_URL_ALREADY_LOADED:
+        StartRefreshTimer();
+        break;
+    default:
+        break;
     }
 }
 
-void FramesDocument::StopLoading(bool)
+void FramesDocument::StopLoading(bool keep)
 {
     UrlRecord* record = GetURL().GetRep();
     if (record->GetLoadStatus(true) == URL_LOADING)
         record->StopLoading(GetMessageHandler());
     m_stopped = true;
-    PassDataOn();
+    // Without keep nothing more is read; either way the tree ends with what it has, so that a
+    // stopped page is complete.
+    if (!keep)
+        DropReader();
+    PassDataOn(false, true);
+    RemoveCallbacks();
+    if (keep)
+        CheckLoaded();
 }
 
-void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr)
+// ---------------------------------------------------------------------------------------
+// Content
+
+void FramesDocument::RegisterCallbacks()
 {
-    if (msg == MSG_URL_DATA_LOADED && par1 == IdOf(GetURL()))
-        PassDataOn();
+    MessageHandler* handler = GetMessageHandler();
+    if (!handler || m_callbacksRegistered)
+        return;
+    handler->SetCallback(this, MSG_URL_MOVED, 0);
+    handler->SetCallback(this, MSG_INLINE_MULTIPART_RELOAD, 0);
+    m_callbacksRegistered = true;
 }
 
-int FramesDocument::Format(int, int, int, int)
+void FramesDocument::RemoveCallbacks()
 {
-    return 10;
+    if (MessageHandler* handler = GetMessageHandler())
+        handler->RemoveCallbacks(this);
+    m_callbacksRegistered = false;
+}
+
+int FramesDocument::Format(int reload, int, int, int)
+{
+    m_reloadFlag = reload;
+    RegisterCallbacks();
+    SetCheckExpiry(false);
+    if (Window* window = GetWindow(); window && window->GetScale() != m_zoomAtLastFormat)
+        m_zoomAtLastFormat = window->GetScale();
+    return CreateContent(reload);
+}
+
+int FramesDocument::CreateContent(int reload)
+{
+    m_reloadFlag = reload;
+    if (m_tree.IsEmpty())
+        return kNothingYet;
+    if (!m_hasContent) {
+        const Prefs* prefs = CurrentPrefs();
+        const bool frames = !prefs || prefs->GetFrames();
+        const int state = m_tree->GetParseState();
+        if (frames && state == 0)
+            return kKindUnknown;
+        if (frames && state == 2) {
+            // A frameset page: its frames are not made yet.
+            return IsParsed() ? kFormatted : kKindUnknown;
+        }
+        // The HTML document's place: it lays out nothing yet.
+        m_hasContent = true;
+        m_savedPosition = 0;
+    }
+    return IsParsed() ? kFormatted : kFormattingOn;
 }
 
 int FramesDocument::IsFormatted()
 {
-    return m_parsed ? 1 : 0;
+    return IsParsed() ? 1 : 0;
+}
+
+int FramesDocument::IsFrameset()
+{
+    return IsFramesetParsed() ? 1 : 0;
+}
+
+bool FramesDocument::IsFramesetParsed() const
+{
+    return !m_tree.IsEmpty() && m_tree->GetParseState() == 2;
+}
+
+int FramesDocument::IsComplete()
+{
+    return IsParsed() ? 1 : 0;
+}
+
+void FramesDocument::CheckLoaded()
+{
+    if (m_onloadFired || !IsComplete())
+        return;
+    m_onloadFired = true;
+    SendWindowEvent(kOnLoad);
+}
+
+const char* FramesDocument::GetTitle()
+{
+    const char* title = m_tree->GetTitle();
+    return title ? title : "";
+}
+
+void FramesDocument::Restart(const Url& url)
+{
+    RemoveCallbacks();
+    SetCheckExpiry(true);
+    m_savedPosition = 0;
+    SetURL(url);
+    DropReader();
+    // The old tree goes before the environment that ran its scripts.
+    if (m_ownsTree) {
+        if (!m_tree.IsEmpty())
+            m_tree->GetData()->ClearScripts();
+        m_tree = LogicalDocumentRef(true);
+    }
+    DestroyContent();
+    CreateScriptEnvironment();
+    m_dataEnded = false;
+    m_stopped = false;
+    m_written = false;
+    m_writeClosed = false;
+    m_onloadFired = false;
+    m_bytesParsed = 0;
+    m_scrollX = 0;
+    m_scrollY = 0;
+}
+
+void FramesDocument::DestroyContent()
+{
+    if (m_switchDepth > 0)
+        return;
+    RemoveCallbacks();
+    m_hasContent = false;
+    if (m_environment) {
+        // Scripts still listed in the trees belong to the environment that goes.
+        for (LogicalDocumentRef* tree : {&m_tree, &m_writtenTree})
+            if (!tree->IsEmpty())
+                (*tree)->GetData()->ClearScripts();
+        m_environment.reset();
+    }
+}
+
+void FramesDocument::CreateScriptEnvironment()
+{
+    if (m_environment)
+        return;
+    const Prefs* prefs = CurrentPrefs();
+    Window* window = GetWindow();
+    DocumentManager* manager = GetDocManager();
+    ScriptEnvironmentFactory* factory = ScriptEnvironmentFactory::Installed();
+    if (!factory || !prefs || !prefs->GetScripting() || (window && window->GetKind() == kExcludedWindowKind) ||
+        (manager && manager->IsPrinting()))
+        return;
+    m_environment.reset(factory->CreateScriptEnvironment(this));
+}
+
+void FramesDocument::SetInUse(bool inUse)
+{
+    ++m_switchDepth;
+    if (!inUse && IsInUse())
+        SendWindowEvent(kOnUnload);
+    Document::SetInUse(inUse);
+    --m_switchDepth;
 }
 
 bool FramesDocument::NeedsLoading(bool check)
@@ -155,8 +398,86 @@ int FramesDocument::PurgeContent()
 {
     if (m_switchDepth > 0 || IsInUse())
         return 0;
+    m_hasContent = false;
+    if (m_ownsTree) {
+        if (!m_tree.IsEmpty())
+            m_tree->GetData()->ClearScripts();
+        m_tree = LogicalDocumentRef(true);
+    }
+    DropReader();
+    m_dataEnded = false;
+    m_written = false;
+    m_writeClosed = false;
+    SetCheckExpiry(true);
     return 1;
 }
+
+// ---------------------------------------------------------------------------------------
+// document.write and document.close
+
+void FramesDocument::WriteText(const char* text, size_t length)
+{
+    if (IsParsed()) {
+        // Written into a complete page: a new page, shown once the window has the message.
+        ResetWriteState();
+        if (MessageHandler* handler = GetMessageHandler(); handler && !GetURL().IsEmpty())
+            PostMessage(handler, MSG_DOCUMENT_WRITE_CLOSED, IdOf(GetURL()),
+                        static_cast<quintptr>(static_cast<qintptr>(GetFrameId())));
+    }
+    if (m_tree.IsEmpty()) {
+        NewTree();
+        m_written = true;
+        m_writeClosed = false;
+        m_tree->GetData()->PushPending();
+    }
+    if (text && length)
+        m_tree->GetData()->AddWrittenText(text, length);
+}
+
+void FramesDocument::ResetWriteState()
+{
+    if (m_switchDepth > 0)
+        return;
+    m_writtenTree = m_tree;
+    m_tree = LogicalDocumentRef(true);
+    DropReader();
+    m_dataEnded = false;
+    m_savedPosition = 0;
+    SetCheckExpiry(true);
+}
+
+void FramesDocument::CloseWrite()
+{
+    m_writeClosed = true;
+    DocumentManager* manager = GetDocManager();
+    MessageHandler* handler = GetMessageHandler();
+    const Url url = manager && !manager->GetCurrentURL().IsEmpty() ? manager->GetCurrentURL() : GetURL();
+    if (!handler || url.IsEmpty())
+        return;
+    PostMessage(handler, MSG_DOCUMENT_WRITE_CLOSED, IdOf(url),
+                static_cast<quintptr>(static_cast<qintptr>(GetFrameId())));
+    PostDelayedMessage(handler, MSG_URL_DATA_LOADED, IdOf(url), 0, kParseAgainDelayMs);
+}
+
+void FramesDocument::FinishWrite()
+{
+    // Only a page that a write into a complete page started has a tree to take over.
+    if (m_switchDepth > 0 || m_writtenTree.IsEmpty() || !m_written)
+        return;
+    const bool closed = m_writeClosed;
+    LogicalDocumentRef written = m_tree;
+    m_tree = m_writtenTree;
+    m_writtenTree = LogicalDocumentRef(true);
+    Restart(GetURL());
+    m_tree = written;
+    m_written = true;
+    m_writeClosed = closed;
+    m_dataEnded = false;
+    PassDataOn(true, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Frame targets
 
 int FramesDocument::FindFrameByName(const char*)
 {

@@ -1,20 +1,33 @@
 // windows/documents/FramesDocument.h
-// The document made for every shown address: reads the address's data into its parse tree.
+// The document made for every shown address: reads its data into its parse tree, document.write, targets, scripts.
 #pragma once
 
 #include "doc/document/LogicalDocument.h"
 #include "windows/documents/Document.h"
 
+#include <cstddef>
 #include <memory>
 
+class ScriptEnvironment;
 class UrlDataReader;
 
-// For now the frames document holds only its parse tree: it feeds the data of its address
-// to it piece by piece as the data arrives, takes the title from its TITLE, and counts as
-// formatted once the tree is complete. Its content (an HTML document or frames), scripts
-// and inline loads come later.
+// Owns the reader of its address's data, the parse tree that data is fed into, the tree kept
+// aside while document.write builds a new one, and the page's script environment (made
+// through the installed ScriptEnvironmentFactory; none: no scripts). Its content stands in
+// for the HTML document until that exists: an HTML tree counts as formatted (10) once it is
+// parsed and as formatting on (11) before; a frameset page gets no content yet.
 class FramesDocument : public Document {
 public:
+    // Result codes of Format.
+    enum FormatResult : int {
+        kFormatted = 10,
+        kFormattingOn = 11,
+        kNothingYet = 12,
+        kKindUnknown = 13,
+    };
+    // The delay of the re-post that lets parsing go on without new data.
+    static constexpr int kParseAgainDelayMs = 10;
+
     FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId);
     ~FramesDocument() override;
 
@@ -25,33 +38,85 @@ public:
     void StartReading() override;
     void StopLoading(bool keep) override;
     void HandleMessage(uint16_t msg, quintptr par1, quintptr par2) override;
-    int Format(int a, int b, int flag, int d) override;
+    int Format(int reload, int b, int flag, int d) override;
     int IsFormatted() override;
     bool NeedsLoading(bool check) override;
     int PurgeContent() override;
+    void SetInUse(bool inUse) override;
     void FindTargetFrame(const char** targetName, int* frameId) override;
-    // The number of the frame of that name, -1 when none (no frames are made yet).
-    int FindFrameByName(const char* name);
+    int IsFrameset() override;
+    int IsComplete() override;
+    void CheckLoaded() override;
+
     void SetFramesFlag(int flag) { m_framesFlag = flag; }
     int GetFramesFlag() const { return m_framesFlag; }
 
+    // Reads what has arrived and gives it to the parse tree; with createContent the content
+    // is made once the tree's kind is known; final parses what is there as the end.
+    void PassDataOn(bool createContent, bool final);
+    // Makes the content when the tree's kind is known; the Format result.
+    int CreateContent(int reload);
+
+    // document.write: text written into a complete page starts a new tree (the old one kept
+    // aside until the window handles MSG_DOCUMENT_WRITE_CLOSED).
+    void WriteText(const char* text, size_t length);
+    // document.close: the written page ends, and is parsed to its end 10 ms later.
+    void CloseWrite();
+    // The written tree becomes the page's tree (MSG_DOCUMENT_WRITE_CLOSED).
+    void FinishWrite();
+    void ResetWriteState();
+
+    // The page's script environment, or null when the page runs no scripts.
+    ScriptEnvironment* GetScriptEnvironment() const { return m_environment.get(); }
+    // Makes the environment when scripting is on, the window's kind allows it and the
+    // manager is not printing.
+    void CreateScriptEnvironment();
+    void DestroyContent();
+
+    // The number of the frame of that name, -1 when none (no frames are made yet).
+    int FindFrameByName(const char* name);
+    bool IsFramesetParsed() const;
+
     // The parse tree (the shared empty one before data came).
-    LogicalDocument* GetLogicalDocument() const { return m_logicalDocument.Get(); }
+    LogicalDocument* GetLogicalDocument() const { return m_tree.Get(); }
     // Bytes given to the parse tree so far.
     uint64_t GetBytesParsed() const { return m_bytesParsed; }
-    // Whether the tree received the last piece of the data.
-    bool IsParsed() const { return m_parsed; }
-
-    // Reads what has arrived and gives it to the parse tree.
-    void PassDataOn();
+    // Whether the parse tree is complete: every piece of the data, and of written text, parsed.
+    bool IsParsed() const;
+    // Whether the content (the stand-in of the HTML document) was made.
+    bool HasContent() const { return m_hasContent; }
 
 private:
     void DropReader();
+    bool MakeReader();
+    void NewTree();
+    void RegisterCallbacks();
+    void RemoveCallbacks();
+    // Whether the tree still has work that needs no new data (running scripts, text they
+    // wrote, an awaited script).
+    bool TreeHasPendingWork() const;
+    bool TreeAwaitsScript() const;
+    void PostParseAgain();
 
-    LogicalDocumentRef m_logicalDocument;
+    bool m_ownsTree = true;
+    LogicalDocumentRef m_writtenTree;
+    LogicalDocumentRef m_tree;
     std::unique_ptr<UrlDataReader> m_reader;
-    uint64_t m_bytesParsed = 0;
-    bool m_parsed = false;
-    bool m_stopped = false;
+    int m_frameCounter = 1;
+    bool m_hasContent = false;
+    int m_reloadFlag = 0;
+    int m_savedPosition = 0;
+    bool m_framesetFormatted = false;
+    std::unique_ptr<ScriptEnvironment> m_environment;
+    bool m_onloadFired = false;
     int m_framesFlag = 0;
+    int m_zoomAtLastFormat = 0;
+    bool m_callbacksRegistered = false;
+    uint64_t m_bytesParsed = 0;
+    // The data of the address went to the tree to its end.
+    bool m_dataEnded = false;
+    bool m_stopped = false;
+    // The tree came from document.write: it never reads the address's data; written ends it.
+    bool m_written = false;
+    bool m_writeClosed = false;
 };

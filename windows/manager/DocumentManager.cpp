@@ -995,9 +995,13 @@ void DocumentManager::OpenPendingURL(quintptr urlId)
     OpenURL(url, referrer, false, reload, 0, 0, false);
 }
 
-void DocumentManager::HandleWriteClosed(quintptr)
+void DocumentManager::HandleWriteClosed(quintptr urlId)
 {
-    // Written documents are finished by the frames document once scripts can write.
+    if (!IsCurrent(urlId))
+        return;
+    Document* document = GetCurrentDoc();
+    if (document && document->GetKind() == kFramesDocument)
+        static_cast<FramesDocument*>(document)->FinishWrite();
 }
 
 void DocumentManager::LoadFinishedStep()

@@ -245,9 +245,8 @@ void WindowList::OpenURLInTarget(Window* window, Document* document, const Url& 
     MessageHandler* global = MessageHandler::Global();
     if (!global)
         return;
-    PostMessage(
-        global, MSG_OPEN_URL_IN_NEW_WINDOW, 0,
-        reinterpret_cast<quintptr>(new NewWindowLink(url, referrer, name.empty() ? nullptr : name.c_str(), keepOrder)));
+    PostMessage(global, MSG_OPEN_URL_IN_NEW_WINDOW, 0,
+                Par(new NewWindowLink(url, referrer, name.empty() ? nullptr : name.c_str(), keepOrder)));
 }
 
 void WindowList::SetStatusText(const char* text, bool flag)

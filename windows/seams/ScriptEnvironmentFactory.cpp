@@ -1,0 +1,25 @@
+// windows/seams/ScriptEnvironmentFactory.cpp
+// What a frames document asks of the script host: the script environment of its page.
+#include "windows/seams/ScriptEnvironmentFactory.h"
+
+namespace {
+
+ScriptEnvironmentFactory* g_installed = nullptr;
+
+}  // namespace
+
+ScriptEnvironmentFactory::~ScriptEnvironmentFactory()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
+}
+
+void ScriptEnvironmentFactory::Install(ScriptEnvironmentFactory* factory)
+{
+    g_installed = factory;
+}
+
+ScriptEnvironmentFactory* ScriptEnvironmentFactory::Installed()
+{
+    return g_installed;
+}
