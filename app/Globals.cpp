@@ -4,7 +4,6 @@
 
 #include "app/BuiltinIcons.h"
 #include "app/QtFontFamilySource.h"
-#include "app/EmptyMainWindow.h"
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
 #include "app/ProgramPrefsServices.h"
@@ -32,6 +31,8 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/charset/DocumentConverterFactory.h"
+#include "ui/main/MainWindow.h"
+#include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -125,16 +126,23 @@ void CreateGlobals()
     g.prefs->LoadBuiltinStyleSheets();
 }
 
+void SaveStateAtQuit()
+{
+    Globals& g = TheGlobals();
+    if (g.stateSaved)
+        return;
+    g.stateSaved = true;
+    if (g.windowList && g.prefs && !SaveStateOnExit::Run(*g.prefs, g.windowList, g.history))
+        g.saveFailed = true;
+}
+
 void DestroyGlobals()
 {
     Globals& g = TheGlobals();
 
     // Every load is stopped here once loads exist; from now on the program is shutting down.
 
-    if (g.windowList) {
-        if (g.prefs && !SaveStateOnExit::Run(*g.prefs, g.windowList, g.history))
-            g.saveFailed = true;
-    }
+    SaveStateAtQuit();
     g.windowList = nullptr;
     g.sessionWindows.reset();
     if (g.windows) {

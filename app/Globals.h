@@ -7,9 +7,9 @@
 class BuiltinIcons;
 class DocumentConverterFactory;
 class QtFontFamilySource;
-class EmptyMainWindow;
 class HistoryEntries;
 class MemoryManager;
+class MainWindow;
 class MessageBoxService;
 class MessageHandler;
 class Prefs;
@@ -23,6 +23,7 @@ class QtSystemFontList;
 class SessionWindows;
 class Style;
 class StyleManager;
+class TirelViewFactory;
 class UiColors;
 class UrlRegistry;
 class ViewerList;
@@ -46,7 +47,7 @@ struct Globals {
     std::unique_ptr<UrlRegistry> registry;
     std::unique_ptr<MessageHandler> globalHandler;
     std::unique_ptr<BuiltinIcons> icons;
-    std::unique_ptr<EmptyMainWindow> mainWindow;
+    std::unique_ptr<MainWindow> mainWindow;
     // The core windows; the shutdown saves them through windowList.
     std::unique_ptr<WindowList> windows;
     std::unique_ptr<ProgramSessionWindows> sessionWindows;
@@ -63,15 +64,22 @@ struct Globals {
     std::unique_ptr<ProgramNetworkHooks> networkHooks;
     std::unique_ptr<DocumentConverterFactory> converters;
     std::unique_ptr<QtSystemFontList> systemFonts;
+    std::unique_ptr<TirelViewFactory> viewFactory;
 
     // Set when a write of the shutdown failed.
     bool saveFailed = false;
+    // Set once the open windows and the history were saved.
+    bool stateSaved = false;
 };
 
 Globals& TheGlobals();
 
 // Run once by main after the command line and the translation.
 void CreateGlobals();
-// Run once by main after the event loop: stops the loads, saves the state, then deletes
+// Run by main when the event loop ends, while the document windows still exist: saves the
+// open windows and the global history once.
+void SaveStateAtQuit();
+// Run once by main after the event loop and the main window: saves the state unless
+// SaveStateAtQuit did, then deletes
 // every singleton of the table in its fixed order (each cleared; missing ones skipped).
 void DestroyGlobals();

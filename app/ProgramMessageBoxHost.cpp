@@ -2,7 +2,7 @@
 // What the message boxes ask of the program: the script-error preference and the main window.
 #include "app/ProgramMessageBoxHost.h"
 
-#include "app/EmptyMainWindow.h"
+#include "ui/main/MainWindow.h"
 #include "app/Globals.h"
 #include "core/prefs/Prefs.h"
 

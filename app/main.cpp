@@ -5,7 +5,6 @@
 #include "app/QtFontFamilySource.h"
 #include "app/CommandLine.h"
 #include "app/ConfigFolder.h"
-#include "app/EmptyMainWindow.h"
 #include "app/Globals.h"
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramPrefsServices.h"
@@ -31,7 +30,10 @@
 #include "core/files/ReplacingFile.h"
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
+#include "ui/main/MainWindow.h"
+#include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/device/DeviceViewFactory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -187,8 +189,10 @@ int main(int argc, char** argv)
     Trace::Line("tick " + std::to_string(kTickMilliseconds));
 
     // 14. The main window; the application quits when its last window closes.
-    g.mainWindow = std::make_unique<EmptyMainWindow>(options.bare);
-    g.mainWindow->placeStatusBar();
+    // Every core window's device paints into a view of its document window.
+    g.viewFactory = std::make_unique<TirelViewFactory>();
+    DeviceViewFactory::Install(g.viewFactory.get());
+    g.mainWindow = std::make_unique<MainWindow>(options.bare);
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), &QCoreApplication::quit);
     Trace::Create("MainWindow");
 
@@ -230,13 +234,18 @@ int main(int argc, char** argv)
     Trace::Line("running");
     int status = application->exec();
 
-    // 22. Saving and ending, in order.
+    // 22. Saving and ending, in order: the open windows are saved while they exist, then
+    // the main window and its windows go (their loads stop while the registry exists),
+    // then the globals.
     const int failuresBefore = ReplacingFile::FailureCount();
+    SaveStateAtQuit();
+    g.mainWindow.reset();
+    DeviceViewFactory::Install(nullptr);
+    g.viewFactory.reset();
+    Trace::Destroy("MainWindow");
     DestroyGlobals();
     if (g.saveFailed || ReplacingFile::FailureCount() != failuresBefore)
         status = 1;
-    g.mainWindow.reset();
-    Trace::Destroy("MainWindow");
     Trace::Destroy("JpegFormatType");
     Trace::Destroy("PngFormatType");
     if (DelayedMessageHandler::Existing()) {

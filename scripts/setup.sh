@@ -10,7 +10,7 @@ PACKAGES=(
   apache2
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  xvfb xauth xdotool x11-apps imagemagick
   tzdata fonts-dejavu-core
   python3
   libxml2-utils python3-doc

@@ -118,7 +118,7 @@ public:
         if (!m_process.waitForFinished(60000))
             return -1;
         m_stdout = m_process.readAllStandardOutput().toStdString();
-        m_stderr = m_process.readAllStandardError().toStdString();
+        m_stderr = WithoutPlatformNotes(m_process.readAllStandardError().toStdString());
         if (m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         return m_process.exitCode();
@@ -152,6 +152,17 @@ public:
     qint64 ProcessId() const { return m_process.processId(); }
 
 private:
+    // The offscreen platform's own notes on window calls it leaves out are no output of
+    // the program's.
+    static std::string WithoutPlatformNotes(const std::string& text)
+    {
+        static const std::string kNote = "This plugin does not support propagateSizeHints()\n";
+        std::string result = text;
+        for (size_t at = result.find(kNote); at != std::string::npos; at = result.find(kNote))
+            result.erase(at, kNote.size());
+        return result;
+    }
+
     static inline int s_count = 0;
     QString m_home;
     QString m_scratch;

@@ -1,0 +1,52 @@
+// tests/ui/UiFixture.h
+// Test fixture of the user-interface tests: real preferences and registry, the view factory and one main window.
+#pragma once
+
+#include "tests/net/SocketFixture.h"
+#include "tests/support/EventLoop.h"
+#include "ui/document/DocumentWindow.h"
+#include "ui/main/MainWindow.h"
+#include "ui/view/TirelViewFactory.h"
+#include "windows/device/DeviceViewFactory.h"
+#include "windows/window/Window.h"
+
+#include <memory>
+
+namespace tirel::test {
+
+class UiFixture : public SocketFixture {
+protected:
+    void SetUp() override
+    {
+        SocketFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        DeviceViewFactory::Install(&factory);
+    }
+    void TearDown() override
+    {
+        main.reset();
+        DeviceViewFactory::Install(nullptr);
+        SocketFixture::TearDown();
+    }
+
+    MainWindow& MakeMain(bool bare = false)
+    {
+        main = std::make_unique<MainWindow>(bare);
+        main->resize(800, 600);
+        main->show();
+        return *main;
+    }
+
+    // Waits until the window's load ended and it shows a document.
+    static bool WaitShown(DocumentWindow* window)
+    {
+        return RunEventLoopUntil([window] { return !window->isLoading() && window->coreWindow()->GetCurrentDoc(); },
+                                 10000);
+    }
+
+    TirelViewFactory factory;
+    std::unique_ptr<MainWindow> main;
+};
+
+}  // namespace tirel::test

@@ -1,0 +1,19 @@
+// ui/view/TirelViewFactory.cpp
+// Makes the document view of an output device inside the view stack of its window's document window.
+#include "ui/view/TirelViewFactory.h"
+
+#include "ui/document/DocumentWindow.h"
+#include "ui/view/TirelView.h"
+#include "windows/device/OutputDevice.h"
+#include "windows/window/Window.h"
+
+DeviceView* TirelViewFactory::CreateView(OutputDevice* device)
+{
+    Window* window = device ? device->GetWindow() : nullptr;
+    auto* documentWindow = window ? dynamic_cast<DocumentWindow*>(window->GetGui()) : nullptr;
+    if (!documentWindow || !documentWindow->viewStack())
+        return nullptr;
+    auto* view = new TirelView(device, documentWindow->viewStack(), "TirelView");
+    view->show();
+    return view;
+}
