@@ -358,6 +358,10 @@ TEST_F(BuiltinTest, ScriptsAskTheHostOfEveryNameAsTheLookupsGo)
     EXPECT_EQ(host->log,
               (Log {"get r", "get x", "get x", "get x", "get x", "get r", "get r", "get y", "get r", "get x", "get x",
                     "get y"}));
+    host->log.clear();
+    host->indices[0] = ES_HostValue::Number(5);
+    EXPECT_EQ(RunText("var i = 0; var r = h[i] + h[0] + (h[1] === undefined ? 'u' : 'd');", "r"), "'10u'");
+    EXPECT_EQ(host->log, (Log {"get [0]", "get [0]", "get [0]", "get [0]", "get [1]", "get [1]"}));
     static_cast<ES_GlobalObject*>(global)->SetHostHandle(nullptr);
 }
 

@@ -82,6 +82,18 @@ const StepCase kCases[] = {
      "'87'", 55},
     {"ForInAndDelete", "var o = {a: 1, b: 2, c: 3}; delete o.b; var r = ''; for (var k in o) r += k + o[k];", "'a1c3'",
      77},
+    {"ComputedMembers",
+     "var a = [5, 6, 7], i = 2; var o = {k: 'x', 1: 'one'}; var key = {toString: function () { return 'k'; }};"
+     "var r = a[i] + a[0] + o[key] + o[1] + 'abc'[1] + (a[9] === undefined); a[i] = 1; r += a[i] + o[key];",
+     "'12xoneundefinedtrue1x'", 159},
+    {"ArgumentsAliases",
+     "function f(a, b) { arguments[0] = 9; var s = a + arguments[1]; b = 4; return s + arguments[1]; } var r = f(1, "
+     "2);",
+     "15", 67},
+    {"ErrorsInMembers",
+     "var r = ''; try { var u; r = u.x; } catch (e) { r = e.name; } try { r += missing[0]; } catch (e) { r += e.name; }"
+     "try { r += null[u]; } catch (e) { r += '!'; }",
+     "'TypeErrorReferenceError!'", 99},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

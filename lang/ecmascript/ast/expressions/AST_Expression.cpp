@@ -56,7 +56,8 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
 
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
-    if (child->leaf_member && context->step_budget >= 3 && state.values.Size() < state.values.Capacity())
+    if (child->member_steps && context->step_budget >= child->member_steps &&
+        state.values.Size() < state.values.Capacity() && context->states.Size() + 1 < context->states.Capacity())
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, false);
     return ES_StartChild(context, state, child);
 }
@@ -69,8 +70,9 @@ bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* chi
 bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
 {
     NewStack<JS_Value>& v = state.values;
-    if (child->leaf_member && context->step_budget >= 4 && v.Size() < v.Capacity()) {
-        // The member's three steps and the handler's next, which reads.
+    if (child->member_steps && context->step_budget >= child->member_steps + 1 && v.Size() < v.Capacity() &&
+        context->states.Size() + 1 < context->states.Capacity()) {
+        // The member's steps and the handler's next, which reads.
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, true) &&
             state.child_status == ES_NORMAL_VALUE;
     }

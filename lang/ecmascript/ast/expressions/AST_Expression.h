@@ -84,9 +84,9 @@ public:
     // What kind of leaf the expression is (an ES_LeafKind): a leaf's whole
     // evaluation is one step that pushes one value and starts no child.
     uint8_t leaf_kind = ES_LEAF_NONE;
-    // True for a member access a.b whose object is a leaf: its three steps
-    // (its start, the leaf's, the reference) can run inside its parent's.
-    bool leaf_member = false;
+    // For a member access of leaves (a.b, a[b]): its steps (three, or five
+    // with a key), which can run inside its parent's; 0 for anything else.
+    uint8_t member_steps = 0;
 };
 
 // Starts the evaluation of a child expression for the state, whose handler

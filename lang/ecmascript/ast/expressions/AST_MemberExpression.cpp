@@ -19,7 +19,8 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier
 {
     if (name)
         name->AddRef();
-    leaf_member = object && object->leaf_kind != ES_LEAF_NONE;
+    if (object && object->leaf_kind != ES_LEAF_NONE)
+        member_steps = 3;
 }
 
 AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
@@ -27,6 +28,8 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expressio
       name(nullptr),
       property(property)
 {
+    if (object && object->leaf_kind != ES_LEAF_NONE && property && property->leaf_kind != ES_LEAF_NONE)
+        member_steps = 5;
 }
 
 AST_MemberExpression::~AST_MemberExpression()
@@ -92,32 +95,88 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
     }
 }
 
-bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read)
+namespace {
+// A leaf's value, as its step and a GetValue right after give it (a name
+// not found stays an unresolved reference, whose GetValue reports it).
+void LeafValue(ES_Context* context, AST_Expression* leaf, JS_Value& value)
 {
-    context->step_budget -= 3;
-    // The object's value, as the leaf and then the member's GetValue give it.
-    JS_Value base;
-    switch (object->leaf_kind) {
+    switch (leaf->leaf_kind) {
     case ES_LEAF_NAME:
-        static_cast<AST_Identifier*>(object)->ReadValue(context, base);
+        static_cast<AST_Identifier*>(leaf)->ReadValue(context, value);
         break;
     case ES_LEAF_LITERAL:
-        base = static_cast<AST_Literal*>(object)->GetValue();
+        value = static_cast<AST_Literal*>(leaf)->GetValue();
         break;
     default:
-        base = JS_Value::Object(context->ThisObject());
+        value = JS_Value::Object(context->ThisObject());
         break;
     }
-    if (!GetValue(base, context) || !ToObject(base, context)) {
+}
+}  // namespace
+
+bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read)
+{
+    // Its start, the object's step, and the step that reads the object.
+    context->step_budget -= 3;
+    JS_Value base;
+    LeafValue(context, object, base);
+    if (!GetValue(base, context) || (name && !ToObject(base, context))) {
+        parent.child_status = ES_ERROR;
+        return true;
+    }
+    if (name) {
+        JS_Value* slot = parent.values.Append();
+        if (read) {
+            --context->step_budget;
+            base.GetObject()->Get(name, *slot, nullptr);
+        } else {
+            slot->SetReference(base.GetObject(), name);
+        }
+        parent.child_status = ES_NORMAL_VALUE;
+        return true;
+    }
+    // The key's step.
+    --context->step_budget;
+    JS_Value key;
+    LeafValue(context, property, key);
+    if (key.IsObject()) {
+        // Made primitive by a step of its own: the member continues in its
+        // own state at the phase that reads the key.
+        JS_State* member = context->PushExpression(this);
+        if (member) {
+            member->values.PushMoved(base);
+            member->values.PushMoved(key);
+            member->phase = 2;
+            if (member->values.Size() == 2)
+                return false;
+            context->PopState();
+        }
+        ES_ReportError(context, "out of memory");
+        parent.child_status = ES_ERROR;
+        return true;
+    }
+    // The step that makes the reference.
+    --context->step_budget;
+    JS_Value element;
+    if (!GetValue(key, context) || !ToObject(base, context) ||
+        KeyReference(context, base.GetObject(), key, read ? &element : nullptr) != ES_NORMAL_VALUE) {
         parent.child_status = ES_ERROR;
         return true;
     }
     JS_Value* slot = parent.values.Append();
     if (read) {
         --context->step_budget;
-        base.GetObject()->Get(name, *slot, nullptr);
+        // The parent's read through the reference: an element read once
+        // already is read again only from a host, which may answer anew.
+        if (key.GetType() == JS_Value::IS_ARRAY_REFERENCE && !base.GetObject()->IsHostObject()) {
+            *slot = std::move(element);
+        } else if (!GetValue(key, context, *slot)) {
+            parent.values.Pop();
+            parent.child_status = ES_ERROR;
+            return true;
+        }
     } else {
-        slot->SetReference(base.GetObject(), name);
+        *slot = std::move(key);
     }
     parent.child_status = ES_NORMAL_VALUE;
     return true;
@@ -126,8 +185,11 @@ bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent,
 int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;
-    JS_Value& key = v.Top();
-    ES_Object* base = v[0].GetObject();
+    return KeyReference(context, v[0].GetObject(), v.Top(), nullptr);
+}
+
+int AST_MemberExpression::KeyReference(ES_Context* context, ES_Object* base, JS_Value& key, JS_Value* element)
+{
     bool is_index = false;
     uint32_t index = 0;
     if (key.IsNumber()) {
@@ -159,7 +221,13 @@ int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)
     JS_Value read;
     if (!GetValue(reference, context, read))
         return ES_ERROR;
-    key = read.IsReference() ? std::move(read) : std::move(reference);
+    if (read.IsReference()) {
+        key = std::move(read);
+    } else {
+        key = std::move(reference);
+        if (element)
+            *element = std::move(read);
+    }
     return ES_NORMAL_VALUE;
 }
 
