@@ -15,6 +15,11 @@ int AST_NumericExpression::Evaluate(ES_Context* context, JS_State& state)
     case 2:
         if (int r = EvaluateOperands(context, state))
             return r;
+        if (v[0].IsNumber() && v[1].IsNumber()) {
+            // Nothing to convert: the result (on top) is all that is used.
+            v[1].SetNumber(ES_ApplyBinaryOperator(op, v[0].GetNumber(), v[1].GetNumber()));
+            return ES_NORMAL_VALUE;
+        }
         if (v[0].IsObject()) {
             context->PushConversion(ES_KIND_TO_NUMBER_HINT, 0);
             return 3;

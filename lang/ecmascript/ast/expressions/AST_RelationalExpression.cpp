@@ -74,6 +74,16 @@ int AST_RelationalExpression::Evaluate(ES_Context* context, JS_State& state)
     case 2:
         if (int r = EvaluateOperands(context, state))
             return r;
+        if (v[0].IsNumber() && v[1].IsNumber() && relation <= ES_REL_GREATER_EQUAL) {
+            // Two numbers compare directly; a NaN makes every comparison false.
+            double l = v[0].GetNumber(), r = v[1].GetNumber();
+            bool result = relation == ES_REL_LESS ? l < r
+                : relation == ES_REL_GREATER      ? l > r
+                : relation == ES_REL_LESS_EQUAL   ? l <= r
+                                                  : l >= r;
+            v[1].SetBoolean(result);
+            return ES_NORMAL_VALUE;
+        }
         if (relation == ES_REL_INSTANCEOF) {
             if (!v[1].IsObject()) {
                 ES_ReportError(context, "attempted to evaluate instanceof on non-object");
