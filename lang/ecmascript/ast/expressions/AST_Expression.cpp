@@ -56,6 +56,10 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
 
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
+    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
+        context->PushExpression(child);  // the common case, at once
+        return false;
+    }
     if (child->member_steps && context->step_budget >= child->member_steps &&
         state.values.Size() < state.values.Capacity() && context->states.Size() + 1 < context->states.Capacity())
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, false);
@@ -64,11 +68,19 @@ bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 
 bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child)
 {
+    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
+        context->PushExpression(child);  // the common case, at once
+        return false;
+    }
     return ES_RunChild(context, state, child) && state.child_status == ES_NORMAL_VALUE && ES_TakeStep(context);
 }
 
 bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
 {
+    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
+        context->PushExpression(child);  // the common case, at once
+        return false;
+    }
     NewStack<JS_Value>& v = state.values;
     if (child->member_steps && context->step_budget >= child->member_steps + 1 && v.Size() < v.Capacity() &&
         context->states.Size() + 1 < context->states.Capacity()) {
