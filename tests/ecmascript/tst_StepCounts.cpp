@@ -94,6 +94,11 @@ const StepCase kCases[] = {
      "var r = ''; try { var u; r = u.x; } catch (e) { r = e.name; } try { r += missing[0]; } catch (e) { r += e.name; }"
      "try { r += null[u]; } catch (e) { r += '!'; }",
      "'TypeErrorReferenceError!'", 99},
+    {"ChainsOfMembers",
+     "var o = {a: {b: {c: [1, 2, {d: 'x'}]}}}, i = 1, k = {toString: function () { return '2'; }};"
+     "var r = o.a.b.c[i] + o.a.b.c.length + o.a.b.c[k].d; o.a.b.c[i] = 5; r += o.a.b.c[1] + o.a['b'].c[0];"
+     "try { r += o.a.x.y; } catch (e) { r += e.name; } try { r += o.a.x[0]; } catch (e) { r += '!'; }",
+     "'5x6TypeError!'", 225},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

@@ -19,8 +19,13 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier
 {
     if (name)
         name->AddRef();
+    // Its start and its reference, after the object's steps: a leaf, or a
+    // chain of such accesses (a.b.c), which never needs a state of its own.
     if (object && object->leaf_kind != ES_LEAF_NONE)
         member_steps = 3;
+    else if (object && object->member_steps && static_cast<AST_MemberExpression*>(object)->name &&
+             object->member_steps < 200)
+        member_steps = uint8_t(object->member_steps + 2);
 }
 
 AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
@@ -28,8 +33,15 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expressio
       name(nullptr),
       property(property)
 {
-    if (object && object->leaf_kind != ES_LEAF_NONE && property && property->leaf_kind != ES_LEAF_NONE)
-        member_steps = 5;
+    // Its start, the object's steps, the read of the object, the key's step
+    // and the reference.
+    if (property && property->leaf_kind != ES_LEAF_NONE) {
+        if (object && object->leaf_kind != ES_LEAF_NONE)
+            member_steps = 5;
+        else if (object && object->member_steps && static_cast<AST_MemberExpression*>(object)->name &&
+                 object->member_steps < 200)
+            member_steps = uint8_t(object->member_steps + 4);
+    }
 }
 
 AST_MemberExpression::~AST_MemberExpression()
@@ -114,13 +126,33 @@ void LeafValue(ES_Context* context, AST_Expression* leaf, JS_Value& value)
 }
 }  // namespace
 
+bool AST_MemberExpression::ReadObject(ES_Context* context, JS_Value& base)
+{
+    --context->step_budget;  // the member's start
+    if (object->leaf_kind != ES_LEAF_NONE) {
+        --context->step_budget;  // the leaf's step
+        LeafValue(context, object, base);
+        --context->step_budget;  // the step that reads it
+        return GetValue(base, context) && (!name || ToObject(base, context));
+    }
+    auto* inner = static_cast<AST_MemberExpression*>(object);
+    JS_Value inner_base;
+    if (!inner->ReadObject(context, inner_base)) {
+        --context->step_budget;  // the step that ends at the inner error
+        return false;
+    }
+    // The inner access's reference, read by this member's next step.
+    --context->step_budget;
+    JS_Value read;
+    inner_base.GetObject()->Get(inner->name, read, nullptr);
+    base = std::move(read);
+    return !name || ToObject(base, context);
+}
+
 bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read)
 {
-    // Its start, the object's step, and the step that reads the object.
-    context->step_budget -= 3;
     JS_Value base;
-    LeafValue(context, object, base);
-    if (!GetValue(base, context) || (name && !ToObject(base, context))) {
+    if (!ReadObject(context, base)) {
         parent.child_status = ES_ERROR;
         return true;
     }

@@ -33,6 +33,10 @@ public:
 private:
     friend bool ES_HasCallOnObjectChain(AST_Expression* expression);
     int MakeReference(ES_Context* context, JS_State& state);
+    // For a member of leaves: runs its start, its object's steps and the
+    // step that reads the object's value (made an object for a.b), charging
+    // them. False with the error reported.
+    bool ReadObject(ES_Context* context, JS_Value& base);
     // Replaces the key by the reference to that property of the base: an
     // index reference (or the reference an element read through it holds,
     // with the read value in *element when asked), or a named one.
