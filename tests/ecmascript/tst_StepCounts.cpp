@@ -99,6 +99,11 @@ const StepCase kCases[] = {
      "var r = o.a.b.c[i] + o.a.b.c.length + o.a.b.c[k].d; o.a.b.c[i] = 5; r += o.a.b.c[1] + o.a['b'].c[0];"
      "try { r += o.a.x.y; } catch (e) { r += e.name; } try { r += o.a.x[0]; } catch (e) { r += '!'; }",
      "'5x6TypeError!'", 225},
+    {"UnaryOperatorsAndLiteralsOfMembers",
+     "var o = {n: 1, s: 'x', t: true}; var a = [o.n, o.s, -o.n, !o.t, typeof o.s, typeof o.q, void o.n];"
+     "o.n++; --o.n; o.n += 2; delete o.s; var r = a.join() + o.n + ('s' in o) + {x: o.n}.x;"
+     "try { r += !u.v; } catch (e) { r += e.name; } try { r += typeof u.v; } catch (e) { r += '!'; }",
+     "'1,x,-1,false,string,undefined,3false3ReferenceError!'", 197},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

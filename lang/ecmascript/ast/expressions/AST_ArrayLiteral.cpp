@@ -34,7 +34,7 @@ int AST_ArrayLiteral::PushFrom(ES_Context* context, JS_State& state, uint32_t el
 {
     for (; element < elements.Size(); ++element) {
         if (elements[element]) {
-            ES_StartChild(context, state, elements[element]);
+            ES_RunChild(context, state, elements[element]);
             return int(element) + 2;
         }
     }

@@ -9,9 +9,13 @@
 
 int AST_IncDecExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    if (state.phase == 0)
-        return PushOperand(context, state);
-    if (state.phase == 1) {
+    int phase = state.phase;
+    if (phase == 0) {
+        if (!ES_FinishChildNow(context, state, operand))
+            return 1;
+        phase = 1;
+    }
+    if (phase == 1) {
         JS_Value old;
         if (!GetValue(state.values[0], context, old))
             return ES_ERROR;

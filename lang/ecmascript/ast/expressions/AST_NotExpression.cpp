@@ -9,8 +9,8 @@
 
 int AST_NotExpression::Evaluate(ES_Context* context, JS_State& state)
 {
-    if (state.phase == 0)
-        return PushOperand(context, state);
+    if (state.phase == 0 && !ES_FinishValueNow(context, state, operand))
+        return 1;
     if (!GetValue(state.values[0], context))
         return ES_ERROR;
     state.values[0].SetBoolean(!ToBoolean(state.values[0]));

@@ -103,7 +103,7 @@ int AST_ObjectLiteral::Evaluate(ES_Context* context, JS_State& state)
     }
     if (uint32_t(phase) > properties.Size())
         return ES_NORMAL_VALUE;
-    ES_StartChild(context, state, properties[phase - 1].value);
+    ES_RunChild(context, state, properties[phase - 1].value);
     return phase + 1;
 }
 

@@ -14,7 +14,7 @@ AST_UnaryExpression::~AST_UnaryExpression()
 
 int AST_UnaryExpression::PushOperand(ES_Context* context, JS_State& state)
 {
-    ES_StartChild(context, state, operand);
+    ES_RunChild(context, state, operand);
     return 1;
 }
 
