@@ -85,10 +85,8 @@ int GetValue(const JS_Value& reference, ES_Context* context, JS_Value& result)
     }
 }
 
-int GetValue(JS_Value& value, ES_Context* context)
+int ES_ReadThroughReference(JS_Value& value, ES_Context* context)
 {
-    if (!value.IsReference())
-        return 1;
     // Read into a temporary: overwriting the reference releases its base,
     // which must stay alive while it answers.
     JS_Value read;

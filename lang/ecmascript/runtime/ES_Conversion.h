@@ -2,12 +2,13 @@
 // Conversions and reference operations that need a context: ToObject, GetValue, PutValue, and the ToString and ToPrimitive steps.
 #pragma once
 
+#include "lang/ecmascript/runtime/JS_Value.h"
+
 #include <cstdint>
 
 class ES_Context;
 class ES_Object;
 class JS_State;
-class JS_Value;
 
 // An object is returned as it is; a boolean, number or string becomes a new
 // wrapper object owned by the context's global object. 1 with the object in
@@ -18,7 +19,13 @@ int ToObject(JS_Value& value, ES_Context* context);
 // Reads through a reference: 1 with the value in result (a value that is no
 // reference is copied); 0 after reporting an unresolvable name.
 int GetValue(const JS_Value& reference, ES_Context* context, JS_Value& result);
-int GetValue(JS_Value& value, ES_Context* context);
+// In place: a value that is no reference stays as it is (checked inline,
+// as most operands are values already).
+int ES_ReadThroughReference(JS_Value& reference, ES_Context* context);
+inline int GetValue(JS_Value& value, ES_Context* context)
+{
+    return value.IsReference() ? ES_ReadThroughReference(value, context) : 1;
+}
 
 // Assigns through a reference: the target's Put or PutIndex result (0 done or
 // refused, 1 out of memory, 2 the target wants a primitive), 3 after
