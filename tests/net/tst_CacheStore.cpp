@@ -509,19 +509,32 @@ TEST_F(CacheStoreTest, AReaderThatKeepsUpIsServedWhileTheFileIsWrittenInBlocks)
     DocumentCacheFileStore store(record);
     UrlDataReader reader(record, nullptr);
     store.AttachReader(&reader);
+    // A second reader lags by up to 55 pieces (more than a block), so that it reads from the
+    // file, the block written last and the tail.
+    UrlDataReader behind(record, nullptr);
+    store.AttachReader(&behind);
+    auto drain = [](UrlDataReader& from, std::string& into) {
+        bool more = false;
+        while (size_t fill = from.ReadData(more)) {
+            into.append(from.GetBuffer(), fill);
+            from.ConsumeData(fill);
+        }
+    };
     std::string read;
+    std::string lagging;
     bool sawUnwritten = false;
+    int pieces = 0;
     for (size_t at = 0; at < data.size(); at += 6143) {
         store.AddData(data.data() + at, std::min<size_t>(6143, data.size() - at));
         sawUnwritten = sawUnwritten || store.GetUnwrittenSize() > 0;
-        bool more = false;
-        while (size_t fill = reader.ReadData(more)) {
-            read.append(reader.GetBuffer(), fill);
-            reader.ConsumeData(fill);
-        }
+        drain(reader, read);
         ASSERT_EQ(read.size(), std::min(at + 6143, data.size())) << at;
+        if (++pieces % 55 == 0)
+            drain(behind, lagging);
     }
+    drain(behind, lagging);
     EXPECT_EQ(read, data);
+    EXPECT_EQ(lagging, data);
     EXPECT_TRUE(sawUnwritten);
     EXPECT_LE(store.GetUnwrittenSize(), CacheFileStore::kWriteBlock);
     EXPECT_EQ(store.GetSize(), data.size());

@@ -8,11 +8,13 @@
 #include "url/registry/UrlRegistry.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -114,7 +116,7 @@ CacheFileStore::CacheFileStore(std::unique_ptr<CacheStore> old, const char* name
 CacheFileStore::~CacheFileStore()
 {
     if (IsTemporary() && !IsKept() && !m_name.empty())
-        m_tailSize = 0;  // the file goes with the store
+        DropBlocks();  // the file goes with the store
     CloseStreamNow();
     if (IsTemporary() && !IsKept() && !m_name.empty()) {
         TakeOffDiskUse();
@@ -356,6 +358,10 @@ void CacheFileStore::SetFinished()
 {
     if (!CatchUpFile())
         return;  // the failed write has finished the store
+    // Readers of a finished store read the file.
+    DropBlocks();
+    m_tail.reset();
+    m_previous.reset();
     if (m_stream) {
         const bool othersRead = m_openCount > 1;
         CloseStreamNow();
@@ -446,15 +452,16 @@ void CacheFileStore::AddData(const char* bytes, size_t length)
 
 bool CacheFileStore::AppendToTail(const char* bytes, size_t length)
 {
-    if (!m_tail) {
-        m_tail.reset(new (std::nothrow) char[kWriteBlock]);
-        if (!m_tail) {
-            // No room for a tail: the bytes go to the file at once.
-            std::fseek(m_stream, 0, SEEK_END);
-            return std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
-        }
-    }
     while (length) {
+        if (!m_tail) {
+            m_tail.reset(new (std::nothrow) char[kWriteBlock]);
+            if (!m_tail) {
+                // No room for a tail: the bytes go to the file at once.
+                m_previousSize = 0;
+                std::fseek(m_stream, 0, SEEK_END);
+                return std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
+            }
+        }
         if (!m_tailSize)
             m_tailStart = FileSizeOnDisk();
         const size_t room = kWriteBlock - m_tailSize;
@@ -482,9 +489,24 @@ bool CacheFileStore::WriteTail()
     if (own && std::fclose(own) != 0)
         ok = false;
     errno = error;
+    if (ok) {
+        // The block just written stays readable from memory until the next one is written:
+        // a reader that is one data message behind needs no file read.
+        std::swap(m_tail, m_previous);
+        m_previousStart = m_tailStart;
+        m_previousSize = m_tailSize;
+    } else {
+        m_previousSize = 0;
+    }
     m_tailStart += m_tailSize;
     m_tailSize = 0;
     return ok;
+}
+
+void CacheFileStore::DropBlocks()
+{
+    m_tailSize = 0;
+    m_previousSize = 0;
 }
 
 bool CacheFileStore::CatchUpFile()
@@ -497,7 +519,7 @@ bool CacheFileStore::CatchUpFile()
 
 void CacheFileStore::WriteFailed()
 {
-    m_tailSize = 0;
+    DropBlocks();
     FailLoad(FileErrorMessage(GetRecord(), "fwrite"));
     CloseStreamNow();
     m_openCount = 0;
@@ -554,10 +576,19 @@ size_t CacheFileStore::ReadInto(UrlDataReader* reader, bool& more)
             }
             bytes = m_tail.get() + inTail;
             n = static_cast<size_t>(m_tailSize - inTail);
+        } else if (m_previousSize && position >= m_previousStart && position < m_previousStart + m_previousSize) {
+            bytes = m_previous.get() + (position - m_previousStart);
+            n = static_cast<size_t>(m_previousStart + m_previousSize - position);
         } else {
+            // From the file, up to where the next block in memory starts.
+            uint64_t end = UINT64_MAX;
+            if (m_previousSize && position < m_previousStart)
+                end = m_previousStart;
+            else if (m_tailSize)
+                end = m_tailStart;
             size_t want = kReadBlock;
-            if (m_tailSize && m_tailStart - position < want)
-                want = static_cast<size_t>(m_tailStart - position);
+            if (end - position < want)
+                want = static_cast<size_t>(end - position);
             const ssize_t got = ::pread(descriptor, block, want, static_cast<off_t>(position));
             if (got < 0) {
                 if (errno == EINTR)
@@ -681,7 +712,7 @@ bool CacheFileStore::SwapOut()
 void CacheFileStore::Release()
 {
     if (IsTemporary() && !IsKept() && !m_name.empty())
-        m_tailSize = 0;  // the file goes below
+        DropBlocks();  // the file goes below
     CloseStreamNow();
     m_openCount = 0;
     if (IsTemporary() && !IsKept() && !m_name.empty()) {
@@ -699,7 +730,7 @@ void CacheFileStore::Release()
 
 void CacheFileStore::DeleteData()
 {
-    m_tailSize = 0;
+    DropBlocks();
     CloseStreamNow();
     m_openCount = 0;
     if (!m_name.empty()) {

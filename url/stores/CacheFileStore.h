@@ -13,9 +13,10 @@
 // kMemoryOnlyLimit bytes; then a cache file is made and the data is kept in both places
 // (memory mode, reads served from memory) until it passes kMemoryCopyLimit, after which the
 // file alone holds it. A store that keeps its stream open appends to the file in blocks of
-// kWriteBlock bytes: the newest bytes wait in a tail buffer, from which readers that keep up
-// are served, and the file catches up before anyone else looks at it (its path, its size,
-// copies of it) and when the store is finished or its stream closed.
+// kWriteBlock bytes: the newest bytes wait in a tail buffer, from which (and from the block
+// written before it) readers that keep up are served, and the file catches up before anyone
+// else looks at it (its path, its size, copies of it) and when the store is finished or its
+// stream closed.
 class CacheFileStore : public CacheStore {
 public:
     static constexpr uint64_t kMemoryOnlyLimit = 65535;
@@ -107,6 +108,8 @@ private:
     bool CatchUpFile();
     // A write of the data failed: the load fails, a cache file goes, the store is finished.
     void WriteFailed();
+    // Forgets the blocks held in memory (the tail unwritten).
+    void DropBlocks();
     void DeleteFile();
     void AddToDiskUse(uint64_t size);
     void TakeOffDiskUse();
@@ -121,5 +124,8 @@ private:
     uint64_t m_countedDisk = 0;      // what the registry's disk use holds for this file
     std::unique_ptr<char[]> m_tail;  // kWriteBlock bytes once used
     size_t m_tailSize = 0;
-    uint64_t m_tailStart = 0;  // where the tail's first byte goes in the file
+    uint64_t m_tailStart = 0;            // where the tail's first byte goes in the file
+    std::unique_ptr<char[]> m_previous;  // the block written last, still read from memory
+    size_t m_previousSize = 0;
+    uint64_t m_previousStart = 0;
 };
