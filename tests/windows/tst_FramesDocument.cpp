@@ -7,12 +7,15 @@
 #include "comm/sockets/CommEvent.h"
 #include "comm/sockets/CommNetworkHooks.h"
 #include "core/messages/DelayedMessageHandler.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
 #include "core/messages/MessageEvent.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "doc/dumps/TreeDump.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocumentManager.h"
+#include "windows/seams/ScriptEnvironmentFactory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,6 +126,40 @@ const ContentCase kContentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Content, FramesContentTest, ::testing::ValuesIn(kContentCases),
                          [](const ::testing::TestParamInfo<ContentCase>& info) { return info.param.name; });
 
+// An engine that ends every script at once with one value.
+class OneValueEnvironment : public ScriptEnvironment {
+public:
+    explicit OneValueEnvironment(std::string value) : m_value(std::move(value)) {}
+    bool HasEngine() const override { return true; }
+    ScriptProgram* Compile(const char*, size_t) override { return reinterpret_cast<ScriptProgram*>(&m_program); }
+    ScriptContext* CreateContext() override { return reinterpret_cast<ScriptContext*>(&m_context); }
+    void StartProgram(ScriptContext*, ScriptProgram*) override {}
+    int RunSlice(ScriptContext*, int, bool) override { return kEndedWithValue; }
+    bool GetResult(ScriptContext*, std::string& text) override
+    {
+        text = m_value;
+        return true;
+    }
+    void DeleteContext(ScriptContext*) override {}
+    void DeleteProgram(ScriptProgram*) override {}
+    void DisableScripts() override {}
+
+private:
+    std::string m_value;
+    int m_program = 0;
+    int m_context = 0;
+};
+
+class OneValueFactory : public ScriptEnvironmentFactory {
+public:
+    ScriptEnvironment* CreateScriptEnvironment(FramesDocument*) override
+    {
+        ++made;
+        return new OneValueEnvironment("<title>Scripted</title><p>from the script");
+    }
+    int made = 0;
+};
+
 // A window showing pages of a python3 page peer.
 class FramesDocumentPeerTest : public FramesDocumentTest {
 protected:
@@ -217,6 +254,40 @@ TEST_F(FramesDocumentPeerTest, AStoppedPageEndsItsTreeAndStopsPostingParseAgain)
     EXPECT_EQ(log.Count(MSG_URL_DATA_LOADED),
               static_cast<int>(std::count(log.messages.begin(), log.messages.begin() + seen, MSG_URL_DATA_LOADED)));
     EXPECT_NE(Tree().find("start of a page"), std::string::npos);
+}
+
+TEST_F(FramesDocumentPeerTest, AScriptAddressRunsInTheShownDocumentsEnvironment)
+{
+    OneValueFactory factory;
+    ScriptEnvironmentFactory::Install(&factory);
+    prefs->Store().WriteString("Extensions", "Scripting", "1");
+    prefs->ReadAll();
+    window->OpenUrlText(Address("/a.html").c_str(), false, 0);
+    ASSERT_TRUE(RunEventLoopUntil([&] { return Shown() && Shown()->IsParsed() && !window->IsLoading(); }, 10000));
+    ASSERT_NE(Shown()->GetScriptEnvironment(), nullptr);
+    window->OpenUrlText("javascript:'x'", false, 0);
+    ASSERT_TRUE(RunEventLoopUntil(
+        [&] { return Tree().find("from the script") != std::string::npos && Shown()->IsParsed(); }, 10000));
+    EXPECT_EQ(window->GetTitle(), std::string("Scripted"));
+    window.reset();
+    ScriptEnvironmentFactory::Install(nullptr);
+    prefs->Store().DropChanges();
+}
+
+TEST_F(FramesDocumentTest, WithoutAFactoryOrWithScriptingOffAPageHasNoEnvironment)
+{
+    EXPECT_EQ(MakeDocument()->GetScriptEnvironment(), nullptr);
+    OneValueFactory factory;
+    ScriptEnvironmentFactory::Install(&factory);
+    prefs->Store().WriteString("Extensions", "Scripting", "0");
+    prefs->ReadAll();
+    EXPECT_EQ(MakeDocument()->GetScriptEnvironment(), nullptr);
+    prefs->Store().WriteString("Extensions", "Scripting", "1");
+    prefs->ReadAll();
+    EXPECT_NE(MakeDocument()->GetScriptEnvironment(), nullptr);
+    EXPECT_EQ(factory.made, 1);
+    ScriptEnvironmentFactory::Install(nullptr);
+    prefs->Store().DropChanges();
 }
 
 }  // namespace

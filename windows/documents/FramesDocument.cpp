@@ -341,6 +341,7 @@ void FramesDocument::DestroyContent()
         return;
     RemoveCallbacks();
     m_hasContent = false;
+    ReleaseScriptTargets();
     if (m_environment) {
         // Scripts still listed in the trees belong to the environment that goes.
         for (LogicalDocumentRef* tree : {&m_tree, &m_writtenTree})
@@ -348,6 +349,31 @@ void FramesDocument::DestroyContent()
                 (*tree)->GetData()->ClearScripts();
         m_environment.reset();
     }
+}
+
+void FramesDocument::AddScriptTarget(const Url& url)
+{
+    UrlRecord* record = url.GetRep();
+    if (!record->EnsureLoadState())
+        return;
+    record->GetLoadState()->SetTargetDocument(&m_scriptTarget);
+    m_scriptUrls.push_back(url);
+}
+
+void FramesDocument::ReleaseScriptTargets()
+{
+    for (const Url& url : m_scriptUrls) {
+        UrlRecord* record = url.GetRep();
+        UrlLoadState* state = record->GetLoadState();
+        if (!state || state->GetTargetDocument() != &m_scriptTarget)
+            continue;
+        // A running script's load ends first: it holds the environment's context.
+        if (record->GetLoadStatus(false) == URL_LOADING)
+            record->StopLoading(GetMessageHandler());
+        if ((state = record->GetLoadState()))
+            state->SetTargetDocument(nullptr);
+    }
+    m_scriptUrls.clear();
 }
 
 void FramesDocument::CreateScriptEnvironment()

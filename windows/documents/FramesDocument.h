@@ -3,10 +3,12 @@
 #pragma once
 
 #include "doc/document/LogicalDocument.h"
+#include "url/loading/ScriptEnvironment.h"
 #include "windows/documents/Document.h"
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 class ScriptEnvironment;
 class UrlDataReader;
@@ -68,6 +70,9 @@ public:
 
     // The page's script environment, or null when the page runs no scripts.
     ScriptEnvironment* GetScriptEnvironment() const { return m_environment.get(); }
+    // Makes the address's load (a javascript: address) run in this document: its load state
+    // gets the document as its target, until the document's environment goes.
+    void AddScriptTarget(const Url& url);
     // Makes the environment when scripting is on, the window's kind allows it and the
     // manager is not printing.
     void CreateScriptEnvironment();
@@ -87,6 +92,20 @@ public:
     bool HasContent() const { return m_hasContent; }
 
 private:
+    // What a javascript: address's load sees of the document.
+    class ScriptTarget : public ScriptDocument {
+    public:
+        explicit ScriptTarget(FramesDocument& document) : m_document(document) {}
+        ScriptEnvironment* GetScriptEnvironment() override { return m_document.GetScriptEnvironment(); }
+        const Url& GetUrl() const override { return m_document.GetURL(); }
+        MessageHandler* GetMessageHandler() override { return m_document.Document::GetMessageHandler(); }
+
+    private:
+        FramesDocument& m_document;
+    };
+
+    // Script loads that run in this document end before its environment goes.
+    void ReleaseScriptTargets();
     void DropReader();
     bool MakeReader();
     void NewTree();
@@ -119,4 +138,6 @@ private:
     // The tree came from document.write: it never reads the address's data; written ends it.
     bool m_written = false;
     bool m_writeClosed = false;
+    ScriptTarget m_scriptTarget {*this};
+    std::vector<Url> m_scriptUrls;
 };

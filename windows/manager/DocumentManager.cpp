@@ -344,6 +344,8 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
         }
         handled = true;
         record->EnsureLoadState();
+        // The script runs in the shown document (a document.write goes into it).
+        static_cast<FramesDocument*>(shown)->AddScriptTarget(url);
         SetWindowState(0);
         m_window->StartProgress(true);
         m_forcedReload = false;
