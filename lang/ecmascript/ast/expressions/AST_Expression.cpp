@@ -37,19 +37,19 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
         context->PushExpression(child);
         return false;
     }
-    JS_Value value;
+    // Written in place: there is room, as checked above.
+    JS_Value* slot = v.Append();
     switch (child->leaf_kind) {
     case ES_LEAF_NAME:
-        static_cast<AST_Identifier*>(child)->MakeReference(context, value);
+        static_cast<AST_Identifier*>(child)->MakeReference(context, *slot);
         break;
     case ES_LEAF_LITERAL:
-        value = static_cast<AST_Literal*>(child)->GetValue();
+        *slot = static_cast<AST_Literal*>(child)->GetValue();
         break;
     default:
-        value = JS_Value::Object(context->ThisObject());
+        slot->SetObject(context->ThisObject());
         break;
     }
-    v.PushMoved(value);
     state.child_status = ES_NORMAL_VALUE;
     return true;
 }
@@ -92,9 +92,7 @@ bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* chi
     if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)
         return ES_FinishChildNow(context, state, child);
     context->step_budget -= 2;
-    JS_Value value;
-    static_cast<AST_Identifier*>(child)->ReadValue(context, value);
-    v.PushMoved(value);
+    static_cast<AST_Identifier*>(child)->ReadValue(context, *v.Append());
     state.child_status = ES_NORMAL_VALUE;
     return true;
 }
