@@ -269,6 +269,32 @@ protected:
         return TestHostObject::Describe(value);
     }
 
+    // Runs a program in slices of the budget (the count of slices to
+    // *slices when given); the global r afterwards, or how the run ended.
+    std::string RunAtBudget(const char* text, int32_t budget, int* slices = nullptr)
+    {
+        ES_TextPiece piece = {text, uint32_t(std::char_traits<char>::length(text))};
+        ES_Program* program = ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
+        if (!program)
+            return "did not parse";
+        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
+        int r = ES_StartProgram(global, context, program) ? 0 : -1;
+        int count = 0;
+        while (r == 0 && count < 10000000) {
+            r = ES_RunSlice(context, budget, false);
+            ++count;
+        }
+        if (slices)
+            *slices = count;
+        ES_DeleteContext(context);
+        ES_DeleteProgram(program);
+        if (r != 1 && r != 2)
+            return "ended with " + std::to_string(r);
+        ES_HostValue value;
+        ES_GetProperty(global, "r", &value);
+        return TestHostObject::Describe(value);
+    }
+
     static ES_HostValue N(double d) { return ES_HostValue::Number(d); }
     static ES_HostValue S(const char* text) { return ES_HostValue::String(text); }
     static ES_HostValue B(bool b) { return ES_HostValue::Boolean(b); }

@@ -19,27 +19,7 @@ std::ostream& operator<<(std::ostream& out, const SliceCase& c)
     return out << c.name;
 }
 
-class BuiltinSliceTest : public BuiltinTest, public ::testing::WithParamInterface<SliceCase> {
-protected:
-    std::string RunAtBudget(const char* text, int32_t budget)
-    {
-        ES_TextPiece piece = {text, uint32_t(std::char_traits<char>::length(text))};
-        ES_Program* program = ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
-        if (!program)
-            return "did not parse";
-        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
-        int r = ES_StartProgram(global, context, program) ? 0 : -1;
-        for (int slices = 0; r == 0 && slices < 10000000; ++slices)
-            r = ES_RunSlice(context, budget, false);
-        ES_DeleteContext(context);
-        ES_DeleteProgram(program);
-        if (r != 1 && r != 2)
-            return "ended with " + std::to_string(r);
-        ES_HostValue value;
-        ES_GetProperty(global, "r", &value);
-        return TestHostObject::Describe(value);
-    }
-};
+class BuiltinSliceTest : public BuiltinTest, public ::testing::WithParamInterface<SliceCase> {};
 
 TEST_P(BuiltinSliceTest, GivesTheSameResultAtEveryBudget)
 {

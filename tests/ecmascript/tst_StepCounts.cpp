@@ -20,31 +20,7 @@ std::ostream& operator<<(std::ostream& out, const StepCase& c)
     return out << c.name;
 }
 
-class StepCountTest : public BuiltinTest, public ::testing::WithParamInterface<StepCase> {
-protected:
-    // Runs the program in slices of the budget; the slice count goes to *slices.
-    std::string RunAtBudget(const char* text, int32_t budget, int* slices)
-    {
-        ES_TextPiece piece = {text, uint32_t(std::char_traits<char>::length(text))};
-        ES_Program* program = ES_CompileProgram(global, &piece, 1, nullptr, nullptr);
-        if (!program)
-            return "did not parse";
-        ES_Context* context = ES_CreateContext(global, nullptr, 4, &host_data);
-        int r = ES_StartProgram(global, context, program) ? 0 : -1;
-        *slices = 0;
-        while (r == 0 && *slices < 10000000) {
-            r = ES_RunSlice(context, budget, false);
-            ++*slices;
-        }
-        ES_DeleteContext(context);
-        ES_DeleteProgram(program);
-        if (r != 1 && r != 2)
-            return "ended with " + std::to_string(r);
-        ES_HostValue value;
-        ES_GetProperty(global, "r", &value);
-        return TestHostObject::Describe(value);
-    }
-};
+class StepCountTest : public BuiltinTest, public ::testing::WithParamInterface<StepCase> {};
 
 TEST_P(StepCountTest, TakesItsStepsInFullSlices)
 {
