@@ -13,8 +13,6 @@
 #include "doc/tree/ContentModel.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/document/LogicalDocumentData.h"
-#include "doc/document/ScriptHost.h"
-#include "doc/document/ScriptLanguage.h"
 #include "doc/document/StyleTextBuffer.h"
 #include "url/registry/Url.h"
 #include "url/names/UrlParts.h"
@@ -164,50 +162,6 @@ int HtmlElement::ParseStyleElement(LogicalDocumentData& data, const char*& posit
     SetAttr(data, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
     if (data.styleSheets)
         ParseStyleText(&data, false, data.xml);
-    return code;
-}
-
-int HtmlElement::HandleScriptElement(LogicalDocumentData& data, const char*& position, const char* end, bool moreData)
-{
-    const bool external = HasAttr(ATTR_SRC);
-    const char* scan = position;
-    const char* start = nullptr;
-    int32_t length = 0;
-    const int endTag = HE_SCRIPT + kEndTagOffset;
-    const int code = SkipToEndTag(data.pending, endTag, scan, start, length, end, moreData);
-    if (code == kTokenNone) {
-        if (moreData && length <= kRawTextWait) {
-            data.pending.inComment = 0;
-            data.current = this;
-            return kTokenNone;
-        }
-        if (!external)
-            AppendCollectedText(data, start, static_cast<size_t>(length));
-        position = start + length;
-        if (!moreData)
-            data.pending.inComment = 0;
-        data.current = this;
-        return kTokenNone;
-    }
-    if (!external)
-        AppendCollectedText(data, start, static_cast<size_t>(length));
-    position = scan;
-    SetAttr(data, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
-    // A script that starts runs in slices between parse steps: parsing stops after its end
-    // tag and resumes in its parent. Any other SCRIPT closes here; one in a language that
-    // does not run, or with scripting off, is never handed to the host.
-    const bool runs =
-        data.settings.scripting && ScriptLanguageVersion(GetStringAttr(ATTR_LANGUAGE), data.settings.userAgentId) >= 0;
-    ScriptHost* host = runs ? ScriptHost::Installed() : nullptr;
-    if (host) {
-        ScriptContext* context = nullptr;
-        ScriptProgram* program = nullptr;
-        if (host->StartScript(data, this, context, program)) {
-            data.QueueRunningScript(context, program);
-            data.current = ParentElement();
-            return kTokenNone;
-        }
-    }
     return code;
 }
 

@@ -12,7 +12,7 @@
 #include "doc/text/XmlDeclEncoding.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/document/PendingData.h"
-#include "doc/document/ScriptHost.h"
+#include "url/loading/ScriptEnvironment.h"
 #include "doc/tree/TextData.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -200,9 +200,10 @@ void LogicalDocument::RunScriptSlice()
 {
     LogicalDocumentData& d = m_data;
     const LogicalDocumentData::RunningScript script = d.runningScripts.back();
-    ScriptHost* host = ScriptHost::Installed();
-    const int result = host ? host->RunScriptSlice(script.context, ScriptHost::kSliceSteps, false) : ScriptHost::kEnded;
-    if (result < ScriptHost::kEnded || result > ScriptHost::kEndedError)
+    ScriptEnvironment* environment = script.environment;
+    const int result = environment ? environment->RunSlice(script.context, kScriptSliceSteps, false)
+                                   : ScriptEnvironment::kEndedWithoutValue;
+    if (result < ScriptEnvironment::kEndedWithoutValue || result > ScriptEnvironment::kEndedWithError)
         return;
     for (auto it = d.runningScripts.begin(); it != d.runningScripts.end(); ++it) {
         if (it->context == script.context && it->program == script.program) {
@@ -210,9 +211,9 @@ void LogicalDocument::RunScriptSlice()
             break;
         }
     }
-    if (host) {
-        host->DeleteScriptContext(script.context);
-        host->DeleteScriptProgram(script.program);
+    if (environment) {
+        environment->DeleteContext(script.context);
+        environment->DeleteProgram(script.program);
     }
     PendingData* newest = d.NewestPending();
     if (!d.runningScripts.empty() || (newest && !newest->HasData()))

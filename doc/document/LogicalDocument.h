@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class DocumentHost;
 class HtmlElement;
 class PendingData;
 class Url;
@@ -24,6 +25,9 @@ public:
         kTlf = 4
     };
 
+    // Steps of one slice of a running inline script between parse steps.
+    static constexpr int kScriptSliceSteps = 10000;
+
     LogicalDocument();
     ~LogicalDocument();
     LogicalDocument(const LogicalDocument&) = delete;
@@ -37,6 +41,10 @@ public:
     LogicalDocumentData* GetData() { return &m_data; }
     const LogicalDocumentData* GetData() const { return &m_data; }
     HtmlElement* GetRoot() const { return m_root; }
+    // The document that feeds the tree: its scripts, error boxes and inline loads. The host
+    // outlives the tree or sets null before it goes.
+    void SetHost(DocumentHost* host) { m_data.host = host; }
+    DocumentHost* GetHost() const { return m_data.host; }
     // The document's address, which is also its base until a BASE says otherwise.
     void SetAddress(const Url& url);
     // The charset of the response, which names the XML encoding before the declaration does.

@@ -15,12 +15,14 @@
 
 class CssMatchList;
 class CssStyleSheet;
+class DocumentHost;
 class FontNumberSource;
 class HtmlElement;
 class LogicalDocument;
 class MemoryPool;
 class PendingData;
 class ScriptContext;
+class ScriptEnvironment;
 class ScriptProgram;
 class Url;
 
@@ -70,12 +72,18 @@ struct LogicalDocumentData {
     struct RunningScript {
         ScriptContext* context = nullptr;
         ScriptProgram* program = nullptr;
+        ScriptEnvironment* environment = nullptr;  // the one that made them, and deletes them
     };
     std::vector<RunningScript> runningScripts;
     LinkedList pendingStack;
     bool waitingForScript = false;
     // The document that owns this data (set by the document; null for data of its own).
     LogicalDocument* logicalDocument = nullptr;
+    // The document that feeds the tree (LogicalDocument::SetHost); null: no scripts run and
+    // no inline resource loads.
+    DocumentHost* host = nullptr;
+    // The host's script environment, or null.
+    ScriptEnvironment* GetScriptEnvironment() const;
     HtmlElement* current = nullptr;
     bool formClosed = false;
     bool xml = false;
@@ -143,16 +151,16 @@ struct LogicalDocumentData {
     // Appends a script's document.write text to the newest buffer; nothing when there is none.
     void AddWrittenText(const char* text);
     void AddWrittenText(const char* text, size_t length);
-    void AddRunningScript(ScriptContext* context, ScriptProgram* program);
+    void AddRunningScript(ScriptContext* context, ScriptProgram* program, ScriptEnvironment* environment);
     // A script has started: it gets a buffer of its own when another script runs, none is
     // open or the open one still holds text, and joins the running scripts.
-    void QueueRunningScript(ScriptContext* context, ScriptProgram* program);
+    void QueueRunningScript(ScriptContext* context, ScriptProgram* program, ScriptEnvironment* environment);
     // The newest buffer with text takes the text of the one below it (after its own), and the
     // lower one goes; a newest buffer without text goes.
     void PopPending();
     // Lets parsing go on without new network data (after scripts ran or wrote); the bytes
     // the document did not use (always 0 here).
     size_t ParsePending();
-    // Ends every running script (through the installed script host) and drops the buffers.
+    // Ends every running script (through the environment that made it) and drops the buffers.
     void ClearScripts();
 };

@@ -3,7 +3,8 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/LogicalDocumentData.h"
 #include "doc/document/PendingData.h"
-#include "doc/document/ScriptHost.h"
+#include "doc/document/DocumentHost.h"
+#include "url/loading/ScriptEnvironment.h"
 #include "url/registry/Url.h"
 
 #include <cstring>
@@ -30,19 +31,26 @@ void LogicalDocumentData::AddWrittenText(const char* text, size_t length)
         newest->Append(text, length);
 }
 
-void LogicalDocumentData::AddRunningScript(ScriptContext* context, ScriptProgram* program)
+ScriptEnvironment* LogicalDocumentData::GetScriptEnvironment() const
 {
-    runningScripts.push_back({context, program});
+    return host ? host->GetScriptEnvironment() : nullptr;
 }
 
-void LogicalDocumentData::QueueRunningScript(ScriptContext* context, ScriptProgram* program)
+void LogicalDocumentData::AddRunningScript(ScriptContext* context, ScriptProgram* program,
+                                           ScriptEnvironment* environment)
+{
+    runningScripts.push_back({context, program, environment});
+}
+
+void LogicalDocumentData::QueueRunningScript(ScriptContext* context, ScriptProgram* program,
+                                             ScriptEnvironment* environment)
 {
     // Text still waiting in the newest buffer follows what the new script writes, so the
     // script gets a buffer of its own then too.
     const PendingData* newest = NewestPending();
     if (!runningScripts.empty() || !newest || newest->HasData())
         PushPending();
-    AddRunningScript(context, program);
+    AddRunningScript(context, program, environment);
 }
 
 void LogicalDocumentData::PopPending()
@@ -67,11 +75,10 @@ size_t LogicalDocumentData::ParsePending()
 
 void LogicalDocumentData::ClearScripts()
 {
-    ScriptHost* host = ScriptHost::Installed();
     for (const RunningScript& script : runningScripts) {
-        if (host) {
-            host->DeleteScriptContext(script.context);
-            host->DeleteScriptProgram(script.program);
+        if (script.environment) {
+            script.environment->DeleteContext(script.context);
+            script.environment->DeleteProgram(script.program);
         }
     }
     runningScripts.clear();

@@ -13,6 +13,7 @@
 class LinkedList;
 class LogicalDocument;
 class CssStyleSheet;
+class ScriptProgram;
 class Url;
 struct LogicalDocumentData;
 struct TextData;
@@ -273,6 +274,11 @@ public:
     }
     CssStyleSheet* GetStyleSheet() const;
 
+    // The program of a SCRIPT's collected text, compiled by the document's script
+    // environment; null without text or environment, or when it does not compile (a
+    // "parse error" box with the document's address is then queued on the host's handler).
+    ScriptProgram* CompileScriptElement(LogicalDocumentData& data);
+
     // Enters an element built by the XML feed into the document's registries: BODY colours,
     // inline resources, background sound and style-sheet links.
     void RegisterXmlElement(LogicalDocumentData& data);
@@ -296,6 +302,7 @@ private:
     int ParseRawTextContent(LogicalDocumentData& data, const char*& position, const char* end, bool moreData);
     int ParseStyleElement(LogicalDocumentData& data, const char*& position, const char* end, bool moreData);
     int HandleScriptElement(LogicalDocumentData& data, const char*& position, const char* end, bool moreData);
+    bool PrepareScriptSource(LogicalDocumentData& data);
     void AppendCollectedText(LogicalDocumentData& data, const char* text, size_t length);
     void HandleMetaHttpEquiv(LogicalDocumentData& data, HtmlElement* parent);
     void CreateIsindexForm(LogicalDocumentData& data, const char* prompt);

@@ -7,11 +7,12 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/PendingChunk.h"
 #include "doc/document/PendingData.h"
-#include "doc/document/ScriptHost.h"
+#include "doc/document/DocumentHost.h"
 #include "doc/document/ScriptLanguage.h"
 #include "doc/document/StyleTextBuffer.h"
 #include "doc/dumps/TreeDump.h"
 #include "tests/doc/DataCases.h"
+#include "url/loading/ScriptEnvironment.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -26,17 +27,22 @@
 
 namespace {
 
-// A host whose scripts are lists of slices: each slice writes its text, every slice but the
-// last reports "not ended" and the last reports the script's result.
-class ScriptedHost : public ScriptHost {
+class ScriptedHost;
+// The host that documents made by the tests get (HostedDocument); null runs no scripts.
+ScriptedHost* g_host = nullptr;
+
+// A document and its script environment whose scripts are lists of slices: each slice
+// writes its text, every slice but the last reports "not ended" and the last reports the
+// script's result. A text without a script of that name does not compile.
+class ScriptedHost : public DocumentHost, public ScriptEnvironment {
 public:
     struct Script {
         std::vector<std::string> slices;
-        int result = kEnded;
+        int result = kEndedWithoutValue;
     };
 
-    ScriptedHost() { Install(this); }
-    ~ScriptedHost() override { Install(nullptr); }
+    ScriptedHost() { g_host = this; }
+    ~ScriptedHost() override { g_host = nullptr; }
 
     // Lines "NAME RESULT SLICE|SLICE|...".
     void AddScripts(const std::string& lines)
@@ -60,41 +66,58 @@ public:
     }
     void AddScript(const std::string& name, Script script) { m_scripts[name] = std::move(script); }
 
-    bool StartScript(LogicalDocumentData& data, HtmlElement* element, ScriptContext*& context,
-                     ScriptProgram*& program) override
-    {
-        const auto* text =
-            reinterpret_cast<const StyleTextBuffer*>(element->GetAttr(ATTR_COLLECTED_TEXT, ATTR_TYPE_TEXT_BUFFER, 0));
-        const auto found = m_scripts.find(text ? text->Joined() : std::string());
-        if (found == m_scripts.end())
-            return false;
-        m_running.push_back(std::make_unique<Running>(Running {found->second, 0, &data}));
-        context = reinterpret_cast<ScriptContext*>(m_running.back().get());
-        program = reinterpret_cast<ScriptProgram*>(m_running.back().get());
-        ++started;
-        return true;
-    }
+    ScriptEnvironment* GetScriptEnvironment() override { return this; }
+    MessageHandler* GetMessageHandler() override { return nullptr; }
+    bool LoadInline(const Url&, HtmlElement*, int) override { return false; }
+    bool LoadInlineURL(const Url&) override { return false; }
 
-    int RunScriptSlice(ScriptContext* context, int steps, bool asText) override
+    bool HasEngine() const override { return true; }
+    ScriptProgram* Compile(const ScriptTextPiece* pieces, size_t count) override
+    {
+        std::string text;
+        for (size_t i = 0; i < count; ++i)
+            text.append(pieces[i].text, pieces[i].length);
+        const auto found = m_scripts.find(text);
+        if (found == m_scripts.end())
+            return nullptr;
+        m_running.push_back(std::make_unique<Running>(Running {found->second, 0, data}));
+        ++compiled;
+        return reinterpret_cast<ScriptProgram*>(m_running.back().get());
+    }
+    ScriptContext* CreateContext(int version) override
+    {
+        versions.push_back(version);
+        ++started;
+        return reinterpret_cast<ScriptContext*>(m_running.back().get());
+    }
+    void StartProgram(ScriptContext* context, ScriptProgram* program) override
+    {
+        EXPECT_EQ(static_cast<void*>(context), static_cast<void*>(program));
+    }
+    int RunSlice(ScriptContext* context, int steps, bool asText) override
     {
         EXPECT_EQ(steps, 10000);
         EXPECT_FALSE(asText);
         auto* running = reinterpret_cast<Running*>(context);
         ++slices;
         if (running->next >= running->script.slices.size())
-            return kEnded;
+            return kEndedWithoutValue;
         const std::string& write = running->script.slices[running->next++];
         running->data->AddWrittenText(write.c_str());
         return running->next == running->script.slices.size() ? running->script.result : kNotEnded;
     }
+    bool GetResult(ScriptContext*, std::string&) override { return false; }
+    void DeleteContext(ScriptContext*) override { ++deletedContexts; }
+    void DeleteProgram(ScriptProgram*) override { ++deletedPrograms; }
+    void DisableScripts() override {}
 
-    void DeleteScriptContext(ScriptContext*) override { ++deletedContexts; }
-    void DeleteScriptProgram(ScriptProgram*) override { ++deletedPrograms; }
-
+    LogicalDocumentData* data = nullptr;
+    int compiled = 0;
     int started = 0;
     int slices = 0;
     int deletedContexts = 0;
     int deletedPrograms = 0;
+    std::vector<int> versions;
 
 private:
     struct Running {
@@ -104,6 +127,17 @@ private:
     };
     std::map<std::string, Script> m_scripts;
     std::vector<std::unique_ptr<Running>> m_running;
+};
+
+// A document fed by the current scripted host (none when there is none).
+class HostedDocument : public LogicalDocument {
+public:
+    HostedDocument()
+    {
+        SetHost(g_host);
+        if (g_host)
+            g_host->data = GetData();
+    }
 };
 
 class ScriptFeed : public testing::Test {
@@ -121,7 +155,7 @@ protected:
                      const ParseSettings* settings = nullptr)
     {
         const Url url = Address();
-        LogicalDocument document;
+        HostedDocument document;
         if (settings)
             document.GetData()->settings = *settings;
         std::string waiting;
@@ -147,10 +181,10 @@ protected:
 
     std::string FeedWithoutScripts(const std::string& text)
     {
-        ScriptHost* host = ScriptHost::Installed();
-        ScriptHost::Install(nullptr);
+        ScriptedHost* host = g_host;
+        g_host = nullptr;
         std::string dump = Feed(text, {});
-        ScriptHost::Install(host);
+        g_host = host;
         return dump;
     }
 
@@ -196,9 +230,9 @@ TEST_F(ScriptFeed, WritesLongerThanAChunkKeepEveryByte)
     // more than a chunk.
     const std::string tag = many.substr(0, 30000) + "<a title=\"" + std::string(20000, 'z') + "\">t</a>";
     const std::string area = "<textarea>" + std::string(40000, 'q') + "</textarea>";
-    host.AddScript("many", {{many.substr(0, 100), many.substr(100)}, ScriptHost::kEnded});
-    host.AddScript("tag", {{tag}, ScriptHost::kEnded});
-    host.AddScript("area", {{area}, ScriptHost::kEnded});
+    host.AddScript("many", {{many.substr(0, 100), many.substr(100)}, ScriptEnvironment::kEndedWithoutValue});
+    host.AddScript("tag", {{tag}, ScriptEnvironment::kEndedWithoutValue});
+    host.AddScript("area", {{area}, ScriptEnvironment::kEndedWithoutValue});
     ExpectTyped(host, "<p>a<script>many</script>b<script>tag</script>c<script>area</script>d",
                 "<p>a<script>many</script>" + many + "b<script>tag</script>" + tag + "c<script>area</script>" + area +
                     "d");
@@ -210,7 +244,7 @@ TEST_F(ScriptFeed, NetworkDataWaitsWhileTheScriptRuns)
     ScriptedHost host;
     host.AddScripts("one 1 ||<b>x</b>");
     const Url url = Address();
-    LogicalDocument document;
+    HostedDocument document;
     const std::string head = "<p>a<script>one</script>";
     EXPECT_EQ(document.LoadData(url, head.data(), head.size(), true, false), 0u);
     ASSERT_EQ(host.started, 1);
@@ -230,7 +264,7 @@ TEST_F(ScriptFeed, ParsePendingGoesOnWithoutNetworkData)
     ScriptedHost host;
     host.AddScripts("one 1 <b>x|y</b>");
     const Url url = Address();
-    LogicalDocument document;
+    HostedDocument document;
     const std::string head = "<p>a<script>one</script>";
     document.LoadData(url, head.data(), head.size(), true, false);
     LogicalDocumentData& d = *document.GetData();
@@ -248,7 +282,7 @@ TEST_F(ScriptFeed, ParsePendingGoesOnWithoutNetworkData)
 TEST_F(ScriptFeed, AChunkEndingInsideATagHandsItsBytesBack)
 {
     const Url url = Address();
-    LogicalDocument document;
+    HostedDocument document;
     const std::string first = "<p>ab<b cla";
     const size_t unused = document.LoadData(url, first.data(), first.size(), true, false);
     ASSERT_GE(unused, 6u);
@@ -265,7 +299,7 @@ TEST_F(ScriptFeed, ADocumentDroppedWhileItsScriptRunsDeletesTheScript)
     host.AddScripts("one 1 a|b|c");
     {
         const Url url = Address();
-        LogicalDocument document;
+        HostedDocument document;
         document.LoadData(url, "<script>one</script>", 20, true, false);
         ASSERT_EQ(document.GetData()->runningScripts.size(), 1u);
     }
@@ -333,7 +367,7 @@ TEST(PendingData, AppendFromAndDropBackKeepTheOrder)
 
 TEST_F(ScriptFeed, PopPendingMovesTheLowerTextAfterTheNewest)
 {
-    LogicalDocument document;
+    HostedDocument document;
     LogicalDocumentData& d = *document.GetData();
     d.AddWrittenText("lost");  // no buffer yet: nothing
     EXPECT_TRUE(d.pendingStack.Empty());
@@ -389,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, ScriptLanguages,
 TEST_F(ScriptFeed, ScriptsInOtherLanguagesOrWithScriptingOffNeverReachTheHost)
 {
     ScriptedHost host;
-    host.AddScript("w", {{"<b>x</b>"}, ScriptHost::kEnded});
+    host.AddScript("w", {{"<b>x</b>"}, ScriptEnvironment::kEndedWithoutValue});
     auto feed = [&](const std::string& page, bool scripting, int userAgentId) {
         ParseSettings settings;
         settings.scripting = scripting;
@@ -401,6 +435,7 @@ TEST_F(ScriptFeed, ScriptsInOtherLanguagesOrWithScriptingOffNeverReachTheHost)
     EXPECT_EQ(feed("<p>a<script language=javascript1.5>w</script>c", true, 0),
               FeedWithoutScripts("<p>a<script language=javascript1.5>w</script>c"));
     EXPECT_EQ(feed("<p>a<script>w</script>c", false, 0), FeedWithoutScripts("<p>a<script>w</script>c"));
+    EXPECT_EQ(host.compiled, 0);
     EXPECT_EQ(host.started, 0);
     EXPECT_EQ(feed("<p>a<script language=jscript>w</script>c", true, 3),
               FeedWithoutScripts("<p>a<script language=jscript>w</script><b>x</b>c"));

@@ -46,16 +46,18 @@ using tirel::test::RunEventLoopUntil;
 class FakeEnvironment : public ScriptEnvironment {
 public:
     bool HasEngine() const override { return engine; }
-    ScriptProgram* Compile(const char* text, size_t length) override
+    ScriptProgram* Compile(const ScriptTextPiece* pieces, size_t count) override
     {
-        std::string source(text, length);
+        EXPECT_EQ(count, 1u);
+        std::string source(pieces[0].text, pieces[0].length);
         if (source.find('(') != std::string::npos && source.find(')') == std::string::npos)
             return nullptr;
         ++programs;
         return new ScriptProgram {source};
     }
-    ScriptContext* CreateContext() override
+    ScriptContext* CreateContext(int version) override
     {
+        EXPECT_EQ(version, 3);
         ++contexts;
         return new ScriptContext;
     }

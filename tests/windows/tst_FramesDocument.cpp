@@ -131,8 +131,11 @@ class OneValueEnvironment : public ScriptEnvironment {
 public:
     explicit OneValueEnvironment(std::string value) : m_value(std::move(value)) {}
     bool HasEngine() const override { return true; }
-    ScriptProgram* Compile(const char*, size_t) override { return reinterpret_cast<ScriptProgram*>(&m_program); }
-    ScriptContext* CreateContext() override { return reinterpret_cast<ScriptContext*>(&m_context); }
+    ScriptProgram* Compile(const ScriptTextPiece*, size_t) override
+    {
+        return reinterpret_cast<ScriptProgram*>(&m_program);
+    }
+    ScriptContext* CreateContext(int) override { return reinterpret_cast<ScriptContext*>(&m_context); }
     void StartProgram(ScriptContext*, ScriptProgram*) override {}
     int RunSlice(ScriptContext*, int, bool) override { return kEndedWithValue; }
     bool GetResult(ScriptContext*, std::string& text) override

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kLanguageVersion = 3;
-
 ES_Context* Engine(ScriptContext* context)
 {
     return reinterpret_cast<ES_Context*>(context);
@@ -37,20 +35,19 @@ EngineScriptEnvironment::~EngineScriptEnvironment()
         ES_DeleteGlobalObject(m_global);
 }
 
-ScriptProgram* EngineScriptEnvironment::Compile(const char* text, size_t length)
+ScriptProgram* EngineScriptEnvironment::Compile(const ScriptTextPiece* pieces, size_t count)
 {
-    if (!m_global)
+    if (!m_global || count != 1)
         return nullptr;
-    ES_TextPiece piece = {text ? text : "", static_cast<uint32_t>(length)};
+    ES_TextPiece piece = {pieces[0].text, static_cast<uint32_t>(pieces[0].length)};
     uint32_t line = 0;
     uint32_t column = 0;
     return reinterpret_cast<ScriptProgram*>(ES_CompileProgram(m_global, &piece, 1, &line, &column));
 }
 
-ScriptContext* EngineScriptEnvironment::CreateContext()
+ScriptContext* EngineScriptEnvironment::CreateContext(int version)
 {
-    return m_global ? reinterpret_cast<ScriptContext*>(ES_CreateContext(m_global, nullptr, kLanguageVersion, nullptr))
-                    : nullptr;
+    return m_global ? reinterpret_cast<ScriptContext*>(ES_CreateContext(m_global, nullptr, version, nullptr)) : nullptr;
 }
 
 void EngineScriptEnvironment::StartProgram(ScriptContext* context, ScriptProgram* program)

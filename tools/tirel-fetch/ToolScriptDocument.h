@@ -15,8 +15,8 @@ public:
     ~EngineScriptEnvironment() override;
 
     bool HasEngine() const override { return m_global != nullptr; }
-    ScriptProgram* Compile(const char* text, size_t length) override;
-    ScriptContext* CreateContext() override;
+    ScriptProgram* Compile(const ScriptTextPiece* pieces, size_t count) override;
+    ScriptContext* CreateContext(int version) override;
     void StartProgram(ScriptContext* context, ScriptProgram* program) override;
     int RunSlice(ScriptContext* context, int steps, bool asText) override;
     bool GetResult(ScriptContext* context, std::string& text) override;

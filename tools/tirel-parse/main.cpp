@@ -50,6 +50,8 @@
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "core/dialogs/MessageBoxService.h"
+#include "ToolDocumentHost.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -59,6 +61,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -81,7 +84,7 @@ int Usage()
         "       tirel-parse rgb TEXT...\n"
         "       tirel-parse lookup KIND NAME...\n"
         "       tirel-parse tree [--base URL] [--set 'Section|Key=Value']... [--chunks N | --random-chunks SEED]\n"
-        "                        [--type MIME] [--charset NAME] [--stop] [--doc] FILE|http://ADDRESS\n"
+        "                        [--type MIME] [--charset NAME] [--stop] [--doc] [--scripts] FILE|http://ADDRESS\n"
         "       tirel-parse parse [--repeat K] [--chunks N | --random-chunks SEED] FILE\n"
         "       tirel-parse css [--base URL] [--media TEXT] [--xml] [--chunks N] FILE\n"
         "       tirel-parse css --attr [--base URL] FILE\n"
@@ -339,6 +342,7 @@ struct TreeOptions {
     long repeat = 1;
     bool doc = false;
     bool stop = false;
+    bool scripts = false;
     std::string media;
 };
 
@@ -366,6 +370,8 @@ bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& opti
             options.media = argv[++i];
         } else if (!parseCommand && !cascadeCommand && arg == "--doc") {
             options.doc = true;
+        } else if (!parseCommand && !cascadeCommand && !xmlCommand && arg == "--scripts") {
+            options.scripts = true;
         } else if (parseCommand && arg == "--repeat" && hasValue) {
             if (!ParseCount(argv[++i], 1, options.repeat))
                 return false;
@@ -419,7 +425,7 @@ void Feed(LogicalDocument& document, const std::string& data, const std::vector<
 // Feeds the pieces as a document's reader does: through the converter (none for the kinds the
 // XML parser decodes), offering the unused bytes again with the next piece.
 void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter& converter, const std::string& data,
-                   const std::vector<size_t>& pieces, bool stop)
+                   const std::vector<size_t>& pieces, bool stop, ToolDocumentHost* host = nullptr)
 {
     const int kind = url.GetRep()->GetContentType();
     const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
@@ -450,6 +456,15 @@ void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter&
             waiting.append(buffer, written);
     }
     feed(false);
+    // Scripts may still run, and inline loads arrive, after the last byte: each further call
+    // runs a slice or parses on. The scripts' own guards end a page that never stops.
+    const QDeadlineTimer deadline(60000);
+    while (host && !document.IsParsed() && !deadline.hasExpired()) {
+        host->ProcessEvents();
+        feed(false);
+    }
+    if (host)
+        host->ProcessEvents();
 }
 
 std::string FileAddress(const char* path)
@@ -482,8 +497,11 @@ bool ApplyChanges(Prefs& prefs, const std::vector<std::string>& changes)
 }
 
 // Parses the file as a loaded document of the options' type and hands it to the visitor.
+// With a host (the event loop of ToolNetwork running) the document runs its scripts when
+// the options ask, and loads its inline resources.
 template <typename Visit>
-void ParseDocumentFile(const TreeOptions& options, const std::string& data, Prefs& prefs, Visit visit)
+void ParseDocumentFile(const TreeOptions& options, const std::string& data, Prefs& prefs, Visit visit,
+                       bool hosted = false)
 {
     // The content type comes from the MIME type through the default viewer list.
     ViewerList viewers;
@@ -501,7 +519,10 @@ void ParseDocumentFile(const TreeOptions& options, const std::string& data, Pref
     const int kind = record->GetContentType();
     const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
     std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
-    FeedConverted(*document.Get(), address, *converter, data, Pieces(options, data.size()), options.stop);
+    std::unique_ptr<ToolDocumentHost> host;
+    if (hosted)
+        host = std::make_unique<ToolDocumentHost>(*document.Get(), address, options.scripts);
+    FeedConverted(*document.Get(), address, *converter, data, Pieces(options, data.size()), options.stop, host.get());
     visit(*document.Get(), *converter, xml);
 }
 
@@ -543,7 +564,8 @@ private:
 // Loads the address through the registry and feeds its data as it arrives, through a data
 // reader and its converter, as a document is fed. The content type and the charset are the
 // response's. Returns the exit status; the charset the converter chose goes to charset.
-int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::string& charset)
+int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::string& charset,
+                ToolDocumentHost* host = nullptr)
 {
     Url address = start;
     UrlRecord* record = address.GetRep();
@@ -565,7 +587,7 @@ int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::str
             const size_t unused = document.LoadData(address, reader->GetBuffer(), n, !last, last && stop);
             const size_t used = n - std::min(unused, n);
             reader->ConsumeData(used);
-            if (!last && used == 0)
+            if ((!last && used == 0) || (host && host->IsLoadingInlines()))
                 break;
         }
     };
@@ -604,8 +626,8 @@ int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::str
 }
 
 // What a load through the registry needs around it: the application's event loop, the
-// global message handler with the socket layer's tick, the network hooks and the document
-// converters.
+// global message handler with the socket layer's tick, the network hooks, the document
+// converters and the message boxes (script error boxes print through the document host).
 class ToolNetwork {
 public:
     ToolNetwork() : m_application(s_argc, s_argv)
@@ -630,6 +652,7 @@ private:
     MessageHandler m_global;
     CommNetworkHooks m_hooks;
     DocumentConverterFactory m_converters;
+    MessageBoxService m_boxes;
 };
 
 // tree for an http address: it loads through the registry (the event loop and the socket
@@ -649,8 +672,11 @@ int TreeFromAddress(const TreeOptions& options)
             const Url address = registry.GetUrl(options.file);
             LogicalDocumentRef document(false);
             document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+            std::unique_ptr<ToolDocumentHost> host;
+            if (options.scripts)
+                host = std::make_unique<ToolDocumentHost>(*document.Get(), address, true);
             std::string charset;
-            status = LoadAndFeed(*document.Get(), address, options.stop, charset);
+            status = LoadAndFeed(*document.Get(), address, options.stop, charset, host.get());
             const int kind = document->IsXml() ? LogicalDocument::kXml : LogicalDocument::kHtml;
             out = DumpTree(document->GetRoot());
             if (options.doc) {
@@ -749,18 +775,24 @@ int Tree(int argc, char** argv)
     const std::optional<std::string> data = ReadFile(options.file);
     if (!data)
         return 1;
+    std::optional<ToolNetwork> network;
+    if (options.scripts)
+        network.emplace();
     // Default preferences: no file is read and nothing is written back.
     Prefs prefs("", "", "");
     if (!ApplyChanges(prefs, options.changes))
         return 2;
     std::string out;
-    ParseDocumentFile(options, *data, prefs, [&](LogicalDocument& document, DocumentConverter& converter, bool xml) {
-        out = DumpTree(document.GetRoot());
-        if (options.doc) {
-            out += DumpDocumentLines(*document.GetData()) + DumpDocumentExtras(document);
-            out += "@input " + (xml ? std::string("none") : converter.Charset()) + "\n";
-        }
-    });
+    ParseDocumentFile(
+        options, *data, prefs,
+        [&](LogicalDocument& document, DocumentConverter& converter, bool xml) {
+            out = DumpTree(document.GetRoot());
+            if (options.doc) {
+                out += DumpDocumentLines(*document.GetData()) + DumpDocumentExtras(document);
+                out += "@input " + (xml ? std::string("none") : converter.Charset()) + "\n";
+            }
+        },
+        options.scripts);
     prefs.Store().DropChanges();
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

@@ -4,4 +4,10 @@
 
 ScriptEnvironment::~ScriptEnvironment() = default;
 
+ScriptProgram* ScriptEnvironment::CompileText(const char* text, size_t length)
+{
+    const ScriptTextPiece piece = {text ? text : "", text ? length : 0};
+    return Compile(&piece, 1);
+}
+
 ScriptDocument::~ScriptDocument() = default;

@@ -15,8 +15,16 @@ class Url;
 class ScriptProgram;
 class ScriptContext;
 
-// The script host implements this over its engine; a document without scripting has none.
-// It is also the context of the script error boxes it causes.
+// One piece of program text; the pieces of a program are read as one text.
+struct ScriptTextPiece {
+    const char* text;
+    size_t length;
+};
+
+// The script host implements this over its engine, one per document (its global object); a
+// document without scripting has none. The URL layer runs javascript: addresses with it, and
+// the document feed the SCRIPT elements of its document. It is also the context of the
+// script error boxes it causes.
 class ScriptEnvironment : public MessageBoxContext {
 public:
     enum SliceResult : int {
@@ -30,10 +38,14 @@ public:
 
     // Whether the environment has a running engine (scripting is on).
     virtual bool HasEngine() const = 0;
-    // The program of the text, or null when it does not compile.
-    virtual ScriptProgram* Compile(const char* text, size_t length) = 0;
-    // A new context over the environment's global object, or null.
-    virtual ScriptContext* CreateContext() = 0;
+    // The program of the pieces read as one text, or null when it does not compile or the
+    // environment has no engine.
+    virtual ScriptProgram* Compile(const ScriptTextPiece* pieces, size_t count) = 0;
+    // Compile of one text.
+    ScriptProgram* CompileText(const char* text, size_t length);
+    // A new context over the environment's global object for a script of the language
+    // version (0-3 for the versions of JavaScript 1.0-1.3, 6 for ECMAScript), or null.
+    virtual ScriptContext* CreateContext(int version) = 0;
     // Readies the context to run the program from its start.
     virtual void StartProgram(ScriptContext* context, ScriptProgram* program) = 0;
     // Runs at most steps steps; with asText the value the script ends with is made a text.

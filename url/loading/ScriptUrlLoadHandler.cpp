@@ -74,7 +74,7 @@ int ScriptUrlLoadHandler::Load()
     }
     m_environment = environment;
     const char* source = record->GetPath();
-    m_program = environment->Compile(source, source ? std::strlen(source) : 0);
+    m_program = environment->CompileText(source, source ? std::strlen(source) : 0);
     if (!m_program) {
         // One box, with the document's address (its password hidden).
         if (MessageHandler* handler = document->GetMessageHandler()) {
@@ -84,7 +84,7 @@ int ScriptUrlLoadHandler::Load()
         Fail(true);
         return 0;
     }
-    m_context = environment->CreateContext();
+    m_context = environment->CreateContext(kLanguageVersion);
     if (!m_context) {
         EndScript();
         return 0;

@@ -17,6 +17,8 @@ class ScriptUrlLoadHandler : public LoadHandler {
 public:
     static constexpr int kSliceSteps = 10000;
     static constexpr int kSliceDelayMs = 20;
+    // The language version a javascript: address runs with.
+    static constexpr int kLanguageVersion = 3;
     static constexpr int kScriptFailed = 33366;
 
     ScriptUrlLoadHandler(UrlRecord* record, MessageHandler* handler);

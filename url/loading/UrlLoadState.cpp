@@ -437,7 +437,7 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
     return 1;
 }
 
-int UrlLoadState::RefusedToReferrer(const Url& referrer) const
+int UrlLoadState::RefusedToReferrer(const UrlRecord* record, const Url& referrer)
 {
     // Documents from the network may not read local files or the program's own pages;
     // only the built-in images stay open to them, since listing pages show the icons.
@@ -454,9 +454,11 @@ int UrlLoadState::RefusedToReferrer(const Url& referrer) const
     default:
         return 0;
     }
-    if (m_record->GetType() == URL_FILE)
+    if (record->GetType() == URL_FILE)
         return 33067;
-    return InternalPageHandler::IsBuiltinImage(m_record) ? 0 : 32832;
+    if (record->GetType() != URL_INTERNAL)
+        return 0;
+    return InternalPageHandler::IsBuiltinImage(record) ? 0 : 32832;
 }
 
 void UrlLoadState::FailUnserved(int messageId)

@@ -239,6 +239,10 @@ public:
     // while its current store is of kind 2 (kept for the disk cache's order).
     bool CanBeFreed() const;
 
+    // The message id with which a document at the referrer may not load or embed the
+    // record (a local file or one of the program's own pages from a network document), else 0.
+    static int RefusedToReferrer(const UrlRecord* record, const Url& referrer);
+
 private:
     // The record's registrations for the handler's messages on the global handler are
     // removed and the handler goes (now, or by the layer tick when it is inside a call).
@@ -249,7 +253,7 @@ private:
     // the message id.
     void FailUnserved(int messageId);
     // The message id with which a file: or internal load is refused to the referrer, else 0.
-    int RefusedToReferrer(const Url& referrer) const;
+    int RefusedToReferrer(const Url& referrer) const { return RefusedToReferrer(m_record, referrer); }
     // The previous store becomes current again when there is one.
     void RestorePreviousIfNone();
     // MSG_URL_LOAD_STATUS to the receivers that are not quiet.

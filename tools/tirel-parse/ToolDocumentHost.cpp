@@ -1,0 +1,115 @@
+// tools/tirel-parse/ToolDocumentHost.cpp
+// The document tirel-parse feeds with scripts: the least script host, error lines on standard error and a stand-in for inline loads.
+#include "ToolDocumentHost.h"
+
+#include "doc/document/LogicalDocument.h"
+#include "dom/host/BasicScriptEnvironment.h"
+#include "url/loading/FileLoadHandler.h"
+#include "url/loading/UrlLoadState.h"
+#include "url/registry/ServerEntry.h"
+#include "url/names/UrlParts.h"
+#include "url/names/UrlScheme.h"
+#include "url/registry/UrlRecord.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+ToolDocumentHost::ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts)
+    : m_document(document),
+      m_address(address),
+      m_addressName(address.GetRep() ? address.GetRep()->Name(URL_NAME_MASKED) : "")
+{
+    if (scripts) {
+        m_environment = std::make_unique<BasicScriptEnvironment>(BasicScriptEnvironment::WriterFor(document.GetData()));
+        m_environment->SetErrorReporter([](const std::string& text) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "script error: %s\n", text.c_str());
+        });
+        m_environment->SetStopReporter([this]() {
+            std::fflush(stdout);
+            std::fprintf(stderr, "script stopped: %s\n", m_addressName.c_str());
+        });
+    }
+    MessageBoxHost::Install(this);
+    document.SetHost(this);
+}
+
+ToolDocumentHost::~ToolDocumentHost()
+{
+    // The document's scripts end before the environment that made them goes.
+    m_document.GetData()->ClearScripts();
+    m_document.SetHost(nullptr);
+    MessageBoxHost::Install(nullptr);
+    for (Url& url : m_loads) {
+        if (url.GetRep()->GetLoadStatus(false) == URL_LOADING)
+            url.GetRep()->StopLoading(&m_handler);
+    }
+}
+
+ScriptEnvironment* ToolDocumentHost::GetScriptEnvironment()
+{
+    return m_environment.get();
+}
+
+bool ToolDocumentHost::RunScriptErrorDialog(QWidget*, const QString& message, const QString& source)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "script error: %s %s\n", message.toLatin1().constData(), source.toLatin1().constData());
+    return false;
+}
+
+bool ToolDocumentHost::LoadInline(const Url& url, HtmlElement*, int)
+{
+    return StartLoad(url);
+}
+
+bool ToolDocumentHost::LoadInlineURL(const Url& url)
+{
+    return StartLoad(url);
+}
+
+bool ToolDocumentHost::StartLoad(const Url& url)
+{
+    UrlRecord* record = url.GetRep();
+    if (!record || record->GetLoadStatus(false) == URL_LOADING)
+        return false;
+    if (record->GetType() != URL_FILE) {
+        m_loads.push_back(url);
+        return record->Load(&m_handler, m_address, true) == 1;
+    }
+    if (!record->EnsureLoadState())
+        return false;
+    const ServerEntry* server = record->GetServer();
+    const std::string path = FileLoadHandler::LocalPath(server ? server->Name() : nullptr, record->GetPath());
+    std::ifstream in(path, std::ios::binary);
+    UrlLoadState* state = record->GetLoadState();
+    if (!in) {
+        record->SetLoadStatus(URL_LOAD_FAILED);
+        return true;
+    }
+    std::ostringstream data;
+    data << in.rdbuf();
+    const std::string bytes = data.str();
+    state->WriteDocumentData(bytes.data(), bytes.size());
+    state->WriteDocumentDataFinished();
+    return true;
+}
+
+bool ToolDocumentHost::IsLoadingInlines()
+{
+    for (Url& url : m_loads) {
+        if (url.GetRep()->GetLoadStatus(true) == URL_LOADING)
+            return true;
+    }
+    return false;
+}
+
+void ToolDocumentHost::ProcessEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents();
+}
