@@ -2,10 +2,10 @@
 // The expression statement: evaluate, read through the reference, complete with the value.
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 
-#include "lang/ecmascript/ast/expressions/AST_Identifier.h"
-#include "lang/ecmascript/ast/expressions/AST_Literal.h"
-#include "lang/ecmascript/ast/expressions/AST_MemberExpression.h"
-#include "lang/ecmascript/ast/expressions/AST_This.h"
+#include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
+#include "lang/ecmascript/ast/expressions/primary/AST_Literal.h"
+#include "lang/ecmascript/ast/expressions/access/AST_MemberExpression.h"
+#include "lang/ecmascript/ast/expressions/primary/AST_This.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"

@@ -3,7 +3,7 @@
 #include "lang/ecmascript/ast/statements/AST_VarDeclarationList.h"
 
 #include "lang/ecmascript/ast/statements/AST_Block.h"
-#include "lang/ecmascript/ast/expressions/AST_Identifier.h"
+#include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"

@@ -2,7 +2,7 @@
 // Two declarations of a var statement, nested to the left for longer lists.
 #pragma once
 
-#include "lang/ecmascript/ast/expressions/AST_BinaryExpression.h"
+#include "lang/ecmascript/ast/expressions/binary/AST_BinaryExpression.h"
 
 class AST_VarDeclarationList : public AST_BinaryExpression {
 public:

@@ -1,0 +1,127 @@
+// lang/ecmascript/ast/expressions/binary/AST_BinaryExpression.cpp
+// What the binary operators share: ownership of the operands, printing, and the numeric operator table.
+#include "lang/ecmascript/ast/expressions/binary/AST_BinaryExpression.h"
+
+#include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/JS_Value.h"
+
+#include <cmath>
+
+AST_BinaryExpression::~AST_BinaryExpression()
+{
+    delete left;
+    delete right;
+}
+
+void AST_BinaryExpression::PrintOperator(ES_StringBuffer& buffer, const char* operator_text, int place)
+{
+    const int level = PrintLevel();
+    PrintOperand(buffer, left, level, place);
+    buffer.Append(operator_text);
+    PrintOperand(buffer, right, level + 1, place & ES_PLACE_NO_IN);
+}
+
+void AST_BinaryExpression::PrintAssignment(ES_StringBuffer& buffer, const char* operator_text, int place)
+{
+    PrintOperand(buffer, left, ES_PRINT_NEW, place);
+    buffer.Append(operator_text);
+    PrintOperand(buffer, right, ES_PRINT_ASSIGN, place & ES_PLACE_NO_IN);
+}
+
+int AST_BinaryExpression::EvaluateOperands(ES_Context* context, JS_State& state)
+{
+    NewStack<JS_Value>& v = state.values;
+    switch (state.phase) {
+    case 0:
+        if (!ES_FinishValueNow(context, state, left))
+            return 1;
+        [[fallthrough]];
+    case 1:
+        if (!GetValue(v[0], context))
+            return ES_ERROR;
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
+    default:
+        return GetValue(v[1], context) ? 0 : ES_ERROR;
+    }
+}
+
+int AST_BinaryExpression::EvaluateTargetOperands(ES_Context* context, JS_State& state, uint32_t hint)
+{
+    NewStack<JS_Value>& v = state.values;
+    switch (state.phase) {
+    case 0:
+        if (!ES_FinishChildNow(context, state, left))
+            return 1;
+        [[fallthrough]];
+    case 1: {
+        JS_Value value;
+        if (!GetValue(v[0], context, value))
+            return ES_ERROR;
+        v.Push(value);
+        if (!ES_FinishValueNow(context, state, right))
+            return 2;
+        [[fallthrough]];
+    }
+    case 2:
+        if (!GetValue(v[2], context))
+            return ES_ERROR;
+        if (v[1].IsObject()) {
+            context->PushConversion(ES_StateKind(hint), 1);
+            return 3;
+        }
+        v.Push(v[1]);
+        [[fallthrough]];
+    case 3:
+        if (v[2].IsObject()) {
+            context->PushConversion(ES_StateKind(hint), 2);
+            return 4;
+        }
+        v.Push(v[2]);
+        [[fallthrough]];
+    default:
+        return 0;
+    }
+}
+
+double ES_ApplyBinaryOperator(int op, double l, double r)
+{
+    int32_t li = JS_Value::Number(l).Int32();
+    uint32_t shift = JS_Value::Number(r).Uint32() & 31;
+    switch (op) {
+    case ES_OP_BIT_AND:
+        return double(li & JS_Value::Number(r).Int32());
+    case ES_OP_BIT_XOR:
+        return double(li ^ JS_Value::Number(r).Int32());
+    case ES_OP_BIT_OR:
+        return double(li | JS_Value::Number(r).Int32());
+    case ES_OP_SUBTRACT:
+        return l - r;
+    case ES_OP_MULTIPLY:
+        return l * r;
+    case ES_OP_DIVIDE:
+        return l / r;
+    case ES_OP_REMAINDER:
+        // Integers of 32 bits (the common case) by integer division; the
+        // result takes the dividend's sign, also when it is zero.
+        if (l >= -2147483648.0 && l <= 2147483647.0 && r >= -2147483648.0 && r <= 2147483647.0 && r != 0 &&
+            l == double(int64_t(l)) && r == double(int64_t(r))) {
+            int64_t m = int64_t(l) % int64_t(r);
+            if (m == 0)
+                return std::signbit(l) ? -0.0 : 0.0;
+            return double(m);
+        }
+        return std::fmod(l, r);
+    case ES_OP_SHIFT_LEFT:
+        return double(int32_t(uint32_t(li) << shift));
+    case ES_OP_SHIFT_RIGHT:
+        return double(li >> shift);
+    case ES_OP_SHIFT_RIGHT_UNSIGNED:
+        return double(JS_Value::Number(l).Uint32() >> shift);
+    default:
+        return std::nan("");
+    }
+}

@@ -1,0 +1,30 @@
+// lang/ecmascript/ast/expressions/primary/AST_Identifier.h
+// A name: evaluates to a reference on the innermost scope object that has it.
+#pragma once
+
+#include "lang/ecmascript/ast/expressions/AST_Expression.h"
+
+class JS_Identifier;
+class JS_Value;
+
+class AST_Identifier : public AST_Expression {
+public:
+    // Holds a reference to the name.
+    explicit AST_Identifier(JS_Identifier* name);
+    ~AST_Identifier() override;
+
+    JS_Identifier* GetName() const { return name; }
+
+    // The reference the name evaluates to: on the innermost scope object
+    // that has it, unresolved when none has.
+    void MakeReference(ES_Context* context, JS_Value& reference);
+    // The value a GetValue of that reference would read at once: the value
+    // of the name on that object; the unresolved reference when none has it
+    // (its GetValue reports the error).
+    void ReadValue(ES_Context* context, JS_Value& value);
+    int Evaluate(ES_Context* context, JS_State& state) override;
+    void PrintAt(ES_StringBuffer& buffer, int place) override;
+
+private:
+    JS_Identifier* name;
+};
