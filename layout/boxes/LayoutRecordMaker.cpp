@@ -3,14 +3,17 @@
 #include "layout/boxes/LayoutRecordMaker.h"
 
 #include "layout/boxes/LayoutProperties.h"
+#include "layout/engine/HTMLayoutElm.h"
 
 ListElement* LayoutRecordMaker::CreateLayoutElement()
 {
-    return nullptr;
+    return new HTMLayoutElm();
 }
 
-void LayoutRecordMaker::ResetLayoutElement(ListElement* /*record*/)
+void LayoutRecordMaker::ResetLayoutElement(ListElement* record)
 {
+    if (record)
+        static_cast<HTMLayoutElm*>(record)->Reset();
 }
 
 ListElement* LayoutRecordMaker::CreateLayoutProperties()

@@ -5,9 +5,8 @@
 #include "core/memory/MemoryPurgeHooks.h"
 
 // Handed to the memory manager with MemoryManager::SetLayoutRecordFactory by the program and
-// by tools and tests that lay out. The property half makes LayoutProperties records; the
-// element half makes no records until the layout engine's element record exists (the manager
-// then hands out none).
+// by tools and tests that lay out. The property half makes LayoutProperties records, the
+// element half the layout engine's HTMLayoutElm records.
 class LayoutRecordMaker : public LayoutRecordFactory {
 public:
     ListElement* CreateLayoutElement() override;

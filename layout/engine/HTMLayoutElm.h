@@ -11,6 +11,9 @@
 
 class CssDecl;
 class HtmlElement;
+class LayoutProperties;
+struct BoxStyle;
+struct LinkStateStyles;
 class LayoutBox;
 class LinkedList;
 struct HTMLayoutInfo;
@@ -90,6 +93,22 @@ public:
     // The device takes the computed font, and the record the device's metrics.
     void ApplyFont(HTMLayoutInfo& info);
 
+    // Box style records.
+    // A full property record (from the memory manager) with the margins, paddings, line
+    // height, offsets and style records of a box of the element; the reference is the parent
+    // record, or with newContainingBlock the box's containing record. The caller hands it to
+    // a box constructor and releases it with LayoutProperties::Release.
+    LayoutProperties* MakeLayoutProperties(HTMLayoutInfo& info, bool newContainingBlock);
+    // The style records of what differs from the reference values (none: all that is set),
+    // from the current memory pool; null when nothing differs. With linkStates the styles
+    // of the link states the element has go with it.
+    BoxStyle* MakeBoxStyle(HTMLayoutInfo& info, const HTMLayoutProps& values, const HTMLayoutProps* reference,
+                           bool linkStates);
+    // The style of one link state (1 link, 2 visited, 4 active, 8 hover) into *states (made
+    // when missing); the "link" state also gives the element its font.
+    void ComputeLinkStateStyle(HTMLayoutInfo& info, const HTMLayoutProps& values, const HTMLayoutProps* reference,
+                               int state, LinkStateStyles** states);
+
     const HtmlElement* element = nullptr;
     const HtmlElement* childCursor = nullptr;
     const HtmlElement* savedCursor = nullptr;
@@ -148,5 +167,12 @@ private:
 // to 0..maximum, or the default when the value does not convert.
 int ResolveCssLength(const HTMLayoutElm* record, const CssDecl* decl, int fontSize, bool horizontal,
                      const HTMLayoutInfo& info, int maximum, int fallback);
+// The style of the document's root box: font unchanged, font style normal, the document's text
+// colour (black when it has none), and a background of the BODY colour when author colours are
+// on, else white on a page device and the default document background on the screen.
+BoxStyle* MakeRootBoxStyle(HTMLayoutInfo& info);
+// A box that continues on the next line loses its right margin, padding and border width
+// (a copy of its records; boxes sharing the old records keep them).
+void ClearBoxRightEdge(LayoutBox* box);
 // Pixels of a number declaration on the run's device (100 dots per inch without one).
 int32_t CssDeclToPixels(const HTMLayoutInfo& info, const CssDecl* decl, bool horizontal, int base, int fontSize);

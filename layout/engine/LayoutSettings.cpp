@@ -28,5 +28,6 @@ LayoutSettings LayoutSettings::FromPrefs(const Prefs* prefs, int mode)
     s.visitedLinkUseColour = prefs->GetVisitedLinkUseColor() != 0;
     s.visitedLinkUnderline = prefs->GetVisitedLinkUnderline() != 0;
     s.visitedLinkStrikeThrough = prefs->GetVisitedLinkStrikeThrough() != 0;
+    s.defaultBackgroundColour = prefs->GetBackgroundColor() | 0x2000000;
     return s;
 }

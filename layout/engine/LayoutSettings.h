@@ -28,6 +28,8 @@ struct LayoutSettings {
     bool visitedLinkUseColour = true;
     bool visitedLinkUnderline = true;
     bool visitedLinkStrikeThrough = false;
+    // The default background of a screen document ("Background" with the set bit).
+    int32_t defaultBackgroundColour = 0x2ffffff;
 
     // The preferences' values for a document mode (0 document mode, 1 user mode); null
     // preferences give the defaults above.

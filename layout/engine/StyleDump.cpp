@@ -2,18 +2,23 @@
 // The computed styles of a document as stable text lines.
 #include "layout/engine/StyleDump.h"
 
-#include "core/containers/LinkedList.h"
+#include "core/memory/CurrentPoolScope.h"
+#include "core/memory/MemoryManager.h"
+#include "core/memory/MemoryPool.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/style/BoxStyle.h"
+#include "layout/boxes/LayoutProperties.h"
 #include "doc/dumps/CascadeDump.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/TextData.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
+#include "layout/engine/StyleWalk.h"
 
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -159,9 +164,67 @@ void PrintStyle(Printer& p, const HTMLayoutElm& r)
     p.Number("hidden", r.hidden);
 }
 
-bool IsBlankTextElement(const HtmlElement* e)
+std::string Hex32(uint32_t value)
 {
-    return e->IsWhitespaceText();
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::string ColourText(int32_t value)
+{
+    return value == -1 ? std::string("-1") : Hex32(static_cast<uint32_t>(value));
+}
+
+std::string FloatText(float value)
+{
+    if (value == FLT_MAX)
+        return "max";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+// The box style lines of an element's first box.
+void PrintBoxStyle(std::string& out, const BoxStyle* style)
+{
+    if (!style) {
+        out += "  box-style none\n";
+        return;
+    }
+    out += "  box-style " + Hex32(style->fontWord) + ' ' + ColourText(style->colour) + '\n';
+    const BoxStyleMain* main = style->main;
+    if (!main)
+        return;
+    out += "  box-main " + std::to_string(main->position) + ' ' + std::to_string(main->visibility) + '\n';
+    if (const BoxBackground* b = main->background) {
+        char word[8];
+        std::snprintf(word, sizeof word, "0x%04X", b->word);
+        out += "  box-background " + std::to_string(b->image) + ' ' + ColourText(b->colour) + ' ' +
+            std::to_string(b->y) + ' ' + std::to_string(b->x) + ' ' + word + '\n';
+    }
+    if (const BoxBorder* b = main->border) {
+        out += "  box-border";
+        for (const BoxBorder::Edge& edge : b->sides) {
+            char side[8];
+            std::snprintf(side, sizeof side, "0x%04X", edge.word);
+            out += std::string(" ") + side + ':' + ColourText(edge.colour);
+        }
+        out += '\n';
+    }
+    if (const BoxExtra* x = main->extra) {
+        out += "  box-extra " + std::to_string(x->left) + ' ' + std::to_string(x->top) + ' ' +
+            std::to_string(x->zIndex) + ' ' + std::to_string(x->letterSpacing) + ' ' + FloatText(x->wordSpacing) + '\n';
+        if (const LinkStateStyles* states = x->linkStates) {
+            for (int state : {1, 2, 4, 8}) {
+                const BoxStyle* s = states->StyleOf(state);
+                if (!s)
+                    continue;
+                out += "  link-state " + std::to_string(state) + ' ' + std::to_string(states->DecorationOf(state)) +
+                    ' ' + Hex32(s->fontWord) + ' ' + ColourText(s->colour) + '\n';
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -179,62 +242,22 @@ std::string DumpComputedStyles(const LogicalDocument& document, HTMLayoutInfo& i
             numbers[e] = ++counter;
     }
     Printer printer(out);
-    LinkedList stack;
-    LayoutHost* host = info.document;
-
-    // Opens the record of an element; false when its children are not walked.
-    auto enter = [&](const HtmlElement* e) -> bool {
-        if (e->IsText()) {
-            if (host && !IsBlankTextElement(e))
-                host->SetFirstLinePending(false);
-            return false;
+    // Style records go into a pool of the dump's own, freed at its end.
+    std::optional<MemoryManager> ownManager;
+    if (!MemoryManager::Instance())
+        ownManager.emplace(0, 0);
+    MemoryPool pool;
+    CurrentPoolScope scope(&pool);
+    WalkComputedStyles(document, info, [&](HTMLayoutElm& record) {
+        out += std::to_string(numbers[record.element]) + ' ' + ElementLabel(record.element) + '\n';
+        PrintStyle(printer, record);
+        if (!record.Parent()) {
+            PrintBoxStyle(out, MakeRootBoxStyle(info));
+        } else if (!record.hidden && record.style.display != 1 && !record.atomic) {
+            LayoutProperties* properties = record.MakeLayoutProperties(info, false);
+            PrintBoxStyle(out, properties->style);
+            LayoutProperties::Release(properties);
         }
-        HTMLayoutElm* parent = static_cast<HTMLayoutElm*>(stack.Last());
-        HTMLayoutElm* r = HTMLayoutElm::New();
-        r->element = e;
-        r->stateFlags = parent ? parent->stateFlags & ~HTMLayoutElm::kHasAfterRules : 0;
-        r->AppendTo(&stack);
-        r->ComputeStyle(info, nullptr);
-        r->ApplyFont(info);
-        r->atomic = r->IsAtomic(info) ? 1 : 0;
-        out += std::to_string(numbers[e]) + ' ' + ElementLabel(e) + '\n';
-        PrintStyle(printer, *r);
-        return r->style.display != 1;
-    };
-    auto leave = [&](const HtmlElement* e) {
-        if (e->IsText())
-            return;
-        HTMLayoutElm* r = static_cast<HTMLayoutElm*>(stack.Last());
-        const bool block = r->IsBlockLevel();
-        r->Unlink();
-        HTMLayoutElm::Release(r);
-        if (auto* parent = static_cast<HTMLayoutElm*>(stack.Last()))
-            parent->ApplyFont(info);
-        if (block && host)
-            host->SetFirstLinePending(false);
-    };
-
-    const HtmlElement* e = root;
-    bool descend = enter(e);
-    while (e) {
-        if (descend && e->FirstChildElement()) {
-            e = e->FirstChildElement();
-            descend = enter(e);
-            continue;
-        }
-        for (;;) {
-            leave(e);
-            if (e == root) {
-                e = nullptr;
-                break;
-            }
-            if (const HtmlElement* next = e->NextSiblingElement()) {
-                e = next;
-                descend = enter(e);
-                break;
-            }
-            e = e->ParentElement();
-        }
-    }
+    });
     return out;
 }

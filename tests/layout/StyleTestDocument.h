@@ -2,6 +2,7 @@
 // A parsed page with preferences, start-up styles and a font device, ready for style resolution.
 #pragma once
 
+#include "core/memory/MemoryManager.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsServices.h"
@@ -11,6 +12,7 @@
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
 #include "doc/style/SystemFontList.h"
+#include "layout/boxes/LayoutRecordMaker.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutHost.h"
 #include "layout/engine/LayoutSettings.h"
@@ -38,6 +40,7 @@ class StyleTestDocument {
 public:
     explicit StyleTestDocument(const std::vector<std::string>& changes = {})
     {
+        m_memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
         PrefsServices::Install(&m_services);
         SystemFontList::Install(&m_families);
         m_fonts.AddSystemFonts();
@@ -87,8 +90,10 @@ public:
     BasicLayoutHost& Host() { return m_host; }
     FontStyleDevice& Device() { return *m_device; }
     Prefs& Preferences() { return m_prefs; }
+    MemoryManager& Memory() { return m_memory; }
 
 private:
+    MemoryManager m_memory {0, 0};
     FixtureFontList m_families;
     StyleManager m_fonts;
     StylePrefsServices m_services;

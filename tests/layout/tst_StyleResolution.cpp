@@ -83,6 +83,9 @@ TEST_P(StyleFixture, GivesTheExpectedComputedStyles)
     if (tirel::test::UpdateGoldenFiles())
         std::ofstream(expectedPath, std::ios::binary) << dump;
     EXPECT_EQ(dump, ReadAll(expectedPath));
+    // Every record and property record went back to the recycle lists.
+    EXPECT_EQ(document.Memory().recycledLayoutElements(), 100);
+    EXPECT_EQ(document.Memory().recycledLayoutProperties(), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, StyleFixture, testing::ValuesIn(StyleCases()),
