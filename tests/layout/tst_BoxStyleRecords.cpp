@@ -1,0 +1,127 @@
+// tests/layout/tst_BoxStyleRecords.cpp
+// The properties and style records an element's boxes get, and the right edge a continued box loses.
+#include "core/memory/NewInCurrentPool.h"
+#include "doc/style/BoxStyle.h"
+#include "layout/boxes/LayoutProperties.h"
+#include "layout/boxes/WrapperBox.h"
+#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "tests/layout/PoolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class BoxStyleRecords : public PoolFixture {};
+
+TEST_F(BoxStyleRecords, AContinuedBoxLosesItsRightEdgeAloneBoxesSharingTheRecordsKeepIt)
+{
+    LayoutProperties* properties = LayoutProperties::New();
+    properties->marginLeft = 4;
+    properties->marginRight = 5;
+    properties->paddingRight = 3;
+    auto* style = NewInCurrentPool<BoxStyle>();
+    style->main = NewInCurrentPool<BoxStyleMain>();
+    style->main->border = NewInCurrentPool<BoxBorder>();
+    style->main->border->sides[BoxBorder::Right].word = 0x7004;
+    style->main->border->sides[BoxBorder::Left].word = 0x7002;
+    properties->style = style;
+    auto* first = new WrapperBox(nullptr, nullptr, nullptr, properties);
+    auto* second = new WrapperBox(nullptr, nullptr, nullptr, properties);
+    LayoutProperties::Release(properties);
+
+    ClearBoxRightEdge(first);
+    const LayoutProperties* cleared = first->GetLayoutProperties();
+    ASSERT_NE(cleared, nullptr);
+    EXPECT_EQ(cleared->marginRight, 0);
+    EXPECT_EQ(cleared->paddingRight, 0);
+    EXPECT_EQ(cleared->marginLeft, 4);
+    ASSERT_NE(cleared->style->Border(), nullptr);
+    EXPECT_EQ(cleared->style->Border()->sides[BoxBorder::Right].word, 0x7000);
+    EXPECT_EQ(cleared->style->Border()->sides[BoxBorder::Left].word, 0x7002);
+    const LayoutProperties* kept = second->GetLayoutProperties();
+    EXPECT_EQ(kept->marginRight, 5);
+    EXPECT_EQ(kept->paddingRight, 3);
+    EXPECT_EQ(kept->style->Border()->sides[BoxBorder::Right].word, 0x7004);
+
+    // Nothing on the right: the box keeps its records.
+    const LayoutProperties* before = first->GetLayoutProperties();
+    ClearBoxRightEdge(first);
+    EXPECT_EQ(first->GetLayoutProperties(), before);
+    ClearBoxRightEdge(nullptr);
+
+    LayoutBox::ReleaseSubtreeProperties(first);
+    LayoutBox::ReleaseSubtreeProperties(second);
+    delete first;
+    delete second;
+    EXPECT_EQ(m_memory.recycledLayoutProperties(), 100);
+}
+
+struct OffsetCase {
+    const char* name;
+    int16_t top, left, right, bottom;
+    int16_t relativeTop, relativeLeft;
+};
+
+const OffsetCase kOffsetCases[] = {
+    {"top_and_left", 5, 7, -32768, -32768, 5, 7},
+    {"right_moves_left", -32768, -32768, 10, -32768, -32768, -10},
+    {"bottom_moves_up", -32768, -32768, -32768, 10, -10, -32768},
+    {"top_wins_over_bottom", 3, -32768, -32768, 10, 3, -32768},
+    {"none_set_stays_unset", -32768, -32768, -32768, -32768, -32768, -32768},
+};
+
+class RelativeOffsets : public PoolFixture, public testing::WithParamInterface<OffsetCase> {};
+
+TEST_P(RelativeOffsets, GoToThePropertiesAndTheExtraRecord)
+{
+    const OffsetCase& c = GetParam();
+    HTMLayoutInfo info;
+    HTMLayoutElm* record = HTMLayoutElm::New();
+    record->style.position = 13;
+    record->style.top = c.top;
+    record->style.left = c.left;
+    record->style.right = c.right;
+    record->style.bottom = c.bottom;
+    record->style.zIndex = 4;
+    record->style.visibility = 260;
+    LayoutProperties* properties = record->MakeLayoutProperties(info, false);
+    EXPECT_EQ(properties->relativeTop, c.relativeTop);
+    EXPECT_EQ(properties->relativeLeft, c.relativeLeft);
+    EXPECT_EQ(properties->zIndex, 4);
+    ASSERT_NE(properties->style, nullptr);
+    ASSERT_NE(properties->style->Extra(), nullptr);
+    EXPECT_EQ(properties->style->Position(), 13);
+    EXPECT_EQ(properties->style->Extra()->top, c.relativeTop);
+    EXPECT_EQ(properties->style->Extra()->left, c.relativeLeft);
+    EXPECT_EQ(properties->style->Extra()->zIndex, 4);
+    LayoutProperties::Release(properties);
+    HTMLayoutElm::Release(record);
+    EXPECT_EQ(m_memory.recycledLayoutElements(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, RelativeOffsets, testing::ValuesIn(kOffsetCases),
+                         [](const testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.name); });
+
+TEST_F(BoxStyleRecords, WithoutAReferenceOnlyAnUnsetStyleGivesNoRecord)
+{
+    HTMLayoutInfo info;
+    HTMLayoutElm record;
+    HTMLayoutProps values;
+    values.visibility = 260;
+    values.useLinkSource = 1;
+    EXPECT_NE(record.MakeBoxStyle(info, values, nullptr, false), nullptr);  // the extra record is always made
+    HTMLayoutProps same = values;
+    EXPECT_EQ(record.MakeBoxStyle(info, values, &same, false), nullptr);
+    values.fontSize = 20;
+    BoxStyle* style = record.MakeBoxStyle(info, values, &same, false);
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->FontSizeField(), 21);
+    EXPECT_EQ(style->FontNumber(), 8191);
+    EXPECT_EQ(style->colour, -1);
+    EXPECT_EQ(style->main, nullptr);
+}
+
+}  // namespace
