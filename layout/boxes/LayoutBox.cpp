@@ -2,6 +2,8 @@
 // The base box: pooled allocation, deletion of a subtree without recursion, flags, links and the default answers.
 #include "layout/boxes/LayoutBox.h"
 
+#include "layout/boxes/LayoutProperties.h"
+
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
 #include "doc/style/BoxStyle.h"
@@ -264,4 +266,10 @@ int LayoutBox::GetImage() const
     const BoxStyle* style = GetStyle();
     const BoxBackground* background = style ? style->Background() : nullptr;
     return background && background->image > 0 ? background->image : 0;
+}
+
+int LayoutBox::GetContentWidth() const
+{
+    const LayoutProperties* properties = GetLayoutProperties();
+    return GetWidth() - (properties ? properties->GetHorizontalInsets() : 0);
 }

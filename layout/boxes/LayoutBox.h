@@ -164,6 +164,9 @@ public:
     virtual int GetImage() const;
     virtual BoxStyle* GetStyle() const { return nullptr; }
     virtual bool IsFixed() const { return false; }
+    // The width less the horizontal insets of the full record (margins, paddings, borders);
+    // the whole width once the box keeps only its compact record.
+    int GetContentWidth() const;
     virtual void SetFixed(bool /*on*/) {}
 
 protected:

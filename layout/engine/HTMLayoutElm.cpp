@@ -6,6 +6,7 @@
 #include "core/memory/MemoryManager.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <QFont>
@@ -312,9 +313,35 @@ int HTMLayoutElm::GetPercentHeightBase(const HTMLayoutInfo& info) const
     return info.viewHeight;
 }
 
+LayoutBox* HTMLayoutElm::GetContainingBox(const HTMLayoutInfo& info) const
+{
+    const HTMLayoutElm* level = style.position == 3 ? nullptr : Parent();
+    if (level && element && element->Type() == HE_CAPTION) {
+        // Past the row groups and the table itself.
+        while (level && level->element &&
+               (level->style.display == 55 || level->style.display == 57 || level->style.display == 58 ||
+                level->element->Type() == HE_TABLE)) {
+            const bool table = level->element->Type() == HE_TABLE;
+            level = level->Parent();
+            if (table)
+                break;
+        }
+    }
+    for (; level; level = level->Parent()) {
+        if (style.position == 10) {
+            if (level->style.position != 31 && level->box)
+                return level->box;
+        } else if (level->box && level->box->GetType() != LayoutBox::KindWrapper) {
+            return level->box;
+        }
+    }
+    return info.rootBox;
+}
+
 int HTMLayoutElm::GetAvailableWidth(const HTMLayoutInfo& info) const
 {
     if (measuring)
         return 0;
-    return info.viewWidth;
+    const LayoutBox* box = GetContainingBox(info);
+    return box ? box->GetContentWidth() : info.viewWidth;
 }

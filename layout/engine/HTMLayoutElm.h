@@ -87,8 +87,13 @@ public:
     int GetCellVerticalAlign() const;
     int GetPercentHeightBase(const HTMLayoutInfo& info) const;
     int ResolveHeight(const CssDecl* decl, HTMLayoutInfo& info, HTMLayoutProps& props, int fontSize);
-    // The containing width for percentages (0 while measuring, the view width until boxes
-    // give a containing box).
+    // The box the element's boxes are placed in: from the parent level (none for fixed
+    // positioning; a caption from above its table), for absolute positioning the box of the
+    // nearest positioned level, else of the nearest level with a box that is no wrapper; the
+    // root box without one.
+    LayoutBox* GetContainingBox(const HTMLayoutInfo& info) const;
+    // The content width of the containing box for percentages: 0 while measuring, the view
+    // width while there is no box at all.
     int GetAvailableWidth(const HTMLayoutInfo& info) const;
     // The device takes the computed font, and the record the device's metrics.
     void ApplyFont(HTMLayoutInfo& info);

@@ -1,7 +1,9 @@
 // tests/layout/tst_BoxStyleRecords.cpp
 // The properties and style records an element's boxes get, and the right edge a continued box loses.
+#include "core/containers/LinkedList.h"
 #include "core/memory/NewInCurrentPool.h"
 #include "doc/style/BoxStyle.h"
+#include "layout/boxes/BlockBox.h"
 #include "layout/boxes/LayoutProperties.h"
 #include "layout/boxes/WrapperBox.h"
 #include "layout/engine/HTMLayoutElm.h"
@@ -122,6 +124,53 @@ TEST_F(BoxStyleRecords, WithoutAReferenceOnlyAnUnsetStyleGivesNoRecord)
     EXPECT_EQ(style->FontNumber(), 8191);
     EXPECT_EQ(style->colour, -1);
     EXPECT_EQ(style->main, nullptr);
+}
+
+TEST_F(BoxStyleRecords, PercentagesTakeTheContentWidthOfTheContainingBox)
+{
+    BoxGeometry geometry;
+    geometry.width = 300;
+    LayoutProperties* properties = LayoutProperties::New();
+    properties->marginLeft = 10;
+    properties->paddingRight = 20;
+    auto* block = new BlockBox(nullptr, nullptr, true, &geometry, properties, false, false);
+    block->SetWidth(300);
+    LayoutProperties::Release(properties);
+    auto* wrapper = new WrapperBox(nullptr, block, nullptr, nullptr);
+    wrapper->SetWidth(100);
+
+    HTMLayoutInfo info;
+    info.viewWidth = 800;
+    LinkedList stack;
+    HTMLayoutElm* outer = HTMLayoutElm::New();
+    outer->box = block;
+    outer->AppendTo(&stack);
+    HTMLayoutElm* inner = HTMLayoutElm::New();
+    inner->box = wrapper;
+    inner->AppendTo(&stack);
+    HTMLayoutElm* record = HTMLayoutElm::New();
+    record->AppendTo(&stack);
+    // The wrapper is passed: the block's 300 less its 30 of insets.
+    EXPECT_EQ(record->GetContainingBox(info), block);
+    EXPECT_EQ(record->GetAvailableWidth(info), 270);
+    // Absolute positioning takes the nearest positioned level, else the root box.
+    record->style.position = 10;
+    EXPECT_EQ(record->GetContainingBox(info), nullptr);
+    EXPECT_EQ(record->GetAvailableWidth(info), 800);
+    inner->style.position = 13;
+    EXPECT_EQ(record->GetContainingBox(info), wrapper);
+    EXPECT_EQ(record->GetAvailableWidth(info), 100);
+    record->measuring = 1;
+    EXPECT_EQ(record->GetAvailableWidth(info), 0);
+
+    while (auto* r = static_cast<HTMLayoutElm*>(stack.Last())) {
+        r->Unlink();
+        HTMLayoutElm::Release(r);
+    }
+    LayoutBox::ReleaseSubtreeProperties(block);
+    delete block;
+    EXPECT_EQ(m_memory.recycledLayoutElements(), 100);
+    EXPECT_EQ(m_memory.recycledLayoutProperties(), 100);
 }
 
 }  // namespace
