@@ -3,11 +3,14 @@
 #include "core/prefs/Prefs.h"
 #include "tests/net/PeerProcess.h"
 #include "tests/ui/UiFixture.h"
+#include "url/registry/UrlRecord.h"
 #include "ui/toolbars/UrlToolBar.h"
 
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -248,6 +251,72 @@ TEST_F(SourceViewerTest, WithoutADocumentNothingStarts)
     document->viewSource();
     RunEventLoopFor(200);
     EXPECT_FALSE(QFile::exists(out + QStringLiteral(".count")));
+}
+
+}  // namespace
+}  // namespace tirel::test
+
+namespace tirel::test {
+namespace {
+
+// A page whose body never ends: the header promises more than is ever sent.
+std::vector<std::string> EndlessPage()
+{
+    return {"HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: 1000000\\r\\n\\r\\n"
+            "<html><head><title>Endless</title></head><body><p>more"};
+}
+
+class EndlessPageTest : public UiFixture {
+protected:
+    void SetUp() override
+    {
+        UiFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(peer.StartHttpPeer(QDir::homePath() + QStringLiteral("/script"), EndlessPage()));
+        address = QStringLiteral("http://127.0.0.1:%1/endless.html").arg(peer.Port());
+        document = MakeMain().newWin();
+        document->gotoUrl(address);
+        ASSERT_TRUE(RunEventLoopUntil([this] { return peer.CountLines(QStringLiteral("REQUEST")) == 1; }, 10000));
+        RunEventLoopFor(300);
+        ASSERT_TRUE(document->isLoading());
+    }
+
+    UrlRecord* Record() { return registry->GetUrl(address.toLatin1().constData()).GetRep(); }
+
+    PeerProcess peer;
+    QString address;
+    DocumentWindow* document = nullptr;
+};
+
+TEST_F(EndlessPageTest, EscapeInTheViewStopsItAndTheWindowStaysUsable)
+{
+    auto* view = document->viewStack()->currentWidget();
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_FALSE(document->isLoading());
+    // A new address still opens in the window.
+    const QString page = QDir::homePath() + QStringLiteral("/next.html");
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<title>Next</title>");
+    file.close();
+    document->gotoUrl(MainWindow::FileAddress(page));
+    ASSERT_TRUE(WaitShown(document));
+    EXPECT_EQ(document->windowTitle(), QStringLiteral("Next"));
+}
+
+TEST_F(EndlessPageTest, ClosingTheWindowEndsItsLoad)
+{
+    ASSERT_EQ(Record()->GetLoadStatus(false), URL_LOADING);
+    document->close();
+    EXPECT_TRUE(RunEventLoopUntil(
+        [this] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return Record()->GetLoadStatus(false) != URL_LOADING;
+        },
+        10000));
+    EXPECT_TRUE(main->documentWindows().isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// tests/ui/tst_Screen.cpp
+// The program on a real X server (Xvfb): what a user sees of the first page, and an address typed after F8.
+#include "tests/net/PeerProcess.h"
+#include "tests/support/EventLoop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tirel::test {
+namespace {
+
+// One HTTP answer of a titled page.
+std::string Answer(const std::string& title)
+{
+    const std::string body = "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
+    return "@close HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: " + std::to_string(body.size()) +
+        "\\r\\n\\r\\n" + body;
+}
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing";
+        ASSERT_TRUE(home.isValid());
+        // The server tells its display number on its standard output once it listens.
+        xvfb.setProgram(QStringLiteral("Xvfb"));
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+        xvfb.start();
+        ASSERT_TRUE(xvfb.waitForStarted(5000));
+        ASSERT_TRUE(RunEventLoopUntil([this] { return xvfb.canReadLine() || xvfb.waitForReadyRead(10); }, 20000));
+        display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("http_proxy"));
+        environment.remove(QStringLiteral("HTTP_PROXY"));
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+
+    // Runs a tool of the X server's display to its end; its standard output.
+    QByteArray Tool(const QString& name, const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(name, arguments);
+        tool.waitForFinished(20000);
+        return tool.readAllStandardOutput();
+    }
+
+    // The X window whose name holds the text, or empty.
+    QString FindWindow(const QString& name)
+    {
+        return QString::fromLatin1(
+                   Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), name}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+
+    // The whole screen as the user sees it, also kept as a PNG beside the test's home.
+    QImage Screenshot(const QString& name)
+    {
+        QProcess xwd;
+        QProcess convert;
+        xwd.setProcessEnvironment(environment);
+        xwd.setStandardOutputProcess(&convert);
+        xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+        convert.start(QStringLiteral("convert"), {QStringLiteral("xwd:-"), QStringLiteral("png:-")});
+        xwd.waitForFinished(20000);
+        convert.waitForFinished(20000);
+        const QByteArray png = convert.readAllStandardOutput();
+        QFile file(QDir::tempPath() + QStringLiteral("/tirel-screen-") + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(png);
+        return QImage::fromData(png, "PNG");
+    }
+
+    QTemporaryDir home;
+    QProcess xvfb;
+    QProcess program;
+    QString display;
+    QProcessEnvironment environment;
+};
+
+TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermination)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartHttpPeer(home.filePath(QStringLiteral("script")), {Answer("A page"), Answer("B page")}));
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(peer.Port());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TIREL_PROGRAM),
+                  {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=") + base + QStringLiteral("a.html")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The page's title reaches the main window's caption once it is shown.
+    QString window;
+    ASSERT_TRUE(RunEventLoopUntil(
+        [&] {
+            window = FindWindow(QStringLiteral("Tirel 4.0b1 - \\[A page\\]"));
+            return !window.isEmpty();
+        },
+        30000));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST")) == 1; }, 10000));
+    RunEventLoopFor(300);
+    const QImage first = Screenshot(QStringLiteral("first.png"));
+    ASSERT_FALSE(first.isNull());
+    // The main window fills (0, 0)-(799, 599): the view is white (nothing lays text out yet),
+    // the screen beyond the window black.
+    EXPECT_EQ(first.pixelColor(400, 300), QColor(Qt::white));
+    EXPECT_EQ(first.pixelColor(200, 150), QColor(Qt::white));
+    EXPECT_EQ(first.pixelColor(900, 700), QColor(Qt::black));
+
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
+    Tool(QStringLiteral("xdotool"),
+         {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), base + QStringLiteral("b.html")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[B page\\]")).isEmpty(); }, 30000));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST")) == 2; }, 10000));
+    bool asked = false;
+    for (const QString& line : peer.Lines())
+        asked = asked || line.contains(QStringLiteral("GET /b.html"));
+    EXPECT_TRUE(asked);
+    Screenshot(QStringLiteral("typed.png"));
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+}  // namespace
+}  // namespace tirel::test
