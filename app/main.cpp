@@ -34,6 +34,7 @@
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/device/DeviceViewFactory.h"
+#include "windows/seams/DocumentWindowFactory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,6 +194,8 @@ int main(int argc, char** argv)
     g.viewFactory = std::make_unique<TirelViewFactory>();
     DeviceViewFactory::Install(g.viewFactory.get());
     g.mainWindow = std::make_unique<MainWindow>(options.bare);
+    // The window list's new windows are document windows of the main window.
+    DocumentWindowFactory::Install(g.mainWindow.get());
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), &QCoreApplication::quit);
     Trace::Create("MainWindow");
 
@@ -239,6 +242,7 @@ int main(int argc, char** argv)
     // then the globals.
     const int failuresBefore = ReplacingFile::FailureCount();
     SaveStateAtQuit();
+    DocumentWindowFactory::Install(nullptr);
     g.mainWindow.reset();
     DeviceViewFactory::Install(nullptr);
     g.viewFactory.reset();

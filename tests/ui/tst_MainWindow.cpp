@@ -3,6 +3,8 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
+#include "windows/seams/DocumentWindowFactory.h"
+#include "windows/window/WindowList.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -251,6 +253,75 @@ TEST_F(MainWindowDeathTest, ASecondMainWindowStopsTheProgram)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     MakeMain();
     EXPECT_DEATH(MainWindow second(false), "Sorry, no can do, you can only have one MainWindow.");
+}
+
+}  // namespace
+}  // namespace tirel::test
+
+namespace tirel::test {
+namespace {
+
+// The program's window list installed: document windows register with it.
+class WindowListTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        WindowListServices::Install(&list);
+    }
+    void TearDown() override
+    {
+        DocumentWindowFactory::Install(nullptr);
+        main.reset();
+        WindowListServices::Install(nullptr);
+        MainWindowTest::TearDown();
+    }
+
+    WindowList list;
+};
+
+TEST_F(WindowListTest, DocumentWindowsRegisterAndTheListFollowsTheWorkspace)
+{
+    MainWindow& window = MakeMain();
+    DocumentWindowFactory::Install(&window);
+    DocumentWindow* first = window.newWin();
+    EXPECT_EQ(list.GetWindowCount(), 1);
+    EXPECT_EQ(list.FindWindowById(1), first->coreWindow());
+    // A new window the core asks for is a document window of the main window.
+    Window* made = list.OpenNewWindow();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(window.documentWindows().size(), 2);
+    DocumentWindow* second = window.documentWindows()[1];
+    EXPECT_EQ(second->coreWindow(), made);
+    EXPECT_EQ(made->GetId(), 2);
+    EXPECT_EQ(list.GetActiveWindow(), made);
+    window.mdiManager()->activateWindow(first);
+    EXPECT_EQ(list.GetActiveWindow(), first->coreWindow());
+    second->close();
+    ASSERT_TRUE(WaitDeleting([&] { return list.GetWindowCount() == 1; }));
+    EXPECT_EQ(list.FindWindowById(2), nullptr);
+}
+
+TEST_F(WindowListTest, TheWindowsFileHoldsTheOpenWindowsWithTheirHistories)
+{
+    MainWindow& window = MakeMain();
+    DocumentWindow* document = window.newWin();
+    document->gotoUrl(Page("one.html"));
+    ASSERT_TRUE(WaitShown(document));
+    document->gotoUrl(Page("two.html"));
+    ASSERT_TRUE(WaitShown(document));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return document->windowTitle() == QStringLiteral("two.html"); }));
+    window.newWin()->gotoUrl(Page("three.html"));
+    ASSERT_TRUE(WaitShown(window.documentWindows()[1]));
+    const QString path = QDir::homePath() + QStringLiteral("/saved.win");
+    ASSERT_EQ(list.SaveSession(path.toLocal8Bit().constData()), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (const char* name : {"one.html", "two.html", "three.html"})
+        EXPECT_TRUE(bytes.contains(Shown(Page(name)).toLatin1())) << name;
 }
 
 }  // namespace

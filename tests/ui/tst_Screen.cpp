@@ -151,6 +151,12 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
+    // The windows were saved while they existed: the window with both pages of its history.
+    QFile saved(home.filePath(QStringLiteral(".tirel/tirel.win")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.contains((base + QStringLiteral("a.html")).toLatin1()));
+    EXPECT_TRUE(bytes.contains((base + QStringLiteral("b.html")).toLatin1()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "windows/documents/Document.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
+#include "windows/window/WindowList.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ constexpr const char* kProductSite = "http://www.tirel.example";
 constexpr const char* kDefaultSourceViewer = "xedit";
 
 bool g_findToolBarShown = false;
-// The ids of the core windows that exist; a new window takes the lowest free one.
+// The ids of the core windows made without a window list; a new one takes the lowest free id.
 std::set<int> g_windowIds;
 
 int TakeWindowId()
@@ -47,6 +48,12 @@ int TakeWindowId()
         ++id;
     g_windowIds.insert(id);
     return id;
+}
+
+// The program's window list, or null where none is installed (tests of single windows).
+WindowList* InstalledWindowList()
+{
+    return dynamic_cast<WindowList*>(WindowListServices::Installed());
 }
 
 Prefs* CurrentPrefs()
@@ -109,7 +116,10 @@ DocumentWindow::DocumentWindow(MDIManager* parent, MainWindow* mainWindow)
     m_viewStack->setObjectName(QStringLiteral("view stack"));
     setCentralWidget(m_viewStack);
     // The core window's device makes its view in the stack above.
-    m_window = new Window(TakeWindowId(), this);
+    if (WindowList* list = InstalledWindowList())
+        m_window = list->AddWindow(this);
+    else
+        m_window = new Window(TakeWindowId(), this);
     reconfigure();
 }
 
@@ -117,9 +127,13 @@ DocumentWindow::~DocumentWindow()
 {
     // The core window goes first: its device deletes the view while the stack still exists.
     const int id = m_window->GetId();
-    delete m_window;
+    if (WindowList* list = InstalledWindowList(); list && list->FindWindowById(id) == m_window) {
+        list->DeleteWindow(m_window);
+    } else {
+        delete m_window;
+        g_windowIds.erase(id);
+    }
     m_window = nullptr;
-    g_windowIds.erase(id);
 }
 
 bool DocumentWindow::hasFullMainWindow() const

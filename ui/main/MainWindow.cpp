@@ -7,6 +7,7 @@
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/window/WindowList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,6 +137,11 @@ DocumentWindow* MainWindow::createDocumentWindow()
     addWindowEntry(window);
     m_mdi->adoptWindow(window);
     return window;
+}
+
+Window* MainWindow::NewDocumentWindow()
+{
+    return createDocumentWindow()->coreWindow();
 }
 
 DocumentWindow* MainWindow::newWin()
@@ -414,6 +420,9 @@ void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
     if (!m_bare && documentWindow) {
         m_active = documentWindow;
         connectActive(documentWindow);
+        // The window list's active window follows the workspace.
+        if (auto* list = dynamic_cast<WindowList*>(WindowListServices::Installed()))
+            list->SetActiveWindow(documentWindow->coreWindow());
     } else {
         m_active = nullptr;
     }

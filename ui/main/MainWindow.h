@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/document/SearchParameter.h"
+#include "windows/seams/DocumentWindowFactory.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -14,12 +15,13 @@ class MDIManager;
 class QAction;
 class QSplitter;
 class QToolBar;
+class Window;
 
 // Made once by main. It follows which document window of its workspace is active, routes
 // its commands to it and opens the addresses it is given. The menus, the bars, the hot
 // list, the drop filter, the exit dialog and the transfer window come later; the slots
 // that drive them do nothing until then.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public DocumentWindowFactory {
     Q_OBJECT
 public:
     explicit MainWindow(bool bare);
@@ -45,6 +47,8 @@ public:
 
     // Makes, registers and shows a new document window.
     DocumentWindow* createDocumentWindow();
+    // The window list's new windows: the core window of a new document window.
+    Window* NewDocumentWindow() override;
 
     using QMainWindow::setWindowTitle;
 

@@ -2,7 +2,7 @@
 // The scrolling view a document is painted into: paints, sizes and mouse to its device; scrolling keys and wheel.
 #pragma once
 
-#include "windows/device/DeviceView.h"
+#include "windows/device/DeviceViewHooks.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -18,7 +18,7 @@ class Window;
 // Made by its OutputDevice, which owns it. It knows the core only through that device: the
 // device's manager, that manager's window and its current document. Positions given to
 // the device are contents pixels (viewport pixels plus the scroll position).
-class TirelView : public QAbstractScrollArea, public DeviceView {
+class TirelView : public QAbstractScrollArea, public DeviceViewHooks {
     Q_OBJECT
 public:
     // Scrolling steps of the arrow keys, the wheel and automatic scrolling, in pixels.

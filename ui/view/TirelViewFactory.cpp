@@ -7,7 +7,7 @@
 #include "windows/device/OutputDevice.h"
 #include "windows/window/Window.h"
 
-DeviceView* TirelViewFactory::CreateView(OutputDevice* device)
+DeviceViewHooks* TirelViewFactory::CreateView(OutputDevice* device)
 {
     Window* window = device ? device->GetWindow() : nullptr;
     auto* documentWindow = window ? dynamic_cast<DocumentWindow*>(window->GetGui()) : nullptr;

@@ -7,5 +7,5 @@
 // Installed by the program. A device whose window has no document window gets no view.
 class TirelViewFactory : public DeviceViewFactory {
 public:
-    DeviceView* CreateView(OutputDevice* device) override;
+    DeviceViewHooks* CreateView(OutputDevice* device) override;
 };

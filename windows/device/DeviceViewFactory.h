@@ -2,7 +2,7 @@
 // Makes the view widget of a new output device; installed by the program, which knows the user interface.
 #pragma once
 
-class DeviceView;
+class DeviceViewHooks;
 class OutputDevice;
 
 // Installed by app/ (the document view of the user interface); tools and tests run without
@@ -13,7 +13,7 @@ public:
     virtual ~DeviceViewFactory();
     // A view for the device, owned by the device; null when none can be made (for example
     // when the device's window has no document window).
-    virtual DeviceView* CreateView(OutputDevice* device) = 0;
+    virtual DeviceViewHooks* CreateView(OutputDevice* device) = 0;
 
     static void Install(DeviceViewFactory* factory);
     // The installed factory, or null.

@@ -2,7 +2,7 @@
 // The drawing surface of one view as the windows see it: size, zoom, scrolling, refreshes, cursor.
 #include "windows/device/OutputDevice.h"
 
-#include "windows/device/DeviceView.h"
+#include "windows/device/DeviceViewHooks.h"
 #include "windows/device/DeviceViewFactory.h"
 #include "windows/documents/Document.h"
 #include "windows/manager/DocumentManager.h"

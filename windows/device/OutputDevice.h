@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class DeviceView;
+class DeviceViewHooks;
 class DocumentManager;
 class Document;
 class QPainter;
@@ -26,7 +26,7 @@ public:
     void SetDocManager(DocumentManager* owner) { m_owner = owner; }
     Window* GetWindow() const;
     int GetScrollMode() const { return m_scrollMode; }
-    DeviceView* GetView() const { return m_view.get(); }
+    DeviceViewHooks* GetView() const { return m_view.get(); }
     // The painter of the paint under way, or null.
     QPainter* GetPainter() const { return m_painter; }
 
@@ -82,7 +82,7 @@ private:
 
     DocumentManager* m_owner;
     int m_scrollMode;
-    std::unique_ptr<DeviceView> m_view;
+    std::unique_ptr<DeviceViewHooks> m_view;
     QPainter* m_painter = nullptr;
     int m_viewWidth = 800;
     int m_viewHeight = 600;

@@ -1,12 +1,12 @@
-// windows/device/DeviceView.h
+// windows/device/DeviceViewHooks.h
 // What an output device asks of the widget it paints into: contents size and position, repaints, cursor.
 #pragma once
 
 // The user interface's document view implements it; the view factory makes one for a device.
 // Sizes and positions are view pixels, the contents position the scrolled-to corner.
-class DeviceView {
+class DeviceViewHooks {
 public:
-    virtual ~DeviceView();
+    virtual ~DeviceViewHooks();
 
     virtual void ResizeContents(int width, int height) = 0;
     virtual void SetContentsPos(int x, int y) = 0;
