@@ -35,21 +35,49 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing";
         ASSERT_TRUE(home.isValid());
-        // The server tells its display number on its standard output once it listens.
-        xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
-        xvfb.start();
-        ASSERT_TRUE(xvfb.waitForStarted(5000));
-        ASSERT_TRUE(RunEventLoopUntil([this] { return xvfb.canReadLine() || xvfb.waitForReadyRead(10); }, 20000));
-        display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+        // The server tells its display number on its standard output once it listens. Another
+        // server of the machine may take that display at the same moment: then this one is
+        // not the one answering at its number, and a new one is started.
+        for (int attempt = 0; attempt < 5 && display.isEmpty(); ++attempt)
+            StartServer();
+        ASSERT_FALSE(display.isEmpty()) << "no X server could be started";
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
         environment.insert(QStringLiteral("HOME"), home.path());
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("http_proxy"));
         environment.remove(QStringLiteral("HTTP_PROXY"));
+        // The X keyboard library reads atom names with strndup from buffers without a final
+        // NUL; the sanitizers' strict string checks would stop the program there, in a system
+        // library, before its first window.
+        QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizer.isEmpty()) {
+            sanitizer.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer);
+        }
+    }
+
+    void StartServer()
+    {
+        xvfb.setProgram(QStringLiteral("Xvfb"));
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+        xvfb.start();
+        if (!xvfb.waitForStarted(5000))
+            return;
+        if (!RunEventLoopUntil([this] { return xvfb.canReadLine() || xvfb.waitForReadyRead(10); }, 20000))
+            return;
+        const QString number = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), number);
+        const QByteArray size = Tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed();
+        if (size == "1024 768" && xvfb.state() == QProcess::Running) {
+            display = number;
+            return;
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
     }
 
     void TearDown() override
@@ -123,7 +151,8 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
             window = FindWindow(QStringLiteral("Tirel 4.0b1 - \\[A page\\]"));
             return !window.isEmpty();
         },
-        30000));
+        30000))
+        << program.readAllStandardError().toStdString();
     EXPECT_TRUE(RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST")) == 1; }, 10000));
     RunEventLoopFor(300);
     const QImage first = Screenshot(QStringLiteral("first.png"));
@@ -150,7 +179,7 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     // The windows were saved while they existed: the window with both pages of its history.
     QFile saved(home.filePath(QStringLiteral(".tirel/tirel.win")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
