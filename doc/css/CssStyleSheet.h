@@ -29,6 +29,8 @@ public:
     static CssStyleSheet* Make(HtmlElement* owner, const Url* base);
 
     void CreateNamespaceTable();
+    // The STYLE or LINK element whose sheet this is.
+    HtmlElement* Owner() const { return m_owner; }
     // Parses position..end. With more data, a token or declaration cut by the end is left
     // unread: the position is left at the first byte the next call must see again.
     uint32_t Parse(LogicalDocumentData* data, const char*& position, const char* end, bool moreData, bool origin,

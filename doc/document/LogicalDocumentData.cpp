@@ -6,10 +6,16 @@
 #include "doc/attr/AttrValue.h"
 #include "doc/text/ColorParser.h"
 #include "doc/tree/HtmlAttr.h"
+#include "doc/css/CssStyleSheet.h"
+#include "doc/document/DocumentHost.h"
 #include "doc/tree/HtmlElement.h"
+#include "url/loading/UrlDataReader.h"
+#include "url/loading/UrlLoadState.h"
 #include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -165,10 +171,78 @@ void LogicalDocumentData::AddLinkStyleSheet(HtmlElement* link)
         return;
     ++styleSheetsLoading;
     inlines.push_back({link, INLINE_STYLE_LINK});
-    // Loading the sheet needs the frames document; without one the sheet gives up.
+    LoadLinkedStyleSheet(link);
+}
+
+void LogicalDocumentData::LoadLinkedStyleSheet(HtmlElement* link)
+{
+    if (link->GetAttr(ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 0))
+        return;
+    const Url* href = link->GetUrlAttr(ATTR_HREF);
+    UrlRecord* record = href ? href->GetRep() : nullptr;
+    const bool refused = !record || (documentUrl && UrlLoadState::RefusedToReferrer(record, *documentUrl) != 0);
+    const int status = refused ? URL_LOAD_FAILED : record->GetLoadStatus(true);
+    if (status == URL_LOADED) {
+        --styleSheetsLoading;
+        link->SetAttr(*this, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
+        link->SetAttr(*this, ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 1, false);
+        UrlLoadState* state = record->GetRep(true)->GetLoadState();
+        std::unique_ptr<UrlDataReader> reader(state ? state->CreateDataReader(nullptr, true) : nullptr);
+        while (reader) {
+            bool more = false;
+            const size_t n = reader->ReadData(more);
+            if (n == 0)
+                break;
+            link->AppendStyleText(*this, reader->GetBuffer(), n);
+            reader->ConsumeData(n);
+        }
+        link->ParseStyleText(this, false, xml);
+        return;
+    }
+    if (!refused && host && link->GetAttr(ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0)) {
+        link->SetAttr(*this, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
+        if (host->LoadInlineURL(*href)) {
+            // A load that completed at once is read now; a running one reports later.
+            if (record->GetLoadStatus(true) != URL_LOADING)
+                LoadLinkedStyleSheet(link);
+            return;
+        }
+    }
+    if (status == URL_LOADING)
+        return;
+    // The sheet gives up: nothing loads it.
     --styleSheetsLoading;
     link->SetAttr(*this, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
     link->SetAttr(*this, ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 1, false);
+}
+
+HtmlElement* LogicalDocumentData::GetStyleLinkByUrlId(const UrlRecord* record) const
+{
+    for (const InlineEntry& entry : inlines) {
+        if (entry.kind != INLINE_STYLE_LINK || entry.element->GetAttr(ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 0))
+            continue;
+        const Url* href = entry.element->GetUrlAttr(ATTR_HREF);
+        if (href && href->GetRep() == record)
+            return entry.element;
+    }
+    return nullptr;
+}
+
+void LogicalDocumentData::AddStyleSheet(CssStyleSheet* sheet)
+{
+    // Sheets are kept in the order of their elements: the first sheet whose element comes
+    // after the new one's goes after it.
+    HtmlElement* owner = sheet->Owner();
+    auto at = sheets.end();
+    if (owner) {
+        while (at != sheets.begin()) {
+            HtmlElement* other = (*(at - 1))->Owner();
+            if (!other || !owner->Precedes(other))
+                break;
+            --at;
+        }
+    }
+    sheets.insert(at, sheet);
 }
 
 int LogicalDocumentData::GetNamespaceIndex(const char* name, size_t length, bool add)

@@ -25,6 +25,7 @@ class ScriptContext;
 class ScriptEnvironment;
 class ScriptProgram;
 class Url;
+class UrlRecord;
 
 // A record of the document's parse state; the parse loop and the element store read and
 // write its fields directly. Urls and strings live in the document's value memory.
@@ -128,10 +129,18 @@ struct LogicalDocumentData {
     void SetBodyElement(HtmlElement* element);
     void SetBgSoundElement(HtmlElement* element);
     void AddInlineElement(HtmlElement* element);
+    // Registers a style-sheet LINK (once per address) and starts loading its sheet.
     void AddLinkStyleSheet(HtmlElement* link);
-    // The document's parsed sheets in the order they were made.
+    // Called again whenever the LINK's address reports progress: a loaded sheet is read and
+    // parsed once; one not loaded is loaded through the host (once); one that cannot load
+    // gives up. The sheet of a file: or internal address from a network document never loads.
+    void LoadLinkedStyleSheet(HtmlElement* link);
+    // The first style-sheet LINK not yet handled whose HREF names the record, or null.
+    HtmlElement* GetStyleLinkByUrlId(const UrlRecord* record) const;
+    // The document's parsed sheets in the document order of their elements (a linked sheet
+    // arrives late, but counts where its LINK stands).
     std::vector<CssStyleSheet*> sheets;
-    void AddStyleSheet(CssStyleSheet* sheet) { sheets.push_back(sheet); }
+    void AddStyleSheet(CssStyleSheet* sheet);
     bool HasStyleLink(const Url& url) const;
 
     // The cascade for an element: its STYLE attribute's declarations (weight 1000), then the

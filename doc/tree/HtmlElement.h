@@ -13,6 +13,10 @@
 class LinkedList;
 class LogicalDocument;
 class CssStyleSheet;
+class ElementDevice;
+class FormObject;
+class FormValueList;
+class EventDocument;
 class ScriptProgram;
 class Url;
 struct LogicalDocumentData;
@@ -256,6 +260,22 @@ public:
     // Image-map areas: whether the point lies in this AREA (on a hit, its HREF goes to url
     // unless it has NOHREF), and the area of an IMG's map at a point.
     bool AreaContains(int x, int y, const Url** url) const;
+    // Draws an AREA's outline on the device at the offset (mode: the device's drawing mode);
+    // the drawn rectangle goes to rect (x1, y1, x2, y2) when given (FormControls.cpp).
+    void DrawAreaOutline(ElementDevice* device, int dx, int dy, int mode, int* rect) const;
+
+    // The widget object of a form control (FormControls.cpp), measured by the device and
+    // started from the saved values (may be null). With widthOut only the width is measured
+    // and no object is made; a given width or height above 0 is used instead of measuring.
+    // Null for hidden inputs, when measuring, or with no object factory installed.
+    FormObject* CreateFormObject(ElementDevice* device, FormValueList* values, int* widthOut, int givenWidth,
+                                 int givenHeight, int flag);
+    // SELECT and KEYGEN: a selection list with the options (KEYGEN: the key sizes).
+    FormObject* CreateSelectionObject(ElementDevice* device, FormValueList* values, int* widthOut, int flag);
+    // One child of a SELECT (OPTGROUP: its children): adds the options with text to the
+    // object (null: only measures), counting their indices; the widest option text.
+    int AddSelectOptions(ElementDevice* device, FormValueList* values, FormObject* object, HtmlElement* select,
+                         int& index);
     HtmlElement* GetAreaAtPos(const LogicalDocument& document, int x, int y) const;
 
     // Searches (names compared with case; a null name never matches).
@@ -273,6 +293,13 @@ public:
         AppendCollectedText(data, text, length);
     }
     CssStyleSheet* GetStyleSheet() const;
+
+    // Runs the default action of the event (EventDocument's codes) on the first element on
+    // the way up from this one that has one: following a link or a server-side image map,
+    // submitting or resetting a form, a pick in a selection list; at the root a mouse down
+    // and up on the same element make a click (DefaultAction.cpp).
+    void PerformDefaultAction(int event, EventDocument* document, HtmlElement* source, HtmlElement* target, int x,
+                              int y, int documentX, int documentY, int modifier1, int modifier2);
 
     // The program of a SCRIPT's collected text, compiled by the document's script
     // environment; null without text or environment, or when it does not compile (a

@@ -267,6 +267,42 @@ TEST(ParseTool, PrintsTheCascadeWithTheUserSheetAndMedia)
     RunTool({"cascade", "--set", "nobar", page}, 2);
 }
 
+// Linked sheets load through the tool's stand-in loader and count where their LINK stands;
+// an @import loads its sheet as a LINK before the importing element; a network page never
+// loads a local sheet, and a missing sheet gives up.
+TEST(ParseTool, AppliesLinkedAndImportedSheetsInDocumentOrder)
+{
+    QTemporaryDir dir;
+    WriteFile(dir, "first.css", "p { color: red } a { color: green }");
+    WriteFile(dir, "imported.css", "p { width: 1px }");
+    WriteFile(dir, "late.css", "@import url(imported.css); p { color: blue }");
+    const QString page = WriteFile(dir, "p.html",
+                                   "<link rel=stylesheet href=first.css><style>p { color: black }</style>"
+                                   "<link rel=stylesheet href=late.css><link rel=stylesheet href=missing.css>"
+                                   "<p>p</p>");
+    const std::string out = RunTool({"cascade", page});
+    // The later sheets win: the last LINK's colour, and its import's width over nothing.
+    const size_t p = out.find(" P\n");
+    ASSERT_NE(p, std::string::npos) << out;
+    EXPECT_EQ(out.substr(p),
+              " P\n"
+              "  color long 0x02FF0000 weight=1 from=author4\n"
+              "  width num 1 px weight=1 from=author3\n")
+        << out;
+    // Without the last LINK the STYLE's black wins over the first sheet's red.
+    const QString earlier =
+        WriteFile(dir, "q.html", "<link rel=stylesheet href=first.css><style>p { color: black }</style><p>p</p>");
+    const std::string before = RunTool({"cascade", earlier});
+    EXPECT_NE(before.find(" P\n  color long 0x02000000 weight=1 from=author"), std::string::npos) << before;
+    // A network page never loads a local sheet.
+    const QString local =
+        WriteFile(dir, "n.html",
+                  "<link rel=stylesheet href=\"file://localhost" + dir.path().toStdString() + "/first.css\"><p>p</p>");
+    const std::string network = RunTool({"cascade", "--base", "http://127.0.0.1:1/n.html", local});
+    EXPECT_NE(network.find(" P\n"), std::string::npos) << network;
+    EXPECT_EQ(network.find("color"), std::string::npos) << network;
+}
+
 TEST(ParseTool, PrintsTheFontListSizesAndSteps)
 {
     const std::string out = RunTool({"fonts", "--step", "16", "--step", "5"});

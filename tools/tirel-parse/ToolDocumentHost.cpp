@@ -3,6 +3,7 @@
 #include "ToolDocumentHost.h"
 
 #include "doc/document/LogicalDocument.h"
+#include "doc/document/LogicalDocumentData.h"
 #include "dom/host/BasicScriptEnvironment.h"
 #include "url/loading/FileLoadHandler.h"
 #include "url/loading/UrlLoadState.h"
@@ -18,10 +19,11 @@
 #include <fstream>
 #include <sstream>
 
-ToolDocumentHost::ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts)
+ToolDocumentHost::ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts, bool sheets)
     : m_document(document),
       m_address(address),
-      m_addressName(address.GetRep() ? address.GetRep()->Name(URL_NAME_MASKED) : "")
+      m_addressName(address.GetRep() ? address.GetRep()->Name(URL_NAME_MASKED) : ""),
+      m_sheets(sheets)
 {
     if (scripts) {
         m_environment = std::make_unique<BasicScriptEnvironment>(BasicScriptEnvironment::WriterFor(document.GetData()));
@@ -69,7 +71,11 @@ bool ToolDocumentHost::LoadInline(const Url& url, HtmlElement*, int)
 
 bool ToolDocumentHost::LoadInlineURL(const Url& url)
 {
-    return StartLoad(url);
+    if (!m_sheets || !StartLoad(url))
+        return false;
+    if (url.GetRep()->GetLoadStatus(true) == URL_LOADING)
+        m_sheetLoads.push_back(url);
+    return true;
 }
 
 bool ToolDocumentHost::StartLoad(const Url& url)
@@ -101,6 +107,8 @@ bool ToolDocumentHost::StartLoad(const Url& url)
 
 bool ToolDocumentHost::IsLoadingInlines()
 {
+    if (!m_sheetLoads.empty())
+        return true;
     for (Url& url : m_loads) {
         if (url.GetRep()->GetLoadStatus(true) == URL_LOADING)
             return true;
@@ -112,4 +120,18 @@ void ToolDocumentHost::ProcessEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents();
+    LogicalDocumentData* data = m_document.GetData();
+    for (auto it = m_sheetLoads.begin(); it != m_sheetLoads.end();) {
+        UrlRecord* record = it->GetRep();
+        if (record->GetLoadStatus(true) == URL_LOADING) {
+            ++it;
+            continue;
+        }
+        while (HtmlElement* link = data->GetStyleLinkByUrlId(record)) {
+            data->LoadLinkedStyleSheet(link);
+            if (data->GetStyleLinkByUrlId(record) == link)
+                break;
+        }
+        it = m_sheetLoads.erase(it);
+    }
 }

@@ -18,11 +18,12 @@ class LogicalDocument;
 // error: "script error: parse error ADDRESS" (the queued box), "script error: TEXT" for an
 // uncaught error, "script stopped: ADDRESS" for a runaway script. Inline resources load at
 // once: file: addresses are read from disk, others through the registry (the caller runs the
-// event loop until they arrive).
+// event loop until they arrive, and ProcessEvents hands arrived sheets to the document).
 class ToolDocumentHost : public DocumentHost, public MessageBoxHost {
 public:
-    // scripts: whether the document gets a script environment.
-    ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts);
+    // scripts: whether the document gets a script environment; sheets: whether LINKed
+    // style sheets load.
+    ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts, bool sheets);
     ~ToolDocumentHost() override;
 
     ScriptEnvironment* GetScriptEnvironment() override;
@@ -36,7 +37,8 @@ public:
 
     // Whether an inline load started through the registry is still running.
     bool IsLoadingInlines();
-    // Lets queued messages (loads, error boxes) through.
+    // Lets queued messages (loads, error boxes) through, and hands the sheets whose loads
+    // ended to the document.
     void ProcessEvents();
 
 private:
@@ -48,5 +50,7 @@ private:
     std::string m_addressName;
     MessageHandler m_handler;
     std::unique_ptr<BasicScriptEnvironment> m_environment;
+    bool m_sheets;
     std::vector<Url> m_loads;
+    std::vector<Url> m_sheetLoads;
 };

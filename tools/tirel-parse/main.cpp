@@ -343,6 +343,7 @@ struct TreeOptions {
     bool doc = false;
     bool stop = false;
     bool scripts = false;
+    bool sheets = false;  // LINKed style sheets load (cascade)
     std::string media;
 };
 
@@ -459,7 +460,7 @@ void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter&
     // Scripts may still run, and inline loads arrive, after the last byte: each further call
     // runs a slice or parses on. The scripts' own guards end a page that never stops.
     const QDeadlineTimer deadline(60000);
-    while (host && !document.IsParsed() && !deadline.hasExpired()) {
+    while (host && (!document.IsParsed() || host->IsLoadingInlines()) && !deadline.hasExpired()) {
         host->ProcessEvents();
         feed(false);
     }
@@ -521,7 +522,7 @@ void ParseDocumentFile(const TreeOptions& options, const std::string& data, Pref
     std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
     std::unique_ptr<ToolDocumentHost> host;
     if (hosted)
-        host = std::make_unique<ToolDocumentHost>(*document.Get(), address, options.scripts);
+        host = std::make_unique<ToolDocumentHost>(*document.Get(), address, options.scripts, options.sheets);
     FeedConverted(*document.Get(), address, *converter, data, Pieces(options, data.size()), options.stop, host.get());
     visit(*document.Get(), *converter, xml);
 }
@@ -674,7 +675,7 @@ int TreeFromAddress(const TreeOptions& options)
             document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
             std::unique_ptr<ToolDocumentHost> host;
             if (options.scripts)
-                host = std::make_unique<ToolDocumentHost>(*document.Get(), address, true);
+                host = std::make_unique<ToolDocumentHost>(*document.Get(), address, true, false);
             std::string charset;
             status = LoadAndFeed(*document.Get(), address, options.stop, charset, host.get());
             const int kind = document->IsXml() ? LogicalDocument::kXml : LogicalDocument::kHtml;
@@ -817,16 +818,19 @@ int Cascade(int argc, char** argv)
     PrefsServices::Install(&services);
     std::string out;
     int result = 0;
+    options.sheets = true;
     {
+        // Linked sheets load through the registry.
+        ToolNetwork network;
         Prefs prefs("", "", "");
         if (ApplyChanges(prefs, options.changes)) {
             prefs.LoadLocalStyleSheet();
             const char* userSheet = prefs.Text(PrefKey::LocalCSSFile);
             if (userSheet && *userSheet && !services.GetStyleSheet(PrefsServices::LocalStyleSheet))
                 std::fprintf(stderr, "tirel-parse: cannot read the user style sheet \"%s\"\n", userSheet);
-            ParseDocumentFile(options, *data, prefs, [&](LogicalDocument& document, DocumentConverter&, bool) {
-                out = DumpCascade(document, media);
-            });
+            ParseDocumentFile(
+                options, *data, prefs,
+                [&](LogicalDocument& document, DocumentConverter&, bool) { out = DumpCascade(document, media); }, true);
         } else {
             result = 2;
         }

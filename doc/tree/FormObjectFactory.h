@@ -1,0 +1,55 @@
+// doc/tree/FormObjectFactory.h
+// The seam through which form controls get their widget objects, and the saved values they start from.
+#pragma once
+
+class ElementDevice;
+class HtmlElement;
+
+// A control's widget object; the document library only hands it on.
+class FormObject {
+public:
+    virtual ~FormObject() = default;
+};
+
+// The saved values of a document's form controls (kept by the layout of the document when
+// it is formatted again): by key, form number << 16 | the control's index in its form.
+class FormValueList {
+public:
+    virtual ~FormValueList() = default;
+    // True when a record exists for the key; text is its saved text (null: none).
+    virtual bool GetValue(int key, const char*& text) = 0;
+    // A program-wide serial number of the list (from 1), which radio buttons are grouped by.
+    virtual unsigned GetSerial() const = 0;
+    // Set when a radio button is made for the list.
+    virtual void SetRadioFlag() = 0;
+};
+
+// Implemented by the widget layer above (tests install recorders). With none installed no
+// control gets an object: CreateFormObject answers null (measuring still works).
+class FormObjectFactory {
+public:
+    virtual ~FormObjectFactory();
+
+    // A check box (type 2) or radio button (type 3).
+    virtual FormObject* CreateCheckable(ElementDevice* device, int type, unsigned serial, bool checked,
+                                        const char* name, const char* value, HtmlElement* element) = 0;
+    // A line edit or push button of the INPUT type.
+    virtual FormObject* CreateInput(ElementDevice* device, int type, int size, int maxLength, const char* text,
+                                    int width, int height, HtmlElement* element, int flag) = 0;
+    virtual FormObject* CreateTextArea(ElementDevice* device, int columns, int rows, const char* text, int width,
+                                       int height, HtmlElement* element, int flag) = 0;
+    // A selection list; its options follow between BeginOptions and UpdateWidth.
+    virtual FormObject* CreateSelection(ElementDevice* device, bool multiple, int rows, HtmlElement* element,
+                                        int flag) = 0;
+    virtual void BeginOptions(FormObject* selection) = 0;
+    virtual void AddOption(FormObject* selection, const char* text, bool selected) = 0;
+    virtual void UpdateWidth(FormObject* selection) = 0;
+
+    // Installed by the program at start-up (tests install fakes); null uninstalls.
+    static void Install(FormObjectFactory* factory);
+    // The installed factory, or null when none is.
+    static FormObjectFactory* Installed();
+};
+
+// The key size in bits of KEYGEN choice n (1 to 11): 512 + 256 x (n - 1); 0 for any other n.
+int KeygenKeySize(int n);
