@@ -18,7 +18,7 @@ const char* GetBaseTarget(const HtmlElement* element)
 {
     for (const TreeNode* node = element; node; node = node->Prev()) {
         const auto* e = static_cast<const HtmlElement*>(node);
-        if (e->OfType(HE_BASE))
+        if (e->Type() == HE_BASE)
             return e->GetTarget();
     }
     return nullptr;
@@ -43,7 +43,7 @@ HtmlElement* NthOption(HtmlElement* select, long index)
     long seen = 0;
     for (TreeNode* node = select->FirstChild(); node; node = node->NextSibling()) {
         auto* option = static_cast<HtmlElement*>(node);
-        if (option->OfType(HE_OPTION) && seen++ == index)
+        if (option->Type() == HE_OPTION && seen++ == index)
             return option;
     }
     return nullptr;
@@ -139,8 +139,7 @@ void HtmlElement::PerformDefaultAction(int event, EventDocument* document, HtmlE
                 const Url from = last && last != own.GetRep() ? Url(last) : own;
                 const Url submission = document->SubmitForm(from, target, element, x, y);
                 document->SetSubmitWindow();
-                document->HandleLinkEvent(submission, TargetOf(element), EventDocument::kSubmit, modifier1,
-                                          modifier2);
+                document->HandleLinkEvent(submission, TargetOf(element), EventDocument::kSubmit, modifier1, modifier2);
                 return;
             }
             if (event == EventDocument::kReset) {

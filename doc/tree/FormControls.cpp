@@ -74,8 +74,8 @@ int KeygenKeySize(int n)
     return n >= 1 && n <= kKeygenSizes ? 512 + 256 * (n - 1) : 0;
 }
 
-FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* values, int* widthOut,
-                                          int givenWidth, int givenHeight, int flag)
+FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* values, int* widthOut, int givenWidth,
+                                          int givenHeight, int flag)
 {
     if (OfType(HE_SELECT) || OfType(HE_KEYGEN))
         return CreateSelectionObject(device, values, widthOut, flag);
@@ -198,8 +198,8 @@ FormObject* HtmlElement::CreateSelectionObject(ElementDevice* device, FormValueL
     return object;
 }
 
-int HtmlElement::AddSelectOptions(ElementDevice* device, FormValueList* values, FormObject* object,
-                                  HtmlElement* select, int& index)
+int HtmlElement::AddSelectOptions(ElementDevice* device, FormValueList* values, FormObject* object, HtmlElement* select,
+                                  int& index)
 {
     if (OfType(HE_OPTGROUP)) {
         int widest = 0;

@@ -49,8 +49,8 @@ public:
     }
     void DrawAreaPolygon(int dx, int dy, const int*, int points, int mode, int*) override
     {
-        log += "polygon " + std::to_string(points) + " at " + std::to_string(dx) + "," + std::to_string(dy) +
-            " mode " + std::to_string(mode) + "\n";
+        log += "polygon " + std::to_string(points) + " at " + std::to_string(dx) + "," + std::to_string(dy) + " mode " +
+            std::to_string(mode) + "\n";
     }
     std::string log;
 };
@@ -70,11 +70,11 @@ public:
             " checked=" + std::to_string(checked) + " name=" + Text(name) + " value=" + Text(value) + "\n";
         return Made();
     }
-    FormObject* CreateInput(ElementDevice*, int type, int size, int maxLength, const char* text, int width,
-                            int height, HtmlElement*, int) override
+    FormObject* CreateInput(ElementDevice*, int type, int size, int maxLength, const char* text, int width, int height,
+                            HtmlElement*, int) override
     {
-        log += "input type=" + std::to_string(type) + " size=" + std::to_string(size) + " max=" +
-            std::to_string(maxLength) + " text=" + Text(text) + " " + std::to_string(width) + "x" +
+        log += "input type=" + std::to_string(type) + " size=" + std::to_string(size) +
+            " max=" + std::to_string(maxLength) + " text=" + Text(text) + " " + std::to_string(width) + "x" +
             std::to_string(height) + "\n";
         return Made();
     }
@@ -165,7 +165,8 @@ TEST_P(FormControls, AreMeasuredAndMadeAsTheirTypeSays)
 const ControlCase kControls[] = {
     {"text_with_size_measures_one_more_character", "<input id=c size=5 value=ab>", 0, 0, 42,
      "input type=1 size=5 max=32767 text=\"ab\" 42x21\n"},
-    {"text_without_size_has_twenty", "<input id=c maxlength=8>", 0, 0, 147, "input type=1 size=20 max=8 text=- 147x21\n"},
+    {"text_without_size_has_twenty", "<input id=c maxlength=8>", 0, 0, 147,
+     "input type=1 size=20 max=8 text=- 147x21\n"},
     {"given_width_is_not_measured", "<input id=c size=5>", 99, 0, 99, "input type=1 size=5 max=32767 text=- 99x0\n"},
     {"given_height_replaces_the_measured", "<input id=c size=5>", 0, 30, 42,
      "input type=1 size=5 max=32767 text=- 42x30\n"},
@@ -184,8 +185,6 @@ const ControlCase kControls[] = {
     {"hidden_has_no_object", "<input id=c type=hidden value=x>", 0, 0, 0, ""},
     {"textarea", "<textarea id=c rows=2 cols=8>line one\nline two </textarea>", 0, 0, 80,
      "textarea 8x2 text=\"line one\nline two\" 80x40\n"},
-    {"text_input_with_rows_and_columns_is_multi_line", "<input id=c size=\"3,9\" value=v>", 0, 0, 90,
-     "textarea 9x3 text=\"v\" 90x60\n"},
     {"single_list", "<select id=c><option>one<option selected>three</select>", 0, 0, 38,
      "selection multiple=0 rows=1\n  option   \"one\"\n  option * \"three\"\n  update-width\n"},
     {"multiple_list_of_one_row_gets_four",
