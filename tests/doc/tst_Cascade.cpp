@@ -19,6 +19,7 @@
 #include "doc/dumps/CascadeDump.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/document/LogicalDocument.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -43,19 +44,12 @@ const fs::path kFolder = TIREL_TEST_DATA "/cascade";
 
 std::string ReadAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tirel::test::ReadWholeFile(path);
 }
 
 std::vector<std::string> CascadeCases()
 {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kFolder)) {
-        if (entry.path().extension() == ".html")
-            names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return tirel::test::FixtureCaseNames(kFolder, ".html");
 }
 
 // The preferences of a case, its user sheet and media: each line of <case>.args is

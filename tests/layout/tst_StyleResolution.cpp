@@ -10,6 +10,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/StyleDump.h"
 #include "tests/layout/StyleTestDocument.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +32,12 @@ const fs::path kFolder = TIREL_TEST_DATA "/style";
 
 std::string ReadAll(const fs::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return tirel::test::ReadWholeFile(path);
 }
 
 std::vector<std::string> StyleCases()
 {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(kFolder)) {
-        if (entry.path().extension() == ".html")
-            names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
+    return tirel::test::FixtureCaseNames(kFolder, ".html");
 }
 
 // Each line of <case>.args: "set Section|Key=Value", or "fragment NAME" for the address.
