@@ -18,6 +18,8 @@
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
 #include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/devices/FontAttributesMaker.h"
+#include "doc/style/FontAttributesFactory.h"
 #include "core/dialogs/MessageBoxHost.h"
 #include "core/dialogs/MessageBoxService.h"
 #include "core/messages/MessageHandler.h"
@@ -116,6 +118,8 @@ int main(int argc, char** argv)
     // generic families once they are read.
     g.systemFonts = std::make_unique<QtSystemFontList>();
     SystemFontList::Install(g.systemFonts.get());
+    // Styles own the layout's font attributes from the first one on.
+    FontAttributesFactory::Install(FontAttributesMaker::Shared());
     g.styles = std::make_unique<StyleManager>();
     Trace::Create("StyleManager");
     g.prefs = std::make_unique<Prefs>(userFile.c_str(), "/etc/tirelrc", "/etc/tirelrc.fixed");

@@ -35,18 +35,27 @@ public:
     std::unique_ptr<Prefs> Read(const QCommandLineParser& parser, std::string* error,
                                 std::vector<std::string>* refused = nullptr) const
     {
-        if (parser.isSet(m_home)) {
-            const QByteArray home = QFile::encodeName(parser.value(m_home));
-            ::setenv("HOME", home.constData(), 1);
-        }
+        std::vector<std::string> changes;
+        for (const QString& text : parser.values(m_set))
+            changes.push_back(text.toLocal8Bit().toStdString());
+        return Read(parser.isSet(m_home) ? QFile::encodeName(parser.value(m_home)).toStdString() : std::string(),
+                    QFile::encodeName(parser.value(m_global)).toStdString(),
+                    QFile::encodeName(parser.value(m_fixed)).toStdString(), changes, error, refused);
+    }
+
+    // The same from the values themselves: the home folder (empty: $HOME), the global and fixed
+    // files and the changes.
+    static std::unique_ptr<Prefs> Read(const std::string& home, const std::string& globalFile,
+                                       const std::string& fixedFile, const std::vector<std::string>& changes,
+                                       std::string* error, std::vector<std::string>* refused = nullptr)
+    {
+        if (!home.empty())
+            ::setenv("HOME", home.c_str(), 1);
         const std::string userFile = QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/tirel.ini";
-        const std::string globalFile = QFile::encodeName(parser.value(m_global)).toStdString();
-        const std::string fixedFile = QFile::encodeName(parser.value(m_fixed)).toStdString();
         auto prefs = std::make_unique<Prefs>(userFile.c_str(), globalFile.c_str(), fixedFile.c_str());
         prefs->ReadAll();
         bool changed = false;
-        for (const QString& text : parser.values(m_set)) {
-            const std::string s = text.toLocal8Bit().toStdString();
+        for (const std::string& s : changes) {
             const size_t bar = s.find('|');
             const size_t equals = s.find('=', bar == std::string::npos ? 0 : bar);
             if (bar == std::string::npos || bar == 0 || equals == std::string::npos || equals == bar + 1) {

@@ -1,10 +1,11 @@
 // doc/style/FontAttributesFactory.h
-// Makes and copies the font descriptions that presentation styles own.
+// Makes the font descriptions that presentation styles own.
 #pragma once
 
 #include <memory>
 
 class FontAttributesInterface;
+class FontDescription;
 
 // The layout code installs its own font attributes; until it does, a description over a
 // Qt font serves (never null).
@@ -12,9 +13,7 @@ class FontAttributesFactory {
 public:
     virtual ~FontAttributesFactory();
     // A fresh font description (its changed flag set).
-    virtual std::unique_ptr<FontAttributesInterface> Create() = 0;
-    // Gives the target the source's font: family, pixel size, weight and flags.
-    virtual void Assign(FontAttributesInterface& target, const FontAttributesInterface& source) = 0;
+    virtual std::unique_ptr<FontDescription> Create() = 0;
 
     // Installed by the program at start-up; null uninstalls.
     static void Install(FontAttributesFactory* factory);

@@ -10,23 +10,7 @@ FontAttributesFactory* g_installed = nullptr;
 
 class QtFontAttributesFactory : public FontAttributesFactory {
 public:
-    std::unique_ptr<FontAttributesInterface> Create() override { return std::make_unique<QtFontAttributes>(); }
-
-    void Assign(FontAttributesInterface& target, const FontAttributesInterface& source) override
-    {
-        auto* to = dynamic_cast<QtFontAttributes*>(&target);
-        const auto* from = dynamic_cast<const QtFontAttributes*>(&source);
-        if (to && from) {
-            to->SetFont(from->GetFont());
-            return;
-        }
-        target.SetFamily(source.GetFamily());
-        target.SetPixelSize(source.GetPixelSize());
-        target.SetWeight(source.GetWeight() / 100);
-        target.SetItalic(source.GetItalic());
-        target.SetUnderline(source.GetUnderline());
-        target.SetStrikeOut(source.GetStrikeOut());
-    }
+    std::unique_ptr<FontDescription> Create() override { return std::make_unique<QtFontAttributes>(); }
 };
 
 }  // namespace

@@ -2,12 +2,12 @@
 // A font description over a Qt font with a changed flag, the default until layout has its own.
 #pragma once
 
-#include "core/prefs/FontAttributesInterface.h"
+#include "doc/style/FontDescription.h"
 
 #include <QFont>
 #include <QByteArray>
 
-class QtFontAttributes : public FontAttributesInterface {
+class QtFontAttributes : public FontDescription {
 public:
     QtFontAttributes() = default;
 
@@ -25,10 +25,12 @@ public:
     void SetUnderline(int on) override;
     void SetStrikeOut(int on) override;
 
-    const QFont& GetFont() const { return m_font; }
-    void SetFont(const QFont& font);
-    bool IsChanged() const { return m_changed; }
-    void ClearChanged() { m_changed = false; }
+    using FontDescription::SetFont;
+    const QFont& GetFont() const override { return m_font; }
+    void SetFont(const QFont& font) override;
+    bool IsChanged() const override { return m_changed; }
+    void SetChanged() override { m_changed = true; }
+    void ClearChanged() override { m_changed = false; }
 
 private:
     QFont m_font;

@@ -6,6 +6,7 @@
 #include "core/prefs/Prefs.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/style/FontAttributesFactory.h"
+#include "doc/style/FontDescription.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 
@@ -77,9 +78,9 @@ const Row kRows[] = {
     {1, true, {}, kNone, 1},
 };
 
-std::unique_ptr<FontAttributesInterface> ReadFont(Prefs& prefs, int number)
+std::unique_ptr<FontDescription> ReadFont(Prefs& prefs, int number)
 {
-    std::unique_ptr<FontAttributesInterface> font = FontAttributesFactory::Installed()->Create();
+    std::unique_ptr<FontDescription> font = FontAttributesFactory::Installed()->Create();
     prefs.ReadFont(number, *font);
     return font;
 }
@@ -110,18 +111,18 @@ std::unique_ptr<Style> CreateStartupStyles(StyleManager& manager, Prefs& prefs)
             Place(manager, row.slot, row.extra, Make(row.layout, row.flags, nullptr, -1, false));
             continue;
         }
-        const std::unique_ptr<FontAttributesInterface> font = ReadFont(prefs, row.font);
+        const std::unique_ptr<FontDescription> font = ReadFont(prefs, row.font);
         Place(manager, row.slot, row.extra, Make(row.layout, row.flags, font.get(), fontColour, false));
     }
     // H1 and H2 space themselves by their font's size.
     for (int type : {static_cast<int>(HE_H1), HE_H1 + 1}) {
-        const std::unique_ptr<FontAttributesInterface> font = ReadFont(prefs, type);
+        const std::unique_ptr<FontDescription> font = ReadFont(prefs, type);
         const int32_t size = std::abs(font->GetPixelSize());
         const int32_t layout[Style::kLayoutWords] = {0, 0, 0, 0, size / 2, size};
         manager.SetStyle(type, Make(layout, kNone, font.get(), fontColour, false));
     }
     // Fixed-pitch phrases take the preformatted font without its colour.
-    const std::unique_ptr<FontAttributesInterface> fixed = ReadFont(prefs, HE_PRE);
+    const std::unique_ptr<FontDescription> fixed = ReadFont(prefs, HE_PRE);
     for (int type : {HE_CODE, HE_SAMP, HE_TT, HE_KBD})
         manager.SetStyle(type, Make(nullptr, kNone, fixed.get(), -1, true));
     const int32_t link = prefs.GetLinkUseColor() ? prefs.GetLinkColor() : -1;
@@ -129,6 +130,6 @@ std::unique_ptr<Style> CreateStartupStyles(StyleManager& manager, Prefs& prefs)
                      new Style(nullptr, false, false, nullptr, link, false, prefs.GetLinkUnderline() != 0,
                                prefs.GetLinkStrikeThrough() != 0));
     const int32_t global[Style::kLayoutWords] = {20, 20, 20, 20, 0, 0};
-    const std::unique_ptr<FontAttributesInterface> rootFont = ReadFont(prefs, 0);
+    const std::unique_ptr<FontDescription> rootFont = ReadFont(prefs, 0);
     return std::unique_ptr<Style>(Make(global, kNone, rootFont.get(), fontColour, false));
 }

@@ -4,6 +4,7 @@
 
 #include "core/prefs/FontAttributesInterface.h"
 #include "doc/style/FontAttributesFactory.h"
+#include "doc/style/FontDescription.h"
 #include "doc/style/StyleManager.h"
 
 #include <algorithm>
@@ -44,10 +45,9 @@ void Style::TakeFont(const FontAttributesInterface* font)
         m_font.reset();
         return;
     }
-    FontAttributesFactory* factory = FontAttributesFactory::Installed();
     if (!m_font)
-        m_font = factory->Create();
-    factory->Assign(*m_font, *font);
+        m_font = FontAttributesFactory::Installed()->Create();
+    m_font->SetFont(*font);
     const StyleManager* manager = StyleManager::Instance();
     m_fontNumber = manager ? manager->GetFontNumber(m_font->GetFamily()) : -1;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class FontAttributesInterface;
+class FontDescription;
 
 // Six layout words (left indent, right indent, two further lengths, space before, space
 // after, in pixels) and the presentation: italic, bold, fixed pitch, underline, strike,
@@ -48,7 +49,7 @@ public:
     bool GetUnderline() const { return m_underline; }
     bool GetStrike() const { return m_strike; }
     int32_t GetColour() const { return m_colour; }
-    FontAttributesInterface* GetFontAttributes() const { return m_font.get(); }
+    FontDescription* GetFontAttributes() const { return m_font.get(); }
     int GetFontNumber() const { return m_fontNumber; }
 
 private:
@@ -57,7 +58,7 @@ private:
     int32_t m_layout[kLayoutWords] = {};
     bool m_italic = false;
     bool m_bold = false;
-    std::unique_ptr<FontAttributesInterface> m_font;
+    std::unique_ptr<FontDescription> m_font;
     bool m_fixedPitch = false;
     int32_t m_colour = -1;
     bool m_underline = false;

@@ -2,6 +2,8 @@
 // The font list with its generic families, HTML font sizes in pixels, and the presentation styles.
 #include "doc/style/StyleManager.h"
 
+#include "doc/style/FontDescription.h"
+
 #include "core/prefs/FontAttributesInterface.h"
 #include "core/prefs/Prefs.h"
 #include "doc/style/FontEntry.h"

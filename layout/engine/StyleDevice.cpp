@@ -2,7 +2,7 @@
 // The font-only device that tools and tests lay styles out with.
 #include "layout/engine/StyleDevice.h"
 
-#include "doc/style/FontAttributesFactory.h"
+#include "doc/style/FontDescription.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 
@@ -13,7 +13,7 @@ FontStyleDevice::FontStyleDevice()
     StyleManager* manager = StyleManager::Instance();
     const Style* root = manager ? manager->GetStyle(0) : nullptr;
     if (root && root->GetFontAttributes()) {
-        FontAttributesFactory::Installed()->Assign(m_font, *root->GetFontAttributes());
+        m_font.SetFont(root->GetFontAttributes()->GetFont());
         const int number = manager->GetFontNumber(m_font.GetFamily());
         m_fontNumber = number < 0 ? 0 : number;
     } else {

@@ -9,6 +9,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/style/BoxStyle.h"
 #include "doc/style/FontAttributesFactory.h"
+#include "doc/style/FontDescription.h"
 #include "doc/style/FontEntry.h"
 #include "doc/style/StartupStyles.h"
 #include "doc/style/Style.h"

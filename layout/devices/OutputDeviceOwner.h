@@ -1,0 +1,38 @@
+// layout/devices/OutputDeviceOwner.h
+// What an output device asks of the document manager that owns it: zoom, frame state, document size and the current document.
+#pragma once
+
+#include <string>
+
+class QWidget;
+
+// Implemented by the windows library's document manager (tools and tests give small owners of
+// their own). Every call is answered for the manager's current document; without one the calls
+// do nothing and the answers are empty.
+class OutputDeviceOwner {
+public:
+    virtual ~OutputDeviceOwner();
+
+    // The owning window's zoom percent (100 without a window).
+    virtual int GetWindowScale() const = 0;
+    // The manager shows a frame: the view sits inside its parent's view.
+    virtual bool IsFrameOwner() const { return false; }
+    // The widget the view is made in (null: a top-level view).
+    virtual QWidget* GetViewParent() const { return nullptr; }
+
+    // The window brings the document size up to date before a paint.
+    virtual void UpdateDocumentSize() {}
+    // The current document paints the rectangle (left, top, right, bottom) in document units
+    // relative to the visible area, through the device.
+    virtual void DisplayDocument(int left, int top, int right, int bottom) = 0;
+    // The view was resized.
+    virtual void UpdateViewSize() {}
+    // The view's contents moved to (x, y) in document units.
+    virtual void ScrollDocument(int /*x*/, int /*y*/) {}
+    // Mouse input in document units relative to the visible area.
+    virtual void MouseDown(int /*x*/, int /*y*/, bool /*shift*/, bool /*control*/) {}
+    virtual void MouseUp(int /*x*/, int /*y*/, bool /*shift*/, bool /*control*/) {}
+    virtual void MouseMove(int /*x*/, int /*y*/) {}
+    // The current document's selected text (empty: no selection).
+    virtual std::string GetSelectedText() const { return std::string(); }
+};

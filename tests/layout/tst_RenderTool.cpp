@@ -1,0 +1,152 @@
+// tests/layout/tst_RenderTool.cpp
+// tirel-render run as a program: the font list, device-test scripts and their pictures, and bad input.
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ToolRun Render(const QStringList& arguments, const std::string& input = std::string())
+{
+    QProcess process;
+    process.start(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-render/tirel-render"), arguments);
+    process.waitForStarted();
+    process.write(input.data(), static_cast<qint64>(input.size()));
+    process.closeWriteChannel();
+    process.waitForFinished(120000);
+    ToolRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+class RenderTool : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        if (!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")))
+            GTEST_SKIP() << "DejaVu Sans is not installed";
+    }
+    QStringList Args(QStringList more) const { return QStringList {QStringLiteral("--home"), m_home.path()} + more; }
+    QString Png() const { return m_home.filePath(QStringLiteral("out.png")); }
+
+    QTemporaryDir m_home;
+};
+
+TEST_F(RenderTool, DeviceTestPrintsMetricsAndUpdatesAndWritesThePicture)
+{
+    const std::string script = "# a border and the font\n"
+                               "\n"
+                               "family DejaVu Sans\n"
+                               "size 16\n"
+                               "print metrics\n"
+                               "print width 0000\n"
+                               "border 10 20 100 6 155 808080 h start\n"
+                               "update 790 10 50 50\n"
+                               "update -10 -10 5 5\n"
+                               "bold 1\n"
+                               "print weight\n"
+                               "print bold\n"
+                               "print family\n";
+    const ToolRun run = Render(Args({QStringLiteral("--device-test"), Png()}), script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "metrics 15 5 19\n"
+              "width 41\n"
+              "update 790 10 10 50\n"
+              "update none\n"
+              "weight 700\n"
+              "bold 1\n"
+              "family DejaVu Sans\n");
+    QImage image(Png());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_EQ(QColor(image.pixel(50, 19)).name(), QColor(image.pixel(50, 200)).name());
+    for (int y = 20; y <= 25; ++y)
+        EXPECT_EQ(image.pixel(50, y), qRgb(64, 64, 64)) << y;
+    EXPECT_NE(image.pixel(50, 26), qRgb(64, 64, 64));
+}
+
+TEST_F(RenderTool, ZoomScalesTheBorder)
+{
+    const ToolRun run =
+        Render(Args({QStringLiteral("--zoom"), QStringLiteral("150"), QStringLiteral("--width"), QStringLiteral("300"),
+                     QStringLiteral("--height"), QStringLiteral("80"), QStringLiteral("--device-test"), Png()}),
+               "border 10 20 100 6 155 808080 h start\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image(Png());
+    EXPECT_EQ(image.size(), QSize(300, 80));
+    EXPECT_NE(image.pixel(75, 29), qRgb(64, 64, 64));
+    for (int y = 30; y <= 38; ++y)
+        EXPECT_EQ(image.pixel(75, y), qRgb(64, 64, 64)) << y;
+    EXPECT_NE(image.pixel(75, 39), qRgb(64, 64, 64));
+}
+
+TEST_F(RenderTool, FontsListsFamiliesTheCursorAndTheDefaultFont)
+{
+    const ToolRun run = Render(Args({QStringLiteral("--fonts")}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("family 0 "), std::string::npos);
+    EXPECT_NE(run.out.find(" DejaVu Sans\n"), std::string::npos);
+    EXPECT_NE(run.out.find("\ncursor hand 16 16 2 0\n"), std::string::npos);
+    const size_t defaultLine = run.out.find("\ndefault ");
+    ASSERT_NE(defaultLine, std::string::npos);
+    EXPECT_EQ(run.out.find('\n', defaultLine + 1), run.out.size() - 1);
+}
+
+// Bad input: exit 2, a message on stderr, no picture.
+struct BadCase {
+    const char* name;
+    QStringList arguments;
+    const char* script;
+    const char* message;
+};
+
+class RenderToolBadInput : public RenderTool, public testing::WithParamInterface<BadCase> {};
+
+TEST_P(RenderToolBadInput, ExitsWithTwo)
+{
+    const BadCase& c = GetParam();
+    QStringList arguments = c.arguments;
+    for (QString& a : arguments) {
+        if (a == QStringLiteral("PNG"))
+            a = Png();
+    }
+    const ToolRun run = Render(Args(arguments), c.script);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_FALSE(QFile::exists(Png()));
+}
+
+const BadCase kBadCases[] = {
+    {"unknown_command", {"--device-test", "PNG"}, "size 12\nwobble 1 2\n", "tirel-render: line 2: wobble 1 2"},
+    {"too_few_numbers", {"--device-test", "PNG"}, "rect 1 2 3\n", "tirel-render: line 1: rect 1 2 3"},
+    {"too_many_numbers", {"--device-test", "PNG"}, "hline 1 2 3 4\n", "line 1: hline 1 2 3 4"},
+    {"bad_colour", {"--device-test", "PNG"}, "bg 12345G\n", "line 1: bg 12345G"},
+    {"number_out_of_range", {"--device-test", "PNG"}, "\n\nrect 1 2 3 99999999999\n", "line 3:"},
+    {"bad_print", {"--device-test", "PNG"}, "print nothing\n", "line 1: print nothing"},
+    {"flag_not_0_or_1", {"--device-test", "PNG"}, "bold 2\n", "line 1: bold 2"},
+    {"zoom_out_of_range", {"--zoom", "10", "--fonts"}, "", "--zoom"},
+    {"width_not_a_number", {"--width", "wide", "--fonts"}, "", "--width"},
+    {"option_not_built", {"--boxes", "page.html"}, "", "tirel-render: --boxes is not built yet"},
+    {"address_not_built", {"page.html"}, "", "tirel-render: URL|FILE is not built yet"},
+    {"nothing_asked", {}, "", "usage:"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolBadInput, testing::ValuesIn(kBadCases),
+                         [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

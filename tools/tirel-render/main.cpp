@@ -1,0 +1,243 @@
+// tools/tirel-render/main.cpp
+// tirel-render: the layout library from the command line: the font list, the output device and the view.
+#include "core/memory/MemoryManager.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "core/prefs/PrefsServices.h"
+#include "core/prefs/UiColors.h"
+#include "doc/style/FontAttributesFactory.h"
+#include "doc/style/QtSystemFontList.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
+#include "doc/style/StylePrefsServices.h"
+#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/devices/OffscreenDeviceView.h"
+#include "layout/devices/FontAttributesMaker.h"
+#include "layout/devices/HandCursor.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/devices/OutputDeviceOwner.h"
+#include "tools/ToolPreferences.h"
+#include "tools/tirel-render/DeviceTest.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QImage>
+#include <QPixmap>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Usage(const std::string& message = std::string())
+{
+    if (!message.empty())
+        std::fprintf(stderr, "tirel-render: %s\n", message.c_str());
+    std::fputs(
+        "usage: tirel-render [--home DIR] [--set 'Section|Key=Value']... [--width PX] [--height PX] [--zoom PCT]\n"
+        "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps] [--chunks N]\n"
+        "                    [--budget N] [--boxes] [--text] [--png FILE [--full]] [URL|FILE]\n",
+        stderr);
+    return 2;
+}
+
+int NotBuilt(const std::string& option)
+{
+    std::fprintf(stderr, "tirel-render: %s is not built yet\n", option.c_str());
+    return 2;
+}
+
+bool ParseInt(const char* text, long low, long high, int* value)
+{
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (errno || !*text || *end || v < low || v > high)
+        return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+struct Options {
+    std::string home;
+    std::vector<std::string> changes;
+    int width = 800;
+    int height = 600;
+    int zoom = 100;
+    bool fonts = false;
+    std::string deviceTest;
+};
+
+// The device's owner in the tool: the window's zoom, and a document whose display runs the
+// device-test commands once.
+class ToolOwner : public OutputDeviceOwner {
+public:
+    ToolOwner(int zoom, OutputDevice** device) : m_zoom(zoom), m_device(device) {}
+
+    int GetWindowScale() const override { return m_zoom; }
+    void DisplayDocument(int, int, int, int) override
+    {
+        if (m_commands && *m_device) {
+            RunDeviceCommands(**m_device, *m_commands, &m_out);
+            m_commands = nullptr;
+        }
+    }
+    void Arm(const std::vector<DeviceCommand>* commands) { m_commands = commands; }
+    const std::string& Output() const { return m_out; }
+
+private:
+    int m_zoom;
+    OutputDevice** m_device;
+    const std::vector<DeviceCommand>* m_commands = nullptr;
+    std::string m_out;
+};
+
+int Run(const Options& options)
+{
+    std::vector<DeviceCommand> commands;
+    if (!options.deviceTest.empty()) {
+        const std::string script((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!ParseDeviceScript(script, &commands, &error)) {
+            std::fprintf(stderr, "tirel-render: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::string error;
+    // Preferences as tirel-prefs reads them; nothing is written.
+    const std::unique_ptr<Prefs> prefs =
+        ToolPreferences::Read(options.home, "/etc/tirelrc", "/etc/tirelrc.fixed", options.changes, &error);
+    if (!prefs)
+        return Usage(error);
+
+    QtSystemFontList families;
+    SystemFontList::Install(&families);
+    FontAttributesFactory::Install(FontAttributesMaker::Shared());
+    MemoryManager memory(0, 0);
+    memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
+    std::string out;
+    int result = 0;
+    {
+        StyleManager manager;
+        StylePrefsServices services;
+        PrefsServices::Install(&services);
+        // The preferences point the generic families once the manager exists.
+        prefs->ReadAll();
+        const std::unique_ptr<Style> global = CreateStartupStyles(manager, *prefs);
+        UiColors colours(prefs->GetBackgroundColor());
+        OutputDevice::SetInterfaceColours(&colours);
+
+        OutputDevice* device = nullptr;
+        ToolOwner owner(options.zoom, &device);
+        auto made = std::make_unique<OutputDevice>(&owner, 2);
+        device = made.get();
+        device->SetZoom(options.zoom);
+        device->GetView()->resize(options.width, options.height);
+        device->UpdateSize();
+
+        if (options.fonts) {
+            const std::vector<SystemFontFamily> list = families.GetFamilies();
+            for (size_t i = 0; i < list.size(); ++i)
+                out +=
+                    "family " + std::to_string(i) + ' ' + (list[i].fixedPitch ? "1" : "0") + ' ' + list[i].name + '\n';
+            const QCursor hand = HandCursor();
+            const QBitmap picture = hand.bitmap();
+            out += "cursor hand " + std::to_string(picture.width()) + ' ' + std::to_string(picture.height()) + ' ' +
+                std::to_string(hand.hotSpot().x()) + ' ' + std::to_string(hand.hotSpot().y()) + '\n';
+            device->ResetFont();
+            const FontAttributes* font = device->GetFontAttributes();
+            out += "default " + std::to_string(font->GetPixelSize()) + ' ' + std::to_string(font->GetWeight()) + ' ' +
+                font->GetFamily() + '\n';
+        }
+
+        if (!options.deviceTest.empty()) {
+            owner.Arm(&commands);
+            const QImage image = device->GetView()->viewport()->grab().toImage();
+            out += owner.Output();
+            if (!image.save(QString::fromLocal8Bit(options.deviceTest.c_str()), "PNG")) {
+                std::fprintf(stderr, "tirel-render: cannot write %s\n", options.deviceTest.c_str());
+                result = 1;
+            }
+        }
+
+        made.reset();
+        OutputDevice::SetInterfaceColours(nullptr);
+        prefs->Store().DropChanges();
+        PrefsServices::Install(nullptr);
+        manager.SetPrefs(nullptr);
+    }
+    memory.SetLayoutRecordFactory(nullptr);
+    FontAttributesFactory::Install(nullptr);
+    SystemFontList::Install(nullptr);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string notBuilt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const char** v) {
+            if (i + 1 >= argc)
+                return false;
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        if (arg == "--home") {
+            if (!value(&v))
+                return Usage();
+            options.home = v;
+        } else if (arg == "--set") {
+            if (!value(&v))
+                return Usage();
+            options.changes.push_back(v);
+        } else if (arg == "--width" || arg == "--height") {
+            if (!value(&v) || !ParseInt(v, 1, 16384, arg == "--width" ? &options.width : &options.height))
+                return Usage(arg + " wants a number of pixels from 1 to 16384");
+        } else if (arg == "--zoom") {
+            if (!value(&v) || !ParseInt(v, 20, 1000, &options.zoom))
+                return Usage("--zoom wants a percent from 20 to 1000");
+        } else if (arg == "--fonts") {
+            options.fonts = true;
+        } else if (arg == "--device-test") {
+            if (!value(&v) || !*v)
+                return Usage();
+            options.deviceTest = v;
+        } else if (arg == "--timeout" || arg == "--chunks" || arg == "--budget" || arg == "--png") {
+            if (!value(&v))
+                return Usage();
+            if (notBuilt.empty())
+                notBuilt = arg;
+        } else if (arg == "--style" || arg == "--steps" || arg == "--boxes" || arg == "--text" || arg == "--full") {
+            if (notBuilt.empty())
+                notBuilt = arg;
+        } else if (!arg.empty() && arg[0] == '-') {
+            return Usage("unknown option " + arg);
+        } else if (notBuilt.empty()) {
+            notBuilt = "URL|FILE";
+        }
+    }
+    if (!notBuilt.empty())
+        return NotBuilt(notBuilt);
+    if (!options.fonts && options.deviceTest.empty())
+        return Usage();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
+    return Run(options);
+}
