@@ -241,6 +241,7 @@ TEST_F(WindowsToolTest, SaveWithoutAFileWritesThePreferencesFile)
 struct TreeCase {
     const char* name;
     const char* path;  // the page's path on the peer
+    bool scripts;      // the page's SCRIPTs write into it
 };
 
 class WindowsToolTreeTest : public WindowsToolTest, public ::testing::WithParamInterface<TreeCase> {};
@@ -251,11 +252,18 @@ TEST_P(WindowsToolTreeTest, APageInPiecesGivesTheTreeOfItsAddress)
     page += std::string("\0", 1);
     page += " three<ul><li>x<li>y</ul><table><tr><td>cell</table>&amp; &lt;end&gt;</body></html>\n";
     WritePage("slow.html", page);
+    WritePage("script.html",
+              "<title>S</title><p>before<script>document.write(\"<p>written \" + (6 * 7));"
+              "document.writeln(\"<script>document.write('<b>inner<' + '/b>')<\" + \"/script>\")</script>"
+              "<p>after\n");
     const std::string address = Base() + GetParam().path;
     const ToolRun window = Run({"open", address, "wait", "tree"});
     EXPECT_EQ(window.exitCode, 0);
-    const ToolRun parsed = RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-parse/tirel-parse"),
-                                      {"tree", QString::fromStdString(address)});
+    QStringList parseArguments {"tree"};
+    if (GetParam().scripts)
+        parseArguments << "--scripts";
+    parseArguments << QString::fromStdString(address);
+    const ToolRun parsed = RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-parse/tirel-parse"), parseArguments);
     ASSERT_EQ(parsed.exitCode, 0);
     ASSERT_GT(parsed.lines.size(), 5u);
     const auto begin = std::find(window.lines.begin(), window.lines.end(), "1 tree");
@@ -263,12 +271,23 @@ TEST_P(WindowsToolTreeTest, APageInPiecesGivesTheTreeOfItsAddress)
     ASSERT_NE(begin, window.lines.end());
     ASSERT_NE(end, window.lines.end());
     EXPECT_EQ(std::vector<std::string>(begin + 1, end), parsed.lines);
+    if (GetParam().scripts) {
+        // What the scripts wrote, the inner one's too, is in the page.
+        std::string tree;
+        for (auto line = begin; line != end; ++line)
+            tree += *line + "\n";
+        EXPECT_NE(tree.find("#text \"written 42\""), std::string::npos) << tree;
+        EXPECT_NE(tree.find("#text \"inner\""), std::string::npos) << tree;
+    }
 }
 
 const TreeCase kTreeCases[] = {
-    {"whole", "/slow.html"},
-    {"seven_byte_writes", "/trickle/slow.html"},
-    {"one_byte_writes", "/bytes/slow.html"},
+    {"whole", "/slow.html", false},
+    {"seven_byte_writes", "/trickle/slow.html", false},
+    {"one_byte_writes", "/bytes/slow.html", false},
+    {"script_writes_whole", "/script.html", true},
+    {"script_writes_seven_byte_writes", "/trickle/script.html", true},
+    {"script_writes_one_byte_writes", "/bytes/script.html", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pieces, WindowsToolTreeTest, ::testing::ValuesIn(kTreeCases),

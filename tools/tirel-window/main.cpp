@@ -14,6 +14,7 @@
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
 #include "doc/document/LogicalDocument.h"
+#include "dom/host/BasicScriptEnvironment.h"
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
 #include "url/names/UrlParts.h"
@@ -25,6 +26,7 @@
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/DocumentWindowFactory.h"
+#include "windows/seams/ScriptEnvironmentFactory.h"
 #include "windows/window/Window.h"
 #include "windows/window/WindowGui.h"
 #include "windows/window/WindowList.h"
@@ -174,7 +176,8 @@ public:
     long count = 0;
 };
 
-// Whether the window is done: not loading, idle, and its shown document's tree parsed.
+// Whether the window is done: not loading, idle, and its shown document's tree parsed (or
+// written text parsed as far as it goes).
 bool WindowIsDone(Window& window)
 {
     if (window.IsLoading() || window.GetState() != Window::kIdle)
@@ -182,7 +185,8 @@ bool WindowIsDone(Window& window)
     Document* shown = window.GetCurrentDoc();
     if (shown && shown->GetKind() == kFramesDocument) {
         auto* frames = static_cast<FramesDocument*>(shown);
-        return frames->IsParsed();
+        // A page written by a script is as done as it gets until a document.close.
+        return frames->IsParsed() || frames->IsWaitingForClose();
     }
     return true;
 }
@@ -294,6 +298,20 @@ private:
     bool m_holding = false;
     Window* m_held = nullptr;
     std::vector<std::unique_ptr<PrintingGui>> m_guis;
+};
+
+// Pages run their scripts on the least script host: a global object and a document whose
+// write and writeln go into the page. Script errors are printed as "script error: TEXT".
+class ToolScripts : public ScriptEnvironmentFactory {
+public:
+    ScriptEnvironment* CreateScriptEnvironment(FramesDocument* document) override
+    {
+        auto* environment = new BasicScriptEnvironment(
+            [document](const char* text, size_t length) { document->WriteText(text, length); });
+        environment->SetErrorReporter([](const std::string& text) { Print("script error: " + text); });
+        environment->SetStopReporter([]() { Print("script stopped"); });
+        return environment;
+    }
 };
 
 bool IsCommandWord(const std::string& word)
@@ -456,6 +474,8 @@ int main(int argc, char** argv)
         WindowListHooks::Install(&windows);
         ToolWindows factory(windows, width, height);
         DocumentWindowFactory::Install(&factory);
+        ToolScripts scripts;
+        ScriptEnvironmentFactory::Install(&scripts);
 
         Window* window = nullptr;
         if (!restoreFile.empty()) {
@@ -567,6 +587,7 @@ int main(int argc, char** argv)
                 PrintTree(*window);
             }
         }
+        ScriptEnvironmentFactory::Install(nullptr);
         DocumentWindowFactory::Install(nullptr);
         WindowListHooks::Install(nullptr);
         WindowListServices::Install(nullptr);

@@ -7,6 +7,7 @@
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "doc/document/ParseSettings.h"
+#include "doc/document/PendingData.h"
 #include "url/loading/ScriptEnvironment.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
@@ -88,6 +89,7 @@ void FramesDocument::NewTree()
 {
     m_tree = LogicalDocumentRef(false);
     m_tree->SetAddress(GetURL());
+    m_tree->SetHost(&m_treeHost);
     m_tree->GetData()->settings = ParseSettings::FromPrefs(CurrentPrefs());
     m_dataEnded = false;
     m_bytesParsed = 0;
@@ -112,12 +114,24 @@ bool FramesDocument::TreeAwaitsScript() const
     return !m_tree.IsEmpty() && m_tree->GetData()->waitingForScript;
 }
 
-bool FramesDocument::TreeHasPendingWork() const
+bool FramesDocument::TreeRunsScripts() const
+{
+    return !m_tree.IsEmpty() && (!m_tree->GetData()->runningScripts.empty() || m_tree->GetData()->waitingForScript);
+}
+
+size_t FramesDocument::PendingTextLength() const
 {
     if (m_tree.IsEmpty())
-        return false;
-    const LogicalDocumentData* data = m_tree->GetData();
-    return !data->runningScripts.empty() || !data->pendingStack.Empty() || data->waitingForScript;
+        return 0;
+    size_t length = 0;
+    for (ListElement* element = m_tree->GetData()->pendingStack.First(); element; element = element->NextElement())
+        length += static_cast<PendingData*>(element)->GetLength();
+    return length;
+}
+
+bool FramesDocument::TreeHasPendingWork() const
+{
+    return TreeRunsScripts() || PendingTextLength() > 0;
 }
 
 void FramesDocument::PostParseAgain()
@@ -155,14 +169,17 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
         if (length == 0 && !ended && !TreeHasPendingWork())
             return;
         const bool stopped = ended && !m_written && (m_stopped || status == URL_LOAD_STOPPED);
+        const size_t pendingBefore = PendingTextLength();
         const size_t unused = m_tree->LoadData(GetURL(), data ? data : "", length, !ended, stopped);
         const size_t used = unused <= length ? length - unused : length;
         if (m_reader)
             m_reader->ConsumeData(used);
         m_bytesParsed += used;
-        if (TreeHasPendingWork()) {
-            // Scripts run, or their text waits, between parse steps: parsing goes on shortly
-            // without new data (an awaited script's load lets it go on itself).
+        // Scripts run, or the text they wrote is being parsed, between parse steps: parsing
+        // goes on shortly without new data (an awaited script's load lets it go on itself).
+        // Written text that did not move waits for more text instead.
+        const size_t pendingAfter = PendingTextLength();
+        if (TreeRunsScripts() || (pendingAfter > 0 && (pendingAfter < pendingBefore || used > 0))) {
             if (!TreeAwaitsScript())
                 PostParseAgain();
             break;

@@ -2,6 +2,7 @@
 // The document made for every shown address: reads its data into its parse tree, document.write, targets, scripts.
 #pragma once
 
+#include "doc/document/DocumentHost.h"
 #include "doc/document/LogicalDocument.h"
 #include "url/loading/ScriptEnvironment.h"
 #include "windows/documents/Document.h"
@@ -88,6 +89,9 @@ public:
     uint64_t GetBytesParsed() const { return m_bytesParsed; }
     // Whether the parse tree is complete: every piece of the data, and of written text, parsed.
     bool IsParsed() const;
+    // Whether the page is written text that waits only for document.close (all of it parsed
+    // that can be).
+    bool IsWaitingForClose() const { return m_written && !m_writeClosed && !m_tree.IsEmpty() && !TreeRunsScripts(); }
     // Whether the content (the stand-in of the HTML document) was made.
     bool HasContent() const { return m_hasContent; }
 
@@ -104,6 +108,20 @@ private:
         FramesDocument& m_document;
     };
 
+    // What the parse tree asks of the document: the environment its SCRIPT elements run in,
+    // the handler of the window for their error boxes. Inline loads are not made yet.
+    class TreeHost : public DocumentHost {
+    public:
+        explicit TreeHost(FramesDocument& document) : m_document(document) {}
+        ScriptEnvironment* GetScriptEnvironment() override { return m_document.GetScriptEnvironment(); }
+        MessageHandler* GetMessageHandler() override { return m_document.Document::GetMessageHandler(); }
+        bool LoadInline(const Url&, HtmlElement*, int) override { return false; }
+        bool LoadInlineURL(const Url&) override { return false; }
+
+    private:
+        FramesDocument& m_document;
+    };
+
     // Script loads that run in this document end before its environment goes.
     void ReleaseScriptTargets();
     void DropReader();
@@ -114,6 +132,9 @@ private:
     // Whether the tree still has work that needs no new data (running scripts, text they
     // wrote, an awaited script).
     bool TreeHasPendingWork() const;
+    bool TreeRunsScripts() const;
+    // The bytes of written text that wait to be parsed.
+    size_t PendingTextLength() const;
     bool TreeAwaitsScript() const;
     void PostParseAgain();
 
@@ -139,5 +160,6 @@ private:
     bool m_written = false;
     bool m_writeClosed = false;
     ScriptTarget m_scriptTarget {*this};
+    TreeHost m_treeHost {*this};
     std::vector<Url> m_scriptUrls;
 };
