@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -111,6 +112,11 @@ TEST_F(MainWindowTest, ActiveWindowFollowsTheWorkspaceAndTheCaptionItsTitle)
     DocumentWindow* first = window.newWin();
     DocumentWindow* second = window.newWin();
     EXPECT_EQ(window.activeDocumentWindow(), second);
+    // The workspace frame's title bar shows the window's own 14 x 15 icon.
+    auto* frame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->windowIcon().cacheKey(), first->windowIcon().cacheKey());
+    EXPECT_TRUE(first->windowIcon().availableSizes().contains(QSize(14, 15)));
     EXPECT_EQ(window.mdiManager()->windowList(), (QList<QWidget*> {first, second}));
     second->UpdateTitle(QStringLiteral("Second page"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Tirel 4.0b1 - [Second page]"));

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
@@ -54,6 +55,23 @@ int TakeWindowId()
 WindowList* InstalledWindowList()
 {
     return dynamic_cast<WindowList*>(WindowListServices::Installed());
+}
+
+// The window's 14 x 15 icon: a white page with a folded corner and three lines of text.
+QPixmap WindowIcon()
+{
+    QPixmap pixmap(14, 15);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(0x39, 0x39, 0x39));
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygon({QPoint(1, 0), QPoint(9, 0), QPoint(12, 3), QPoint(12, 14), QPoint(1, 14)}));
+    painter.drawLine(9, 0, 9, 3);
+    painter.drawLine(9, 3, 12, 3);
+    painter.setPen(QColor(0x73, 0x73, 0x73));
+    for (int y = 6; y <= 12; y += 3)
+        painter.drawLine(3, y, 10, y);
+    return pixmap;
 }
 
 Prefs* CurrentPrefs()
@@ -107,7 +125,7 @@ DocumentWindow::DocumentWindow(MDIManager* parent, MainWindow* mainWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     UpdateTitle(tr("Untitled"));
-    setWindowIcon(QIcon(readyIcon() ? *readyIcon() : WorkspaceWindow::defaultReadyIcon()));
+    setWindowIcon(QIcon(WindowIcon()));
     setDownloadIcon(WorkspaceWindow::defaultDownloadIcon());
     setReadyIcon(WorkspaceWindow::defaultReadyIcon());
     if (!m_mainWindow || !m_mainWindow->isBare())

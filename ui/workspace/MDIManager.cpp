@@ -53,6 +53,9 @@ void MDIManager::adoptWindow(QWidget* window)
     QMdiSubWindow* frame = frameOf(window);
     if (!frame)
         return;
+    // The frame's title bar shows the window's own icon, set after the frame wrapped it.
+    if (!window->windowIcon().isNull())
+        frame->setWindowIcon(window->windowIcon());
     frame->show();
     if (m_openInBackground) {
         frame->lower();
