@@ -7,6 +7,7 @@
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
 #include "app/ProgramPrefsServices.h"
+#include "app/ProgramScriptEnvironments.h"
 #include "app/ProgramSessionWindows.h"
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
@@ -101,6 +102,8 @@ void CreateGlobals()
     NamedStep("create", "UrlImageCache");
     // The window list answers for new windows, link targets and the windows file; document
     // windows register with it once the main window makes them.
+    g.scriptEnvironments = std::make_unique<ProgramScriptEnvironments>();
+    ScriptEnvironmentFactory::Install(g.scriptEnvironments.get());
     g.windows = std::make_unique<WindowList>();
     WindowListServices::Install(g.windows.get());
     WindowListHooks::Install(g.windows.get());
@@ -149,6 +152,8 @@ void DestroyGlobals()
         WindowListHooks::Install(nullptr);
         WindowListServices::Install(nullptr);
         Destroy(g.windows, "WindowList");
+        ScriptEnvironmentFactory::Install(nullptr);
+        g.scriptEnvironments.reset();
     } else {
         NamedStep("destroy", "WindowList");
     }

@@ -17,6 +17,7 @@ class PrefsCoreSettings;
 class ProgramMessageBoxHost;
 class ProgramNetworkHooks;
 class ProgramPrefsServices;
+class ProgramScriptEnvironments;
 class ProgramSessionWindows;
 class QApplication;
 class QtSystemFontList;
@@ -51,6 +52,8 @@ struct Globals {
     // The core windows; the shutdown saves them through windowList.
     std::unique_ptr<WindowList> windows;
     std::unique_ptr<ProgramSessionWindows> sessionWindows;
+    // The script environments of the pages the windows show.
+    std::unique_ptr<ProgramScriptEnvironments> scriptEnvironments;
     // Absent until the windows subsystem makes them.
     SessionWindows* windowList = nullptr;
     HistoryEntries* history = nullptr;
