@@ -111,6 +111,13 @@ LayoutBox::~LayoutBox()
 void LayoutBox::SetX(int x)
 {
     const int dx = x - m_x;
+    if (dx && GetRepaintArea()) {
+        const int ax = GetAbsX();
+        if (dx > 0)
+            ReportChange(ax, GetAbsY(), m_width + dx, GetHeight());
+        else
+            ReportChange(ax + dx, GetAbsY(), m_width, GetHeight());
+    }
     m_x = static_cast<int16_t>(x);
     if (dx)
         Moved(dx, 0);
@@ -119,9 +126,27 @@ void LayoutBox::SetX(int x)
 void LayoutBox::SetY(int y)
 {
     const int32_t dy = y - m_y;
+    if (dy && GetRepaintArea()) {
+        const int32_t ay = GetAbsY();
+        if (dy > 0)
+            ReportChange(GetAbsX(), ay, m_width, GetHeight() + dy);
+        else
+            ReportChange(GetAbsX(), ay + dy, m_width, GetHeight());
+    }
     m_y = y;
     if (dy)
         Moved(0, dy);
+}
+
+void LayoutBox::SetWidth(int width)
+{
+    if (width != m_width && GetRepaintArea()) {
+        if (width > m_width)
+            ReportChange(GetAbsX() + m_width, GetAbsY(), width - m_width, GetHeight());
+        else
+            ReportChange(GetAbsX() + width, GetAbsY(), m_width, GetHeight());
+    }
+    m_width = static_cast<int16_t>(width);
 }
 
 void LayoutBox::SetFlag(uint16_t flag, bool on)
@@ -166,10 +191,6 @@ void LayoutBox::ReleaseSubtreeProperties(LayoutBox* box)
         }
     }
     box->ReleaseFullProperties();
-}
-
-void LayoutBox::PlaceAfterPrevious(bool /*collapse*/)
-{
 }
 
 int LayoutBox::GetVerticalAlign(int* offset) const

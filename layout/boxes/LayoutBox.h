@@ -10,6 +10,7 @@
 class BoxProperties;
 class HtmlElement;
 class LayoutProperties;
+class RepaintArea;
 struct BoxStyle;
 
 // What a box constructor is told by the layout engine about the box's size.
@@ -82,7 +83,7 @@ public:
     int GetWidth() const { return m_width; }
     void SetX(int x);
     void SetY(int y);
-    void SetWidth(int width) { m_width = static_cast<int16_t>(width); }
+    void SetWidth(int width);
     uint16_t GetFlags() const { return m_flags; }
     bool HasFlag(uint16_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint16_t flag, bool on);
@@ -107,9 +108,41 @@ public:
     // Hands the box's own full record back (nothing for a compact record or none).
     virtual void ReleaseFullProperties() {}
 
-    // Places the box after its previous sibling; run once at the end of the most derived
-    // constructor. The placement itself belongs to the layout's sizing code.
+    // Places the box after its previous in-flow, closed sibling, inside the parent's insets;
+    // run once at the end of the most derived constructor. Margins are not collapsed yet.
     void PlaceAfterPrevious(bool collapse);
+
+    // The area that geometry changes are reported to during a layout run (null otherwise).
+    static RepaintArea* GetRepaintArea();
+    static void SetRepaintArea(RepaintArea* area);
+
+    // Position in document coordinates (the sum of the positions up to the root).
+    int GetAbsX() const;
+    int32_t GetAbsY() const;
+    // Boxes with the block flag stack their children; the others place them side by side.
+    bool HasBlockFlag() const { return IsVertical(); }
+    // Where content goes next: the right edge of the last in-flow child (side by side), the
+    // bottom of the last in-flow child (blocks); the start inside the insets without one.
+    int GetNextX() const;
+    int32_t GetNextY() const;
+    // The bottom of the content so far (blocks), else y.
+    int32_t GetBottomY() const;
+    // The width left for content: the width less the insets (less the children's extent
+    // for boxes that place side by side).
+    int GetFreeWidth() const;
+    // Grows (or, when closing, sets) the size to the content; keepWidth leaves the width.
+    virtual void FitToContent(bool closing, bool keepWidth);
+    // Marks the box closed and sizes it from its children; a root box adds its bottom inset
+    // and finishes its last children.
+    void Close();
+    // Closes the chain of last in-flow children and finishes each.
+    void CloseLastChildren();
+    // Applies the margins and hands the full record back, keeping a compact one.
+    virtual void Finish();
+    // Moves the box by its top and left margins and shrinks it by all four.
+    void ApplyMargins(const LayoutProperties& properties);
+    // The box's insets from its full record (0 without one).
+    void GetInsets(int* top, int* left, int* right, int* bottom) const;
 
     virtual int GetType() const = 0;
     virtual int32_t GetHeight() const { return 0; }
@@ -170,6 +203,11 @@ public:
     virtual void SetFixed(bool /*on*/) {}
 
 protected:
+    // Adds the strip (document coordinates) to the active area when the box's parent has been
+    // painted, or always with `evenWithoutParent` for a root box; the box is then no longer
+    // painted when the area grew.
+    void ReportChange(int x, int32_t y, int width, int32_t height, bool evenWithoutParent = false);
+
     LayoutBox(LayoutBox* parent, bool vertical, const BoxGeometry* geometry);
     // The copy constructors copy x, y, width and flags, never links.
     explicit LayoutBox(const LayoutBox& source);

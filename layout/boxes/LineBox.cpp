@@ -18,6 +18,12 @@ LineBox::LineBox(const LineBox& source) : ContainerBox(source), m_height(source.
 
 void LineBox::SetHeight(int32_t height)
 {
+    if (height != m_height && GetRepaintArea()) {
+        if (height > m_height)
+            ReportChange(GetAbsX(), GetAbsY() + m_height, m_width, height - m_height);
+        else
+            ReportChange(GetAbsX(), GetAbsY() + height, m_width, m_height);
+    }
     m_height = InlineBox::ClampHeight(height);
 }
 

@@ -22,6 +22,11 @@ public:
     int GetTextDecoration() const override { return (m_flags & FlagDecorationMask) >> 11; }
     void SetTextDecoration(int bits) override;
 
+    // Width from the last child; the height stays until the lines are aligned.
+    void FitToContent(bool closing, bool keepWidth) override;
+    // Children that reach outside the line go into its bounds record.
+    void Finish() override;
+
     bool IsRightToLeft() const { return HasFlag(FlagRightToLeft); }
     bool IsKeptLine() const { return HasFlag(FlagKeptLine); }
     int GetBaseline() const { return m_baseline & kBaselineMask; }

@@ -113,6 +113,25 @@ public:
     // when missing); the "link" state also gives the element its font.
     void ComputeLinkStateStyle(HTMLayoutInfo& info, const HTMLayoutProps& values, const HTMLayoutProps* reference,
                                int state, LinkStateStyles** states);
+    // Layout of the level's element (boxes, lines and the walk's cursor).
+    void LayOutElement(HTMLayoutInfo& info);
+    void EndElement(HTMLayoutInfo& info);
+    void CloseBox(HTMLayoutInfo& info);
+    void LayOutBlockBox(HTMLayoutInfo& info);
+    // The used outer width in the container (margins, width and horizontal insets); the used
+    // left and right margins go to the out values, widthGiven is false for an auto width.
+    int ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight,
+                     bool* widthGiven) const;
+    // Lines: the open line closes and a new one starts in the nearest block; CloseLine closes
+    // (or, when empty, drops) the open line of the block that owns it.
+    int NewLine(HTMLayoutInfo& info, bool splitAllowed);
+    int CloseLine(HTMLayoutInfo& info, bool forced);
+    LayoutBox* GetLineContainer(HTMLayoutInfo& info, bool open);
+    // List markers: made when the item's box is, placed into the item's first line.
+    int LayOutListMarker(HTMLayoutInfo& info);
+    void PlaceListMarker(LayoutBox* line);
+    // Chooses the next child element; false when the parser may still add one.
+    bool NextChild(const HtmlElement* openElement);
 
     const HtmlElement* element = nullptr;
     const HtmlElement* childCursor = nullptr;

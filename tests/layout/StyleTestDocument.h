@@ -72,6 +72,15 @@ public:
         return m_document;
     }
 
+    // Starts a page that arrives in pieces: Feed each, the last with moreData false.
+    LogicalDocument& Start(const char* address = "http://h/dir/page.html")
+    {
+        m_document.SetAddress(m_registry.GetUrl(address));
+        m_document.GetData()->settings = ParseSettings::FromPrefs(&m_prefs);
+        return m_document;
+    }
+    void Feed(const std::string& piece, bool moreData) { m_document.FeedHtml(piece.data(), piece.size(), moreData); }
+
     // The run information over the page, the device and the host.
     HTMLayoutInfo& Info()
     {

@@ -1,0 +1,78 @@
+// bench/bench_LayoutElements.cpp
+// The layout walk over many sibling and nested blocks, in budgeted runs and in one run: time per element.
+#include "core/containers/LinkedList.h"
+#include "layout/boxes/LayoutBox.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutDriver.h"
+#include "tests/layout/StyleTestDocument.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+std::string Siblings(int count)
+{
+    std::string html = "<body>";
+    for (int i = 0; i < count; ++i)
+        html += "<div style='height:1px'></div>";
+    return html;
+}
+
+std::string Nested(int count)
+{
+    std::string html = "<body>";
+    for (int i = 0; i < count; ++i)
+        html += "<div style='padding-top:1px'>";
+    return html;
+}
+
+// Lays the parsed page out from the start in runs of the budget until complete.
+void LayOutPage(benchmark::State& state, const std::string& html, int elements, int budget)
+{
+    tirel::test::StyleTestDocument page;
+    page.Parse(html);
+    for (auto _ : state) {
+        HTMLayoutInfo& info = page.Info();
+        info.rootBox = nullptr;
+        LinkedList stack;
+        int status = LAYOUT_BUDGET_USED;
+        while (status == LAYOUT_BUDGET_USED)
+            status = LayOutElements(page.Document(), stack, info, nullptr, budget);
+        benchmark::DoNotOptimize(status);
+        state.PauseTiming();
+        LayoutBox::ReleaseSubtreeProperties(info.rootBox);
+        delete info.rootBox;
+        info.rootBox = nullptr;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * elements);
+}
+
+void BM_SiblingDivs(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    LayOutPage(state, Siblings(count), count, static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_SiblingDivs)->Args({10000, 1000})->Args({100000, 1000})->Args({10000, 0})->Args({100000, 0});
+
+void BM_NestedDivs(benchmark::State& state)
+{
+    LayOutPage(state, Nested(1000), 1000, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_NestedDivs)->Arg(1000)->Arg(0);
+
+}  // namespace
+
+// Fonts need a GUI application; it runs without a screen.
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

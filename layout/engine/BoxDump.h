@@ -1,0 +1,13 @@
+// layout/engine/BoxDump.h
+// The box tree under a root box as stable text lines: kind, element, position and size per box.
+#pragma once
+
+#include <string>
+
+class LayoutBox;
+struct PseudoElements;
+
+// "[boxes]", then a line per box, two blanks of indent per level:
+// "KIND LABEL X Y WIDTH HEIGHT", text boxes adding their quoted text, markers
+// " number=N style=S".
+std::string DumpBoxes(const LayoutBox* root, const PseudoElements& pseudo);

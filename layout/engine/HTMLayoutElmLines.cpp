@@ -1,0 +1,263 @@
+// layout/engine/HTMLayoutElmLines.cpp
+// Opening and closing the lines of a block, and the markers of list items.
+#include "core/containers/LinkedList.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/LayoutProperties.h"
+#include "layout/boxes/LineBox.h"
+#include "layout/boxes/ListMarkerBox.h"
+#include "layout/boxes/ListMarkerText.h"
+#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/HTMLayoutInfo.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kListStyleNone = 1;
+constexpr int kListStyleOutside = 105;
+
+// Text, images, controls, embedded objects, alternative text, markers and frames.
+bool IsContentKind(int kind)
+{
+    switch (kind) {
+    case LayoutBox::KindText:
+    case LayoutBox::KindImage:
+    case LayoutBox::KindFormControl:
+    case LayoutBox::KindEmbed:
+    case LayoutBox::KindAltText:
+    case LayoutBox::KindListMarker:
+    case LayoutBox::KindFrame:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HoldsContent(const LayoutBox* line)
+{
+    for (const TreeNode* n = line->FirstChild(); n && line->IsAncestorOf(n); n = n->Next()) {
+        if (IsContentKind(static_cast<const LayoutBox*>(n)->GetType()))
+            return true;
+    }
+    return false;
+}
+
+bool IsInside(const LayoutBox* box, const LayoutBox* line)
+{
+    for (const LayoutBox* b = box; b; b = b->GetParentBox()) {
+        if (b == line)
+            return true;
+    }
+    return false;
+}
+
+int NumberAttr(const HtmlElement* e, const char* name, int fallback)
+{
+    const char* text = e->GetAttrText(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text)
+        return fallback;
+    return static_cast<int>(std::clamp<long>(value, INT32_MIN + 1, INT32_MAX - 1));
+}
+
+}  // namespace
+
+int HTMLayoutElm::CloseLine(HTMLayoutInfo& /*info*/, bool /*forced*/)
+{
+    LayoutBox* line = lineBox;
+    if (!line)
+        return 0;
+    const bool empty = !line->HasFlag(LineBox::FlagKeptLine) && !HoldsContent(line);
+    HTMLayoutElm* owner = nullptr;
+    for (HTMLayoutElm* r = this; r; r = r->Parent()) {
+        if (!r->hidden && r->box && r->box->GetType() == LayoutBox::KindBlock && r->lineBox == line) {
+            owner = r;
+            break;
+        }
+        if (r->box && r->box != line && IsInside(r->box, line))
+            r->box->Close();
+        r->lineBox = nullptr;
+    }
+    if (empty) {
+        // Nothing refers to an empty line once its owner forgets it.
+        line->Unlink();
+        LayoutBox::ReleaseSubtreeProperties(line);
+        delete line;
+        if (owner)
+            owner->lineBox = nullptr;
+        return 0;
+    }
+    line->Close();
+    return 0;
+}
+
+int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool /*splitAllowed*/)
+{
+    int result = 0;
+    if (lineBox && !lineBox->IsClosed())
+        result = CloseLine(info, false);
+    HTMLayoutElm* block = this;
+    while (block && (block->hidden || !block->box || block->box->GetType() != LayoutBox::KindBlock))
+        block = block->Parent();
+    if (!block)
+        return result;
+    LayoutBox* container = block->box;
+    int width = container->GetFreeWidth();
+    int indent = 0;
+    int16_t& textIndent = block->style.textIndent;
+    if (textIndent != 0 && textIndent != HTMLayoutProps::kUnsetLength && textIndent != HTMLayoutProps::kAuto) {
+        if (!container->GetFirstChildBox())
+            indent = width < textIndent ? width / 2 : textIndent;
+        width -= indent;
+        textIndent = 0;
+    }
+    BoxGeometry geometry;
+    geometry.width = std::max(width, 0);
+    geometry.height = block->lineHeight;
+    auto* line = new LineBox(container, &geometry);
+    if (block->style.lineHeight == FLT_MAX)
+        line->SetNormalLineHeight(true);
+    block->lineBox = line;
+    block->trailingBlankBox = nullptr;
+    if (indent) {
+        int top = 0, left = 0, right = 0, bottom = 0;
+        container->GetInsets(&top, &left, &right, &bottom);
+        line->SetX(left + indent);
+    }
+    if (block->style.textDecoration) {
+        line->SetTextDecoration(block->style.textDecoration);
+        if (block->style.textDecoration & LayoutBox::DecorationBlink)
+            info.blinking = 1;
+    }
+    if (block->stateFlags & kMarkerPending)
+        block->PlaceListMarker(line);
+    for (auto* r = static_cast<HTMLayoutElm*>(block->NextElement()); r;
+         r = static_cast<HTMLayoutElm*>(r->NextElement())) {
+        r->lineBox = line;
+        r->trailingBlankBox = nullptr;
+    }
+    return result;
+}
+
+LayoutBox* HTMLayoutElm::GetLineContainer(HTMLayoutInfo& info, bool open)
+{
+    auto lookup = [this](bool own) -> LayoutBox* {
+        if (own && box)
+            return box;
+        for (HTMLayoutElm* r = Parent(); r; r = r->Parent()) {
+            if (!r->endedEarly && r->box) {
+                if (r->box->GetType() == LayoutBox::KindWrapper)
+                    return r->box;
+                break;
+            }
+        }
+        return lineBox;
+    };
+    LayoutBox* container = lookup(true);
+    if (!open || (container && !container->IsClosed()))
+        return container;
+    NewLine(info, false);
+    if (stopped)
+        return nullptr;
+    return lookup(false);
+}
+
+int HTMLayoutElm::LayOutListMarker(HTMLayoutInfo& /*info*/)
+{
+    if (markerBox)
+        return markerBox->GetWidth();
+    const int type = style.listStyleType;
+    if (type == 0 || type == kListStyleNone)
+        return 0;
+    const int bullet = std::max(3, static_cast<int>(fontMetrics.horizontalAdvance(QLatin1Char('*')) * 0.8));
+    int width = 0;
+    int32_t number = 0;
+    if (type >= ListStyle::kDecimal && type <= ListStyle::kUpperAlpha) {
+        HTMLayoutElm* list = Parent();
+        while (list && !(list->element && list->element->Type() == HE_OL))
+            list = list->Parent();
+        if (list && list->listCounter == -1)
+            list->listCounter = NumberAttr(list->element, "START", 1);
+        const int value = NumberAttr(element, "VALUE", -1);
+        if (value >= 0) {
+            number = value;
+            if (list)
+                list->listCounter = value + 1;
+        } else if (list) {
+            number = list->listCounter;
+            if (list->listCounter < INT32_MAX)
+                ++list->listCounter;
+        } else {
+            number = 1;
+            for (const TreeNode* n = element->PrevSibling(); n; n = n->PrevSibling()) {
+                if (static_cast<const HtmlElement*>(n)->Type() == HE_LI)
+                    ++number;
+            }
+        }
+        const std::string text = GetListMarkerText(number, type, ". ");
+        width = std::max(0, fontMetrics.horizontalAdvance(QString::fromLatin1(text.data(), int(text.size()))));
+    } else {
+        width = 3 * bullet;
+    }
+    if (measuring)
+        return width;
+
+    // The marker's font height is ascent + descent + 1.
+    const int fontHeight = fontMetrics.ascent() + fontMetrics.descent() + 1;
+    BoxGeometry geometry;
+    geometry.width = width;
+    geometry.height = lineHeight;
+    geometry.fixedWidth = 1;
+    geometry.fixedHeight = 1;
+    geometry.ascent = fontMetrics.ascent() + (lineHeight - fontHeight) / 2;
+    geometry.descent = lineHeight - geometry.ascent;
+    LayoutProperties* p = LayoutProperties::New();
+    markerBox =
+        new ListMarkerBox(const_cast<HtmlElement*>(element), nullptr, type, bullet, number, width, &geometry, p);
+    LayoutProperties::Release(p);
+    stateFlags |= kMarkerPending;
+    int x = box ? box->GetAbsX() : 0;
+    if (const LayoutProperties* bp = box ? box->GetLayoutProperties() : nullptr)
+        x += bp->marginLeft;
+    if (style.listStylePosition == kListStyleOutside)
+        x -= width;
+    markerX = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+    return width;
+}
+
+void HTMLayoutElm::PlaceListMarker(LayoutBox* line)
+{
+    HTMLayoutElm* r = this;
+    while (r && !r->markerBox) {
+        r->stateFlags &= ~kMarkerPending;
+        r = r->Parent();
+    }
+    if (!r)
+        return;
+    LayoutBox* marker = r->markerBox;
+    marker->Into(line);
+    marker->PlaceAfterPrevious(false);
+    marker->Close();
+    if (r->markerX != 0)
+        marker->SetX(r->markerX - line->GetAbsX());
+    if (marker->GetX() < 0 && -marker->GetX() > marker->GetWidth())
+        marker->SetWidth(-marker->GetX());
+    r->markerBox = nullptr;
+    r->stateFlags &= ~kMarkerPending;
+    for (HTMLayoutElm* a = r->Parent(); a; a = a->Parent()) {
+        if (!(a->stateFlags & kMarkerPending) || !a->markerBox)
+            continue;
+        LayoutBox* other = a->markerBox;
+        other->InsertBefore(line->GetFirstChildBox());
+        other->Close();
+        other->SetX(a->markerX - line->GetAbsX());
+        a->markerBox = nullptr;
+        a->stateFlags &= ~kMarkerPending;
+    }
+}

@@ -1,0 +1,244 @@
+// layout/engine/LayoutDriver.cpp
+// The layout stack walk: computing styles, laying out, descending into children and finishing levels.
+#include "layout/engine/LayoutDriver.h"
+
+#include "core/containers/LinkedList.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/BlockBox.h"
+#include "layout/boxes/LayoutProperties.h"
+#include "layout/boxes/RepaintArea.h"
+#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/HTMLayoutInfo.h"
+
+namespace {
+
+constexpr uint16_t kDisplayBlock = 49;
+constexpr uint16_t kDisplayInline = 48;
+constexpr uint16_t kWhiteSpacePre = 17;
+constexpr uint16_t kWhiteSpacePreLine = 157;
+
+HTMLayoutElm* Child(HTMLayoutElm* level)
+{
+    return static_cast<HTMLayoutElm*>(level->NextElement());
+}
+
+// The first run: the root level over the root element, and the root box as wide as the view.
+HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& info)
+{
+    HTMLayoutElm* level = HTMLayoutElm::New();
+    level->element = document.GetRoot();
+    level->displayOverride = kDisplayBlock;
+    if (info.documentTextColour != -1)
+        level->stateFlags |= HTMLayoutElm::kLinkColour;
+    LayoutProperties* properties = LayoutProperties::New();
+    BoxGeometry geometry;
+    geometry.width = info.viewWidth;
+    info.rootBox = new BlockBox(nullptr, nullptr, true, &geometry, properties, false, true);
+    LayoutProperties::Release(properties);
+    level->AppendTo(&stack);
+    info.fixedBackground = 0;
+    info.fixedBox = 0;
+    info.blinking = 0;
+    return level;
+}
+
+// The child level over the parent's child cursor, taking the parent's line and float state.
+HTMLayoutElm* Descend(HTMLayoutElm* parent)
+{
+    if (HTMLayoutElm* child = Child(parent))
+        return child;
+    HTMLayoutElm* child = HTMLayoutElm::New();
+    child->element = parent->childCursor;
+    child->lineBox = parent->lineBox;
+    child->trailingBlankBox = parent->trailingBlankBox;
+    child->trailingBlankX = parent->trailingBlankX;
+    child->blankWidth = parent->blankWidth;
+    child->atLineStart = parent->atLineStart;
+    child->tableState = parent->tableState;
+    child->floatList = parent->floatList;
+    child->ownsFloatList = 0;
+    child->stateFlags = parent->stateFlags & ~HTMLayoutElm::kHasAfterRules;
+    child->pendingInlineBox = parent->pendingInlineBox;
+    child->textSourceBox = parent->textSourceBox;
+    parent->textSourceBox = nullptr;
+    if (parent->measuring) {
+        child->measuring = 1;
+        child->currentWidth = parent->currentWidth;
+        child->total = parent->total;
+    }
+    child->InsertAfter(parent);
+    return child;
+}
+
+void ReleaseLevel(HTMLayoutElm* level)
+{
+    // A marker that never reached a line belongs to no box tree.
+    if (LayoutBox* marker = level->markerBox; marker && !marker->GetParentBox()) {
+        LayoutBox::ReleaseSubtreeProperties(marker);
+        delete marker;
+    }
+    level->markerBox = nullptr;
+    level->Unlink();
+    level->ClearFloatList(false);
+    HTMLayoutElm::Release(level);
+}
+
+// Boxes of a stopped run get their sizes so far, so that they can be painted.
+void FitOpenBoxes(LinkedList& stack, HTMLayoutInfo& info)
+{
+    for (auto* level = static_cast<HTMLayoutElm*>(stack.Last()); level;
+         level = static_cast<HTMLayoutElm*>(level->PrevElement())) {
+        HTMLayoutElm* parent = level->Parent();
+        if (level->lineBox && !level->lineBox->IsClosed() && (!parent || parent->lineBox != level->lineBox))
+            level->lineBox->FitToContent(false, true);
+        if (level->box && !level->box->IsClosed() && !level->hidden && (!parent || parent->box != level->box))
+            level->box->FitToContent(false, true);
+    }
+    if (info.rootBox)
+        info.rootBox->FitToContent(false, true);
+}
+
+// The root box closes; it never becomes narrower than it was, and takes its bounds.
+void FinishRootBox(HTMLayoutInfo& info)
+{
+    LayoutBox* root = info.rootBox;
+    if (!root)
+        return;
+    const int width = root->GetWidth();
+    root->Close();
+    if (root->GetWidth() < width)
+        root->SetWidth(width);
+    int x0 = 0, x1 = 0;
+    int32_t y0 = 0, y1 = 0;
+    root->GetRect(&x0, &y0, &x1, &y1);
+    if (x1 - root->GetX() > root->GetWidth())
+        root->SetWidth(x1 - root->GetX());
+    if (y1 - root->GetY() > root->GetHeight())
+        root->SetHeight(y1 - root->GetY());
+}
+
+}  // namespace
+
+int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& info, RepaintArea* area, int budget)
+{
+    if (!document.GetRoot())
+        return LAYOUT_NO_DOCUMENT;
+    auto* level = static_cast<HTMLayoutElm*>(stack.First());
+    if (!level)
+        level = StartRun(document, stack, info);
+    const LogicalDocumentData* data = document.GetData();
+    if (data->styleSheetsLoading > 0)
+        return LAYOUT_WAIT_FOR_STYLES;
+    const HtmlElement* openElement = document.IsParsed() ? nullptr : data->current;
+    LayoutBox::SetRepaintArea(info.rootBox ? area : nullptr);
+
+    int work = 0;
+    int status = LAYOUT_BUDGET_USED;
+    bool finished = false;
+    while (budget == 0 || work <= budget) {
+        if (!level->styleComputed) {
+            level->ComputeStyle(info, nullptr);
+            const int ws = level->style.whiteSpace;
+            if (level->element->IsText() && level->atLineStart && ws != kWhiteSpacePre && ws != kWhiteSpacePreLine &&
+                level->element->IsWhitespaceText()) {
+                level->contentDone = 1;
+                level->stopped = 1;
+            }
+        }
+        if (!level->contentDone && level->style.display == 1) {
+            // display: none makes nothing, and its children are not walked.
+            level->contentDone = 1;
+            level->stopped = 1;
+        }
+        if (!level->contentDone) {
+            level->ApplyFont(info);
+            if (!level->laidOut)
+                level->LayOutElement(info);
+            if (level->waiting) {
+                level->laidOut = 0;
+                status = level->element->Type() == HE_IFRAME ? LAYOUT_STOPPED_AT_FRAME : LAYOUT_STOPPED;
+                break;
+            }
+            if (!level->styleComputed)
+                continue;
+            if (!level->childCursor && !level->NextChild(openElement)) {
+                status = LAYOUT_WAIT_FOR_PARSER;
+                break;
+            }
+            if (level->childCursor) {
+                level = Descend(level);
+                continue;
+            }
+            if (level->atomic && !level->contentDone) {
+                status = LAYOUT_STOPPED;
+                break;
+            }
+            level->contentDone = 1;
+        }
+
+        // Finishing the level.
+        if (!level->stopped) {
+            level->EndElement(info);
+            if (!level->contentDone) {
+                if (budget)
+                    ++work;
+                continue;
+            }
+        }
+        HTMLayoutElm* parent = level->Parent();
+        if (parent) {
+            if (level->trailingBlankBox && parent->lineBox) {
+                parent->trailingBlankBox = level->trailingBlankBox;
+                parent->trailingBlankX = level->trailingBlankX;
+                parent->blankWidth = level->blankWidth;
+            }
+            const int display = level->style.display;
+            parent->atLineStart = display == kDisplayInline || display == 55 ? level->atLineStart : 1;
+            if (!parent->contentDone) {
+                if (!parent->NextChild(openElement)) {
+                    status = LAYOUT_WAIT_FOR_PARSER;
+                    break;
+                }
+                if (!parent->childCursor)
+                    parent->contentDone = 1;
+            }
+        }
+        ReleaseLevel(level);
+        level = parent;
+        if (budget)
+            ++work;
+        if (!level) {
+            finished = true;
+            break;
+        }
+    }
+
+    if (finished) {
+        FinishRootBox(info);
+        status = LAYOUT_COMPLETE;
+    } else {
+        FitOpenBoxes(stack, info);
+    }
+    LayoutBox::SetRepaintArea(nullptr);
+    return status;
+}
+
+void ReleaseLayoutStack(LinkedList& stack)
+{
+    while (auto* level = static_cast<HTMLayoutElm*>(stack.Last()))
+        ReleaseLevel(level);
+}
+
+bool HasLaidOut(const LinkedList& stack, int state, const HtmlElement* element)
+{
+    if (state == LAYOUT_COMPLETE)
+        return true;
+    const auto* deepest = static_cast<const HTMLayoutElm*>(stack.Last());
+    if (!deepest || !element || !deepest->element)
+        return false;
+    // An ancestor comes before its descendants in document order.
+    return deepest->element == element || element->IsAncestorOf(deepest->element) ||
+        element->Precedes(deepest->element);
+}

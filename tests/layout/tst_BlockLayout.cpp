@@ -1,0 +1,359 @@
+// tests/layout/tst_BlockLayout.cpp
+// Block flow of fixture pages against their box dumps, fed whole, in pieces and with small budgets, and the run's statuses.
+#include "core/containers/LinkedList.h"
+#include "core/memory/MemoryManager.h"
+#include "core/memory/MemoryPool.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/LayoutBox.h"
+#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/boxes/RepaintArea.h"
+#include "layout/engine/BoxDump.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutDriver.h"
+#include "tests/layout/StyleTestDocument.h"
+#include "tests/support/GoldenCases.h"
+#include "tests/support/GoldenFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tirel::test::StyleTestDocument;
+
+const fs::path kFolder = TIREL_TEST_DATA "/blocks";
+
+std::string ReadAll(const fs::path& path)
+{
+    return tirel::test::ReadWholeFile(path);
+}
+
+std::vector<std::string> BlockCases()
+{
+    return tirel::test::GoldenCaseNames(kFolder, ".html");
+}
+
+// A page laid out as a window would: a run after each piece, then runs while the budget is
+// what stopped the run. The boxes and the stack are released at the end.
+// Boxes and their compact records come from the document's pool, as in a window.
+class BlockRun {
+public:
+    BlockRun() : m_memory(0, 0)
+    {
+        m_memory.SetLayoutRecordFactory(&m_maker);
+        m_previousPool = m_memory.SetCurrentPool(&m_pool);
+        m_page.Start();
+    }
+    ~BlockRun()
+    {
+        ReleaseLayoutStack(m_stack);
+        if (LayoutBox* root = m_page.Info().rootBox) {
+            LayoutBox::ReleaseSubtreeProperties(root);
+            delete root;
+        }
+        m_memory.SetCurrentPool(m_previousPool);
+        m_memory.SetLayoutRecordFactory(nullptr);
+    }
+
+    int Run(int budget)
+    {
+        return m_statuses.emplace_back(LayOutElements(m_page.Document(), m_stack, Info(), m_area, budget));
+    }
+    void Feed(const std::string& piece, bool more) { m_page.Feed(piece, more); }
+    // Pieces of the sizes given (0: the rest), each followed by a run; then runs until done.
+    int LayOut(const std::string& html, const std::vector<size_t>& sizes, int budget)
+    {
+        size_t at = 0;
+        for (size_t i = 0; at < html.size(); ++i) {
+            const size_t size = i < sizes.size() && sizes[i] ? sizes[i] : html.size() - at;
+            const size_t n = std::min(size, html.size() - at);
+            Feed(html.substr(at, n), at + n < html.size());
+            at += n;
+            Run(budget);
+        }
+        int status = m_statuses.empty() ? LAYOUT_BUDGET_USED : m_statuses.back();
+        for (int guard = 0; status == LAYOUT_BUDGET_USED && guard < 100000; ++guard)
+            status = Run(budget);
+        return status;
+    }
+    std::string Dump() { return DumpBoxes(Info().rootBox, Info().pseudo); }
+    // The run information of an 800 x 600 window (its view less the scroll bar).
+    HTMLayoutInfo& Info()
+    {
+        HTMLayoutInfo& info = m_page.Info();
+        info.viewWidth = 784;
+        info.viewHeight = 600;
+        return info;
+    }
+    LinkedList& Stack() { return m_stack; }
+    LogicalDocument& Document() { return m_page.Document(); }
+    const std::vector<int>& Statuses() const { return m_statuses; }
+
+private:
+    LayoutRecordMaker m_maker;
+    MemoryManager m_memory;
+    MemoryPool m_pool;
+    MemoryPool* m_previousPool = nullptr;
+    StyleTestDocument m_page;
+    LinkedList m_stack;
+    std::vector<int> m_statuses;
+
+public:
+    RepaintArea* m_area = nullptr;
+};
+
+std::vector<size_t> Pieces(size_t length, size_t fixed, unsigned seed)
+{
+    std::vector<size_t> sizes;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<size_t> pick(1, 17);
+    for (size_t total = 0; total < length;) {
+        const size_t n = fixed ? fixed : pick(random);
+        sizes.push_back(n);
+        total += n;
+    }
+    return sizes;
+}
+
+class BlockFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(BlockFixture, GivesTheExpectedBoxes)
+{
+    const std::string html = ReadAll(kFolder / (GetParam() + ".html"));
+    const fs::path expectedPath = kFolder / (GetParam() + ".txt");
+    std::string whole;
+    {
+        BlockRun run;
+        ASSERT_EQ(run.LayOut(html, {}, 0), LAYOUT_COMPLETE);
+        whole = run.Dump();
+    }
+    if (tirel::test::UpdateGoldenFiles())
+        std::ofstream(expectedPath, std::ios::binary) << whole;
+    EXPECT_EQ(whole, ReadAll(expectedPath));
+
+    struct Variant {
+        const char* name;
+        size_t fixed;
+        int budget;
+    };
+    const Variant variants[] = {{"one byte pieces", 1, 1000},
+                                {"random pieces", 0, 1000},
+                                {"budget 1", 0, 1},
+                                {"one byte pieces, budget 1", 1, 1}};
+    for (const Variant& v : variants) {
+        BlockRun run;
+        EXPECT_EQ(run.LayOut(html, Pieces(html.size(), v.fixed, 7), v.budget), LAYOUT_COMPLETE) << v.name;
+        EXPECT_EQ(run.Dump(), whole) << v.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BlockFixture, testing::ValuesIn(BlockCases()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+TEST(LayoutRun, WithoutARootElementThereIsNothingToLayOut)
+{
+    BlockRun run;
+    EXPECT_EQ(run.Run(0), LAYOUT_NO_DOCUMENT);
+    EXPECT_EQ(run.Info().rootBox, nullptr);
+}
+
+TEST(LayoutRun, WaitsForStyleSheetsWithOnlyTheRootLevelMade)
+{
+    BlockRun run;
+    run.Feed("<body><div style='height:4px'></div>", false);
+    run.Document().GetData()->styleSheetsLoading = 1;
+    EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_STYLES);
+    ASSERT_NE(run.Info().rootBox, nullptr);
+    EXPECT_EQ(run.Info().rootBox->GetFirstChildBox(), nullptr);
+    EXPECT_EQ(run.Stack().Count(), 1);
+    run.Document().GetData()->styleSheetsLoading = 0;
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_EQ(run.Info().rootBox->GetHeight(), 20);
+}
+
+TEST(LayoutRun, WaitsForTheParserInsideAnOpenElementAndContinuesThere)
+{
+    BlockRun run;
+    run.Feed("<body><div style='height:4px'></div><div style='padding:2px'><div style='height:3px'></div>", true);
+    EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER);
+    const std::string partial = run.Dump();
+    EXPECT_NE(partial.find("block DIV 8 12 768 7"), std::string::npos) << partial;
+    run.Feed("<div style='height:5px'></div></div>", false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_TRUE(run.Stack().Empty());
+    EXPECT_NE(run.Dump().find("block DIV 8 12 768 12"), std::string::npos) << run.Dump();
+}
+
+TEST(LayoutRun, BudgetZeroLaysOutInOneCallAndACompleteRunAnswersAtOnce)
+{
+    BlockRun run;
+    std::string html = "<body>";
+    for (int i = 0; i < 300; ++i)
+        html += "<div style='height:1px'></div>";
+    run.Feed(html, false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_EQ(run.Info().rootBox->GetHeight(), 316);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_EQ(run.Info().rootBox->GetHeight(), 316);
+}
+
+TEST(LayoutRun, ABudgetFinishesAtMostOneLevelMorePerCall)
+{
+    BlockRun run;
+    std::string html = "<body>";
+    for (int i = 0; i < 50; ++i)
+        html += "<div></div>";
+    run.Feed(html, false);
+    // 50 DIVs, BODY, the root element and one blank text level at most: without the budget
+    // the walk finishes them in one call; with budget 10 each call finishes 11.
+    int calls = 0;
+    int status = LAYOUT_BUDGET_USED;
+    while (status == LAYOUT_BUDGET_USED && calls < 100) {
+        status = run.Run(10);
+        ++calls;
+    }
+    EXPECT_EQ(status, LAYOUT_COMPLETE);
+    EXPECT_EQ(calls, 5);
+}
+
+TEST(LayoutRun, AStoppedRunShowsTheSizesSoFar)
+{
+    BlockRun run;
+    std::string html = "<body><div style='padding:1px'>";
+    for (int i = 0; i < 20; ++i)
+        html += "<div style='height:2px'></div>";
+    run.Feed(html + "</div>", false);
+    EXPECT_EQ(run.Run(5), LAYOUT_BUDGET_USED);
+    const LayoutBox* outer = run.Info().rootBox->GetFirstChildBox()->GetFirstChildBox()->GetFirstChildBox();
+    ASSERT_NE(outer, nullptr);
+    const LayoutBox* last = outer->GetLastChildBox();
+    ASSERT_NE(last, nullptr);
+    EXPECT_GE(outer->GetHeight(), last->GetY() + last->GetHeight());
+}
+
+TEST(LayoutRun, HasLaidOutFollowsTheWalk)
+{
+    BlockRun run;
+    run.Feed("<body><div id=a></div><div id=b><div id=c></div></div>", true);
+    const HtmlElement* body = run.Document().GetRoot()->FirstChildElement();
+    while (body && body->IsText())
+        body = body->NextSiblingElement();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(HasLaidOut(run.Stack(), LAYOUT_NO_DOCUMENT, body));
+    EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER);
+    EXPECT_TRUE(HasLaidOut(run.Stack(), LAYOUT_WAIT_FOR_PARSER, body));
+    EXPECT_TRUE(HasLaidOut(run.Stack(), LAYOUT_COMPLETE, nullptr));
+    run.Feed("<div id=d></div>", false);
+    const HtmlElement* last = body->LastChild() ? static_cast<const HtmlElement*>(body->LastChild()) : nullptr;
+    ASSERT_NE(last, nullptr);
+    EXPECT_FALSE(HasLaidOut(run.Stack(), LAYOUT_WAIT_FOR_PARSER, last));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutRun, AThousandNestedElementsLayOutAndDeleteWithoutDeepRecursion)
+{
+    BlockRun run;
+    std::string html = "<body>";
+    for (int i = 0; i < 1000; ++i)
+        html += "<div style='padding-top:1px'>";
+    run.Feed(html, false);
+    int status = LAYOUT_BUDGET_USED;
+    for (int calls = 0; status == LAYOUT_BUDGET_USED && calls < 10000; ++calls)
+        status = run.Run(100);
+    EXPECT_EQ(status, LAYOUT_COMPLETE);
+    EXPECT_TRUE(run.Stack().Empty());
+    EXPECT_GE(run.Info().rootBox->GetHeight(), 16);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutRun, ReportsTheRectangleTheNewBoxesCoverInsideTheArea)
+{
+    BlockRun run;
+    RepaintArea area(0, 0, 784, 20);
+    run.m_area = &area;
+    run.Feed("<body><div style='height:100px'></div>", false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_EQ(LayoutBox::GetRepaintArea(), nullptr);
+    int left = -1, right = -1;
+    int32_t top = -1, bottom = -1;
+    ASSERT_TRUE(area.GetRect(&left, &top, &right, &bottom));
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(right, 784);
+    EXPECT_EQ(bottom, 20);
+}
+
+struct AreaCase {
+    const char* name;
+    int x;
+    int32_t y;
+    int w;
+    int32_t h;
+    bool grew;
+    bool inside;
+    int left;
+    int32_t top;
+    int right;
+    int32_t bottom;
+};
+
+// The area is (10, 100) to (210, 300).
+const AreaCase kAreaCases[] = {
+    {"zero_height_adds_nothing", 20, 120, 50, 0, false, false, 0, 0, 0, 0},
+    {"zero_width_adds_nothing", 20, 120, 0, 5, false, false, 0, 0, 0, 0},
+    {"inside_is_relative_to_the_origin", 20, 120, 50, 5, true, true, 10, 20, 60, 25},
+    {"clipped_to_the_area", 0, 50, 400, 400, true, true, 0, 0, 200, 200},
+    {"below_the_area_widens_only_top_and_bottom", 20, 400, 50, 5, true, false, 0, 0, 0, 0},
+    {"right_of_the_area_is_clipped_away", 300, 120, 50, 5, true, false, 0, 0, 0, 0},
+};
+
+class RepaintAreaAdd : public testing::TestWithParam<AreaCase> {};
+
+TEST_P(RepaintAreaAdd, AccumulatesAndClips)
+{
+    const AreaCase& c = GetParam();
+    RepaintArea area(10, 100, 200, 200);
+    EXPECT_EQ(area.Add(c.x, c.y, c.w, c.h), c.grew);
+    int left = 0, right = 0;
+    int32_t top = 0, bottom = 0;
+    ASSERT_EQ(area.GetRect(&left, &top, &right, &bottom), c.inside);
+    if (c.inside) {
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(top, c.top);
+        EXPECT_EQ(right, c.right);
+        EXPECT_EQ(bottom, c.bottom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RepaintAreaAdd, testing::ValuesIn(kAreaCases),
+                         [](const testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+
+TEST(RepaintAreaAdd, ABoxBelowTheAreaLeavesTheSidesAlone)
+{
+    RepaintArea area(0, 0, 100, 100);
+    EXPECT_TRUE(area.Add(40, 20, 10, 10));
+    EXPECT_TRUE(area.Add(0, 500, 100, 10));
+    int left = 0, right = 0;
+    int32_t top = 0, bottom = 0;
+    ASSERT_TRUE(area.GetRect(&left, &top, &right, &bottom));
+    EXPECT_EQ(left, 40);
+    EXPECT_EQ(right, 50);
+    EXPECT_EQ(top, 20);
+    EXPECT_EQ(bottom, 100);
+}
+
+}  // namespace
