@@ -31,6 +31,8 @@ else
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# The system libraries' own leaks (fontconfig under Qt's fonts) are not ours to report.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export QT_QPA_PLATFORM=offscreen
 
