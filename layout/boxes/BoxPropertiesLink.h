@@ -13,6 +13,13 @@ struct BoxStyle;
 // A missing record answers the defaults: no style, visible, descent and ascent 0, "baseline".
 class BoxPropertiesLink {
 public:
+    BoxPropertiesLink() = default;
+    // A box deleted while it is still being laid out gives its full record back, so that no
+    // way of dropping a box loses one; compact records stay in the pool.
+    ~BoxPropertiesLink() { ReleaseFull(); }
+    BoxPropertiesLink(const BoxPropertiesLink&) = delete;
+    BoxPropertiesLink& operator=(const BoxPropertiesLink&) = delete;
+
     // A full record from the memory manager, copied from `from` when given, with the
     // geometry's descent and ascent.
     void MakeFull(const LayoutProperties* from, const BoxGeometry* geometry);
