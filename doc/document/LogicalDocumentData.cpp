@@ -9,7 +9,6 @@
 #include "doc/css/CssStyleSheet.h"
 #include "doc/document/DocumentHost.h"
 #include "doc/tree/HtmlElement.h"
-#include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -186,16 +185,7 @@ void LogicalDocumentData::LoadLinkedStyleSheet(HtmlElement* link)
         --styleSheetsLoading;
         link->SetAttr(*this, ATTR_TEXT_LOADING, ATTR_TYPE_FLAG, 0, false);
         link->SetAttr(*this, ATTR_LINK_HANDLED, ATTR_TYPE_FLAG, 1, false);
-        UrlLoadState* state = record->GetRep(true)->GetLoadState();
-        std::unique_ptr<UrlDataReader> reader(state ? state->CreateDataReader(nullptr, true) : nullptr);
-        while (reader) {
-            bool more = false;
-            const size_t n = reader->ReadData(more);
-            if (n == 0)
-                break;
-            link->AppendStyleText(*this, reader->GetBuffer(), n);
-            reader->ConsumeData(n);
-        }
+        link->AppendStoredText(*this, record->GetRep(true));
         link->ParseStyleText(this, false, xml);
         return;
     }

@@ -23,8 +23,9 @@ namespace {
 
 constexpr int kRawTextWait = 2000;  // SCRIPT text is kept in pieces beyond this
 
-// Appends everything the record stores to the element's text.
-void ReadStoredSource(HtmlElement* script, LogicalDocumentData& data, UrlRecord* record)
+}  // namespace
+
+void HtmlElement::AppendStoredText(LogicalDocumentData& data, UrlRecord* record)
 {
     UrlLoadState* state = record->GetLoadState();
     std::unique_ptr<UrlDataReader> reader(state ? state->CreateDataReader(nullptr, true) : nullptr);
@@ -35,12 +36,10 @@ void ReadStoredSource(HtmlElement* script, LogicalDocumentData& data, UrlRecord*
         const size_t n = reader->ReadData(more);
         if (n == 0)
             break;
-        script->AppendStyleText(data, reader->GetBuffer(), n);
+        AppendStyleText(data, reader->GetBuffer(), n);
         reader->ConsumeData(n);
     }
 }
-
-}  // namespace
 
 bool HtmlElement::PrepareScriptSource(LogicalDocumentData& data)
 {
@@ -69,7 +68,7 @@ bool HtmlElement::PrepareScriptSource(LogicalDocumentData& data)
         }
     }
     if (record->GetLoadStatus(true) == URL_LOADED && !refused)
-        ReadStoredSource(this, data, record->GetRep(true));
+        AppendStoredText(data, record->GetRep(true));
     data.waitingForScript = false;
     return true;
 }

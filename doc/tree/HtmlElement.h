@@ -19,6 +19,7 @@ class FormValueList;
 class EventDocument;
 class ScriptProgram;
 class Url;
+class UrlRecord;
 struct LogicalDocumentData;
 struct TextData;
 struct TokenAttribute;
@@ -292,6 +293,8 @@ public:
     {
         AppendCollectedText(data, text, length);
     }
+    // Appends everything the record stores (a loaded SRC or linked sheet) to the collected text.
+    void AppendStoredText(LogicalDocumentData& data, UrlRecord* record);
     CssStyleSheet* GetStyleSheet() const;
 
     // Runs the default action of the event (EventDocument's codes) on the first element on
