@@ -17,7 +17,7 @@
 #include "core/messages/DelayedMessageHandler.h"
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
-#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/properties/LayoutRecordMaker.h"
 #include "layout/devices/FontAttributesMaker.h"
 #include "doc/style/FontAttributesFactory.h"
 #include "core/dialogs/MessageBoxHost.h"

@@ -1,7 +1,7 @@
 // bench/bench_LayoutElements.cpp
 // The layout walk over many sibling and nested blocks, in budgeted runs and in one run: time per element.
 #include "core/containers/LinkedList.h"
-#include "layout/boxes/LayoutBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"

@@ -2,11 +2,11 @@
 // Measuring a page's words through the device against the toolkit's own measuring, and making and freeing box trees in a pool.
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
-#include "layout/boxes/BlockBox.h"
-#include "layout/boxes/LayoutBox.h"
-#include "layout/boxes/LayoutRecordMaker.h"
-#include "layout/boxes/LineBox.h"
-#include "layout/boxes/OwnTextBox.h"
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/properties/LayoutRecordMaker.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/devices/OutputDevice.h"
 
 #include <QApplication>

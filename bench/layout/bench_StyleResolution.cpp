@@ -12,7 +12,7 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
-#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/properties/LayoutRecordMaker.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutHost.h"

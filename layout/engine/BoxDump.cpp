@@ -5,8 +5,8 @@
 #include "doc/dumps/CascadeDump.h"
 #include "doc/text/DumpText.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/boxes/LayoutBox.h"
-#include "layout/boxes/ListMarkerBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/inline/ListMarkerBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/memory/MemoryManager.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/boxes/LayoutBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <QFont>

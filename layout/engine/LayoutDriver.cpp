@@ -6,9 +6,9 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/boxes/BlockBox.h"
-#include "layout/boxes/LayoutProperties.h"
-#include "layout/boxes/RepaintArea.h"
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/properties/LayoutProperties.h"
+#include "layout/boxes/tree/RepaintArea.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 

@@ -7,7 +7,7 @@
 #include "core/memory/MemoryPool.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/style/BoxStyle.h"
-#include "layout/boxes/LayoutProperties.h"
+#include "layout/properties/LayoutProperties.h"
 #include "doc/dumps/CascadeDump.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/TextData.h"

@@ -4,7 +4,7 @@
 
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
-#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/properties/LayoutRecordMaker.h"
 
 #include <gtest/gtest.h>
 

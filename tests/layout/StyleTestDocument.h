@@ -12,7 +12,7 @@
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
 #include "doc/style/SystemFontList.h"
-#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/properties/LayoutRecordMaker.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutHost.h"
 #include "layout/engine/LayoutSettings.h"

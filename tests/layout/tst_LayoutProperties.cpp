@@ -1,8 +1,8 @@
 // tests/layout/tst_LayoutProperties.cpp
 // Full and compact property records, their insets, link-state styles and deep copies of box styles.
 #include "doc/style/BoxStyle.h"
-#include "layout/boxes/CopyBoxStyle.h"
-#include "layout/boxes/LayoutProperties.h"
+#include "layout/properties/CopyBoxStyle.h"
+#include "layout/properties/LayoutProperties.h"
 #include "tests/layout/PoolFixture.h"
 #include "tests/support/TestNames.h"
 #include "url/registry/Url.h"

@@ -1,6 +1,6 @@
 // tests/layout/tst_ListMarkerText.cpp
 // The marker texts of list numbers in each list style, with and without a suffix.
-#include "layout/boxes/ListMarkerText.h"
+#include "layout/boxes/inline/ListMarkerText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
-#include "layout/boxes/LayoutRecordMaker.h"
+#include "layout/properties/LayoutRecordMaker.h"
 #include "layout/devices/OffscreenDeviceView.h"
 #include "layout/devices/FontAttributesMaker.h"
 #include "layout/devices/HandCursor.h"

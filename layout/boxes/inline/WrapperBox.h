@@ -1,0 +1,25 @@
+// layout/boxes/inline/WrapperBox.h
+// The horizontal block around a replaced element that has margins, borders or padding.
+#pragma once
+
+#include "layout/boxes/block/BlockBox.h"
+
+// Its text decoration takes flag bits 11-14, so its own decoration flag is kept beside the
+// flag word: the two never overwrite each other.
+class WrapperBox : public BlockBox {
+public:
+    WrapperBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry,
+               const LayoutProperties* properties);
+    explicit WrapperBox(const WrapperBox& source);
+
+    int GetType() const override { return KindWrapper; }
+    bool IsOutOfFlow() const override { return false; }
+    void SetOutOfFlow(bool) override {}
+    bool GetDecorationFlag() const override { return m_decorationFlag; }
+    void SetDecorationFlag() override { m_decorationFlag = true; }
+    int GetTextDecoration() const override { return (m_flags & FlagDecorationMask) >> 11; }
+    void SetTextDecoration(int bits) override;
+
+private:
+    bool m_decorationFlag = false;
+};

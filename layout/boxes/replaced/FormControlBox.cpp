@@ -1,0 +1,35 @@
+// layout/boxes/replaced/FormControlBox.cpp
+// Making and copying form-control boxes.
+#include "layout/boxes/replaced/FormControlBox.h"
+
+#include "doc/tree/HtmlElement.h"
+#include "layout/properties/LayoutValues.h"
+
+namespace {
+
+constexpr int kHiddenInput = 6;
+
+}  // namespace
+
+FormControlBox::FormControlBox(HtmlElement* element, LayoutBox* parent, FormObject* formObject,
+                               const BoxGeometry* geometry, const LayoutProperties* properties, bool whiteSpace)
+    : InlineBox(element, parent, geometry, properties),
+      m_formObject(formObject)
+{
+    if (whiteSpace)
+        m_flags |= FlagBit3;
+    if (element && element->Type() == HE_INPUT && element->GetInputType() == kHiddenInput)
+        m_properties.SetVerticalAlign(LayoutValues::kTop, 0);
+    PlaceAfterPrevious(false);
+}
+
+FormControlBox::FormControlBox(FormControlBox& source) : InlineBox(source), m_formObject(source.TakeFormObject())
+{
+}
+
+FormObject* FormControlBox::TakeFormObject()
+{
+    FormObject* formObject = m_formObject;
+    m_formObject = nullptr;
+    return formObject;
+}

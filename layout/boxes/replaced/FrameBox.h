@@ -1,0 +1,21 @@
+// layout/boxes/replaced/FrameBox.h
+// The box of an IFRAME or OBJECT frame; the layout engine gives it its frame.
+#pragma once
+
+#include "layout/boxes/inline/InlineBox.h"
+
+class FrameElement;
+
+class FrameBox : public InlineBox {
+public:
+    // No frame yet; placed.
+    FrameBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry);
+    explicit FrameBox(const FrameBox& source) : InlineBox(source), m_frame(source.m_frame) {}
+
+    int GetType() const override { return KindFrame; }
+    FrameElement* GetFrame() const { return m_frame; }
+    void SetFrame(FrameElement* frame) { m_frame = frame; }
+
+private:
+    FrameElement* m_frame = nullptr;
+};

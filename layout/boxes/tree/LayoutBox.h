@@ -1,0 +1,220 @@
+// layout/boxes/tree/LayoutBox.h
+// The base of every layout box: position, width, the flag word, the shared virtual interface and pooled allocation.
+#pragma once
+
+#include "core/containers/TreeNode.h"
+
+#include <cstddef>
+#include <cstdint>
+
+class BoxProperties;
+class HtmlElement;
+class LayoutProperties;
+class RepaintArea;
+struct BoxStyle;
+
+// What a box constructor is told by the layout engine about the box's size.
+struct BoxGeometry {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t descent = 0;
+    int32_t ascent = 0;       // from the box's top to its baseline
+    int32_t fixedWidth = 0;   // 1: the width is fixed
+    int32_t fixedHeight = 0;  // 1: the height is fixed
+};
+
+// Boxes are kept in their parent's child list (TreeNode). Positions are relative to the
+// parent box. Every concrete box is allocated from the memory manager's current pool (the heap
+// when none is current) and must be deleted while that pool is current. Deleting a box deletes
+// its whole subtree, without recursion; it does not unlink the box from its parent.
+class LayoutBox : public TreeNode {
+public:
+    enum Kind {
+        KindBlock = 1,
+        KindLine = 2,
+        KindText = 3,
+        KindImage = 4,
+        KindFormControl = 5,
+        KindEmbed = 6,
+        KindRule = 8,
+        KindAltText = 9,
+        KindListMarker = 10,
+        KindWrapper = 11,
+        KindPage = 12,
+        KindPageSet = 13,
+        KindFrame = 14
+    };
+
+    // Bits of the flag word; several bits mean different things in different classes.
+    enum Flag : uint16_t {
+        FlagVertical = 1u << 0,
+        FlagFixedWidth = 1u << 1,
+        FlagFixedHeight = 1u << 2,
+        FlagBit3 = 1u << 3,  // white-space (text), constructor flag (image, form control), fixed (block)
+        FlagReducedFont = 1u << 4,
+        FlagBit5 = 1u << 5,           // starts a word (text), clipped (block, wrapper)
+        FlagTransformMask = 3u << 6,  // text-transform of text boxes
+        FlagRightToLeft = 1u << 7,    // lines
+        FlagPainted = 1u << 8,
+        FlagCollapse = 1u << 9,
+        FlagNotCounted = 1u << 10,
+        FlagBit11 = 1u << 11,             // decoration flag (block), shaded (rule)
+        FlagBit12 = 1u << 12,             // out of flow (block), thin (rule), lowered widget (form control)
+        FlagDecorationMask = 0xFu << 11,  // text decoration of text boxes, lines and wrappers
+        FlagClosed = 1u << 15
+    };
+
+    // Text-decoration bits.
+    enum Decoration {
+        DecorationUnderline = 1,
+        DecorationLineThrough = 2,
+        DecorationOverline = 4,
+        DecorationBlink = 8
+    };
+
+    ~LayoutBox() override;
+
+    static void* operator new(size_t size);
+    static void operator delete(void* pointer, size_t size);
+
+    // Geometry as stored (no repaint report).
+    int GetX() const { return m_x; }
+    int GetY() const { return m_y; }
+    int GetWidth() const { return m_width; }
+    void SetX(int x);
+    void SetY(int y);
+    void SetWidth(int width);
+    uint16_t GetFlags() const { return m_flags; }
+    bool HasFlag(uint16_t flag) const { return (m_flags & flag) != 0; }
+    void SetFlag(uint16_t flag, bool on);
+    bool IsVertical() const { return HasFlag(FlagVertical); }
+    bool IsClosed() const { return HasFlag(FlagClosed); }
+
+    // The box whose child list holds this one; null for a root.
+    LayoutBox* GetParentBox() const;
+    LayoutBox* GetFirstChildBox() const { return static_cast<LayoutBox*>(FirstChild()); }
+    LayoutBox* GetLastChildBox() const { return static_cast<LayoutBox*>(LastChild()); }
+    LayoutBox* GetNextBox() const { return static_cast<LayoutBox*>(NextSibling()); }
+    LayoutBox* GetPrevBox() const { return static_cast<LayoutBox*>(PrevSibling()); }
+
+    // Appends the box as the last child of `parent`.
+    void Into(LayoutBox* parent);
+    // Forgets the sibling links, the list and the children without deleting anything.
+    void ResetLinks();
+
+    // Hands the full property records of every descendant, then of the box, back to the memory
+    // manager; the boxes then hold no record. For unfinished boxes about to be dropped.
+    static void ReleaseSubtreeProperties(LayoutBox* box);
+    // Hands the box's own full record back (nothing for a compact record or none).
+    virtual void ReleaseFullProperties() {}
+
+    // Places the box after its previous in-flow, closed sibling, inside the parent's insets;
+    // run once at the end of the most derived constructor. Margins are not collapsed yet.
+    void PlaceAfterPrevious(bool collapse);
+
+    // The area that geometry changes are reported to during a layout run (null otherwise).
+    static RepaintArea* GetRepaintArea();
+    static void SetRepaintArea(RepaintArea* area);
+
+    // Position in document coordinates (the sum of the positions up to the root).
+    int GetAbsX() const;
+    int32_t GetAbsY() const;
+    // Boxes with the block flag stack their children; the others place them side by side.
+    bool HasBlockFlag() const { return IsVertical(); }
+    // Where content goes next: the right edge of the last in-flow child (side by side), the
+    // bottom of the last in-flow child (blocks); the start inside the insets without one.
+    int GetNextX() const;
+    int32_t GetNextY() const;
+    // The bottom of the content so far (blocks), else y.
+    int32_t GetBottomY() const;
+    // The width left for content: the width less the insets (less the children's extent
+    // for boxes that place side by side).
+    int GetFreeWidth() const;
+    // Grows (or, when closing, sets) the size to the content; keepWidth leaves the width.
+    virtual void FitToContent(bool closing, bool keepWidth);
+    // Marks the box closed and sizes it from its children; a root box adds its bottom inset
+    // and finishes its last children.
+    void Close();
+    // Closes the chain of last in-flow children and finishes each.
+    void CloseLastChildren();
+    // Applies the margins and hands the full record back, keeping a compact one.
+    virtual void Finish();
+    // Moves the box by its top and left margins and shrinks it by all four.
+    void ApplyMargins(const LayoutProperties& properties);
+    // The box's insets from its full record (0 without one).
+    void GetInsets(int* top, int* left, int* right, int* bottom) const;
+
+    virtual int GetType() const = 0;
+    virtual int32_t GetHeight() const { return 0; }
+    virtual void SetHeight(int32_t height) = 0;
+    virtual int GetTextDecoration() const { return 0; }
+    virtual void SetTextDecoration(int /*bits*/) {}
+    virtual int GetTextTransform() const { return 0; }
+    virtual void SetTextTransform(int /*value*/) {}
+    virtual bool IsOutOfFlow() const { return false; }
+    virtual void SetOutOfFlow(bool /*on*/) {}
+    virtual bool GetCollapseFlag() const { return HasFlag(FlagCollapse); }
+    virtual bool IsClipped() const { return false; }
+    virtual void SetClipped() {}
+    virtual bool GetDecorationFlag() const { return false; }
+    virtual void SetDecorationFlag() {}
+    virtual bool IsContainer() const { return false; }
+    virtual bool IsInlineBox() const { return false; }
+    // No style, or a style whose visibility is "visible".
+    virtual bool IsVisible() const { return true; }
+    virtual HtmlElement* GetHtmlElement() const { return nullptr; }
+    virtual int GetDescent() const { return 0; }
+    virtual int GetAscent() const { return 0; }
+    virtual void SetDescentAscent(int /*descent*/, int /*ascent*/) {}
+    // The vertical-align keyword ("baseline" by default); the offset goes to `offset`.
+    virtual int GetVerticalAlign(int* offset) const;
+    // The full record, null when the box has none or only the compact one.
+    virtual LayoutProperties* GetLayoutProperties() const { return nullptr; }
+    // Some text box in the subtree holds a white-space character.
+    virtual bool ContainsBlank() const;
+    // The first inline box of the subtree; list markers only when asked for.
+    virtual LayoutBox* GetFirstLeaf(bool includeMarkers);
+    virtual LayoutBox* GetLastLeaf();
+    virtual LayoutBox* GetLastTextBox();
+    virtual LayoutBox* GetFirstTextBox();
+    virtual LayoutBox* GetFirstTextLeaf() { return GetFirstTextBox(); }
+    virtual const char* GetTextPointer() const { return nullptr; }
+    virtual int GetTextLength() const { return 0; }
+    virtual int GetImageFlag() const { return 0; }
+    // Copies the given full record into the box's own one.
+    virtual void SetLayoutProperties(const LayoutProperties* /*properties*/) {}
+    virtual void SetStyle(BoxStyle* /*style*/) {}
+    virtual bool HasBounds() const { return false; }
+    virtual void ResetBounds() {}
+    // The box moved by (dx, dy): its bounds record moves with it.
+    virtual void Moved(int /*dx*/, int /*dy*/) {}
+    // The bounds record (true) or the box's own rectangle (false), in the parent's coordinates.
+    virtual bool GetRect(int* x0, int32_t* y0, int* x1, int32_t* y1) const;
+    virtual void AddToBounds(int /*x0*/, int32_t /*y0*/, int /*x1*/, int32_t /*y1*/) {}
+    // The rectangle overlaps the box (or its bounds record), edges not counted.
+    virtual bool Intersects(int x0, int32_t y0, int x1, int32_t y1) const;
+    // The image index the box needs: its style's background image when it has one, else 0.
+    virtual int GetImage() const;
+    virtual BoxStyle* GetStyle() const { return nullptr; }
+    virtual bool IsFixed() const { return false; }
+    // The width less the horizontal insets of the full record (margins, paddings, borders);
+    // the whole width once the box keeps only its compact record.
+    int GetContentWidth() const;
+    virtual void SetFixed(bool /*on*/) {}
+
+protected:
+    // Adds the strip (document coordinates) to the active area when the box's parent has been
+    // painted, or always with `evenWithoutParent` for a root box; the box is then no longer
+    // painted when the area grew.
+    void ReportChange(int x, int32_t y, int width, int32_t height, bool evenWithoutParent = false);
+
+    LayoutBox(LayoutBox* parent, bool vertical, const BoxGeometry* geometry);
+    // The copy constructors copy x, y, width and flags, never links.
+    explicit LayoutBox(const LayoutBox& source);
+
+    int16_t m_x = 0;
+    bool m_fromHeap = false;  // allocated on the heap rather than in a pool
+    int32_t m_y = 0;
+    int16_t m_width = 0;
+    uint16_t m_flags = 0;
+};

@@ -1,0 +1,345 @@
+// layout/boxes/tree/LayoutBoxPlacement.cpp
+// Where boxes go after their previous siblings, how they grow to their content, close and give up their margins.
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/inline/InlineBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/properties/LayoutProperties.h"
+#include "layout/properties/LayoutValues.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/boxes/tree/RepaintArea.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+bool IsInFlow(const LayoutBox* box)
+{
+    return !box->IsOutOfFlow();
+}
+
+LayoutBox* LastInFlowChild(const LayoutBox* box)
+{
+    for (LayoutBox* c = box->GetLastChildBox(); c; c = c->GetPrevBox()) {
+        if (IsInFlow(c))
+            return c;
+    }
+    return nullptr;
+}
+
+// The rectangle (x, y, x + width, y + height) lies partly outside (0, 0, w, h).
+bool SticksOut(const LayoutBox* c, int w, int32_t h)
+{
+    int x0 = 0, x1 = 0;
+    int32_t y0 = 0, y1 = 0;
+    c->GetRect(&x0, &y0, &x1, &y1);
+    return x0 < 0 || y0 < 0 || x1 > w || y1 > h;
+}
+
+RepaintArea* g_repaintArea = nullptr;
+
+}  // namespace
+
+RepaintArea* LayoutBox::GetRepaintArea()
+{
+    return g_repaintArea;
+}
+
+void LayoutBox::SetRepaintArea(RepaintArea* area)
+{
+    g_repaintArea = area;
+}
+
+void LayoutBox::ReportChange(int x, int32_t y, int width, int32_t height, bool evenWithoutParent)
+{
+    if (!g_repaintArea)
+        return;
+    const LayoutBox* parent = GetParentBox();
+    if (parent ? !parent->HasFlag(FlagPainted) : !evenWithoutParent)
+        return;
+    if (g_repaintArea->Add(x, y, width, height))
+        SetFlag(FlagPainted, false);
+}
+
+int LayoutBox::GetAbsX() const
+{
+    int x = 0;
+    for (const LayoutBox* b = this; b; b = b->GetParentBox())
+        x += b->m_x;
+    return x;
+}
+
+int32_t LayoutBox::GetAbsY() const
+{
+    int32_t y = 0;
+    for (const LayoutBox* b = this; b; b = b->GetParentBox())
+        y += b->m_y;
+    return y;
+}
+
+void LayoutBox::GetInsets(int* top, int* left, int* right, int* bottom) const
+{
+    if (const LayoutProperties* p = GetLayoutProperties()) {
+        p->GetInsets(top, left, right, bottom);
+        return;
+    }
+    *top = *left = *right = *bottom = 0;
+}
+
+void LayoutBox::PlaceAfterPrevious(bool /*collapse*/)
+{
+    LayoutBox* parent = GetParentBox();
+    if (!parent) {
+        SetX(0);
+        SetY(0);
+        if (g_repaintArea)
+            g_repaintArea->Add(0, 0, m_width, GetHeight());
+        return;
+    }
+    // The nearest previous sibling in flow and closed; a page takes its neighbour.
+    LayoutBox* previous = GetPrevBox();
+    if (GetType() != KindPage) {
+        while (previous && (previous->IsOutOfFlow() || !previous->IsClosed()))
+            previous = previous->GetPrevBox();
+    }
+    int x = 0;
+    int32_t y = 0;
+    const bool block = parent->HasBlockFlag();
+    if (previous) {
+        if (block)
+            y = previous->GetY() + previous->GetHeight();
+        else
+            x = previous->GetX() + previous->GetWidth();
+    }
+    int top = 0, left = 0, right = 0, bottom = 0;
+    parent->GetInsets(&top, &left, &right, &bottom);
+    if (!previous || !block)
+        y += top;
+    if (!previous || block)
+        x += left;
+    SetX(x);
+    SetY(y);
+    if (g_repaintArea && parent->HasFlag(FlagPainted))
+        g_repaintArea->Add(GetAbsX(), GetAbsY(), m_width, GetHeight());
+}
+
+int LayoutBox::GetNextX() const
+{
+    if (HasBlockFlag())
+        return 0;
+    if (const LayoutBox* c = LastInFlowChild(this))
+        return c->GetX() + c->GetWidth();
+    int top = 0, left = 0, right = 0, bottom = 0;
+    GetInsets(&top, &left, &right, &bottom);
+    return left;
+}
+
+int32_t LayoutBox::GetNextY() const
+{
+    if (!HasBlockFlag())
+        return 0;
+    if (const LayoutBox* c = LastInFlowChild(this))
+        return c->GetY() + c->GetHeight();
+    int top = 0, left = 0, right = 0, bottom = 0;
+    GetInsets(&top, &left, &right, &bottom);
+    return top;
+}
+
+int32_t LayoutBox::GetBottomY() const
+{
+    if (!HasBlockFlag())
+        return m_y;
+    if (IsClosed())
+        return m_y + GetHeight();
+    const LayoutBox* c = LastInFlowChild(this);
+    return m_y + (c ? c->GetBottomY() : 0);
+}
+
+int LayoutBox::GetFreeWidth() const
+{
+    int top = 0, left = 0, right = 0, bottom = 0;
+    GetInsets(&top, &left, &right, &bottom);
+    if (!HasBlockFlag()) {
+        if (const LayoutBox* c = GetLastChildBox())
+            return m_width - (c->GetX() + c->GetWidth()) - right;
+    }
+    return m_width - left - right;
+}
+
+void LayoutBox::FitToContent(bool closing, bool keepWidth)
+{
+    int top = 0, left = 0, right = 0, bottom = 0;
+    GetInsets(&top, &left, &right, &bottom);
+    const bool block = HasBlockFlag();
+    if (!keepWidth && !HasFlag(FlagFixedWidth)) {
+        if (!block) {
+            const LayoutBox* c = GetLastChildBox();
+            const int w = c ? c->GetX() + c->GetWidth() + right : left + right;
+            if (closing || w > m_width)
+                SetWidth(w);
+        } else {
+            int widest = 0;
+            for (const LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+                if (!c->HasFlag(FlagNotCounted))
+                    widest = std::max(widest, c->GetX() + c->GetWidth());
+            }
+            SetWidth(widest + right);
+        }
+    }
+    if (HasFlag(FlagFixedHeight))
+        return;
+    int32_t height = GetHeight();
+    if (!block) {
+        if (GetType() != KindBlock)
+            return;
+        for (const LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+            if (!c->HasFlag(FlagNotCounted))
+                height = std::max(height, c->GetY() + c->GetHeight() + bottom);
+        }
+    } else if (LayoutBox* c = LastInFlowChild(this)) {
+        if (!c->IsClosed()) {
+            if (closing)
+                c->Close();
+            else
+                c->FitToContent(false, keepWidth);
+        }
+        height = std::max(height, c->GetY() + c->GetHeight() + bottom);
+    } else {
+        height = std::max(height, static_cast<int32_t>(top + bottom));
+    }
+    if (height != GetHeight())
+        SetHeight(height);
+}
+
+void LineBox::FitToContent(bool closing, bool keepWidth)
+{
+    if (keepWidth || HasFlag(FlagFixedWidth))
+        return;
+    if (const LayoutBox* c = GetLastChildBox()) {
+        const int w = c->GetX() + c->GetWidth();
+        if (closing || w > m_width)
+            SetWidth(w);
+    }
+}
+
+void LayoutBox::Close()
+{
+    LayoutBox* parent = GetParentBox();
+    if (!IsClosed()) {
+        const int type = GetType();
+        if ((type == KindBlock || type == KindLine) && IsInFlow(this) && parent) {
+            LayoutBox* previous = GetPrevBox();
+            while (previous && previous->IsOutOfFlow())
+                previous = previous->GetPrevBox();
+            if (previous && previous->IsClosed())
+                previous->CloseLastChildren();
+        }
+        SetFlag(FlagClosed, true);
+        FitToContent(true, false);
+        if (type == KindBlock && parent) {
+            LayoutBox* last = HasBlockFlag() ? LastInFlowChild(this) : nullptr;
+            for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+                if (IsInFlow(c) && c != last)
+                    c->Finish();
+            }
+        }
+    }
+    if (!parent || parent->GetType() == KindPage) {
+        const LayoutProperties* p = GetLayoutProperties();
+        SetHeight(GetHeight() + (p ? p->GetBottomInset() : 0));
+        CloseLastChildren();
+        Finish();
+    }
+}
+
+void LayoutBox::CloseLastChildren()
+{
+    // Without recursion: a chain of nested last children can be as deep as the element tree.
+    std::vector<LayoutBox*> chain;
+    for (LayoutBox* c = LastInFlowChild(this); c; c = LastInFlowChild(c))
+        chain.push_back(c);
+    while (!chain.empty()) {
+        chain.back()->Finish();
+        chain.pop_back();
+    }
+}
+
+void LayoutBox::Finish()
+{
+    const int type = GetType();
+    const bool block = type == KindBlock || type == KindWrapper;
+    LayoutProperties* full = GetLayoutProperties();
+    if (!full || (!block && !IsInlineBox()))
+        return;
+    ApplyMargins(*full);
+    if (full->relativeTop != LayoutValues::kUnsetLength)
+        SetY(m_y + full->relativeTop);
+    if (full->relativeLeft != LayoutValues::kUnsetLength)
+        SetX(m_x + full->relativeLeft);
+    BoxProperties* compact = full->MakeCompact();
+    if (block)
+        static_cast<BlockBox*>(this)->SetPropertiesRecord(compact);
+    else
+        static_cast<InlineBox*>(this)->SetPropertiesRecord(compact);
+    LayoutProperties::Release(full);
+}
+
+void LineBox::Finish()
+{
+    bool added = false;
+    for (const LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+        if (SticksOut(c, m_width, GetHeight())) {
+            int x0 = 0, x1 = 0;
+            int32_t y0 = 0, y1 = 0;
+            c->GetRect(&x0, &y0, &x1, &y1);
+            AddToBounds(x0 + m_x, y0 + m_y, x1 + m_x, y1 + m_y);
+            added = true;
+        }
+    }
+    if (added)
+        AddToBounds(m_x, m_y, m_x + m_width, m_y + GetHeight());
+}
+
+void LayoutBox::ApplyMargins(const LayoutProperties& p)
+{
+    int32_t h = GetHeight();
+    int w = m_width;
+    const int t = p.marginTop;
+    const int l = p.marginLeft;
+    if (t) {
+        SetY(m_y + t);
+        h -= t;
+    }
+    h -= p.marginBottom;
+    if (l) {
+        SetX(m_x + l);
+        w -= l;
+    }
+    w -= p.marginRight;
+    h = std::max<int32_t>(h, 0);
+    w = std::max(w, 0);
+    if (h != GetHeight())
+        SetHeight(h);
+    if (w != m_width)
+        SetWidth(w);
+    for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+        if (c->IsOutOfFlow() && c->GetLayoutProperties()) {
+            c->CloseLastChildren();
+            c->Finish();
+        }
+        c->SetY(c->GetY() - t);
+        c->SetX(c->GetX() - l);
+        if (SticksOut(c, w, h)) {
+            if (p.flags & LayoutProperties::kOverflowHidden) {
+                SetClipped();
+            } else {
+                int x0 = 0, x1 = 0;
+                int32_t y0 = 0, y1 = 0;
+                c->GetRect(&x0, &y0, &x1, &y1);
+                AddToBounds(x0 + m_x, y0 + m_y, x1 + m_x, y1 + m_y);
+            }
+        }
+    }
+    if (HasBounds())
+        AddToBounds(m_x, m_y, m_x + m_width, m_y + GetHeight());
+}
