@@ -45,41 +45,6 @@ void RegisterHost()
     (void)registered;
 }
 
-// The text of an uncaught thrown value: an object's "message" when it has one, else the
-// newest engine error, else the object's name.
-std::string ThrownText(const ES_HostValue& thrown, const std::string& lastMessage)
-{
-    switch (thrown.tag) {
-    case ES_HostValue::HV_OBJECT: {
-        ES_HostValue text;
-        ES_GetProperty(thrown.value.object, "message", &text);
-        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
-            return text.value.string;
-        if (!lastMessage.empty())
-            return lastMessage;
-        ES_GetProperty(thrown.value.object, "name", &text);
-        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
-            return text.value.string;
-        return std::string("[object ") + ES_GetClassName(thrown.value.object) + "]";
-    }
-    case ES_HostValue::HV_UNDEFINED:
-        return lastMessage.empty() ? "undefined" : lastMessage;
-    case ES_HostValue::HV_NULL:
-        return "null";
-    case ES_HostValue::HV_BOOLEAN:
-        return thrown.value.boolean ? "true" : "false";
-    case ES_HostValue::HV_STRING:
-        return thrown.value.string ? thrown.value.string : "";
-    case ES_HostValue::HV_NUMBER: {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", thrown.value.number);
-        return text;
-    }
-    default:
-        return "?";
-    }
-}
-
 }  // namespace
 
 BasicScriptEnvironment::BasicScriptEnvironment(Writer writer) : m_writer(std::move(writer))
@@ -174,7 +139,7 @@ void BasicScriptEnvironment::ReportError(void* context)
         return;
     ES_HostValue thrown;
     ES_GetResult(basic->engine, &thrown);
-    m_errorReporter(ThrownText(thrown, basic->lastMessage));
+    m_errorReporter(ES_ThrownValueText(thrown, basic->lastMessage));
 }
 
 bool BasicScriptEnvironment::GetResult(ScriptContext* context, std::string& text)

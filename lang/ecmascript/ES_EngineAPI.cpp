@@ -20,6 +20,7 @@
 #include "lang/ecmascript/runtime/JS_State.h"
 #include "lang/ecmascript/runtime/JS_Value.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -329,4 +330,37 @@ void ES_GetResult(ES_Context* context, ES_HostValue* result)
     if (context && context->states.Size() > 0 && context->states.Top().values.Size() > 0)
         value = context->states.Top().values.Top();
     HandOut(result, value);
+}
+
+std::string ES_ThrownValueText(const ES_HostValue& thrown, const std::string& lastMessage)
+{
+    switch (thrown.tag) {
+    case ES_HostValue::HV_OBJECT: {
+        ES_HostValue text;
+        ES_GetProperty(thrown.value.object, "message", &text);
+        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
+            return text.value.string;
+        if (!lastMessage.empty())
+            return lastMessage;
+        ES_GetProperty(thrown.value.object, "name", &text);
+        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
+            return text.value.string;
+        return std::string("[object ") + ES_GetClassName(thrown.value.object) + "]";
+    }
+    case ES_HostValue::HV_UNDEFINED:
+        return lastMessage.empty() ? "undefined" : lastMessage;
+    case ES_HostValue::HV_NULL:
+        return "null";
+    case ES_HostValue::HV_BOOLEAN:
+        return thrown.value.boolean ? "true" : "false";
+    case ES_HostValue::HV_STRING:
+        return thrown.value.string ? thrown.value.string : "";
+    case ES_HostValue::HV_NUMBER: {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.17g", thrown.value.number);
+        return text;
+    }
+    default:
+        return "?";
+    }
 }

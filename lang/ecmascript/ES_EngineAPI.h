@@ -6,6 +6,7 @@
 #include "lang/ecmascript/HostObject.h"
 
 #include <cstdint>
+#include <string>
 
 // This is the one header a host includes: it names the engine's objects only as opaque
 // types, and the host's own objects derive from HostObject.
@@ -58,6 +59,10 @@ ES_Object* ES_GetStandardObject(ES_Object* global, int kind);
 // A string result stays valid until the next call of ES_GetProperty or
 // ES_GetResult, even when nothing else holds it: copy it to keep it longer.
 void ES_GetProperty(ES_Object* object, const char* name, ES_HostValue* result);
+// The text shown for an uncaught thrown value: an object's "message" when it has one, else
+// `lastMessage` (the newest engine error message, which the host collects), else the object's
+// "name", else "[object CLASS]"; undefined shows `lastMessage` when there is one.
+std::string ES_ThrownValueText(const ES_HostValue& thrown, const std::string& lastMessage);
 // Stores a property without attributes. On a host object it becomes an own
 // property without asking the host.
 void ES_PutProperty(ES_Object* object, const char* name, const ES_HostValue* value);

@@ -57,42 +57,6 @@ bool ReadFile(const char* path, std::string& text)
     return true;
 }
 
-// The text of an uncaught thrown value: an object's "message" when it has
-// one, else the newest engine error, else the object's name.
-std::string ThrownText(const ES_HostValue& thrown)
-{
-    switch (thrown.tag) {
-    case ES_HostValue::HV_OBJECT: {
-        ES_Object* object = thrown.value.object;
-        ES_HostValue text;
-        ES_GetProperty(object, "message", &text);
-        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
-            return text.value.string;
-        if (!g_last_message.empty())
-            return g_last_message;
-        ES_GetProperty(object, "name", &text);
-        if (text.tag == ES_HostValue::HV_STRING && *text.value.string)
-            return text.value.string;
-        return std::string("[object ") + ES_GetClassName(object) + "]";
-    }
-    case ES_HostValue::HV_UNDEFINED:
-        return g_last_message.empty() ? "undefined" : g_last_message;
-    case ES_HostValue::HV_NULL:
-        return "null";
-    case ES_HostValue::HV_BOOLEAN:
-        return thrown.value.boolean ? "true" : "false";
-    case ES_HostValue::HV_STRING:
-        return thrown.value.string;
-    case ES_HostValue::HV_NUMBER: {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.17g", thrown.value.number);
-        return text;
-    }
-    default:
-        return "?";
-    }
-}
-
 // 0 when the file ran to its end, else the exit status.
 int RunFile(ES_Object* global, const char* path)
 {
@@ -121,7 +85,7 @@ int RunFile(ES_Object* global, const char* path)
         ES_HostValue thrown;
         ES_GetResult(context, &thrown);
         std::fflush(stdout);
-        std::fprintf(stderr, "Error: %s\n", ThrownText(thrown).c_str());
+        std::fprintf(stderr, "Error: %s\n", ES_ThrownValueText(thrown, g_last_message).c_str());
         status = 1;
     }
     ES_DeleteContext(context);
