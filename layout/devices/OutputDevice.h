@@ -54,7 +54,7 @@ public:
     virtual void DrawNormalizedString(int x, int y, const char* text, int length, bool convertSpaces,
                                       bool collapseSpaces);
     virtual int GetFixedTextWidth(const char* /*text*/, int length) { return length; }
-    virtual void DrawTextCell() {}
+    virtual void DrawTextCell(int /*x*/, int /*y*/, const char* /*text*/, int /*length*/) {}
     virtual void TextHook() {}
     virtual void DrawTextInBox(int x, int y, int w, int h, const char* text, int length);
     virtual void DrawHorizontalRule(int x, int y, int width, int height, bool shaded);
@@ -144,6 +144,8 @@ public:
     OutputDeviceOwner* GetOwner() const { return m_owner; }
     void SetOwner(OutputDeviceOwner* owner) { m_owner = owner; }
     FontAttributes* GetFontAttributes() { return &m_font; }
+    // The style manager's number of the current font family.
+    int GetFontNumber() const { return m_fontNumber; }
     RadioButtonGroups* GetRadioButtonGroups() const { return m_radioGroups.get(); }
     int GetScrollMode() const { return m_scrollingMode; }
     void ShowView(bool show, bool drop);

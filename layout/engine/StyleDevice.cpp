@@ -5,8 +5,21 @@
 #include "doc/style/FontDescription.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
+#include "layout/devices/FontAttributes.h"
+
+#include <cstdlib>
 
 StyleDevice::~StyleDevice() = default;
+
+int StyleDevice::GetTextWidth(const char* text, int length)
+{
+    return GetMetricsTextWidth(GetFontMetrics(), text, length);
+}
+
+int StyleDevice::GetLineHeight()
+{
+    return static_cast<int>(std::abs(GetFontAttributes()->GetPixelSize()) * 1.2);
+}
 
 FontStyleDevice::FontStyleDevice()
 {

@@ -29,6 +29,14 @@ public:
     // Dots per inch for absolute lengths in that direction.
     virtual int GetResolutionScale(bool horizontal) const = 0;
     virtual bool IsPageDevice() const = 0;
+    // The width of the first `length` bytes of a Latin-1 text in the current font. Widths are
+    // the device's own: a text device counts whole cells, so widths cached for another device
+    // never apply to it.
+    virtual int GetTextWidth(const char* text, int length);
+    // A grid of characters (plain-text output): lines are whole rows of GetLineHeight.
+    virtual bool IsTextDevice() const { return false; }
+    // The device's line height: 1.2 times the current pixel size, truncated.
+    virtual int GetLineHeight();
 };
 
 // A device that is only a font: the style manager's root style font to start with, 100 dots

@@ -1,0 +1,78 @@
+// layout/engine/OutputStyleDevice.cpp
+// Style resolution and text layout on a real output device (screen, page or text grid).
+#include "layout/engine/OutputStyleDevice.h"
+
+#include "layout/devices/OutputDevice.h"
+
+OutputStyleDevice::~OutputStyleDevice() = default;
+
+const FontAttributesInterface* OutputStyleDevice::GetFontAttributes() const
+{
+    return m_device.GetFontAttributes();
+}
+
+int OutputStyleDevice::GetFontNumber() const
+{
+    return m_device.GetFontNumber();
+}
+
+void OutputStyleDevice::SetFontNumber(int number)
+{
+    m_device.SetFontNumber(number);
+}
+
+void OutputStyleDevice::SetFontSize(int pixels)
+{
+    m_device.SetFontSize(pixels);
+}
+
+void OutputStyleDevice::SetFontWeight(int weightClass)
+{
+    if (weightClass >= 1 && weightClass <= 9)
+        m_device.SetFontWeight(weightClass);
+}
+
+void OutputStyleDevice::SetFontStyle(int code)
+{
+    m_device.SetFontStyle(code);
+}
+
+void OutputStyleDevice::SetLetterSpacing(int spacing)
+{
+    m_device.SetLetterSpacing(spacing);
+}
+
+void OutputStyleDevice::SetWordSpacing(float spacing)
+{
+    m_device.SetWordSpacing(spacing);
+}
+
+QFontMetrics OutputStyleDevice::GetFontMetrics()
+{
+    return m_device.GetFontMetrics();
+}
+
+int OutputStyleDevice::GetResolutionScale(bool horizontal) const
+{
+    return m_device.GetResolutionScale(horizontal);
+}
+
+bool OutputStyleDevice::IsPageDevice() const
+{
+    return m_device.IsPageDevice();
+}
+
+int OutputStyleDevice::GetTextWidth(const char* text, int length)
+{
+    return m_device.GetTextWidthRaw(text, length);
+}
+
+bool OutputStyleDevice::IsTextDevice() const
+{
+    return m_device.IsTextDevice();
+}
+
+int OutputStyleDevice::GetLineHeight()
+{
+    return m_device.GetLineHeight();
+}
