@@ -118,6 +118,9 @@ public:
         return entry;
     }
 
+    // Appends a cleared entry where room was reserved (Size() < Capacity()).
+    T* AppendReserved() { return new (storage + block_used++) T(); }
+
     // Releases every entry, keeping the storage.
     void Clear()
     {

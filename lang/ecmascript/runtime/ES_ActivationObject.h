@@ -40,6 +40,12 @@ public:
     void DropPendingArguments();
     bool HasPendingArguments() const { return pending_callee != nullptr; }
 
+    // A call enters the bindings of code with distinct names without a
+    // search (none of them is "arguments").
+    using ES_NativeObject::AppendFreshNamed;
+    using ES_NativeObject::IndexFreshNamed;
+    using ES_NativeObject::ReserveFreshNamed;
+
 private:
     ES_GlobalObject* pending_global = nullptr;  // owner of the object to make
     ES_ScriptFunction* pending_callee = nullptr;

@@ -39,15 +39,33 @@ public:
     uint32_t DeclarationCount() const { return declarations.Size(); }
     ES_FunctionDeclaration* Declaration(uint32_t i) const { return declarations[i]; }
 
+    // True when a call can enter its bindings straight into a fresh
+    // activation, each name once and in the order the general binding gives:
+    // the parameters and nested functions all have names of their own, and
+    // none is "arguments" (whose lookup makes the arguments object). The
+    // variables to bind then are those that name neither a parameter, a
+    // function nor an earlier variable (the others bind nothing). Worked out
+    // on first use and again after the code changed.
+    bool HasDistinctBindings();
+    uint32_t DistinctVariableCount() const { return distinct_variables.Size(); }
+    JS_Identifier* DistinctVariable(uint32_t i) const { return distinct_variables[i]; }
+
     void AddRef() { ++ref_count; }
     // Deletes the record at the step from 1 to 0; nothing at 0.
     void Release();
     uint32_t RefCount() const { return ref_count; }
 
 private:
+    void FindDistinctBindings();
+
     uint32_t ref_count = 0;
+    // 0 not worked out yet, 1 distinct, 2 not.
+    uint8_t bindings_state = 0;
     AST_Block* body = nullptr;
     Stack<JS_Identifier*> parameters;
     Stack<JS_Identifier*> variables;
     Stack<ES_FunctionDeclaration*> declarations;
+    // The variables a call binds when the bindings are distinct (the
+    // references are those of `variables`).
+    Stack<JS_Identifier*> distinct_variables;
 };

@@ -52,6 +52,24 @@ protected:
     int InsertNamedAt(uint32_t position, JS_Identifier* name, const JS_Value& value, bool dont_enum, bool read_only,
                       bool dont_delete);
 
+    // Entering names known not to be in the table (a fresh object's own
+    // bindings): ReserveFreshNamed gives the empty table room for n named
+    // entries (0 without memory), AppendFreshNamed then adds each without a
+    // search, and IndexFreshNamed makes the index the puts would have made.
+    int ReserveFreshNamed(uint32_t n) { return n > 0 && named.Capacity() == 0 && named.ReserveFirst(n); }
+    void AppendFreshNamed(JS_Identifier* name, const JS_Value& value, bool dont_delete)
+    {
+        JS_Property* entry = named.AppendReserved();
+        entry->SetName(name);
+        entry->SetFlags(false, false, dont_delete);
+        entry->value = value;
+    }
+    void IndexFreshNamed()
+    {
+        if (named.Size() >= kNameIndexThreshold)
+            RebuildNameIndex();
+    }
+
     NewArray<JS_Property> named;
     NewArray<JS_Property> indexed;
 

@@ -136,6 +136,38 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     // name), then variables (which replace nothing: a variable of the name
     // of a parameter or function keeps its value).
     uint32_t argument_count = caller.values.Size();
+    if (context->language_version >= 4 && code->HasDistinctBindings() &&
+        activation->ReserveFreshNamed(code->ParameterCount() + code->DeclarationCount() +
+                                      code->DistinctVariableCount())) {
+        // Each name once: the entries the puts below would make, in their
+        // order, without searching for each name first.
+        for (uint32_t i = 0; i < code->ParameterCount(); ++i)
+            activation->AppendFreshNamed(code->Parameter(i), i < argument_count ? caller.values[i] : JS_Value(), false);
+        uint32_t bound = 0;
+        for (; bound < code->DeclarationCount(); ++bound) {
+            ES_FunctionDeclaration* declaration = code->Declaration(bound);
+            auto* nested = new (std::nothrow) ES_ScriptFunction(global, object_prototype, function_prototype, chain,
+                                                                declaration, declaration->GetName());
+            if (!nested)
+                break;
+            activation->AppendFreshNamed(declaration->GetName(), JS_Value::Object(nested), false);
+        }
+        if (bound == code->DeclarationCount()) {
+            for (uint32_t i = 0; i < code->DistinctVariableCount(); ++i)
+                activation->AppendFreshNamed(code->DistinctVariable(i), JS_Value(), true);
+        } else {
+            // Without memory for a function the rest are left unbound, and
+            // every variable not bound yet is bound as the general path does.
+            for (uint32_t i = 0; i < code->VariableCount(); ++i) {
+                JS_Identifier* variable = code->Variable(i);
+                if (!activation->FindProperty(variable))
+                    activation->Put(context, variable, JS_Value(), nullptr, false, false, true);
+            }
+        }
+        activation->IndexFreshNamed();
+        context->PushStatement(code->Body());
+        return 1;
+    }
     for (uint32_t i = 0; i < code->ParameterCount(); ++i) {
         JS_Identifier* parameter = code->Parameter(i);
         if (i < argument_count)
