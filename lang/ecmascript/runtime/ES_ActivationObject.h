@@ -20,6 +20,7 @@ public:
     ES_ActivationObject(ES_Object* owner, ES_Object* object_prototype)
         : ES_NativeObject(owner, object_prototype, "Object")
     {
+        activation_flag = true;
     }
     ~ES_ActivationObject() override;
 
@@ -39,6 +40,20 @@ public:
     // Forgets the pending arguments without making the object.
     void DropPendingArguments();
     bool HasPendingArguments() const { return pending_callee != nullptr; }
+
+    // The own entry of the name, as FindProperty finds it; `hint` is the
+    // position where it was found last (any position will do) and becomes
+    // where it is found now. A table holds no name twice, so the entry at the
+    // hint, when it has the name, is the one the search would find.
+    JS_Property* FindOwnAt(JS_Identifier* name, uint32_t& hint)
+    {
+        if (hint < named.Size() && named[hint].GetName() == name)
+            return &named[hint];
+        JS_Property* entry = ES_ActivationObject::FindProperty(name);
+        if (entry)
+            hint = uint32_t(entry - &named[0]);
+        return entry;
+    }
 
     // A call enters the bindings of code with distinct names without a
     // search (none of them is "arguments").

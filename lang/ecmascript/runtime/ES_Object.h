@@ -110,6 +110,10 @@ public:
     static void DestroyDoomedObjects();
     uint32_t RefCount() const { return ref_count; }
 
+    // True for a call's activation object (ES_ActivationObject), without a
+    // virtual call: name lookups test it on every scope object.
+    bool IsActivationObject() const { return activation_flag; }
+
     ES_Object* GetPrototype() const { return prototype; }
     const char* GetClassName() const { return class_name; }
     ES_Object* GetNext() const { return next; }
@@ -139,6 +143,7 @@ protected:
     ES_Object* prototype;
     const char* class_name;
     uint32_t ref_count = 0;
+    bool activation_flag = false;
     ES_Object* next = nullptr;
     ES_Object* previous = nullptr;
 };

@@ -2,6 +2,7 @@
 // A name: evaluates to a reference on the innermost scope object that has it.
 #include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
 
+#include "lang/ecmascript/runtime/ES_ActivationObject.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Object.h"
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
@@ -20,12 +21,26 @@ AST_Identifier::~AST_Identifier()
         name->Release();
 }
 
+// An activation is an ordinary object: HasProperty and HasThenGet look at
+// its own entries (FindProperty, which makes a pending arguments object for
+// "arguments"), then ask its prototype. The lookups below do the same, with
+// the own search started at the position the name had last time.
+
 void AST_Identifier::MakeReference(ES_Context* context, JS_Value& reference)
 {
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = chain.Size(); i > 0; --i) {
-        if (chain[i - 1]->HasProperty(name, nullptr)) {
-            reference.SetReference(chain[i - 1], name);
+        ES_Object* object = chain[i - 1];
+        bool found;
+        if (object->IsActivationObject()) {
+            ES_Object* prototype = object->GetPrototype();
+            found = static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position) ||
+                (prototype && prototype->HasProperty(name, nullptr));
+        } else {
+            found = object->HasProperty(name, nullptr);
+        }
+        if (found) {
+            reference.SetReference(object, name);
             return;
         }
     }
@@ -36,8 +51,18 @@ void AST_Identifier::ReadValue(ES_Context* context, JS_Value& value)
 {
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = chain.Size(); i > 0; --i) {
-        if (chain[i - 1]->HasThenGet(name, value))
+        ES_Object* object = chain[i - 1];
+        if (object->IsActivationObject()) {
+            if (JS_Property* entry = static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position)) {
+                value = entry->value;
+                return;
+            }
+            ES_Object* prototype = object->GetPrototype();
+            if (prototype && prototype->HasThenGet(name, value))
+                return;
+        } else if (object->HasThenGet(name, value)) {
             return;
+        }
     }
     value.SetUnresolvedReference(name);
 }

@@ -27,4 +27,7 @@ public:
 
 private:
     JS_Identifier* name;
+    // Where the name was last found in an activation's table (a hint that
+    // each lookup checks, so any value is safe).
+    uint32_t activation_position = 0;
 };
