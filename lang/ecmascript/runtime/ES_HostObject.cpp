@@ -59,7 +59,7 @@ ES_HostObject::~ES_HostObject()
         class_identifier->Release();
 }
 
-void ES_HostObject::Prepare()
+void ES_HostObject::PrepareHost()
 {
     if (handle && g_table && g_table->prepare)
         g_table->prepare(handle);

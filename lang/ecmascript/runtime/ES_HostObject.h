@@ -43,7 +43,12 @@ public:
 
 protected:
     // Calls the prepare row when there is a handle.
-    void Prepare();
+    void Prepare()
+    {
+        if (handle)
+            PrepareHost();
+    }
+    void PrepareHost();
     // Asks a put row until it accepts or refuses; see Put.
     int AskPut(ES_Context* context, const JS_Value& value, ES_Object* this_object, JS_Identifier* name, uint32_t index);
 

@@ -23,6 +23,17 @@ struct SizeClass {
 
 SizeClass g_classes[kClassCount];
 
+// How many blocks each class keeps (worked out once: no division per free).
+struct ClassLimits {
+    std::size_t blocks[kClassCount];
+    constexpr ClassLimits() : blocks()
+    {
+        for (std::size_t c = 0; c < kClassCount; ++c)
+            blocks[c] = kBytesKeptPerClass / ((c + 1) * kGranule);
+    }
+};
+constexpr ClassLimits kClassLimits;
+
 // Under AddressSanitizer every block goes straight to the general
 // allocator, so that a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
@@ -90,7 +101,7 @@ void ES_FreeSized(void* block, std::size_t n)
     if (!block)
         return;
     std::size_t c = ClassOf(n);
-    if (c == kClassCount || g_classes[c].count >= kBytesKeptPerClass / ((c + 1) * kGranule)) {
+    if (c == kClassCount || g_classes[c].count >= kClassLimits.blocks[c]) {
         std::free(block);
         return;
     }

@@ -29,6 +29,8 @@ ES_NativeObject::~ES_NativeObject()
 
 void ES_NativeObject::DropNameIndex()
 {
+    if (!name_index)
+        return;
     ES_Free(name_index);
     name_index = nullptr;
     name_index_mask = 0;

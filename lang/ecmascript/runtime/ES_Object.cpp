@@ -85,7 +85,7 @@ ES_Object* g_doomed = nullptr;
 bool g_destroying = false;
 }  // namespace
 
-void ES_Object::Release()
+void ES_Object::ReleaseLast()
 {
     if (ref_count == 0)
         return;

@@ -104,7 +104,13 @@ public:
     // Destroys the object at the step from 1 to 0; nothing at 0. Objects
     // that die of the releases a destruction makes are destroyed after it,
     // one at a time, so that a chain of any length ends without recursion.
-    void Release();
+    void Release()
+    {
+        if (ref_count > 1)
+            --ref_count;  // the common case, without a call
+        else
+            ReleaseLast();
+    }
     // Destroys at once every object whose destruction is still pending
     // (before an owner that they may reach goes).
     static void DestroyDoomedObjects();
@@ -131,6 +137,8 @@ public:
     static JS_Property* FindOwnPropertyByText(ES_Object* object, const char* text);
 
 protected:
+    // Release at count 0 or 1.
+    void ReleaseLast();
     void Destroy();
     // Takes this object off its owner's list (done by the destructor, and by
     // a deleted owner for objects that outlive it).

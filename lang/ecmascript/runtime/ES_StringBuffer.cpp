@@ -187,7 +187,7 @@ int ES_StringBuffer::MatchAt(const ES_StringBuffer& other, uint32_t offset) cons
     return std::memcmp(text + offset, other.text, other.length) == 0 ? 1 : 0;
 }
 
-void ES_StringBuffer::Release()
+void ES_StringBuffer::ReleaseLast()
 {
     if (ref_count == 0)
         return;

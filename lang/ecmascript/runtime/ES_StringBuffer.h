@@ -62,9 +62,17 @@ public:
 
     void AddRef() { ++ref_count; }
     // Frees the record at the step from 1 to 0; nothing at 0.
-    void Release();
+    void Release()
+    {
+        if (ref_count > 1)
+            --ref_count;  // the common case, without a call
+        else
+            ReleaseLast();
+    }
 
 private:
+    // Release at count 0 or 1.
+    void ReleaseLast();
     int Reallocate(uint32_t n, bool keep);
 
     char* text = nullptr;

@@ -183,7 +183,7 @@ JS_Identifier::~JS_Identifier()
     ES_Free(text);
 }
 
-void JS_Identifier::Release()
+void JS_Identifier::ReleaseLast()
 {
     if (ref_count == 0)
         return;

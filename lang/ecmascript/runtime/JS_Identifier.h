@@ -35,10 +35,18 @@ public:
     void AddRef() { ++ref_count; }
     // Subtracts one reference; destroys the identifier when the count was 1.
     // A release at count 0 (a holder that never counted) does nothing.
-    void Release();
+    void Release()
+    {
+        if (ref_count > 1)
+            --ref_count;  // the common case, without a call
+        else
+            ReleaseLast();
+    }
 
 private:
     friend class ES_IdentifierTable;
+    // Release at count 0 or 1.
+    void ReleaseLast();
     JS_Identifier() = default;
 
     char* text = nullptr;

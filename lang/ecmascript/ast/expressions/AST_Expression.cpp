@@ -66,21 +66,18 @@ bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
     return ES_StartChild(context, state, child);
 }
 
-bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child)
+void ES_PushChild(ES_Context* context, AST_Expression* child)
 {
-    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
-        context->PushExpression(child);  // the common case, at once
-        return false;
-    }
+    context->PushExpression(child);
+}
+
+bool ES_FinishChildInStep(ES_Context* context, JS_State& state, AST_Expression* child)
+{
     return ES_RunChild(context, state, child) && state.child_status == ES_NORMAL_VALUE && ES_TakeStep(context);
 }
 
-bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
+bool ES_FinishValueInStep(ES_Context* context, JS_State& state, AST_Expression* child)
 {
-    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
-        context->PushExpression(child);  // the common case, at once
-        return false;
-    }
     NewStack<JS_Value>& v = state.values;
     if (child->member_steps && context->step_budget >= child->member_steps + 1 && v.Size() < v.Capacity() &&
         context->states.Size() + 1 < context->states.Capacity()) {
@@ -90,7 +87,7 @@ bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* chi
     }
     // Both steps, the name's and the handler's next, must fit the budget.
     if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)
-        return ES_FinishChildNow(context, state, child);
+        return ES_FinishChildInStep(context, state, child);
     context->step_budget -= 2;
     static_cast<AST_Identifier*>(child)->ReadValue(context, *v.Append());
     state.child_status = ES_NORMAL_VALUE;

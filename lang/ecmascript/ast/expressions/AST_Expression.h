@@ -105,12 +105,38 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child);
 // its next phase as after a child's error.
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child);
 
+// Gives a child that is neither a leaf nor a member access of leaves its own
+// state (the common case of the helpers below, kept out of their bodies).
+void ES_PushChild(ES_Context* context, AST_Expression* child);
+inline bool ES_RunsInOwnState(const AST_Expression* child)
+{
+    return child->leaf_kind == ES_LEAF_NONE && !child->member_steps;
+}
+
+// The helpers below for a child that can run inside the state's step.
+bool ES_FinishChildInStep(ES_Context* context, JS_State& state, AST_Expression* child);
+bool ES_FinishValueInStep(ES_Context* context, JS_State& state, AST_Expression* child);
+
 // ES_StartChild, and true when the child's value is there and the budget
 // also has room for the state's next step, which is charged: the handler
 // then goes on to its next phase at once instead of returning it.
-bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child);
+inline bool ES_FinishChildNow(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    if (ES_RunsInOwnState(child)) {
+        ES_PushChild(context, child);
+        return false;
+    }
+    return ES_FinishChildInStep(context, state, child);
+}
 
 // ES_FinishChildNow for a handler whose next phase begins by reading the
 // child's value (GetValue): a name is then read in the same search that
 // finds it, leaving the value instead of the reference.
-bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child);
+inline bool ES_FinishValueNow(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    if (ES_RunsInOwnState(child)) {
+        ES_PushChild(context, child);
+        return false;
+    }
+    return ES_FinishValueInStep(context, state, child);
+}
