@@ -18,6 +18,7 @@
 #include "core/dialogs/DialogDisplay.h"
 #include "core/memory/MemoryManager.h"
 #include "layout/properties/LayoutRecordMaker.h"
+#include "layout/devices/DeviceViewFactory.h"
 #include "layout/devices/FontAttributesMaker.h"
 #include "doc/style/FontAttributesFactory.h"
 #include "core/dialogs/MessageBoxHost.h"
@@ -35,7 +36,6 @@
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/DeviceViewFactory.h"
 #include "windows/seams/DocumentWindowFactory.h"
 
 #include <QApplication>

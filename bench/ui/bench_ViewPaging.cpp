@@ -1,7 +1,7 @@
 // bench/ui/bench_ViewPaging.cpp
 // Page Down through the height of a 2 MB page in an offscreen document view: the time of one step and its repaint.
 #include "ui/view/TirelView.h"
-#include "windows/device/OutputDevice.h"
+#include "layout/devices/OutputDevice.h"
 
 #include <QApplication>
 #include <QKeyEvent>

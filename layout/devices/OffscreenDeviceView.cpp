@@ -46,6 +46,18 @@ int OffscreenDeviceView::visibleHeight() const
     return viewport()->height();
 }
 
+int OffscreenDeviceView::VisibleWidth() const
+{
+    return viewport()->width();
+}
+
+void OffscreenDeviceView::SetScrollBarsOn(bool vertical, bool horizontal)
+{
+    setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    UpdateScrollRanges();
+}
+
 void OffscreenDeviceView::updateContents(const QRect& rect)
 {
     m_lastUpdate = rect;
@@ -71,7 +83,11 @@ void OffscreenDeviceView::paintEvent(QPaintEvent* event)
     // The exposed area starts in the background colour; the document paints over it.
     const int32_t background = m_device->GetBgColor();
     painter.fillRect(r, QColor(background & 0xFF, (background >> 8) & 0xFF, (background >> 16) & 0xFF));
-    m_device->Paint(&painter, r.x() + contentsX(), r.y() + contentsY(), r.width(), r.height());
+    // The device gets contents pixels and moves the painter back to the visible area.
+    const int x = contentsX();
+    const int y = contentsY();
+    painter.translate(-x, -y);
+    m_device->Paint(&painter, r.x() + x, r.y() + y, r.width(), r.height());
 }
 
 void OffscreenDeviceView::resizeEvent(QResizeEvent* event)
@@ -79,7 +95,7 @@ void OffscreenDeviceView::resizeEvent(QResizeEvent* event)
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollRanges();
     if (m_device)
-        m_device->OnResize();
+        m_device->OnResize(viewport()->width(), viewport()->height());
 }
 
 void OffscreenDeviceView::scrollContentsBy(int dx, int dy)
@@ -111,6 +127,7 @@ void OffscreenDeviceView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_device) {
         const QPoint p = event->position().toPoint();
-        m_device->MouseMove(p.x() + contentsX(), p.y() + contentsY());
+        m_device->MouseMove(p.x() + contentsX(), p.y() + contentsY(), event->modifiers() & Qt::ShiftModifier,
+                            event->modifiers() & Qt::ControlModifier);
     }
 }

@@ -1,15 +1,18 @@
 // layout/devices/OffscreenDeviceView.h
-// The scrolling view an output device paints into: paint, resize, scroll and mouse events go to the device.
+// The scrolling view an output device makes for itself: paint, resize, scroll and mouse events go to the device.
 #pragma once
+
+#include "layout/devices/DeviceView.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
 
 class OutputDevice;
 
-// The viewport's paint event is the only place the device holds a painter. Scroll positions
-// and the contents size are in view pixels.
-class OffscreenDeviceView : public QAbstractScrollArea {
+// Used when no DeviceViewFactory makes a view (tools, tests, documents without a document
+// window). The viewport's paint event is the only place the device holds a painter. Scroll
+// positions and the contents size are in view pixels.
+class OffscreenDeviceView : public QAbstractScrollArea, public DeviceView {
     Q_OBJECT
 
 public:
@@ -29,8 +32,19 @@ public:
     // The last rectangle asked for, and how many were asked (for tools and tests).
     QRect lastUpdate() const { return m_lastUpdate; }
     int updateCount() const { return m_updateCount; }
-    // Detaches the view from its device (the device is going away).
-    void dropDevice() { m_device = nullptr; }
+
+    // What the device asks of its view.
+    QAbstractScrollArea* Widget() override { return this; }
+    void ResizeContents(int width, int height) override { resizeContents(width, height); }
+    void SetContentsPos(int x, int y) override { setContentsPos(x, y); }
+    int ContentsX() const override { return contentsX(); }
+    int ContentsY() const override { return contentsY(); }
+    int VisibleWidth() const override;
+    int VisibleHeight() const override { return visibleHeight(); }
+    void UpdateContents(int x, int y, int width, int height) override { updateContents(QRect(x, y, width, height)); }
+    void SetScrollBarsOn(bool vertical, bool horizontal) override;
+    void MakeCurrent() override {}
+    void DropDevice() override { m_device = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,8 +7,9 @@
 #include "doc/style/FontDescription.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
-#include "layout/devices/OffscreenDeviceView.h"
+#include "layout/devices/DeviceViewFactory.h"
 #include "layout/devices/HandCursor.h"
+#include "layout/devices/OffscreenDeviceView.h"
 #include "layout/devices/OutputDeviceOwner.h"
 #include "layout/devices/RadioButtonGroups.h"
 
@@ -49,6 +50,10 @@ constexpr int kInset = 155;
 constexpr int kOutset = 156;
 
 constexpr int32_t kColourSet = 1 << 25;
+
+// The size of a view the device makes for itself without a parent.
+constexpr int kOwnViewWidth = 800;
+constexpr int kOwnViewHeight = 600;
 
 QColor ToQColor(int32_t packed)
 {
@@ -102,7 +107,7 @@ OutputDevice::OutputDevice(OutputDeviceOwner* owner, int scrollingMode)
 OutputDevice::~OutputDevice()
 {
     if (m_view)
-        m_view->dropDevice();
+        m_view->DropDevice();
 }
 
 OutputDevice* OutputDevice::Create(OutputDeviceOwner* owner, int scrollingMode)
@@ -117,14 +122,35 @@ void OutputDevice::SetInterfaceColours(const UiColors* colours)
 
 void OutputDevice::MakeView()
 {
-    m_view = std::make_unique<OffscreenDeviceView>(this, m_owner ? m_owner->GetViewParent() : nullptr);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // A view without a parent (no document window yet) is never put on the screen: it paints
-    // only when grabbed.
-    if (!m_view->parentWidget())
-        m_view->setAttribute(Qt::WA_DontShowOnScreen);
-    m_view->show();
+    if (DeviceViewFactory* factory = DeviceViewFactory::Installed())
+        m_view.reset(factory->CreateView(this));
+    if (!m_view) {
+        auto view = std::make_unique<OffscreenDeviceView>(this, m_owner ? m_owner->GetViewParent() : nullptr);
+        // A view without a parent (no document window) is never put on the screen: it paints
+        // only when grabbed.
+        if (!view->parentWidget()) {
+            view->setAttribute(Qt::WA_DontShowOnScreen);
+            view->resize(kOwnViewWidth, kOwnViewHeight);
+        }
+        m_view = std::move(view);
+    }
+    m_view->SetScrollBarsOn(false, false);
+    m_view->Widget()->show();
+}
+
+QAbstractScrollArea* OutputDevice::GetViewWidget() const
+{
+    return m_view ? m_view->Widget() : nullptr;
+}
+
+DocumentManager* OutputDevice::GetDocumentManager() const
+{
+    return m_owner ? m_owner->GetOwnerDocumentManager() : nullptr;
+}
+
+Window* OutputDevice::GetWindow() const
+{
+    return m_owner ? m_owner->GetOwnerWindow() : nullptr;
 }
 
 int OutputDevice::Scale(int64_t value) const
@@ -152,8 +178,8 @@ void OutputDevice::UpdateSize()
 {
     if (!m_view)
         return;
-    m_windowWidth = m_view->width();
-    m_windowHeight = m_view->visibleHeight();
+    m_windowWidth = m_view->Widget()->width();
+    m_windowHeight = m_view->VisibleHeight();
     m_renderingWidth = m_windowWidth;
     m_renderingHeight = m_windowHeight;
     if (m_scrollingMode != 0)
@@ -163,7 +189,7 @@ void OutputDevice::UpdateSize()
 void OutputDevice::SetViewSize(int width, int height)
 {
     if (m_view)
-        m_view->resize(std::max(0, width), std::max(0, height));
+        m_view->Widget()->resize(std::max(0, width), std::max(0, height));
     UpdateSize();
 }
 
@@ -193,17 +219,18 @@ void OutputDevice::ShowView(bool show, bool drop)
         if (m_view)
             return;
         MakeView();
-        m_view->move(Scale(m_x), Scale(m_y));
-        m_view->viewport()->update();
+        m_view->Widget()->move(Scale(m_x), Scale(m_y));
+        m_view->Widget()->viewport()->update();
         return;
     }
     if (!m_view)
         return;
-    m_x = Unscale(m_view->x());
-    m_y = Unscale(m_view->y());
-    m_view->hide();
+    m_x = Unscale(m_view->Widget()->x());
+    m_y = Unscale(m_view->Widget()->y());
+    m_view->MakeCurrent();
+    m_view->Widget()->hide();
     if (drop) {
-        m_view->dropDevice();
+        m_view->DropDevice();
         m_view.reset();
     }
 }
@@ -213,9 +240,9 @@ void OutputDevice::SetGeometry(int x, int y, int w, int h)
     m_x = x;
     m_y = y;
     if (m_view) {
-        m_view->resize(std::max(0, Scale(w)), std::max(0, Scale(h)));
+        m_view->Widget()->resize(std::max(0, Scale(w)), std::max(0, Scale(h)));
         if (m_child)
-            m_view->move(Scale(x), Scale(y));
+            m_view->Widget()->move(Scale(x), Scale(y));
     }
     UpdateSize();
 }
@@ -227,22 +254,19 @@ void OutputDevice::SetDocumentSize(int width, int height, int scrollX, int scrol
     if (!m_view)
         return;
     if (m_scrollingMode == 0) {
-        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_verticalBarOn = m_horizontalBarOn = false;
     } else {
         m_verticalBarOn = GetRenderingViewHeight() < height;
-        m_view->setVerticalScrollBarPolicy(m_verticalBarOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         m_horizontalBarOn = GetWinWidth() < width;
-        m_view->setHorizontalScrollBarPolicy(m_horizontalBarOn ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }
-    m_view->resizeContents(Scale(width), Scale(height));
+    m_view->SetScrollBarsOn(m_verticalBarOn, m_horizontalBarOn);
+    m_view->ResizeContents(Scale(width), Scale(height));
     m_scrollX = scrollX;
     m_scrollY = scrollY;
     MoveContents(Scale(scrollX), Scale(scrollY));
     UpdateSize();
     if (m_scrollingMode == 0)
-        m_renderingHeight = m_view->visibleHeight();
+        m_renderingHeight = m_view->VisibleHeight();
 }
 
 void OutputDevice::SetZoom(int percent)
@@ -250,21 +274,21 @@ void OutputDevice::SetZoom(int percent)
     m_zoom = std::clamp(percent, 20, 1000);
     m_font.SetChanged();
     if (m_view)
-        m_view->viewport()->update();
+        m_view->Widget()->viewport()->update();
 }
 
 void OutputDevice::SetScrollX(int x)
 {
     m_scrollX = x;
     if (m_view)
-        MoveContents(Scale(x), m_view->contentsY());
+        MoveContents(Scale(x), m_view->ContentsY());
 }
 
 void OutputDevice::SetScrollY(int y)
 {
     m_scrollY = y;
     if (m_view)
-        MoveContents(m_view->contentsX(), Scale(y));
+        MoveContents(m_view->ContentsX(), Scale(y));
 }
 
 void OutputDevice::RefreshView()
@@ -272,24 +296,20 @@ void OutputDevice::RefreshView()
     ++m_refreshCount;
     if (!m_view)
         return;
-    if (m_verticalBarOn) {
-        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_verticalBarOn = false;
-    }
-    if (m_horizontalBarOn) {
-        m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_horizontalBarOn = false;
+    if (m_verticalBarOn || m_horizontalBarOn) {
+        m_view->SetScrollBarsOn(false, false);
+        m_verticalBarOn = m_horizontalBarOn = false;
     }
     UpdateSize();
-    m_view->viewport()->update();
+    m_view->Widget()->viewport()->update();
 }
 
 void OutputDevice::Update(int x, int y, int w, int h)
 {
     if (!m_view)
         return;
-    const int width = m_view->viewport()->width();
-    const int height = m_view->viewport()->height();
+    const int width = m_view->Widget()->width();
+    const int height = m_view->Widget()->height();
     int64_t x0 = x, y0 = y, w0 = w, h0 = h;
     if (x0 >= width || y0 >= height || x0 + w0 <= 0 || y0 + h0 <= 0)
         return;
@@ -307,8 +327,8 @@ void OutputDevice::Update(int x, int y, int w, int h)
     }
     if (w0 <= 0 || h0 <= 0)
         return;
-    m_view->updateContents(QRect(m_view->contentsX() + static_cast<int>(x0), m_view->contentsY() + static_cast<int>(y0),
-                                 static_cast<int>(w0), static_cast<int>(h0)));
+    m_view->UpdateContents(m_view->ContentsX() + static_cast<int>(x0), m_view->ContentsY() + static_cast<int>(y0),
+                           static_cast<int>(w0), static_cast<int>(h0));
 }
 
 void OutputDevice::SetCursor(int kind)
@@ -326,7 +346,7 @@ void OutputDevice::SetCursor(int kind)
         shape = Qt::CrossCursor;
         break;
     case 3:
-        m_view->viewport()->setCursor(HandCursor());
+        m_view->Widget()->viewport()->setCursor(HandCursor());
         return;
     case 5:
     case 12:
@@ -353,7 +373,7 @@ void OutputDevice::SetCursor(int kind)
     default:
         return;
     }
-    m_view->viewport()->setCursor(shape);
+    m_view->Widget()->viewport()->setCursor(shape);
 }
 
 // ---- entry points of the view
@@ -361,10 +381,14 @@ void OutputDevice::SetCursor(int kind)
 void OutputDevice::Paint(QPainter* painter, int x, int y, int w, int h)
 {
     m_painter = painter;
+    // The rectangle and the painter's translation are those of the contents position the
+    // paint started at; bringing the document size up to date may still move the view.
+    const int cx = m_view ? m_view->ContentsX() : 0;
+    const int cy = m_view ? m_view->ContentsY() : 0;
     if (m_owner)
         m_owner->UpdateDocumentSize();
-    const int cx = m_view ? m_view->contentsX() : 0;
-    const int cy = m_view ? m_view->contentsY() : 0;
+    if (m_view && (m_view->ContentsX() != cx || m_view->ContentsY() != cy))
+        m_view->Widget()->viewport()->update();
     int64_t left = x - cx, top = y - cy, right = int64_t {x} + w - cx, bottom = int64_t {y} + h - cy;
     if (m_zoom != 100) {
         left = left * 100 / m_zoom;
@@ -373,25 +397,33 @@ void OutputDevice::Paint(QPainter* painter, int x, int y, int w, int h)
         bottom = bottom * 100 / m_zoom;
     }
     m_font.SetChanged();
+    // Drawing is relative to the visible area.
+    painter->save();
+    painter->translate(cx, cy);
     painter->setPen(QPen(ToQColor(m_colour), 0));
     if (m_owner)
         m_owner->DisplayDocument(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
                                  static_cast<int>(bottom));
+    painter->restore();
     m_painter = nullptr;
 }
 
-void OutputDevice::OnResize()
+void OutputDevice::OnResize(int /*width*/, int /*height*/)
 {
     UpdateSize();
-    if (m_owner)
-        m_owner->UpdateViewSize();
+    if (!m_owner)
+        return;
+    m_owner->UpdateViewSize();
+    // A paint follows, and brings the document size up to date.
+    if (m_view)
+        m_view->UpdateContents(m_view->ContentsX(), m_view->ContentsY(), 1, 1);
 }
 
 void OutputDevice::MoveContents(int x, int y)
 {
     // The document asked for the move: it is not told about it again.
     m_movingContents = true;
-    m_view->setContentsPos(x, y);
+    m_view->SetContentsPos(x, y);
     m_movingContents = false;
 }
 
@@ -408,21 +440,21 @@ void OutputDevice::ContentsMoved(int x, int y)
 void OutputDevice::MouseDown(int x, int y, bool shift, bool control)
 {
     if (m_owner && m_view)
-        m_owner->MouseDown(Unscale(x - m_view->contentsX()), Unscale(y - m_view->contentsY()), shift, control);
+        m_owner->MouseDown(Unscale(x - m_view->ContentsX()), Unscale(y - m_view->ContentsY()), shift, control);
 }
 
 void OutputDevice::MouseUp(int x, int y, bool shift, bool control)
 {
     if (!m_owner || !m_view)
         return;
-    m_owner->MouseUp(Unscale(x - m_view->contentsX()), Unscale(y - m_view->contentsY()), shift, control);
+    m_owner->MouseUp(Unscale(x - m_view->ContentsX()), Unscale(y - m_view->ContentsY()), shift, control);
     CopySelection();
 }
 
-void OutputDevice::MouseMove(int x, int y)
+void OutputDevice::MouseMove(int x, int y, bool shift, bool control)
 {
     if (m_owner && m_view)
-        m_owner->MouseMove(Unscale(x - m_view->contentsX()), Unscale(y - m_view->contentsY()));
+        m_owner->MouseMove(Unscale(x - m_view->ContentsX()), Unscale(y - m_view->ContentsY()), shift, control);
 }
 
 void OutputDevice::CopySelection()
@@ -434,6 +466,18 @@ void OutputDevice::CopySelection()
         return;
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void OutputDevice::SelectAll()
+{
+    if (m_owner)
+        m_owner->SelectAll();
+}
+
+void OutputDevice::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again)
+{
+    if (m_owner && text && length > 0)
+        m_owner->Find(text, length, forward, matchCase, wholeWords, again);
 }
 
 // ---- colours
@@ -891,7 +935,7 @@ void OutputDevice::DrawRect(int x, int y, int w, int h)
     QStyleOptionFocusRect option;
     option.rect = QRect(Scale(x), Scale(y), Scale(w), Scale(h));
     option.backgroundColor = ToQColor(BackgroundColour());
-    QWidget* widget = m_view ? m_view->viewport() : nullptr;
+    QWidget* widget = m_view ? m_view->Widget()->viewport() : nullptr;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_FrameFocusRect, &option, m_painter, widget);
 }
@@ -908,7 +952,7 @@ void OutputDevice::ClearRect(int left, int top, int right, int bottom)
 
 QWidget* OutputDevice::MakeMetricsParent()
 {
-    return m_view ? m_view->viewport() : nullptr;
+    return m_view ? m_view->Widget()->viewport() : nullptr;
 }
 
 namespace {

@@ -9,11 +9,14 @@
 #include <cstdint>
 #include <memory>
 
-class OffscreenDeviceView;
+class DeviceView;
+class QAbstractScrollArea;
+class DocumentManager;
 class OutputDeviceOwner;
 class QPainter;
 class RadioButtonGroups;
 class UiColors;
+class Window;
 
 // Callers pass document units relative to the visible area; every drawing operation scales
 // them by zoom / 100 (64-bit, truncating, clamped well inside Qt's range) and does nothing
@@ -127,22 +130,36 @@ public:
     int GetTextWidth(const char* text, int length, bool convertSpaces, bool collapseSpaces);
     int GetTextWidthNbsp(const char* text, int length);
 
-    // The view's entry points.
-    void Paint(QPainter* painter, int x, int y, int w, int h);
-    void OnResize();
-    void ContentsMoved(int x, int y);
-    void MouseDown(int x, int y, bool shift, bool control);
-    void MouseUp(int x, int y, bool shift, bool control);
-    void MouseMove(int x, int y);
-    void CopySelection();
+    // The view's entry points. Paint gets the exposed rectangle in contents pixels and a
+    // painter translated to contents pixels; the mouse entries get contents pixels; OnResize
+    // the new visible size (the device reads its sizes from the view).
+    virtual void Paint(QPainter* painter, int x, int y, int w, int h);
+    virtual void OnResize(int width, int height);
+    virtual void ContentsMoved(int x, int y);
+    virtual void MouseDown(int x, int y, bool shift, bool control);
+    virtual void MouseUp(int x, int y, bool shift, bool control);
+    virtual void MouseMove(int x, int y, bool shift, bool control);
+    // The current document's selected text to the clipboard.
+    virtual void CopySelection();
+    // Select everything, or find a text, in the current document (a frameset's: that of its
+    // active frame).
+    virtual void SelectAll();
+    virtual void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again);
     // Painting happens only in paint events: these open no painter.
     void BeginPaint() {}
     void EndPaint() {}
 
     // The view and the sizes.
-    OffscreenDeviceView* GetView() const { return m_view.get(); }
+    DeviceView* GetView() const { return m_view.get(); }
+    // The view's widget (null while a frame's view is dropped).
+    QAbstractScrollArea* GetViewWidget() const;
     OutputDeviceOwner* GetOwner() const { return m_owner; }
     void SetOwner(OutputDeviceOwner* owner) { m_owner = owner; }
+    // The owner's document manager and window (null when the owner is none of the windows').
+    DocumentManager* GetDocumentManager() const;
+    Window* GetWindow() const;
+    // The painter of the paint under way (translated to contents pixels), or null.
+    QPainter* GetPainter() const { return m_painter; }
     FontAttributes* GetFontAttributes() { return &m_font; }
     // The style manager's number of the current font family.
     int GetFontNumber() const { return m_fontNumber; }
@@ -185,7 +202,7 @@ private:
     void DrawLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void MoveContents(int x, int y);
 
-    std::unique_ptr<OffscreenDeviceView> m_view;
+    std::unique_ptr<DeviceView> m_view;
     QPainter* m_painter = nullptr;
     int32_t m_x = 0;
     int32_t m_y = 0;

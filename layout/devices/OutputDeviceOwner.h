@@ -4,9 +4,11 @@
 
 #include <string>
 
+class DocumentManager;
 class QWidget;
+class Window;
 
-// Implemented by the windows library's document manager (tools and tests give small owners of
+// Implemented by the windows library's DocumentManager (tools and tests give small owners of
 // their own). Every call is answered for the manager's current document; without one the calls
 // do nothing and the answers are empty.
 class OutputDeviceOwner {
@@ -17,8 +19,12 @@ public:
     virtual int GetWindowScale() const = 0;
     // The manager shows a frame: the view sits inside its parent's view.
     virtual bool IsFrameOwner() const { return false; }
-    // The widget the view is made in (null: a top-level view).
+    // The widget an offscreen view is made in (null: a top-level view).
     virtual QWidget* GetViewParent() const { return nullptr; }
+    // The windows library's objects behind the owner, for the user interface that reaches them
+    // through the device; the device only hands them on (null for other owners).
+    virtual DocumentManager* GetOwnerDocumentManager() { return nullptr; }
+    virtual Window* GetOwnerWindow() const { return nullptr; }
 
     // The window brings the document size up to date before a paint.
     virtual void UpdateDocumentSize() {}
@@ -32,7 +38,14 @@ public:
     // Mouse input in document units relative to the visible area.
     virtual void MouseDown(int /*x*/, int /*y*/, bool /*shift*/, bool /*control*/) {}
     virtual void MouseUp(int /*x*/, int /*y*/, bool /*shift*/, bool /*control*/) {}
-    virtual void MouseMove(int /*x*/, int /*y*/) {}
+    virtual void MouseMove(int /*x*/, int /*y*/, bool /*shift*/, bool /*control*/) {}
     // The current document's selected text (empty: no selection).
     virtual std::string GetSelectedText() const { return std::string(); }
+    // Selecting everything and finding a text in the current document (or, for a frameset,
+    // the document of its active frame).
+    virtual void SelectAll() {}
+    virtual void Find(const char* /*text*/, int /*length*/, bool /*forward*/, bool /*matchCase*/, bool /*wholeWords*/,
+                      bool /*again*/)
+    {
+    }
 };

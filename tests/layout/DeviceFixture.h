@@ -47,7 +47,7 @@ protected:
         m_owner.zoom = zoom;
         m_device = std::make_unique<OutputDevice>(&m_owner, 2);
         m_device->SetZoom(zoom);
-        m_device->GetView()->resize(width, height);
+        m_device->GetViewWidget()->resize(width, height);
         m_device->UpdateSize();
         return *m_device;
     }
@@ -55,7 +55,7 @@ protected:
     QImage Paint(std::function<void()> draw)
     {
         m_owner.draw = std::move(draw);
-        QImage image = m_device->GetView()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage image = m_device->GetViewWidget()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         m_owner.draw = nullptr;
         return image;
     }

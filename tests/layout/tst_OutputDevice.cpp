@@ -1,11 +1,14 @@
 // tests/layout/tst_OutputDevice.cpp
 // The screen device: exact pixels of borders, rules, frames and clearing at zoom 100 and 150, update clipping, sizes and text.
+#include "layout/devices/DeviceViewFactory.h"
 #include "layout/devices/HandCursor.h"
 #include "tests/layout/DeviceFixture.h"
 #include "tests/support/TestNames.h"
 
 #include <QCursor>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QScrollBar>
 
 #include <cstring>
 #include <string>
@@ -209,7 +212,8 @@ TEST_P(UpdateClipping, AsksTheViewOnlyForTheVisiblePart)
 {
     const UpdateCase& c = GetParam();
     OutputDevice& device = MakeDevice(200, 100);
-    OffscreenDeviceView* view = device.GetView();
+    auto* view = dynamic_cast<OffscreenDeviceView*>(device.GetView());
+    ASSERT_NE(view, nullptr);
     const int before = view->updateCount();
     device.Update(c.x, c.y, c.w, c.h);
     if (c.ew == 0) {
@@ -244,7 +248,7 @@ TEST_F(DeviceFixture, SizesAreDocumentUnitsUnderZoom)
 TEST_F(DeviceFixture, CursorKindsMapToShapesAndSomeLeaveTheCursor)
 {
     OutputDevice& device = MakeDevice();
-    QWidget* viewport = device.GetView()->viewport();
+    QWidget* viewport = device.GetViewWidget()->viewport();
     device.SetCursor(13);
     EXPECT_EQ(viewport->cursor().shape(), Qt::IBeamCursor);
     device.SetCursor(4);
@@ -404,7 +408,8 @@ TEST_F(DeviceFixture, DocumentSizesReachTheViewScaledAndSwitchTheBars)
 {
     OutputDevice& device = MakeDevice(200, 100, 150);
     device.SetDocumentSize(1000, 50, 20, 0);
-    OffscreenDeviceView* view = device.GetView();
+    auto* view = dynamic_cast<OffscreenDeviceView*>(device.GetView());
+    ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->contentsWidth(), 1500);
     EXPECT_EQ(view->contentsHeight(), 75);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -422,8 +427,71 @@ TEST_F(DeviceFixture, DocumentSizesReachTheViewScaledAndSwitchTheBars)
     m_device = std::make_unique<OutputDevice>(&m_owner, 0);
     m_device->SetViewSize(200, 100);
     m_device->SetDocumentSize(1000, 1000, 0, 0);
-    EXPECT_EQ(m_device->GetView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(m_device->GetViewWidget()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(m_device->GetRenderingViewWidth(), 200);
+}
+
+// A factory that makes offscreen views of 300 x 200 pixels, or none when told so.
+class CountingViewFactory : public DeviceViewFactory {
+public:
+    DeviceView* CreateView(OutputDevice* device) override
+    {
+        ++made;
+        if (!makeViews)
+            return nullptr;
+        auto* view = new OffscreenDeviceView(device);
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->resize(300, 200);
+        last = view;
+        return view;
+    }
+
+    bool makeViews = true;
+    int made = 0;
+    QPointer<OffscreenDeviceView> last;
+};
+
+TEST_F(DeviceFixture, AnInstalledFactoryMakesTheViewAndTheDeviceOwnsIt)
+{
+    CountingViewFactory factory;
+    DeviceViewFactory::Install(&factory);
+    {
+        OutputDevice device(&m_owner, 2);
+        EXPECT_EQ(factory.made, 1);
+        ASSERT_FALSE(factory.last.isNull());
+        EXPECT_EQ(device.GetView(), static_cast<DeviceView*>(factory.last.data()));
+        EXPECT_EQ(device.GetWinWidthUnscaled(), 300);
+        EXPECT_EQ(device.GetWinHeightUnscaled(), 200);
+        // The device starts with both scroll bars off, whoever made the view.
+        EXPECT_EQ(factory.last->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        EXPECT_EQ(factory.last->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    EXPECT_TRUE(factory.last.isNull());
+
+    // A factory that makes none leaves the device its own view.
+    factory.makeViews = false;
+    {
+        OutputDevice device(&m_owner, 2);
+        EXPECT_EQ(factory.made, 2);
+        EXPECT_NE(dynamic_cast<OffscreenDeviceView*>(device.GetView()), nullptr);
+        EXPECT_EQ(device.GetWinWidthUnscaled(), 800);
+        EXPECT_EQ(device.GetWinHeightUnscaled(), 600);
+    }
+    DeviceViewFactory::Install(nullptr);
+}
+
+TEST_F(DeviceFixture, APaintOfAScrolledViewDrawsRelativeToTheVisibleArea)
+{
+    OutputDevice& device = MakeDevice(200, 100);
+    device.SetDocumentSize(2000, 2000, 300, 400);
+    const QImage image = Paint([&] {
+        device.SetBgColor(0x0000FF);
+        device.ClearRect(0, 0, 9, 9);
+    });
+    ASSERT_EQ(device.GetViewWidget()->horizontalScrollBar()->value(), 300);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(9, 9), qRgb(255, 0, 0));
+    EXPECT_NE(image.pixel(10, 10), qRgb(255, 0, 0));
 }
 
 }  // namespace

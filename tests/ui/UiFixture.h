@@ -7,7 +7,7 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
-#include "windows/device/DeviceViewFactory.h"
+#include "layout/devices/DeviceViewFactory.h"
 #include "windows/window/Window.h"
 
 #include <memory>

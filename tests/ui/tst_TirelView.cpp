@@ -1,9 +1,9 @@
 // tests/ui/tst_TirelView.cpp
 // The document view: clicks on links at release time, drags, the scrolling keys, the wheel and the link tool tip.
 #include "tests/support/EventLoop.h"
+#include "layout/devices/OutputDevice.h"
 #include "ui/view/LinkToolTip.h"
 #include "ui/view/TirelView.h"
-#include "windows/device/OutputDevice.h"
 
 #include <QApplication>
 #include <QStackedWidget>

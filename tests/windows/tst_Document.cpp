@@ -2,7 +2,7 @@
 // The document base class: scrolling under zoom, the scroll step of tall content, and mouse selection.
 #include "WindowFixture.h"
 
-#include "windows/device/OutputDevice.h"
+#include "layout/devices/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/manager/DocumentManager.h"
 

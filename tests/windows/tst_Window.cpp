@@ -4,8 +4,8 @@
 
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
+#include "layout/devices/OutputDevice.h"
 #include "tests/support/EventLoop.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/GlobalHistoryServices.h"
 

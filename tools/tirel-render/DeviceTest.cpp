@@ -219,7 +219,7 @@ void RunDeviceCommands(OutputDevice& device, const std::vector<DeviceCommand>& c
         } else if (name == "overline") {
             font.SetOverline(n[0] != 0);
         } else if (name == "update") {
-            OffscreenDeviceView* view = device.GetView();
+            auto* view = dynamic_cast<OffscreenDeviceView*>(device.GetView());
             const int before = view ? view->updateCount() : 0;
             device.Update(i(0), i(1), i(2), i(3));
             if (view && view->updateCount() != before) {

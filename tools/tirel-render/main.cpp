@@ -140,7 +140,7 @@ int Run(const Options& options)
         auto made = std::make_unique<OutputDevice>(&owner, 2);
         device = made.get();
         device->SetZoom(options.zoom);
-        device->GetView()->resize(options.width, options.height);
+        device->GetViewWidget()->resize(options.width, options.height);
         device->UpdateSize();
 
         if (options.fonts) {
@@ -160,7 +160,7 @@ int Run(const Options& options)
 
         if (!options.deviceTest.empty()) {
             owner.Arm(&commands);
-            const QImage image = device->GetView()->viewport()->grab().toImage();
+            const QImage image = device->GetViewWidget()->viewport()->grab().toImage();
             out += owner.Output();
             if (!image.save(QString::fromLocal8Bit(options.deviceTest.c_str()), "PNG")) {
                 std::fprintf(stderr, "tirel-render: cannot write %s\n", options.deviceTest.c_str());

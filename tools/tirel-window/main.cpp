@@ -17,10 +17,10 @@
 #include "dom/host/BasicScriptEnvironment.h"
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
+#include "layout/devices/OutputDevice.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocHistoryEntry.h"
@@ -31,6 +31,7 @@
 #include "windows/window/WindowGui.h"
 #include "windows/window/WindowList.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -431,7 +432,10 @@ int main(int argc, char** argv)
 
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGCHLD, ReapChildren);
-    QCoreApplication app(argc, argv);
+    // The windows' devices make view widgets that are never put on a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (!home.empty())
         ::setenv("HOME", home.c_str(), 1);
     const std::string userFile = QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/tirel.ini";

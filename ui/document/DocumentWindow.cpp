@@ -3,13 +3,13 @@
 #include "ui/document/DocumentWindow.h"
 
 #include "core/prefs/Prefs.h"
+#include "layout/devices/OutputDevice.h"
 #include "ui/main/MainWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
@@ -433,7 +433,7 @@ void DocumentWindow::setZoomFactor(int percent)
         return;
     m_window->SetScale(percent);
     if (OutputDevice* device = m_window->GetOutputDevice(); device && device->GetView())
-        device->Update(0, 0, device->GetViewWidth(), device->GetViewHeight());
+        device->Update(0, 0, device->GetWinWidthUnscaled(), device->GetWinHeightUnscaled());
 }
 
 void DocumentWindow::slotShowFindToolBar(bool show)

@@ -3,12 +3,12 @@
 #include "ui/view/TirelView.h"
 
 #include "core/prefs/Prefs.h"
+#include "layout/devices/OutputDevice.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/LinkToolTip.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
@@ -152,48 +152,6 @@ void TirelView::SetScrollBarsOn(bool vertical, bool horizontal)
     setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     updateScrollBars();
-}
-
-void TirelView::SetCursorKind(int kind)
-{
-    Qt::CursorShape shape;
-    switch (kind) {
-    case 0:
-    case 2:
-        shape = Qt::ArrowCursor;
-        break;
-    case 1:
-        shape = Qt::CrossCursor;
-        break;
-    case 3:
-        shape = Qt::PointingHandCursor;
-        break;
-    case 5:
-    case 12:
-        shape = Qt::SizeHorCursor;
-        break;
-    case 6:
-    case 10:
-        shape = Qt::SizeBDiagCursor;
-        break;
-    case 7:
-    case 9:
-        shape = Qt::SizeFDiagCursor;
-        break;
-    case 8:
-    case 11:
-        shape = Qt::SizeVerCursor;
-        break;
-    case 13:
-        shape = Qt::IBeamCursor;
-        break;
-    case 14:
-        shape = Qt::WaitCursor;
-        break;
-    default:
-        return;
-    }
-    viewport()->setCursor(shape);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // The scrolling view a document is painted into: paints, sizes and mouse to its device; scrolling keys and wheel.
 #pragma once
 
-#include "windows/device/DeviceViewHooks.h"
+#include "layout/devices/DeviceView.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -18,7 +18,7 @@ class Window;
 // Made by its OutputDevice, which owns it. It knows the core only through that device: the
 // device's manager, that manager's window and its current document. Positions given to
 // the device are contents pixels (viewport pixels plus the scroll position).
-class TirelView : public QAbstractScrollArea, public DeviceViewHooks {
+class TirelView : public QAbstractScrollArea, public DeviceView {
     Q_OBJECT
 public:
     // Scrolling steps of the arrow keys, the wheel and automatic scrolling, in pixels.
@@ -42,18 +42,17 @@ public:
     bool isDragPending() const { return m_dragPending; }
 
     // What the device asks of its view.
+    QAbstractScrollArea* Widget() override { return this; }
     void ResizeContents(int width, int height) override { resizeContents(width, height); }
     void SetContentsPos(int x, int y) override { setContentsPos(x, y); }
     int ContentsX() const override { return contentsX(); }
     int ContentsY() const override { return contentsY(); }
-    int ViewWidth() const override { return width(); }
-    int ViewHeight() const override { return height(); }
     int VisibleWidth() const override { return visibleWidth(); }
     int VisibleHeight() const override { return visibleHeight(); }
     void UpdateContents(int x, int y, int width, int height) override;
     void SetScrollBarsOn(bool vertical, bool horizontal) override;
-    void SetCursorKind(int kind) override;
     void MakeCurrent() override { makeCurrent(); }
+    void DropDevice() override { m_device = nullptr; }
 
 public slots:
     void fullScreen(bool on);

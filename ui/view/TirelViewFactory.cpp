@@ -2,12 +2,12 @@
 // Makes the document view of an output device inside the view stack of its window's document window.
 #include "ui/view/TirelViewFactory.h"
 
+#include "layout/devices/OutputDevice.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/view/TirelView.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/window/Window.h"
 
-DeviceViewHooks* TirelViewFactory::CreateView(OutputDevice* device)
+DeviceView* TirelViewFactory::CreateView(OutputDevice* device)
 {
     Window* window = device ? device->GetWindow() : nullptr;
     auto* documentWindow = window ? dynamic_cast<DocumentWindow*>(window->GetGui()) : nullptr;

@@ -4,10 +4,10 @@
 
 #include "core/memory/MemoryManager.h"
 #include "core/prefs/Prefs.h"
+#include "layout/devices/OutputDevice.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/WindowListServices.h"
 #include "windows/window/Window.h"
@@ -425,7 +425,7 @@ void Document::UpdateScrollbars()
             return;
     }
     const int zoom = std::max(1, device->GetZoom());
-    const long long viewHeight = (zoom + static_cast<long long>(device->GetViewHeight()) * 100 - 1) / zoom;
+    const long long viewHeight = (zoom + static_cast<long long>(device->GetWinHeightUnscaled()) * 100 - 1) / zoom;
     const long long overflow = std::max<long long>(0, GetContentHeight() - viewHeight);
     m_scrollStep = overflow / 30000 >= 1 ? static_cast<int>(overflow / 30000 + 1) : 1;
     int width = GetContentWidth();

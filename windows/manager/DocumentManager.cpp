@@ -8,6 +8,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/viewers/ContentType.h"
 #include "core/viewers/ViewerList.h"
+#include "layout/devices/OutputDevice.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
 #include "url/names/UrlScheme.h"
@@ -17,7 +18,6 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "url/registry/UrlServices.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocHistoryEntry.h"
@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -1215,6 +1216,88 @@ void DocumentManager::UpdateViewSize()
 {
     if (m_device)
         m_device->UpdateSize();
+}
+
+int DocumentManager::GetWindowScale() const
+{
+    return m_window ? m_window->GetScale() : 100;
+}
+
+void DocumentManager::UpdateDocumentSize()
+{
+    if (m_window)
+        m_window->UpdateDocumentSize();
+}
+
+void DocumentManager::DisplayDocument(int left, int top, int right, int bottom)
+{
+    if (Document* document = GetCurrentDoc())
+        document->Display(left, top, right, bottom);
+}
+
+void DocumentManager::ScrollDocument(int x, int y)
+{
+    if (Document* document = GetCurrentDoc()) {
+        document->SetXScroll(x, false, false);
+        document->SetYScroll(y, false, false);
+    }
+}
+
+void DocumentManager::MouseDown(int x, int y, bool shift, bool control)
+{
+    if (Document* document = GetCurrentDoc())
+        document->MouseDown(x, y, shift, control);
+}
+
+void DocumentManager::MouseUp(int x, int y, bool shift, bool control)
+{
+    if (Document* document = GetCurrentDoc())
+        document->MouseUp(x, y, shift, control);
+}
+
+void DocumentManager::MouseMove(int x, int y, bool shift, bool control)
+{
+    if (Document* document = GetCurrentDoc())
+        document->MouseMove(x, y, shift, control);
+}
+
+std::string DocumentManager::GetSelectedText() const
+{
+    Document* document = GetCurrentDoc();
+    const int length = document ? document->GetSelectedTextLength() : 0;
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    const int copied = document->GetSelectedText(text.data(), length + 1);
+    text.resize(static_cast<size_t>(std::clamp(copied, 0, length)));
+    return text;
+}
+
+Document* DocumentManager::SearchDocument() const
+{
+    Document* document = GetCurrentDoc();
+    if (document && document->IsFrameset()) {
+        DocumentManager* active = document->GetActiveDocManager();
+        return active && active != this ? active->GetCurrentDoc() : nullptr;
+    }
+    return document;
+}
+
+void DocumentManager::SelectAll()
+{
+    if (Document* document = SearchDocument())
+        document->SelectAll();
+}
+
+void DocumentManager::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool)
+{
+    Document* document = SearchDocument();
+    if (!document || !text || length <= 0)
+        return;
+    // The document searches a terminated text.
+    const std::string wanted(text, static_cast<size_t>(length));
+    if (!document->FindText(wanted.c_str(), forward, matchCase, wholeWords))
+        document->ClearSelection();
 }
 
 void DocumentManager::SetScale(int percent)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/containers/LinkedList.h"
+#include "layout/devices/OutputDeviceOwner.h"
 #include "url/registry/Url.h"
 
 #include <QtGlobal>
@@ -22,8 +23,10 @@ class Window;
 // The one way anything is loaded into a window or frame (OpenURL). The manager starts the
 // load with its window's handler as receiver, follows the load's messages, decides by the
 // content type and the viewer list what to do (show, save, hand to a program, ask), makes
-// the document and keeps the history of the view.
-class DocumentManager {
+// the document and keeps the history of the view. It owns the view's output device in the
+// device's sense (OutputDeviceOwner): the device paints, scrolls and hands the mouse to the
+// manager's current document.
+class DocumentManager : public OutputDeviceOwner {
 public:
     // Load states.
     enum LoadState : int {
@@ -38,7 +41,7 @@ public:
 
     DocumentManager(Window* window, FrameElement* frame, Document* parentDocument);
     // Clears the history (deleting the documents).
-    ~DocumentManager();
+    ~DocumentManager() override;
     DocumentManager(const DocumentManager&) = delete;
     DocumentManager& operator=(const DocumentManager&) = delete;
 
@@ -92,7 +95,7 @@ public:
     void SetImageMode(bool show);
     void ApplyDocumentMode();
     void UpdateDocumentSize(int width, int height, bool repaint);
-    void UpdateViewSize();
+    void UpdateViewSize() override;
     void SetScale(int percent);
     void AnimateImages(quintptr image, int frame);
     void SaveAsText(const char* fileName);
@@ -101,6 +104,21 @@ public:
     bool SetPrintMode(bool on, int frameId);
     bool IsPrinting() const { return m_printDocument != nullptr; }
     OutputDevice* GetPrintDevice() const { return m_printDevice; }
+
+    // What the output device asks of its owner (document units relative to the visible area).
+    int GetWindowScale() const override;
+    bool IsFrameOwner() const override { return GetFrameId() >= 0; }
+    DocumentManager* GetOwnerDocumentManager() override { return this; }
+    Window* GetOwnerWindow() const override { return m_window; }
+    void UpdateDocumentSize() override;
+    void DisplayDocument(int left, int top, int right, int bottom) override;
+    void ScrollDocument(int x, int y) override;
+    void MouseDown(int x, int y, bool shift, bool control) override;
+    void MouseUp(int x, int y, bool shift, bool control) override;
+    void MouseMove(int x, int y, bool shift, bool control) override;
+    std::string GetSelectedText() const override;
+    void SelectAll() override;
+    void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again) override;
 
 private:
     struct QueuedMessage {
@@ -132,6 +150,9 @@ private:
     void InstallCertificate();
     void LeavePrintPreview();
     void RepaintLinksEverywhere(const Url& url);
+    // The document that find and select-all act on: the current one, or a frameset's active
+    // frame's (null when there is none).
+    Document* SearchDocument() const;
     void SetWindowState(int state);
     int StartExternal();
 

@@ -10,12 +10,12 @@
 #include "core/messages/StartPage.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/TextUtilities.h"
+#include "layout/devices/OutputDevice.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
-#include "windows/device/OutputDevice.h"
 #include "windows/documents/Document.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
@@ -177,7 +177,7 @@ Window::~Window()
 {
     m_closing = true;
     m_manager.reset();
-    m_device->SetDocManager(nullptr);
+    m_device->SetOwner(nullptr);
     m_device.reset();
     if (UrlRegistry* registry = UrlRegistry::Current())
         registry->RemoveMessageHandler(m_handler.get());

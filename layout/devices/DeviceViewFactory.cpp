@@ -1,6 +1,6 @@
-// windows/device/DeviceViewFactory.cpp
+// layout/devices/DeviceViewFactory.cpp
 // Makes the view widget of a new output device; installed by the program, which knows the user interface.
-#include "windows/device/DeviceViewFactory.h"
+#include "layout/devices/DeviceViewFactory.h"
 
 namespace {
 
