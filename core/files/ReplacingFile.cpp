@@ -72,8 +72,10 @@ int ReplacingFile::FailureCount()
 void ReplacingFile::Fail(int error)
 {
     ++g_failures;
-    std::fprintf(stderr, "tirel: cannot write %s: %s\n", m_target.c_str(),
-                 error ? std::strerror(error) : "write error");
+    m_error = error ? error : EIO;
+    if (m_reportErrors)
+        std::fprintf(stderr, "tirel: cannot write %s: %s\n", m_target.c_str(),
+                     error ? std::strerror(error) : "write error");
 }
 
 std::string ReplacingFile::ResolveTarget(const std::string& target)
@@ -115,6 +117,7 @@ bool ReplacingFile::IsTemporaryOf(const std::string& fileName, const std::string
 bool ReplacingFile::Open(const char* mode, bool keepPermissions)
 {
     Abandon();
+    m_error = 0;
     if (m_target.empty() || !mode)
         return false;
     const std::string file = ResolveTarget(m_target);
@@ -130,8 +133,13 @@ bool ReplacingFile::Open(const char* mode, bool keepPermissions)
         Fail(errno);
         return false;
     }
-    if (keepPermissions && exists)
+    if (keepPermissions && exists) {
         ::fchmod(fd, old.st_mode & 07777);
+    } else if (m_shared) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
     m_stream = ::fdopen(fd, mode);
     if (!m_stream) {
         Fail(errno);

@@ -10,7 +10,7 @@
 // A new file is private to the user (0600). A target that is a symbolic link is replaced at
 // the file it names, and the link stays. A target whose permission bits do not let its user
 // write it is not written. Every failure prints "tirel: cannot write FILE: REASON" on
-// standard error.
+// standard error, unless the caller reports failures itself (SetReportErrors).
 class ReplacingFile {
 public:
     explicit ReplacingFile(std::string target);
@@ -35,6 +35,13 @@ public:
     void Abandon();
 
     const std::string& Target() const { return m_target; }
+    // Whether failures are printed on standard error (they are by default).
+    void SetReportErrors(bool on) { m_reportErrors = on; }
+    // A new file gets the mode the user's umask gives rather than 0600: for files the user
+    // saves for other programs, such as a document saved as text.
+    void SetShared(bool on) { m_shared = on; }
+    // The error (errno) of the last failed open or commit, 0 when none failed.
+    int GetError() const { return m_error; }
     // The file that a commit replaces: the target, or the file its symbolic links lead to.
     static std::string ResolveTarget(const std::string& target);
     // Whether a temporary name was made by Open for that target name ("NAME.XXXXXX").
@@ -50,4 +57,7 @@ private:
     std::string m_target;
     std::string m_temporary;
     std::FILE* m_stream = nullptr;
+    bool m_reportErrors = true;
+    bool m_shared = false;
+    int m_error = 0;
 };

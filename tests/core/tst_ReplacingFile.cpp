@@ -1,5 +1,5 @@
 // tests/core/tst_ReplacingFile.cpp
-// The replacing writer: the names of its temporary files, links followed, and counted failures.
+// The replacing writer: the names of its temporary files, links followed, counted and reported failures, modes.
 #include "core/files/ReplacingFile.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <string>
 
 #include <sys/stat.h>
@@ -108,6 +109,47 @@ TEST(ReplacingFileTest, KeepsATargetThatHoldsTheSameBytesAndReplacesOneThatDiffe
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(ReplacingFileTest, ACallerThatReportsFailuresGetsTheErrorAndNothingIsPrinted)
+{
+    QTemporaryDir dir;
+    ::testing::internal::CaptureStderr();
+    ReplacingFile missingFolder(QFile::encodeName(dir.filePath("no/such/file")).toStdString());
+    missingFolder.SetReportErrors(false);
+    EXPECT_FALSE(missingFolder.Open("w", false));
+    EXPECT_EQ(missingFolder.GetError(), ENOENT);
+    // A file cannot replace a folder.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ReplacingFile folder(QFile::encodeName(dir.filePath("folder")).toStdString());
+    folder.SetReportErrors(false);
+    ASSERT_TRUE(folder.Open("w", false));
+    std::fputs("text\n", folder.Stream());
+    EXPECT_FALSE(folder.Commit());
+    EXPECT_EQ(folder.GetError(), EISDIR);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << "no temporary file is left";
+}
+
+TEST(ReplacingFileTest, ASharedNewFileTakesTheUmaskAndAnOldFileKeepsItsMode)
+{
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(022);
+    const std::string path = QFile::encodeName(dir.filePath("saved.txt")).toStdString();
+    auto save = [&] {
+        ReplacingFile file(path);
+        file.SetShared(true);
+        EXPECT_TRUE(file.Open("w", true));
+        std::fputs("text\n", file.Stream());
+        EXPECT_TRUE(file.Commit());
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return info.st_mode & 0777;
+    };
+    EXPECT_EQ(save(), 0644u);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    EXPECT_EQ(save(), 0640u);
+    ::umask(mask);
 }
 
 }  // namespace
