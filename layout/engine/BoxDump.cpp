@@ -72,6 +72,11 @@ void DumpBox(std::string& out, const LayoutBox* box, int depth, const PseudoElem
     out += Label(box->GetHtmlElement(), pseudo);
     out += ' ' + std::to_string(box->GetX()) + ' ' + std::to_string(box->GetY()) + ' ' +
         std::to_string(box->GetWidth()) + ' ' + std::to_string(box->GetHeight());
+    out += " abs=" + std::to_string(box->GetAbsX()) + ',' + std::to_string(box->GetAbsY());
+    if (box->IsOutOfFlow())
+        out += " out";
+    if (box->IsFixed())
+        out += " fixed";
     if (box->GetType() == LayoutBox::KindText) {
         out += ' ';
         const char* text = box->GetTextPointer();

@@ -8,6 +8,7 @@ class LayoutBox;
 struct PseudoElements;
 
 // "[boxes]", then a line per box, two blanks of indent per level:
-// "KIND LABEL X Y WIDTH HEIGHT", text boxes adding their quoted text, markers
+// "KIND LABEL X Y WIDTH HEIGHT abs=X,Y" (the document position), " out" for boxes out of the
+// flow, " fixed" for boxes fixed to the view, text boxes adding their quoted text, markers
 // " number=N style=S".
 std::string DumpBoxes(const LayoutBox* root, const PseudoElements& pseudo);

@@ -55,7 +55,8 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* contain
     const HTMLayoutProps& s = style;
     // Widths and margins are computed in 32 bits; the stored values are clamped later.
     const int cw = container ? container->GetFreeWidth() : 0;
-    const int insets = NonNegative(s.paddingLeft) + NonNegative(s.paddingRight);
+    const int insets = NonNegative(s.paddingLeft) + NonNegative(s.paddingRight) +
+        NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
     const bool leftAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginLeftAuto) != 0;
     const bool rightAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginRightAuto) != 0;
     const bool alignedMargins = (s.styleFlags[1] & HTMLayoutProps::kAlignedMargins) != 0;
@@ -140,7 +141,9 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     if (floats || s.position == 10 || s.position == 3)
         floatList = nullptr;
 
-    LayoutProperties* p = LayoutProperties::New();
+    // The record carries the style records (with the borders, so that they count in the
+    // insets); the margins are the used ones.
+    LayoutProperties* p = MakeLayoutProperties(info, false);
     p->marginTop = Clamp16(top);
     p->marginBottom = Clamp16(bottom);
     p->marginLeft = Clamp16(left);

@@ -3,6 +3,9 @@
 #include "layout/boxes/block/BlockBox.h"
 
 #include "doc/style/BoxStyle.h"
+#include "layout/properties/LayoutProperties.h"
+
+#include <algorithm>
 
 BlockBox::BlockBox(HtmlElement* element, LayoutBox* parent, bool vertical, const BoxGeometry* geometry,
                    const LayoutProperties* properties, bool outOfFlow, bool place)
@@ -13,10 +16,13 @@ BlockBox::BlockBox(HtmlElement* element, LayoutBox* parent, bool vertical, const
     if (outOfFlow)
         m_flags |= FlagBit12;
     Into(parent);
+    const LayoutProperties* full = m_properties.Full();
+    const int marginBefore = full ? full->marginTop : 0;
     if (place)
-        PlaceAfterPrevious(false);
+        PlaceAfterPrevious(true);
+    // A given height holds the top margin; one that collapsed while placing is no longer in it.
     if (geometry && geometry->height != 0)
-        SetHeight(geometry->height);
+        SetHeight(std::max<int32_t>(geometry->height - (marginBefore - (full ? full->marginTop : 0)), 0));
 }
 
 BlockBox::BlockBox(const BlockBox& source)

@@ -10,5 +10,5 @@ RuleBox::RuleBox(HtmlElement* element, LayoutBox* parent, bool thin, bool shaded
         m_flags |= FlagThin;
     if (shaded)
         m_flags |= FlagShaded;
-    PlaceAfterPrevious(false);
+    PlaceAfterPrevious(true);
 }

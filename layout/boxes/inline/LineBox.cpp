@@ -7,7 +7,7 @@
 LineBox::LineBox(LayoutBox* parent, const BoxGeometry* geometry) : ContainerBox(parent, false, geometry)
 {
     Into(parent);
-    PlaceAfterPrevious(false);
+    PlaceAfterPrevious(true);
     if (geometry)
         SetHeight(geometry->height);
 }

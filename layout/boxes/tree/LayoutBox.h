@@ -27,6 +27,10 @@ struct BoxGeometry {
 // parent box. Every concrete box is allocated from the memory manager's current pool (the heap
 // when none is current) and must be deleted while that pool is current. Deleting a box deletes
 // its whole subtree, without recursion; it does not unlink the box from its parent.
+// The collapsed value of two vertical margins: the larger of two positive ones, the more
+// negative of two negative ones, else their sum.
+int CombineMargins(int a, int b);
+
 class LayoutBox : public TreeNode {
 public:
     enum Kind {
@@ -109,8 +113,31 @@ public:
     virtual void ReleaseFullProperties() {}
 
     // Places the box after its previous in-flow, closed sibling, inside the parent's insets;
-    // run once at the end of the most derived constructor. Margins are not collapsed yet.
+    // run once at the end of the most derived constructor. With `collapse`, a block with top
+    // padding or border collapses its top margin now, and any other box lets its parent's
+    // top margin collapse (first child) or the previous block's bottom margins (later ones).
     void PlaceAfterPrevious(bool collapse);
+
+    // Margin collapsing. Blocks are laid out with their vertical margins inside them; these
+    // move the margins out so that adjoining ones count once.
+    // The box's top margin with the bottom margins before it (previous in-flow sibling) or,
+    // as a first child, through each parent without top padding and border, together with
+    // (positive, negative) from below. The box then stands at its border edge and its top
+    // margin is 0. Answers how far the box moved (0 when nothing moves: outside a stacking
+    // parent, out of flow, collapsed before, or with a top inset unless `mayPassInset`).
+    int CollapseTopMargin(bool mayPassInset, int positive, int negative);
+    // The box's bottom margin with those of its chain of last in-flow children (down to one
+    // with bottom padding, border or a fixed height, which keeps its children's margins
+    // inside), together with (positive, negative). The margins leave the heights of the boxes
+    // from each margin's box up to and including `stop`. Answers the collapsed margin, which
+    // the caller puts below the box; each margin collapses once.
+    int CollapseBottomMargin(LayoutBox* stop, int positive, int negative);
+    // The bottom margins of the last in-flow child that nothing collapsed yet collapse among
+    // themselves and stay inside the box (for boxes whose next sibling does not collapse).
+    void CollapseMarginsInside();
+    // Called when the box's first content is placed: the top margin of a box in a stacking
+    // parent collapses now.
+    void CollapseOnPlace();
 
     // The area that geometry changes are reported to during a layout run (null otherwise).
     static RepaintArea* GetRepaintArea();

@@ -86,7 +86,7 @@ void LayoutBox::GetInsets(int* top, int* left, int* right, int* bottom) const
     *top = *left = *right = *bottom = 0;
 }
 
-void LayoutBox::PlaceAfterPrevious(bool /*collapse*/)
+void LayoutBox::PlaceAfterPrevious(bool collapse)
 {
     LayoutBox* parent = GetParentBox();
     if (!parent) {
@@ -102,12 +102,26 @@ void LayoutBox::PlaceAfterPrevious(bool /*collapse*/)
         while (previous && (previous->IsOutOfFlow() || !previous->IsClosed()))
             previous = previous->GetPrevBox();
     }
+    const bool block = parent->HasBlockFlag();
+    bool collapseSelf = false;
+    int below = 0;
+    if (block && collapse) {
+        if (GetType() == KindLine || !HasBlockFlag()) {
+            // Content of another kind ends the collapsing: the parent's top margin as the
+            // first content, the previous block's bottom margins below it.
+            if (!previous)
+                parent->CollapseOnPlace();
+            else
+                below = previous->CollapseBottomMargin(previous, 0, 0);
+        } else if (IsInFlow(this) && GetLayoutProperties() && GetLayoutProperties()->GetTopInset() != 0) {
+            collapseSelf = true;
+        }
+    }
     int x = 0;
     int32_t y = 0;
-    const bool block = parent->HasBlockFlag();
     if (previous) {
         if (block)
-            y = previous->GetY() + previous->GetHeight();
+            y = previous->GetY() + previous->GetHeight() + below;
         else
             x = previous->GetX() + previous->GetWidth();
     }
@@ -119,6 +133,8 @@ void LayoutBox::PlaceAfterPrevious(bool /*collapse*/)
         x += left;
     SetX(x);
     SetY(y);
+    if (collapseSelf)
+        CollapseTopMargin(true, 0, 0);
     if (g_repaintArea && parent->HasFlag(FlagPainted))
         g_repaintArea->Add(GetAbsX(), GetAbsY(), m_width, GetHeight());
 }
@@ -203,9 +219,13 @@ void LayoutBox::FitToContent(bool closing, bool keepWidth)
             else
                 c->FitToContent(false, keepWidth);
         }
-        height = std::max(height, c->GetY() + c->GetHeight() + bottom);
+        const int32_t content = c->GetY() + c->GetHeight() + bottom;
+        // Closing takes the content's extent: margins that collapsed since the last fit of
+        // a stopped run may have moved the content up.
+        height = closing ? content : std::max(height, content);
     } else {
-        height = std::max(height, static_cast<int32_t>(top + bottom));
+        const int32_t content = top + bottom;
+        height = closing ? content : std::max(height, content);
     }
     if (height != GetHeight())
         SetHeight(height);
@@ -227,6 +247,9 @@ void LayoutBox::Close()
     LayoutBox* parent = GetParentBox();
     if (!IsClosed()) {
         const int type = GetType();
+        // A block that met no content of its own collapses its top margin now.
+        if (type == KindBlock && IsInFlow(this) && parent)
+            CollapseOnPlace();
         if ((type == KindBlock || type == KindLine) && IsInFlow(this) && parent) {
             LayoutBox* previous = GetPrevBox();
             while (previous && previous->IsOutOfFlow())
@@ -245,8 +268,10 @@ void LayoutBox::Close()
         }
     }
     if (!parent || parent->GetType() == KindPage) {
+        // The bottom margins of the last children collapse into the root's height.
+        const int margin = CollapseBottomMargin(this, 0, 0);
         const LayoutProperties* p = GetLayoutProperties();
-        SetHeight(GetHeight() + (p ? p->GetBottomInset() : 0));
+        SetHeight(std::max<int32_t>(GetHeight() + margin + (p ? p->GetBottomInset() : 0), 0));
         CloseLastChildren();
         Finish();
     }
@@ -255,6 +280,8 @@ void LayoutBox::Close()
 void LayoutBox::CloseLastChildren()
 {
     // Without recursion: a chain of nested last children can be as deep as the element tree.
+    // Bottom margins of the last child that nothing collapsed yet stay inside the box.
+    CollapseMarginsInside();
     std::vector<LayoutBox*> chain;
     for (LayoutBox* c = LastInFlowChild(this); c; c = LastInFlowChild(c))
         chain.push_back(c);
