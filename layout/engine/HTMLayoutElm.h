@@ -120,8 +120,24 @@ public:
     void LayOutBlockBox(HTMLayoutInfo& info);
     // The used outer width in the container (margins, width and horizontal insets); the used
     // left and right margins go to the out values, widthGiven is false for an auto width.
-    int ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight,
-                     bool* widthGiven) const;
+    // For an absolutely positioned element `absoluteLeft` (when given) gets the solved left
+    // offset from the container's padding edge.
+    int ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight, bool* widthGiven,
+                     int* absoluteLeft = nullptr) const;
+    // Positioned elements. The box the offsets of a positioned element with a z-index refer
+    // to: the nearest positioned level with a z-index (the root box without one); the offsets
+    // of relatively positioned levels on the way are added to *top and *left.
+    LayoutBox* GetRelativeOffsetBox(const HTMLayoutInfo& info, int* top, int* left) const;
+    bool IsAbsolutelyPositioned() const { return style.position == 10 || style.position == 3; }
+    // The box of the element's normal flow: the nearest level with a box that is no wrapper.
+    LayoutBox* GetFlowBox(const HTMLayoutInfo& info) const;
+    // The static position of an absolutely positioned element in the container's coordinates.
+    void GetStaticPosition(const HTMLayoutInfo& info, const LayoutBox* container, int* x, int32_t* y) const;
+    // The vertical equation of an absolutely positioned element: the box's y in the container
+    // (offsets count from its padding edge) and the outer height (margins inside; -1 while it
+    // comes from the content); the top margin may change (auto margins).
+    void SolveAbsoluteHeight(const HTMLayoutInfo& info, const LayoutBox* container, int32_t* top, int32_t* height,
+                             int* marginTop) const;
     // Lines: the open line closes and a new one starts in the nearest block; CloseLine closes
     // (or, when empty, drops) the open line of the block that owns it.
     int NewLine(HTMLayoutInfo& info, bool splitAllowed);

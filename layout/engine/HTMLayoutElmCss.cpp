@@ -88,8 +88,9 @@ int ResolveCssLength(const HTMLayoutElm* /*record*/, const CssDecl* decl, int fo
 {
     if (!decl || !IsNumber(decl))
         return fallback;
+    // Percentages are kept as -1..-32766 (beyond that they would read as auto or wrap).
     if (UnitOf(decl) == CSS_LENGTH_PERCENT)
-        return -TruncateToPixels(decl->GetNumberValue());
+        return -static_cast<int>(ClampLength(TruncateToPixels(decl->GetNumberValue()), 0, 32766));
     const int32_t px = CssDeclToPixels(info, decl, horizontal, 0, fontSize);
     if (px == kCssLengthNotConverted)
         return fallback;

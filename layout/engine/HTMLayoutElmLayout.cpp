@@ -4,6 +4,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/tree/RepaintArea.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
@@ -17,6 +18,8 @@ constexpr int kDisplayInlineTable = 55;
 constexpr int kDisplayListItem = 50;
 constexpr int kFloatLeft = 65;
 constexpr int kFloatRight = 66;
+constexpr int kPositionStatic = 31;
+constexpr int kPositionFixed = 3;
 
 int NonNegative(int16_t value)
 {
@@ -47,14 +50,105 @@ int16_t Clamp16(int64_t value)
     return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
 }
 
+// The width inside the box's borders (its content and paddings).
+int PaddingBoxWidth(const LayoutBox* box)
+{
+    const LayoutProperties* p = box->GetLayoutProperties();
+    if (!p)
+        return box->GetWidth();
+    return box->GetWidth() - (p->GetHorizontalInsets() - p->paddingLeft - p->paddingRight);
+}
+
+// The left margin and border of the container: where its padding edge starts.
+void PaddingEdge(const LayoutBox* box, int* x, int* y)
+{
+    *x = *y = 0;
+    const LayoutProperties* p = box ? box->GetLayoutProperties() : nullptr;
+    if (!p)
+        return;
+    int top = 0, left = 0, right = 0, bottom = 0;
+    p->GetInsets(&top, &left, &right, &bottom);
+    *x = left - p->paddingLeft;
+    *y = top - p->paddingTop;
+}
+
+// An offset that is not auto (offsets use only -32768 as their unset value).
+bool IsSet(int16_t value)
+{
+    return value != HTMLayoutProps::kUnsetLength;
+}
+
+// cw = left + margin-left + width + insets + margin-right + right, solved for what is open:
+// the width when it is auto, else auto margins, else an unset left, else the right offset
+// (over-constrained, left to right). An unset left takes the static position when more than
+// one value is open. Answers the width; *offset gets the left offset.
+int SolveAbsoluteWidth(const HTMLayoutElm& level, const HTMLayoutInfo& info, const LayoutBox* container, int cw,
+                       int insets, int specified, int* marginLeft, int* marginRight, int* offset)
+{
+    const HTMLayoutProps& s = level.style;
+    bool leftSet = IsSet(s.left);
+    bool rightSet = IsSet(s.right);
+    int64_t left = leftSet ? s.left : 0;
+    int64_t right = rightSet ? s.right : 0;
+    bool leftAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginLeftAuto) != 0;
+    bool rightAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginRightAuto) != 0;
+    const bool widthAuto = specified == INT_MIN;
+    int64_t ml = leftAuto ? 0 : *marginLeft;
+    int64_t mr = rightAuto ? 0 : *marginRight;
+    int64_t width = widthAuto ? 0 : specified;
+    const int open = !leftSet + !rightSet + widthAuto + leftAuto + rightAuto;
+    if (open > 1) {
+        if (!leftSet) {
+            int x = 0;
+            int32_t y = 0;
+            level.GetStaticPosition(info, container, &x, &y);
+            int edgeX = 0, edgeY = 0;
+            PaddingEdge(container, &edgeX, &edgeY);
+            left = x - edgeX;
+            leftSet = true;
+        }
+        if (widthAuto && !rightSet) {
+            right = 0;
+            rightSet = true;
+        }
+        if (widthAuto || !rightSet)
+            leftAuto = rightAuto = false;
+    }
+    if (widthAuto) {
+        width = cw - left - ml - insets - mr - right;
+    } else if (rightSet) {
+        const int64_t rest = cw - left - ml - width - insets - mr - right;
+        if (leftAuto && rightAuto) {
+            // Auto margins count 0 in the rest: the right one takes half, the left the remainder.
+            mr = rest / 2;
+            ml = rest - mr;
+        } else if (leftAuto) {
+            ml += rest;
+        } else if (rightAuto) {
+            mr += rest;
+        } else if (!leftSet) {
+            left = cw - ml - width - insets - mr - right;
+        }
+        // Otherwise over-constrained: the right offset gives way.
+    }
+    auto clamp = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); };
+    *marginLeft = clamp(ml);
+    *marginRight = clamp(mr);
+    *offset = clamp(left);
+    return static_cast<int>(std::clamp<int64_t>(width, INT_MIN / 4, INT_MAX / 4));
+}
+
 }  // namespace
 
-int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* container, int* usedLeft, int* usedRight,
-                               bool* widthGiven) const
+int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight,
+                               bool* widthGiven, int* absoluteLeft) const
 {
     const HTMLayoutProps& s = style;
-    // Widths and margins are computed in 32 bits; the stored values are clamped later.
-    const int cw = container ? container->GetFreeWidth() : 0;
+    const bool absolute = IsAbsolutelyPositioned();
+    const bool floats = s.floatValue == kFloatLeft || s.floatValue == kFloatRight;
+    // Widths and margins are computed in 32 bits; the stored values are clamped later. An
+    // absolutely positioned box fills the container's padding box, others its content.
+    const int cw = !container ? 0 : absolute ? PaddingBoxWidth(container) : container->GetFreeWidth();
     const int insets = NonNegative(s.paddingLeft) + NonNegative(s.paddingRight) +
         NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
     const bool leftAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginLeftAuto) != 0;
@@ -66,11 +160,19 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* contain
         maxWidth = minWidth;
 
     int specified = IsAutoWidth(s.width) ? INT_MIN : ResolvePercent(s.width, cw);
-    int left = 0, right = 0, width = 0;
+    // A float without a width takes half its container (it is not shrunk to its content).
+    if (floats && !absolute && specified == INT_MIN)
+        specified = cw / 2;
+    int left = 0, right = 0, width = 0, offset = 0;
     for (int round = 0; round < 3; ++round) {
         left = MarginValue(s.marginLeft);
         right = MarginValue(s.marginRight);
-        if (specified == INT_MIN) {
+        if (absolute) {
+            width = SolveAbsoluteWidth(*this, info, container, cw, insets, specified, &left, &right, &offset);
+        } else if (floats) {
+            // Floats keep their margins: nothing over-constrains them; auto margins are 0.
+            width = specified;
+        } else if (specified == INT_MIN) {
             if (!alignedMargins) {
                 if (leftAuto)
                     left = 0;
@@ -78,8 +180,6 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* contain
                     right = 0;
             }
             width = cw - left - right - insets;
-            if (element && element->Type() == HE_HR)
-                width = cw - insets - left - right;
         } else {
             width = specified;
             const int rest = cw - width - insets;
@@ -94,7 +194,8 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* contain
         }
         // A used width below 0 is 0: the margins take the rest.
         if (width < 0) {
-            right += width;
+            if (!absolute && !floats)
+                right += width;
             width = 0;
         }
         if (maxWidth >= 0 && width > maxWidth) {
@@ -112,33 +213,44 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& /*info*/, const LayoutBox* contain
     *usedLeft = left;
     *usedRight = right;
     *widthGiven = !IsAutoWidth(s.width);
-    return left + width + right + insets;
+    if (absoluteLeft)
+        *absoluteLeft = offset;
+    return static_cast<int>(std::clamp<int64_t>(int64_t(left) + width + right + insets, INT_MIN, INT_MAX));
 }
 
 void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
 {
     const bool floats = style.floatValue == kFloatLeft || style.floatValue == kFloatRight;
-    if (!floats && style.position != 10 && style.position != 3 && lineBox && !lineBox->IsClosed())
+    const bool absolute = IsAbsolutelyPositioned();
+    if (!floats && !absolute && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);
     LayoutBox* container = GetContainingBox(info);
-    int left = 0, right = 0;
+    int left = 0, right = 0, offsetLeft = 0;
     bool given = false;
-    int outer = ComputeWidth(info, container, &left, &right, &given);
-    (void)given;
+    int outer = ComputeWidth(info, container, &left, &right, &given, &offsetLeft);
 
     const HTMLayoutProps& s = style;
-    const int top = MarginValue(s.marginTop);
+    int top = MarginValue(s.marginTop);
     const int bottom = MarginValue(s.marginBottom);
     BoxGeometry geometry;
     geometry.width = Clamp16(outer);
     geometry.fixedWidth = 1;
     if (s.height != HTMLayoutProps::kUnsetHeight && s.height >= 0) {
-        // The computed height already holds the vertical margins and paddings.
+        // The computed height already holds the vertical margins, paddings and borders.
         geometry.height = s.height;
         geometry.fixedHeight = 1;
     }
+    int32_t y = 0;
+    if (absolute) {
+        int32_t height = -1;
+        SolveAbsoluteHeight(info, container, &y, &height, &top);
+        if (height >= 0) {
+            geometry.height = height;
+            geometry.fixedHeight = 1;
+        }
+    }
     lineBox = nullptr;
-    if (floats || s.position == 10 || s.position == 3)
+    if (floats || absolute)
         floatList = nullptr;
 
     // The record carries the style records (with the borders, so that they count in the
@@ -165,10 +277,32 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     p->halfLeading = Clamp16(halfLeading);
     if (s.overflow == 148)
         p->flags |= LayoutProperties::kOverflowHidden;
+    // A z-index orders only positioned boxes.
+    if (s.position == kPositionStatic)
+        p->zIndex = HTMLayoutProps::kUnsetLength;
+
+    int x = 0;
+    if (absolute) {
+        int edgeX = 0, edgeY = 0;
+        PaddingEdge(container, &edgeX, &edgeY);
+        x = edgeX + offsetLeft;
+        // A box with a z-index goes into the box its stacking refers to, its offsets moved
+        // into that box's coordinates.
+        if (s.zIndex != HTMLayoutProps::kUnsetLength && s.zIndex != 0) {
+            LayoutBox* reference = GetRelativeOffsetBox(info, nullptr, nullptr);
+            if (reference && container && reference != container) {
+                x += container->GetAbsX() - reference->GetAbsX();
+                y += container->GetAbsY() - reference->GetAbsY();
+                container = reference;
+            }
+        }
+    }
 
     geometry.ascent = ascent;
     geometry.descent = descentPlusOne - 1;
-    auto* made = new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p, false, true);
+    // Floats and absolutely positioned boxes stand out of the flow.
+    auto* made =
+        new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p, floats || absolute, true);
     LayoutProperties::Release(p);
     if (geometry.fixedWidth)
         made->SetFlag(LayoutBox::FlagFixedWidth, true);
@@ -176,6 +310,20 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         made->SetFlag(LayoutBox::FlagFixedHeight, true);
     if (s.inheritedDecoration)
         made->SetDecorationFlag();
+    if (s.zIndex != HTMLayoutProps::kUnsetLength && s.position != kPositionStatic) {
+        if (LayoutProperties* cp = container ? container->GetLayoutProperties() : nullptr)
+            cp->flags |= LayoutProperties::kZOrderedChildren;
+    }
+    if (absolute) {
+        made->SetX(x);
+        made->SetY(y);
+        if (s.position == kPositionFixed) {
+            made->SetFixed(true);
+            info.fixedBox = 1;
+            if (RepaintArea* area = LayoutBox::GetRepaintArea())
+                area->Add(made->GetAbsX(), made->GetAbsY(), made->GetWidth(), made->GetHeight());
+        }
+    }
     box = made;
     if (s.display == kDisplayListItem)
         LayOutListMarker(info);

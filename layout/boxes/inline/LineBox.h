@@ -22,8 +22,13 @@ public:
     int GetTextDecoration() const override { return (m_flags & FlagDecorationMask) >> 11; }
     void SetTextDecoration(int bits) override;
 
-    // Width from the last child; the height stays until the lines are aligned.
+    // Width from the last child; then, unless the height is fixed, the line is aligned.
     void FitToContent(bool closing, bool keepWidth) override;
+    // Sets each child's y by its vertical-align keyword around a common baseline, and the
+    // line's height to the extent of its content (when that is not 0); a float among the
+    // children leaves the line as it is (answering 0). When final, the children are finished.
+    // Answers the baseline's distance from the line's top.
+    int AlignLine(bool final);
     // Children that reach outside the line go into its bounds record.
     void Finish() override;
 

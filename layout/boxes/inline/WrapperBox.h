@@ -19,6 +19,11 @@ public:
     void SetDecorationFlag() override { m_decorationFlag = true; }
     int GetTextDecoration() const override { return (m_flags & FlagDecorationMask) >> 11; }
     void SetTextDecoration(int bits) override;
+    // Aligns the wrapper's children around its own baseline (its ascent) inside `line`,
+    // widening the line's extent (*top, *bottom, relative to the baseline); children aligned
+    // at the line's top or bottom (or all, with topOrBottom) give their heights instead: the
+    // tallest of them is answered.
+    int AlignInLine(bool final, LayoutBox* line, int32_t* top, int32_t* bottom, bool topOrBottom);
 
 private:
     bool m_decorationFlag = false;

@@ -113,10 +113,11 @@ void LayoutBox::SetX(int x)
     const int dx = x - m_x;
     if (dx && GetRepaintArea()) {
         const int ax = GetAbsX();
+        // The strip covers the old and the new place, either way.
         if (dx > 0)
             ReportChange(ax, GetAbsY(), m_width + dx, GetHeight());
         else
-            ReportChange(ax + dx, GetAbsY(), m_width, GetHeight());
+            ReportChange(ax + dx, GetAbsY(), m_width - dx, GetHeight());
     }
     m_x = static_cast<int16_t>(x);
     if (dx)
@@ -131,7 +132,7 @@ void LayoutBox::SetY(int y)
         if (dy > 0)
             ReportChange(GetAbsX(), ay, m_width, GetHeight() + dy);
         else
-            ReportChange(GetAbsX(), ay + dy, m_width, GetHeight());
+            ReportChange(GetAbsX(), ay + dy, m_width, GetHeight() - dy);
     }
     m_y = y;
     if (dy)

@@ -135,6 +135,24 @@ public:
     // The bottom margins of the last in-flow child that nothing collapsed yet collapse among
     // themselves and stay inside the box (for boxes whose next sibling does not collapse).
     void CollapseMarginsInside();
+    // A box aligned "top" or "bottom" meets the top or bottom of `line` (text with its
+    // half-leading inside); its inline content follows; when final, all are finished.
+    void AlignTopBottom(bool final, LayoutBox* line);
+    // Order among siblings, painted first to last. The box moves back before the siblings
+    // with a greater z-index (0 for boxes without one); equal z-indexes keep their order.
+    void SortIntoZOrder();
+    // Each child in turn, as a closing box whose record asks for z-index order does.
+    void SortChildrenIntoZOrder();
+    // A child of a box that places side by side changes its width: the boxes after it move
+    // (left to right), or it and the boxes before it (in a right-to-left line); the change goes
+    // on up to the parent.
+    void ChildWidthChanged(LayoutBox* child, int width);
+    // The box is the first thing on its line (boxes in a block or wrapper always are).
+    bool IsAtLineStart() const;
+    // Some ancestor box is not visible.
+    bool HasHiddenAncestor() const;
+    // Rebuilds the bounds record from the children that reach outside the box.
+    void FitToChildren();
     // Called when the box's first content is placed: the top margin of a box in a stacking
     // parent collapses now.
     void CollapseOnPlace();

@@ -233,13 +233,15 @@ void LayoutBox::FitToContent(bool closing, bool keepWidth)
 
 void LineBox::FitToContent(bool closing, bool keepWidth)
 {
-    if (keepWidth || HasFlag(FlagFixedWidth))
-        return;
-    if (const LayoutBox* c = GetLastChildBox()) {
-        const int w = c->GetX() + c->GetWidth();
-        if (closing || w > m_width)
-            SetWidth(w);
+    if (!keepWidth && !HasFlag(FlagFixedWidth)) {
+        if (const LayoutBox* c = GetLastChildBox()) {
+            const int w = c->GetX() + c->GetWidth();
+            if (closing || w > m_width)
+                SetWidth(w);
+        }
     }
+    if (!HasFlag(FlagFixedHeight))
+        AlignLine(closing);
 }
 
 void LayoutBox::Close()
@@ -259,6 +261,10 @@ void LayoutBox::Close()
         }
         SetFlag(FlagClosed, true);
         FitToContent(true, false);
+        if (const LayoutProperties* p = GetLayoutProperties()) {
+            if (p->flags & LayoutProperties::kZOrderedChildren)
+                SortChildrenIntoZOrder();
+        }
         if (type == KindBlock && parent) {
             LayoutBox* last = HasBlockFlag() ? LastInFlowChild(this) : nullptr;
             for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
