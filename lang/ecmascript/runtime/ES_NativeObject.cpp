@@ -113,7 +113,15 @@ JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
 
 uint32_t ES_NativeObject::FindIndexPosition(uint32_t index)
 {
-    uint32_t low = 0, high = indexed.Size();
+    // Indices are kept sorted without repeats, so in a table dense from 0
+    // (an array's elements) index i sits at position i, and an index above
+    // the last goes after it: both without the search.
+    uint32_t n = indexed.Size();
+    if (n == 0 || indexed[n - 1].GetIndex() < index)
+        return n;
+    if (index < n && indexed[index].GetIndex() == index)
+        return index;
+    uint32_t low = 0, high = n;
     while (low < high) {
         uint32_t mid = low + (high - low) / 2;
         if (indexed[mid].GetIndex() < index)
