@@ -215,10 +215,12 @@ public:
     // left undefined). 1 on success, 0 without memory (the source unchanged).
     int PushMoved(T& value)
     {
-        T* entry = this->Append();
-        if (!entry)
-            return 0;
-        *entry = static_cast<T&&>(value);
+        if (!storage || block_used == capacity) {
+            if (!this->Reserve(block_used * 2))
+                return 0;
+        }
+        new (storage + block_used) T(static_cast<T&&>(value));
+        ++block_used;
         return 1;
     }
     // Removes and releases the top entry.

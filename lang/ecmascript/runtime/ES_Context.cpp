@@ -116,7 +116,9 @@ void ES_Context::PopScopeChain()
         chain.Pop();
         object->Release();
     }
-    scope_chains.Pop();
+    // Empty now, so blank as the spare above the top must be (its storage
+    // is kept for the next call).
+    scope_chains.PopBlank();
 }
 
 int ES_Context::PushThisObject(ES_Object* object)

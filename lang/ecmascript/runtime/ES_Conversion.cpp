@@ -45,7 +45,7 @@ int ToObject(const JS_Value& value, ES_Context* context, JS_Value& result)
     return 1;
 }
 
-int ToObject(JS_Value& value, ES_Context* context)
+int ES_ToObjectInPlace(JS_Value& value, ES_Context* context)
 {
     if (value.IsObject())
         return 1;

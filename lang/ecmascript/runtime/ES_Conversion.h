@@ -14,7 +14,11 @@ class JS_State;
 // wrapper object owned by the context's global object. 1 with the object in
 // result; 0 after reporting "cannot convert undefined or null to object".
 int ToObject(const JS_Value& value, ES_Context* context, JS_Value& result);
-int ToObject(JS_Value& value, ES_Context* context);
+int ES_ToObjectInPlace(JS_Value& value, ES_Context* context);
+inline int ToObject(JS_Value& value, ES_Context* context)
+{
+    return value.IsObject() ? 1 : ES_ToObjectInPlace(value, context);
+}
 
 // Reads through a reference: 1 with the value in result (a value that is no
 // reference is copied); 0 after reporting an unresolvable name.

@@ -201,7 +201,7 @@ int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     if (chain.Size()) {
         ES_Object* top = chain.Top();
-        if (top->IsActivation() && static_cast<ES_ActivationObject*>(top)->HasPendingArguments()) {
+        if (top->IsActivationObject() && static_cast<ES_ActivationObject*>(top)->HasPendingArguments()) {
             // Never looked at, and no code can look at it any more: an
             // activation is innermost only while its own call runs, and the
             // functions made in it find their own "arguments" first.

@@ -28,8 +28,10 @@ enum ES_Completion : int {
 // True for the statuses that hand a value to the parent state.
 inline bool ES_CompletionHasValue(int status)
 {
-    return status == ES_NORMAL_VALUE || status == ES_RETURN || status == ES_CONTINUE_VALUE ||
-        status == ES_BREAK_VALUE || status == ES_THROW;
+    // One bit per status, -status: 2 normal with value, 3 return, 5 continue
+    // with value, 7 break with value, 8 throw.
+    constexpr uint32_t kWithValue = (1u << 2) | (1u << 3) | (1u << 5) | (1u << 7) | (1u << 8);
+    return status < 0 && status >= ES_ERROR && (kWithValue >> uint32_t(-status)) & 1u;
 }
 
 // Which handler runs a state.

@@ -23,6 +23,13 @@ const JS_Value& JS_UndefinedValue()
 
 JS_Value& JS_Value::AssignCounted(const JS_Value& other)
 {
+    // The common case: an object copied over a value that holds nothing.
+    if (other.value_type == IS_OBJECT && !HoldsReferences()) {
+        other.u.object->AddRef();
+        value_type = IS_OBJECT;
+        u = other.u;
+        return *this;
+    }
     other.AddContentRefs();
     JS_Value old;
     old.value_type = value_type;

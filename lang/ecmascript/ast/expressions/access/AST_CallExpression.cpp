@@ -86,7 +86,7 @@ int AST_CallExpression::Evaluate(ES_Context* context, JS_State& state)
             return ES_ERROR;
         }
         ES_Object* this_object = context->global_object;
-        if (reference.IsReference() && reference.GetBase() && !reference.GetBase()->IsActivation())
+        if (reference.IsReference() && reference.GetBase() && !reference.GetBase()->IsActivationObject())
             this_object = reference.GetBase();
         if (!context->PushThisObject(this_object)) {
             ES_ReportError(context, "out of memory");
