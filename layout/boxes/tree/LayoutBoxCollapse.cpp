@@ -131,13 +131,13 @@ struct HeldChain {
 };
 
 // One chain of bottom margins from `box` down its last in-flow children, collapsed into
-// `pair`; the margins leave the boxes up to `stop`, and chains held behind an inset go to
-// `held`. Answers the collapsed value; `sum` gets the margins taken out.
+// `pair`; the margins leave the boxes up to `stop` (at or above `box`), and chains held behind
+// an inset go to `held`. Answers the collapsed value; `sum` gets the margins taken out.
 int CollapseBottomChain(LayoutBox* box, LayoutBox* stop, LayoutBox* outerStop, MarginPair pair,
                         std::deque<HeldChain>& held, int* sum)
 {
-    std::vector<std::pair<LayoutBox*, int>> taken;
-    *sum = 0;
+    // The chain from `box` down, each with the margin it gives.
+    std::vector<std::pair<LayoutBox*, int>> chain;
     for (LayoutBox* b = box; b;) {
         LayoutProperties* p = b->GetLayoutProperties();
         int m = 0;
@@ -152,8 +152,7 @@ int CollapseBottomChain(LayoutBox* box, LayoutBox* stop, LayoutBox* outerStop, M
             break;
         }
         pair.Add(m);
-        if (m != 0)
-            taken.emplace_back(b, m);
+        chain.emplace_back(b, m);
         LayoutBox* last = IsCollapsingParent(b) ? LastInFlow(b) : nullptr;
         if (!last)
             break;
@@ -166,9 +165,25 @@ int CollapseBottomChain(LayoutBox* box, LayoutBox* stop, LayoutBox* outerStop, M
         }
         b = last;
     }
-    for (const auto& [b, m] : taken) {
-        TakeOutBottomMargin(b, m, stop);
-        *sum += m;
+    // Each box of the chain loses its own margin and those of the boxes below it: one pass
+    // from the bottom, so that a deep chain costs its length, not its length squared.
+    int below = 0;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        below += it->second;
+        if (below != 0)
+            it->first->SetHeight(std::max<int32_t>(it->first->GetHeight() - below, 0));
+    }
+    *sum = below;
+    // Above the chain, up to the stop box, the margins leave the heights the usual way.
+    if (!chain.empty() && below != 0 && chain.front().first != stop) {
+        LayoutBox* top = chain.front().first;
+        LayoutBox* parent = top->GetParentBox();
+        if (!top->IsOutOfFlow() && IsCollapsingParent(parent)) {
+            if (LayoutBox* next = NextInFlow(top))
+                next->SetY(next->GetY() - below);
+            else
+                TakeOutBottomMargin(parent, below, stop);
+        }
     }
     return pair.Value();
 }

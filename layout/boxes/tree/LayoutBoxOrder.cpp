@@ -4,6 +4,9 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/properties/LayoutProperties.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The z-index a box is painted at among its siblings: its own, 0 without one.
@@ -49,11 +52,22 @@ void LayoutBox::SortIntoZOrder()
 
 void LayoutBox::SortChildrenIntoZOrder()
 {
-    for (LayoutBox* c = GetFirstChildBox(); c;) {
-        LayoutBox* next = c->GetNextBox();
-        c->SortIntoZOrder();
-        c = next;
+    // The same order as moving each child back in turn, in n log n: a stable sort.
+    std::vector<LayoutBox*> children;
+    bool sorted = true;
+    for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
+        if (!children.empty() && ZOrderKey(children.back()) > ZOrderKey(c))
+            sorted = false;
+        children.push_back(c);
     }
+    if (sorted)
+        return;
+    std::stable_sort(children.begin(), children.end(),
+                     [](const LayoutBox* a, const LayoutBox* b) { return ZOrderKey(a) < ZOrderKey(b); });
+    for (LayoutBox* c : children)
+        c->Unlink();
+    for (LayoutBox* c : children)
+        c->AppendTo(&Children());
 }
 
 void LayoutBox::ChildWidthChanged(LayoutBox* child, int width)
