@@ -282,8 +282,20 @@ void HttpConnection::WriteRequests()
 
 // --- Adding and removing requests -----------------------------------------------------------
 
+void HttpConnection::PostDataReady()
+{
+    // The request reads on while its reads come back full, so one queued report is enough:
+    // one per read would queue many reads behind the receivers' data messages.
+    if (m_dataReadyQueued)
+        return;
+    m_dataReadyQueued = true;
+    PostMessage(HandlerOrGlobal(), MSG_COMM_DATA_READY, GetId(), 0);
+}
+
 void HttpConnection::MakeCurrent(HttpRequest* request)
 {
+    // A report queued for the request before goes to nobody, or to this one early.
+    m_dataReadyQueued = false;
     m_current = request;
     SetUpperLayer(request);
     m_info = request ? request->GetResponseInfo() : &m_ownInfo;
@@ -891,7 +903,7 @@ size_t HttpConnection::ReadData(char* buffer, size_t size)
         std::memcpy(buffer, m_pending.data() + m_pendingAt, got);
         ConsumePending(got);
         if (m_info->lengthKnown && m_delivered + got < m_expected)
-            PostMessage(HandlerOrGlobal(), MSG_COMM_DATA_READY, GetId(), 0);
+            PostDataReady();
     } else if (want > 0) {
         got = ReadFromSink(buffer, want);
     }
@@ -948,7 +960,7 @@ size_t HttpConnection::ReadChunked(char* buffer, size_t size)
             // A chunked body closed before its last chunk is a failed load.
             EndCurrent(MSG_COMM_ERROR, kCommErrorEarlyEnd);
         } else if (copied >= size && PendingLeft() > 0) {
-            PostMessage(HandlerOrGlobal(), MSG_COMM_DATA_READY, GetId(), 0);
+            PostDataReady();
         }
     }
     return copied;

@@ -46,6 +46,10 @@ public:
     bool IsClosing() const { return m_closing; }
     bool IsHttp10() const { return m_http10; }
 
+    // The current request takes the MSG_COMM_DATA_READY this connection posted: the next
+    // read that leaves bytes waiting posts again.
+    void DataReadyTaken() { m_dataReadyQueued = false; }
+
     // The body of `request` when it is the current one (0 otherwise).
     size_t ReadBody(HttpRequest* request, char* buffer, size_t size);
     bool BodyFinished(HttpRequest* request) const { return request != m_current; }
@@ -78,6 +82,8 @@ private:
     void CloseAndDropSink(bool postClosed);
     size_t PendingLeft() const { return m_pending.size() - m_pendingAt; }
     void ConsumePending(size_t n);
+    // Asks the current request to read again, unless such a report is queued already.
+    void PostDataReady();
     size_t ReadFromSink(char* buffer, size_t size);
     void ReportUp(int code, quintptr par1 = 0, quintptr par2 = 0);
 
@@ -96,6 +102,7 @@ private:
     bool m_trailersExpected = false;
     // Server flags.
     bool m_lastChunk = false;
+    bool m_dataReadyQueued = false;
     bool m_http10 = false;
     bool m_keepAlive = false;
     bool m_notIIS = true;

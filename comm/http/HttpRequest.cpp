@@ -434,6 +434,8 @@ void HttpRequest::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
 {
     switch (msg) {
     case MSG_COMM_DATA_READY:
+        if (m_connection && par1 == m_connection->GetId())
+            m_connection->DataReadyTaken();
         ProcessReceivedData();
         break;
     case MSG_COMM_CLOSED:

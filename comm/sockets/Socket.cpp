@@ -93,6 +93,37 @@ void Socket::dataReady()
     --m_inNotification;
 }
 
+void Socket::QueueReadAgain()
+{
+    if (m_readAgainQueued)
+        return;
+    m_readAgainQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_readAgainQueued = false;
+            readAgain();
+        },
+        Qt::QueuedConnection);
+}
+
+void Socket::readAgain()
+{
+    if (!m_owner || (m_watch != 1 && m_watch != 2))
+        return;
+    ++m_inNotification;
+    {
+        SocketComm* owner = m_owner;
+        SocketComm::Busy busy(owner);
+        owner->ProcessBufferedData();
+        // Like a descriptor with unread bytes, held bytes keep being reported until they
+        // are read, even when this report found nobody taking them.
+        if (m_owner && owner->GetBufferedSize() > 0)
+            QueueReadAgain();
+    }
+    --m_inNotification;
+}
+
 void Socket::writeReady()
 {
     if (!m_owner)

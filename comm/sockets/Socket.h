@@ -19,6 +19,11 @@ public:
     int GetWatch() const { return m_watch; }
     int Descriptor() const { return m_descriptor; }
 
+    // Reports data ready once more from the event loop (one report queued at a time), for
+    // bytes the socket layer holds that the descriptor no longer signals. Dropped when the
+    // watcher is deleted or no longer watches for reading.
+    void QueueReadAgain();
+
     // Deletes the watcher, or, while one of its notifications runs, detaches it and
     // deletes it once control is back in the event loop.
     static void Destroy(Socket* socket);
@@ -27,6 +32,7 @@ private:
     void connected();
     void connectFailed();
     void dataReady();
+    void readAgain();
     void writeReady();
     void OnWritable();
     int PendingError() const;
@@ -34,6 +40,7 @@ private:
     int m_descriptor;
     int m_watch = 0;
     int m_inNotification = 0;
+    bool m_readAgainQueued = false;
     SocketComm* m_owner;
     QSocketNotifier* m_read = nullptr;
     QSocketNotifier* m_write = nullptr;

@@ -20,6 +20,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -37,6 +38,9 @@ public:
     char* data;
     size_t length;
 };
+
+// The most one receive asks the kernel for.
+constexpr size_t kReadAheadSize = 256 * 1024;
 
 const Prefs* CurrentPrefs()
 {
@@ -406,29 +410,84 @@ int SocketComm::SendPending()
     }
 }
 
+size_t SocketComm::TakeBuffered(char* buffer, size_t size)
+{
+    const size_t count = std::min(size, GetBufferedSize());
+    if (count == 0)
+        return 0;
+    std::memcpy(buffer, m_input.get() + m_inputAt, count);
+    m_inputAt += count;
+    if (m_inputAt == m_inputEnd)
+        m_inputAt = m_inputEnd = 0;
+    return count;
+}
+
 size_t SocketComm::ReadData(char* buffer, size_t size)
 {
     if (!m_socket || !buffer || size == 0)
         return 0;
-    const ssize_t got = ::recv(m_socket->Descriptor(), buffer, size, 0);
-    if (got > 0)
-        return static_cast<size_t>(got);
+    // One large receive serves many reads of "Network Buffer Size": on a fast peer the
+    // system calls, not the bytes, would set the speed.
+    size_t copied = TakeBuffered(buffer, size);
+    ssize_t got = 0;
+    int error = 0;
+    if (copied < size) {
+        // The read-ahead buffer is empty now.
+        if (m_heldError) {
+            got = -1;
+            error = m_heldError;
+            m_heldError = 0;
+        } else if (size - copied >= kReadAheadSize) {
+            got = ::recv(m_socket->Descriptor(), buffer + copied, size - copied, 0);
+            error = errno;
+            if (got > 0)
+                copied += static_cast<size_t>(got);
+        } else {
+            if (!m_input)
+                m_input.reset(new char[kReadAheadSize]);
+            got = ::recv(m_socket->Descriptor(), m_input.get(), kReadAheadSize, 0);
+            error = errno;
+            if (got > 0) {
+                m_inputEnd = static_cast<size_t>(got);
+                copied += TakeBuffered(buffer + copied, size - copied);
+            }
+        }
+    }
+    if (copied > 0) {
+        // The end of stream stays to be seen by the next receive; an error would not, so
+        // it is kept for the next read.
+        if (got < 0 && error != EAGAIN && error != EWOULDBLOCK && error != EINPROGRESS && error != EINTR)
+            m_heldError = error;
+        if ((GetBufferedSize() > 0 || m_heldError) && m_socket)
+            m_socket->QueueReadAgain();
+        return copied;
+    }
+    HandleReceiveEnd(got, error);
+    return 0;
+}
+
+void SocketComm::HandleReceiveEnd(ssize_t got, int error)
+{
     if (got == 0) {
         ConnectionClosed();
         Stop();
         PostMessage(GetMessageHandler(), MSG_COMM_CLOSED, GetId(), 0);
-        return 0;
+        return;
     }
-    const int error = errno;
     if (!GetMessageHandler() || error == EAGAIN || error == EWOULDBLOCK || error == EINPROGRESS || error == EINTR)
-        return 0;
+        return;
     if (error == ECONNABORTED) {
         Close();
-        return 0;
+        return;
     }
     PostError(kCommErrorFailed);
     Close();
-    return 0;
+}
+
+void SocketComm::ProcessBufferedData()
+{
+    if (m_socket && (GetBufferedSize() > 0 || m_heldError))
+        ProcessReceivedData();
 }
 
 void SocketComm::FreeCurrentOutput(bool zero)
@@ -463,6 +522,9 @@ void SocketComm::Close()
         Socket::Destroy(m_socket);
         m_socket = nullptr;
         ::close(descriptor);
+        m_input.reset();
+        m_inputAt = m_inputEnd = 0;
+        m_heldError = 0;
         if (m_server)
             m_server->DecConnectionCount();
         if (g_openTotal < MaxConnectionsTotal() &&

@@ -7,6 +7,8 @@
 
 #include <netinet/in.h>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -34,6 +36,9 @@ public:
     int Load() override;
     int ConnectionEstablished() override;
     void SendData(char* buffer, size_t length) override;
+    // Copies at most `size` received bytes. The kernel is asked for large blocks, held in a
+    // read-ahead buffer; while bytes are left there, the socket watcher is made to report
+    // data ready again, since the descriptor itself may no longer be readable.
     size_t ReadData(char* buffer, size_t size) override;
     // The layer above learns of the end of stream from MSG_COMM_CLOSED.
     void ConnectionClosed() override {}
@@ -61,6 +66,11 @@ public:
     void AddressFound(uint32_t address, bool found);
     // Sends queued output: 0 failed, 3 all sent, 4 the socket would block.
     int SendPending();
+    // Received bytes waiting in the read-ahead buffer.
+    size_t GetBufferedSize() const { return m_inputEnd - m_inputAt; }
+    // The watcher's second report of data ready: the upcall, when received bytes (or an
+    // error seen behind them) still wait to be read.
+    void ProcessBufferedData();
     // The outcome of a connect that was in progress (errno value, 0 connected).
     void ConnectDone(int error);
     void Close();
@@ -105,6 +115,10 @@ private:
     void FreeCurrentOutput(bool zero);
     void PostError(int code);
     const char* HostName() const;
+    // Moves at most `size` bytes out of the read-ahead buffer; the number moved.
+    size_t TakeBuffered(char* buffer, size_t size);
+    // What ReadData does with a receive that gave nothing (0 end of stream, or errno).
+    void HandleReceiveEnd(ssize_t got, int error);
 
     ServerEntry* m_server;
     uint16_t m_port;
@@ -122,5 +136,9 @@ private:
     size_t m_outputSize = 0;
     size_t m_outputLeft = 0;
     LinkedList m_outputQueue;
+    std::unique_ptr<char[]> m_input;  // the read-ahead buffer, made at the first read
+    size_t m_inputAt = 0;
+    size_t m_inputEnd = 0;
+    int m_heldError = 0;  // a receive error met after bytes were copied, reported at the next read
     int m_waitCount = 0;
 };

@@ -62,15 +62,24 @@ public:
             return;
         ++m_ends;
     }
+    // Reads of at most readSize bytes, readsPerReport of them per report (0: until a read
+    // gives nothing).
     int ProcessReceivedData() override
     {
-        char buffer[4096];
-        while (size_t got = m_request->ReadData(buffer, sizeof buffer))
-            m_body.append(buffer, got);
+        std::vector<char> buffer(readSize);
+        for (int n = 0; readsPerReport == 0 || n < readsPerReport; ++n) {
+            const size_t got = m_request->ReadData(buffer.data(), buffer.size());
+            if (!got)
+                break;
+            m_body.append(buffer.data(), got);
+        }
         return 0;
     }
     int ProcessReceivedDataFromOther() override { return ProcessReceivedData(); }
     void SetProgressInformation(int code, quintptr, quintptr) override { m_codes.push_back(code); }
+
+    size_t readSize = 4096;
+    int readsPerReport = 0;
 
 private:
     HttpRequest* m_request;

@@ -7,6 +7,8 @@
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,11 +61,18 @@ public:
         SendData(buffer, m_payload.size());
     }
 
+    // Reads of at most readSize bytes, readsPerReport of them per report of data ready
+    // (0: until a read gives nothing), as the layers above read with their buffer sizes.
     int ProcessReceivedData() override
     {
-        char buffer[16384];
-        while (size_t got = ReadData(buffer, sizeof buffer))
-            m_received.append(buffer, got);
+        std::vector<char> buffer(readSize);
+        for (int n = 0; readsPerReport == 0 || n < readsPerReport; ++n) {
+            const size_t got = ReadData(buffer.data(), buffer.size());
+            if (!got)
+                break;
+            largestRead = std::max(largestRead, got);
+            m_received.append(buffer.data(), got);
+        }
         return 0;
     }
 
@@ -80,6 +89,9 @@ public:
     }
 
     std::function<void(int)> onProgress;
+    size_t readSize = 16384;
+    int readsPerReport = 0;
+    size_t largestRead = 0;
 
 private:
     std::string m_payload;

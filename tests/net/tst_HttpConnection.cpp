@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,65 @@ TEST_F(HttpConnectionTest, ChunkedBodyWithExtensionsAndTrailersThenThePipelinedR
     for (const std::string& r : requests)
         EXPECT_EQ(ConnectionOf(r), 1) << r;
 }
+
+// A body much larger than the socket takes in, read by an upper layer that takes one read
+// per report of data ready, then the next request on the same kept connection: every
+// report asked for comes, so neither body stops short, in chunks or by length.
+struct PacedReadCase {
+    const char* name;
+    bool chunked;
+    size_t readSize;
+};
+
+class PacedReadTest : public HttpConnectionTest, public ::testing::WithParamInterface<PacedReadCase> {};
+
+TEST_P(PacedReadTest, OneReadPerReportGetsBothBodiesWhole)
+{
+    std::string body;
+    for (int i = 0; body.size() < 1500000; ++i)
+        body += "line " + std::to_string(i) + ";";
+    std::string response = "HTTP/1.1 200 OK\\r\\n";
+    if (GetParam().chunked) {
+        response += "Transfer-Encoding: chunked\\r\\n\\r\\n";
+        // Chunks of many sizes, so that reads end inside sizes, data and breaks.
+        size_t at = 0;
+        for (size_t n = 1; at < body.size(); n = n * 7 % 9973 + 1) {
+            const size_t piece = std::min(n, body.size() - at);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx", piece);
+            response += std::string(size) + "\\r\\n" + body.substr(at, piece) + "\\r\\n";
+            at += piece;
+        }
+        response += "0\\r\\n\\r\\n";
+    } else {
+        response += "Content-Length: " + std::to_string(body.size()) + "\\r\\n\\r\\n" + body;
+    }
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {response, kOk}));
+    HttpTestLayer* big = Make(HTTP_METHOD_GET, peer.Port(), "/big");
+    HttpTestLayer* next = Make(HTTP_METHOD_GET, peer.Port(), "/next");
+    for (HttpTestLayer* layer : {big, next}) {
+        layer->readSize = GetParam().readSize;
+        layer->readsPerReport = 1;
+    }
+    big->Request()->Load();
+    ASSERT_TRUE(WaitAll({big}, 30000));
+    EXPECT_EQ(big->End(), "closed");
+    EXPECT_EQ(big->Body().size(), body.size());
+    EXPECT_TRUE(big->Body() == body);
+    next->Request()->Load();
+    ASSERT_TRUE(WaitAll({next}));
+    EXPECT_EQ(next->End(), "closed");
+    EXPECT_EQ(next->Body(), "ok");
+    EXPECT_EQ(peer.CountLines("ACCEPT"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paced, PacedReadTest,
+                         ::testing::Values(PacedReadCase {"chunked_1000", true, 1000},
+                                           PacedReadCase {"chunked_6143", true, 6143},
+                                           PacedReadCase {"length_1000", false, 1000},
+                                           PacedReadCase {"length_6143", false, 6143}),
+                         [](const ::testing::TestParamInfo<PacedReadCase>& info) { return info.param.name; });
 
 TEST_F(HttpConnectionTest, ResponsesOfEveryShape)
 {

@@ -194,6 +194,70 @@ TEST_F(SocketCommTest, EndOfStreamIsReportedOnce)
     EXPECT_EQ(layer->Ends(), 1);
 }
 
+// Reads of the sizes the layers above use, one or many per report of data ready: every
+// byte arrives once and in order and no read is larger than asked, however much the layer
+// takes from the kernel ahead of the reads. A peer that closes is reported once, after the
+// last byte; one that stays open after its last byte still gets every byte read, although
+// the descriptor has nothing more to signal.
+struct SizedReadCase {
+    const char* name;
+    size_t readSize;
+    int readsPerReport;
+    bool peerCloses;
+};
+
+const SizedReadCase kSizedReadCases[] = {
+    {"until_empty_16k_peer_closes", 16384, 0, true},
+    {"until_empty_7_bytes_peer_closes", 7, 0, true},
+    {"one_read_of_6143_per_report_peer_closes", 6143, 1, true},
+    {"one_read_of_6143_per_report_peer_stays", 6143, 1, false},
+    {"one_read_of_1000_per_report_peer_stays", 1000, 1, false},
+    {"two_reads_of_100000_per_report_peer_stays", 100000, 2, false},
+    {"one_read_of_1m_per_report_peer_closes", 1 << 20, 1, true},
+    {"one_read_of_1m_per_report_peer_stays", 1 << 20, 1, false},
+};
+
+class SizedReadTest : public SocketCommTest, public ::testing::WithParamInterface<SizedReadCase> {};
+
+TEST_P(SizedReadTest, EveryByteArrivesOnceInOrderWithinTheAskedSize)
+{
+    constexpr size_t kSize = 3u << 20;
+    const SizedReadCase& c = GetParam();
+    PeerProcess peer;
+    const std::string size = std::to_string(kSize);
+    QStringList arguments {"pattern", QString::fromStdString(size)};
+    if (!c.peerCloses)
+        arguments << "hold";
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", arguments));
+    SocketTestLayer* layer = Open("127.0.0.1", peer.Port());
+    layer->readSize = c.readSize;
+    layer->readsPerReport = c.readsPerReport;
+    layer->Load();
+    if (c.peerCloses) {
+        ASSERT_TRUE(RunUntilEnded({layer}, 30000));
+        RunEventLoopFor(150);
+        EXPECT_EQ(layer->Events(), (Events {"connecting", "connected", "closed " + size}));
+        EXPECT_EQ(layer->Ends(), 1);
+        EXPECT_TRUE(layer->Socket()->Closed());
+    } else {
+        EXPECT_TRUE(RunEventLoopUntil([&] { return layer->Received().size() >= kSize; }, 30000));
+        RunEventLoopFor(150);
+        EXPECT_EQ(layer->Events(), (Events {"connecting", "connected"}));
+        EXPECT_EQ(layer->Socket()->GetBufferedSize(), 0u);
+    }
+    EXPECT_LE(layer->largestRead, c.readSize);
+    const std::string& received = layer->Received();
+    ASSERT_EQ(received.size(), kSize);
+    size_t wrong = kSize;
+    for (size_t i = 0; i < received.size() && wrong == kSize; ++i)
+        if (static_cast<unsigned char>(received[i]) != i % 251)
+            wrong = i;
+    EXPECT_EQ(wrong, kSize) << "first wrong byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, SizedReadTest, ::testing::ValuesIn(kSizedReadCases),
+                         [](const ::testing::TestParamInfo<SizedReadCase>& info) { return info.param.name; });
+
 TEST_F(SocketCommTest, SendLargerThanTheSocketTakesFinishesWhenWritable)
 {
     constexpr size_t kSize = 8u << 20;
