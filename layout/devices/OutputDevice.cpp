@@ -2,6 +2,9 @@
 // The screen device: the view, sizes and zoom, fonts and text measuring, and every drawing operation.
 #include "layout/devices/OutputDevice.h"
 
+#include "layout/images/Image.h"
+#include "layout/images/ImageRep.h"
+
 #include "core/memory/MemoryManager.h"
 #include "core/prefs/UiColors.h"
 #include "doc/style/FontDescription.h"
@@ -756,6 +759,22 @@ void OutputDevice::DrawTextInBox(int x, int y, int w, int h, const char* text, i
     m_painter->restore();
     // The painter's font was changed behind the attributes' back.
     m_font.SetChanged();
+}
+
+int OutputDevice::DrawImage(int x, int y, int w, int h, const Image& image, bool tiled, int areaX, int areaY, int areaW,
+                            int areaH)
+{
+    if (!m_painter || w <= 0 || h <= 0 || areaW <= 0 || areaH <= 0 || image.IsEmpty())
+        return 0;
+    m_painter->save();
+    const int ax = Scale(areaX), ay = Scale(areaY);
+    m_painter->setClipRect(QRect(ax, ay, Scale(int64_t {areaX} + areaW) - ax, Scale(int64_t {areaY} + areaH) - ay),
+                           Qt::IntersectClip);
+    image.Rep()->Draw(m_painter, Scale(x), Scale(y), std::max(1, Scale(w)), std::max(1, Scale(h)), tiled, ax, ay,
+                      Scale(int64_t {areaX} + areaW) - ax, Scale(int64_t {areaY} + areaH) - ay);
+    m_painter->restore();
+    m_font.SetChanged();
+    return 0;
 }
 
 // ---- drawing

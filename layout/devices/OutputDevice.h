@@ -12,6 +12,7 @@
 class DeviceView;
 class QAbstractScrollArea;
 class DocumentManager;
+class Image;
 class OutputDeviceOwner;
 class QPainter;
 class RadioButtonGroups;
@@ -60,6 +61,10 @@ public:
     virtual void DrawTextCell(int /*x*/, int /*y*/, const char* /*text*/, int /*length*/) {}
     virtual void TextHook() {}
     virtual void DrawTextInBox(int x, int y, int w, int h, const char* text, int length);
+    // Paints the image scaled into (x, y, w, h), or tiled from (x, y) with w x h tiles over the
+    // area (areaX, areaY, areaW, areaH), which clips in both cases. 0 without a painter.
+    virtual int DrawImage(int x, int y, int w, int h, const Image& image, bool tiled, int areaX, int areaY, int areaW,
+                          int areaH);
     virtual void DrawHorizontalRule(int x, int y, int width, int height, bool shaded);
     virtual void DrawHorizontalLine(int x, int y, int width);
     virtual void FillEllipse(int x, int y, int w, int h);
@@ -114,6 +119,8 @@ public:
     virtual void SetColor(int r, int g, int b);
     virtual void SetColorValue(int32_t colour);
     virtual int32_t GetColor() const { return m_colour; }
+    int GetLetterSpacing() const { return m_letterSpacing; }
+    float GetWordSpacing() const { return m_wordSpacing; }
     virtual bool IsPageDevice() const { return false; }
     virtual bool IsTextDevice() const { return false; }
     virtual void FinishPaint(bool /*active*/) {}

@@ -8,10 +8,15 @@
 #include <cstdint>
 
 class BoxProperties;
+class DocumentImageList;
 class HtmlElement;
 class LayoutProperties;
+class OutputDevice;
 class RepaintArea;
+struct BoxBackground;
 struct BoxStyle;
+struct HTMLayoutInfo;
+struct PaintArgs;
 
 // What a box constructor is told by the layout engine about the box's size.
 struct BoxGeometry {
@@ -246,6 +251,55 @@ public:
     // the whole width once the box keeps only its compact record.
     int GetContentWidth() const;
     virtual void SetFixed(bool /*on*/) {}
+
+    // ---- painting (layout/boxes/tree/LayoutBoxPaint.cpp)
+    // Paints the subtree that meets the clip rectangle: a full paint (pass 0) paints the
+    // backgrounds and borders of the flow first, then the content; out-of-flow boxes are
+    // painted whole where the content reaches them. Walks without recursion. True when the
+    // selection's end was passed (always without a selection).
+    virtual bool Paint(const PaintArgs& args);
+    // An inline box's own content at document position (x, y).
+    virtual bool PaintContent(const PaintArgs& args, int x, int32_t y, bool inLink);
+    // Where a background image's tiles start (view coordinates) and the part of the box's
+    // padding box they cover (right and bottom exclusive), clipped; false when nothing shows.
+    // The tiles are placed against the tiling view position: 0 for a fixed attachment.
+    static bool GetBackgroundTile(int imageWidth, int imageHeight, const BoxBackground& background,
+                                  const LayoutBox* box, int viewX, int32_t viewY, int tilingViewX, int32_t tilingViewY,
+                                  int clipX, int32_t clipY, int clipWidth, int32_t clipHeight, int* tileX,
+                                  int32_t* tileY, int* left, int32_t* top, int* right, int32_t* bottom);
+
+    // ---- queries and repaint walks (layout/boxes/tree/LayoutBoxQueries.cpp)
+    // The deepest visible box containing (x, y), given in the parent's coordinates, edges
+    // included; with `after`, the hit that follows it in the search order (null at the end).
+    // The document's scroll position (fixed boxes) is (scrollX, scrollY) when `hasDocument`.
+    LayoutBox* GetBoxAt(int x, int32_t y, const LayoutBox* after, bool hasDocument, int scrollX, int32_t scrollY,
+                        bool zOrder);
+    // The first leaf overlapping the rectangle (edges not counted); (ox, oy) is the document
+    // position of the box's parent.
+    LayoutBox* GetBoxInRect(int x, int32_t y, int w, int32_t h, bool forward, int ox, int32_t oy);
+    // The first box of the subtree, in document order, whose element is `element`.
+    LayoutBox* GetElementBox(const HtmlElement* element);
+    LayoutBox* FindElementBox(const HtmlElement* element) { return GetElementBox(element); }
+    bool HasInlineContent() const;
+    bool ContainsText() const;
+    // The box or an ancestor is fixed to the view.
+    bool HasFlaggedAncestor() const;
+    // y plus the parent's document y; y alone under a page box or without a parent.
+    int32_t GetAbsYInPage() const;
+    // The position keyword of the style ("static" without one) and the z-index (0 unless positioned).
+    int GetPositionKeyword() const;
+    int GetZIndex() const;
+    // Asks the device to repaint the subtree; (x, y) is the view position of the parent.
+    void UpdateSubtree(OutputDevice* device, int x, int32_t y);
+    static void UpdateFixedBoxes(LayoutBox* root, OutputDevice* device);
+    static void UpdateFixedBackgrounds(LayoutBox* box, OutputDevice* device, DocumentImageList* images);
+    static void UpdateBlinkingBoxes(LayoutBox* box, OutputDevice* device, int scrollX, int32_t scrollY);
+    // Reverses the children of the box and of every descendant.
+    static void ReverseChildren(LayoutBox* box);
+    // Appends copies of the source's children with their subtrees; the number of boxes made.
+    int CopyChildrenFrom(HTMLayoutInfo* info, LayoutBox* source);
+    // Moves the views of inline frames to their boxes (scaled by the device's zoom).
+    void MoveFrames(OutputDevice* device, bool nested, int scrollX, int32_t scrollY);
 
 protected:
     // Adds the strip (document coordinates) to the active area when the box's parent has been

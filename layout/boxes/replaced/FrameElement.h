@@ -1,0 +1,17 @@
+// layout/boxes/replaced/FrameElement.h
+// What the box tree asks of the inline frame shown in a frame box: its parent frame's position and where its view goes.
+#pragma once
+
+#include <cstdint>
+
+// Implemented by the windows library's frames; the layout only places them.
+class FrameElement {
+public:
+    virtual ~FrameElement();
+
+    // When the frame's parent document is itself shown in a frame, that frame's document
+    // position (true); false otherwise.
+    virtual bool GetParentFramePosition(int* x, int32_t* y) const = 0;
+    // Moves the frame's view to (x, y), in view pixels, with the document's scroll position.
+    virtual void SetPosition(int x, int32_t y, int scrollX, int32_t scrollY) = 0;
+};

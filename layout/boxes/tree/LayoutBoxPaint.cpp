@@ -1,0 +1,687 @@
+// layout/boxes/tree/LayoutBoxPaint.cpp
+// Painting a box subtree in two passes with an explicit stack: backgrounds and borders, text styles, content and decorations.
+#include "doc/html/HtmlNames.h"
+#include "doc/style/BoxStyle.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/block/RuleBox.h"
+#include "layout/boxes/inline/AltTextBox.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/boxes/inline/ListMarkerBox.h"
+#include "layout/boxes/inline/ListMarkerText.h"
+#include "layout/boxes/inline/TextBox.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/tree/PaintArgs.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/images/DocumentImageList.h"
+#include "layout/images/ImageRep.h"
+#include "layout/properties/LayoutProperties.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRepeat = 140;
+constexpr int kRepeatX = 141;
+constexpr int kRepeatY = 142;
+constexpr int kSolid = 151;
+constexpr int kBorderStyleBase = 144;
+constexpr int kUnsetFont = 0xFFFF;
+constexpr int kUnsetSpacing = 32767;
+constexpr int32_t kColourFlagBit = 1 << 30;
+
+// The text style a box asks for: only its own values, over what its ancestors left on the device.
+struct TextStyle {
+    int fontNumber = kUnsetFont;
+    int pixelSize = -1;
+    int weight = 0;
+    int italic = 0;  // 1 italic, 2 upright
+    int decoration = 0;
+    int32_t colour = -1;
+    int letterSpacing = kUnsetSpacing;
+    float wordSpacing = FLT_MAX;
+};
+
+// What entering a box changed on the device, to be put back when the box is left.
+struct PaintItem {
+    LayoutBox* box = nullptr;
+    LayoutBox* next = nullptr;  // the next child to visit
+    int x = 0;                  // the box's document position
+    int32_t y = 0;
+    bool visited = false;
+    bool entered = false;
+    bool inLink = false;
+    int decoration = 0;
+    bool fontNumberSet = false;
+    int savedFontNumber = 0;
+    bool sizeSet = false;
+    int savedSize = 0;
+    bool weightSet = false;
+    int savedWeight = 0;
+    bool italicSet = false;
+    bool savedItalic = false;
+    bool letterSet = false;
+    int savedLetter = 0;
+    bool wordSet = false;
+    float savedWord = 0;
+    bool colourSet = false;
+    int32_t savedColour = 0;
+    int32_t background = -1;
+    int32_t savedBackground = -1;
+};
+
+bool IsLink(const HtmlElement* element)
+{
+    return element && element->Type() == HE_A && element->GetAnchorHRef();
+}
+
+TextStyle GetOwnTextStyle(const LayoutBox* box, OutputDevice* device)
+{
+    TextStyle style;
+    style.decoration = box->GetTextDecoration();
+    if (const BoxStyle* s = box->GetStyle()) {
+        if (s->FontNumber() != static_cast<int>(BoxStyle::kUnsetFont))
+            style.fontNumber = s->FontNumber();
+        if (s->FontSizeField() - 1 >= 0)
+            style.pixelSize = s->FontSizeField() - 1;
+        if (s->ItalicBits() == 2)
+            style.italic = 1;
+        else if (s->ItalicBits() == 1)
+            style.italic = 2;
+        if (s->Weight() != 0)
+            style.weight = s->Weight();
+        if (s->colour != -1)
+            style.colour = s->colour & ~kColourFlagBit;
+        if (const BoxExtra* extra = s->Extra()) {
+            if (extra->letterSpacing != BoxExtra::kUnsetLetterSpacing)
+                style.letterSpacing = extra->letterSpacing;
+            if (extra->wordSpacing != FLT_MAX)
+                style.wordSpacing = extra->wordSpacing;
+        }
+    }
+    if (box->HasFlag(LayoutBox::FlagReducedFont)) {
+        const int size = style.pixelSize >= 0 ? style.pixelSize : device->GetFontAttributes()->GetPixelSize();
+        style.pixelSize = static_cast<int>(size * 0.8);
+    }
+    return style;
+}
+
+// Puts the box's text style on the device, remembering what it replaced.
+void Enter(PaintItem& item, OutputDevice* device)
+{
+    const TextStyle style = GetOwnTextStyle(item.box, device);
+    item.entered = true;
+    item.inLink = IsLink(item.box->GetHtmlElement());
+    item.decoration = style.decoration;
+    FontAttributes* font = device->GetFontAttributes();
+    if (style.pixelSize >= 0 && style.pixelSize != font->GetPixelSize()) {
+        item.sizeSet = true;
+        item.savedSize = font->GetPixelSize();
+        device->SetFontSize(style.pixelSize);
+    }
+    if (style.fontNumber != kUnsetFont && style.fontNumber != device->GetFontNumber()) {
+        item.fontNumberSet = true;
+        item.savedFontNumber = device->GetFontNumber();
+        device->SetFontNumber(style.fontNumber);
+    }
+    if (style.weight != 0 && style.weight * 100 != font->GetWeight()) {
+        item.weightSet = true;
+        item.savedWeight = font->GetWeight() / 100;
+        device->SetFontWeight(style.weight);
+    }
+    if ((style.italic == 1 && !device->IsItalic()) || (style.italic == 2 && device->IsItalic())) {
+        item.italicSet = true;
+        item.savedItalic = device->IsItalic();
+        if (style.italic == 1)
+            device->SetItalic();
+        else
+            device->SetNotItalic();
+    }
+    if (style.letterSpacing != kUnsetSpacing) {
+        item.letterSet = true;
+        item.savedLetter = device->GetLetterSpacing();
+        device->SetLetterSpacing(style.letterSpacing);
+    }
+    if (style.wordSpacing != FLT_MAX) {
+        item.wordSet = true;
+        item.savedWord = device->GetWordSpacing();
+        device->SetWordSpacing(style.wordSpacing);
+    }
+    if (style.colour != -1 && style.colour != device->GetColor()) {
+        item.colourSet = true;
+        item.savedColour = device->GetColor();
+        device->SetColorValue(style.colour);
+    }
+}
+
+void RestoreTextStyle(const PaintItem& item, OutputDevice* device)
+{
+    if (item.fontNumberSet)
+        device->SetFontNumber(item.savedFontNumber);
+    if (item.sizeSet)
+        device->SetFontSize(item.savedSize);
+    if (item.weightSet)
+        device->SetFontWeight(item.savedWeight);
+    if (item.italicSet) {
+        if (item.savedItalic)
+            device->SetItalic();
+        else
+            device->SetNotItalic();
+    }
+    if (item.colourSet)
+        device->SetColorValue(item.savedColour);
+    if (item.letterSet)
+        device->SetLetterSpacing(item.savedLetter);
+    if (item.wordSet)
+        device->SetWordSpacing(item.savedWord);
+}
+
+void RestoreBackground(const PaintItem& item, const PaintArgs& args)
+{
+    if (item.background == -1)
+        return;
+    if (item.background != item.savedBackground || args.restoreBackground)
+        args.device->SetBgColor(item.savedBackground);
+}
+
+// The colour of a line's decoration: from the nearest ancestor with a colour, starting at the
+// line's block or, when that block carries the decoration flag, above the run of flagged blocks.
+int32_t LineDecorationColour(const LayoutBox* line)
+{
+    const LayoutBox* b = line->GetParentBox();
+    if (b && b->GetDecorationFlag()) {
+        while (b && b->GetDecorationFlag())
+            b = b->GetParentBox();
+    }
+    for (; b; b = b->GetParentBox()) {
+        const BoxStyle* style = b->GetStyle();
+        if (style && style->colour != -1)
+            return style->colour & ~kColourFlagBit;
+    }
+    return -1;
+}
+
+void DrawRule(LayoutBox* box, OutputDevice* device, int x, int y)
+{
+    // Every text box of the subtree draws a line as wide as itself, without recursion.
+    LayoutBox* end = static_cast<LayoutBox*>(box->LastLeaf());
+    for (LayoutBox* b = box; b; b = static_cast<LayoutBox*>(b->Next())) {
+        if (b->GetType() == LayoutBox::KindText) {
+            int bx = x;
+            for (const LayoutBox* a = b; a && a != box; a = a->GetParentBox())
+                bx += a->GetX();
+            device->DrawBorderLine(bx, y, b->GetWidth(), 1, kSolid, -1, true, true);
+        }
+        if (b == end)
+            break;
+    }
+}
+
+void PaintDecoration(const PaintItem& item, const PaintArgs& args)
+{
+    LayoutBox* box = item.box;
+    const int type = box->GetType();
+    if (type != LayoutBox::KindLine && type != LayoutBox::KindText && type != LayoutBox::KindWrapper)
+        return;
+    const int bits = box->GetTextDecoration() & 7;
+    if (!bits)
+        return;
+    OutputDevice* device = args.device;
+    int baseline = 0;
+    if (type == LayoutBox::KindText)
+        baseline = box->GetHeight() - device->GetFontDescent();
+    else if (type == LayoutBox::KindLine)
+        baseline = static_cast<LineBox*>(box)->GetBaseline();
+    else
+        baseline = box->GetAscent();
+    const int32_t previous = device->GetColor();
+    if (type == LayoutBox::KindLine) {
+        const int32_t colour = LineDecorationColour(box);
+        if (colour != -1 && colour != previous)
+            device->SetColorValue(colour);
+    }
+    const int y0 = static_cast<int>(item.y - args.viewY) + baseline;
+    const int x = item.x - args.viewX;
+    const int ascent = device->GetFontAscent();
+    if (bits & LayoutBox::DecorationOverline)
+        DrawRule(box, device, x, y0 - ascent);
+    if (bits & LayoutBox::DecorationLineThrough)
+        DrawRule(box, device, x, y0 - (ascent - device->GetFontExtraSpace()) / 3);
+    if (bits & LayoutBox::DecorationUnderline)
+        DrawRule(box, device, x, y0 + std::abs(device->GetFontAttributes()->GetPixelSize()) / 10);
+    if (device->GetColor() != previous)
+        device->SetColorValue(previous);
+}
+
+void PaintBorders(OutputDevice* device, int x, int y, int w, int h, const BoxBorder& border)
+{
+    auto side = [&](BoxBorder::Side s) { return border.sides[s]; };
+    const auto top = side(BoxBorder::Top), left = side(BoxBorder::Left), right = side(BoxBorder::Right),
+               bottom = side(BoxBorder::Bottom);
+    const int32_t colour = device->GetColor();
+    if (top.Width())
+        device->DrawBorderLine(x, y, w, top.Width(), top.Style() + kBorderStyleBase, top.colour, true, true);
+    if (left.Width())
+        device->DrawBorderLine(x, y, h, left.Width(), left.Style() + kBorderStyleBase, left.colour, false, true);
+    if (right.Width() && w >= 2)
+        device->DrawBorderLine(x + w - 1, y, h, right.Width(), right.Style() + kBorderStyleBase, right.colour, false,
+                               false);
+    if (bottom.Width() && h >= 2)
+        device->DrawBorderLine(x, y + h - 1, w, bottom.Width(), bottom.Style() + kBorderStyleBase, bottom.colour, true,
+                               false);
+    // The border line leaves its colour on the painter's pen: text drawn later keeps the box's.
+    device->SetColorValue(colour);
+}
+
+void FillClipped(OutputDevice* device, int left, int32_t top, int right, int32_t bottom, const PaintArgs& args)
+{
+    // Inclusive corners, clipped to the clip rectangle plus one pixel.
+    const int l = std::max<int>(left, args.clipX);
+    const int64_t t = std::max<int64_t>(top, args.clipY);
+    const int r = std::min<int64_t>(int64_t {right}, int64_t {args.clipX} + args.clipWidth);
+    const int64_t b = std::min<int64_t>(int64_t {bottom}, int64_t {args.clipY} + args.clipHeight);
+    if (l > r || t > b)
+        return;
+    device->ClearRect(l, static_cast<int>(t), r, static_cast<int>(b));
+}
+
+bool IsScreen(const OutputDevice* device)
+{
+    return !device->IsPageDevice();
+}
+
+void PaintBackgroundAndBorders(PaintItem& item, const PaintArgs& args)
+{
+    LayoutBox* box = item.box;
+    const BoxStyle* style = box->GetStyle();
+    if (!style || !style->main)
+        return;
+    OutputDevice* device = args.device;
+    int x = item.x - args.viewX;
+    int32_t y = item.y - args.viewY;
+    int w = box->GetWidth();
+    int32_t h = box->GetHeight();
+    if (const LayoutProperties* p = box->GetLayoutProperties()) {
+        // During layout the margins are still inside the box.
+        x += p->marginLeft;
+        y += p->marginTop;
+        w -= p->marginLeft + p->marginRight;
+        h -= p->marginTop + p->marginBottom;
+    }
+    const BoxBackground* background = style->Background();
+    if (background && background->colour != -1) {
+        item.background = background->colour;
+        item.savedBackground = device->GetBgColor();
+        device->SetBgColor(background->colour);
+    }
+    if (args.pass == 1 && background && (IsScreen(device) || args.printBackground)) {
+        bool drawn = false;
+        const int index = background->image;
+        Image* image = index > 0 && args.images ? args.images->ImageAt(index) : nullptr;
+        if (image && !image->IsEmpty() && !image->Rep()->IsDecoded())
+            args.images->SetBoxShown(box, item.x, item.y);
+        if (image && image->Rep()->IsDecoded() && image->Rep()->GetWidth() > 0 && image->Rep()->GetHeight() > 0) {
+            const bool fixed = background->IsFixed();
+            int tileX = 0, left = 0, right = 0;
+            int32_t tileY = 0, top = 0, bottom = 0;
+            if (LayoutBox::GetBackgroundTile(image->Rep()->GetWidth(), image->Rep()->GetHeight(), *background, box,
+                                             args.viewX, args.viewY, fixed ? 0 : args.viewX, fixed ? 0 : args.viewY,
+                                             args.clipX, args.clipY, args.clipWidth, args.clipHeight, &tileX, &tileY,
+                                             &left, &top, &right, &bottom)) {
+                // A colour fills the whole box, not only the part the tiles cover.
+                if (background->colour != -1 && w > 0 && h > 0)
+                    FillClipped(device, x, y, x + w - 1, y + h - 1, args);
+                else if (background->Repeat() != kRepeat || !box->GetParentBox())
+                    FillClipped(device, left, top, right - 1, bottom - 1, args);
+                args.images->SetBoxShown(box, item.x, item.y);
+                device->DrawImage(tileX, tileY, image->Rep()->GetWidth(), image->Rep()->GetHeight(), *image, true, left,
+                                  top, right - left, bottom - top);
+                drawn = true;
+            }
+        }
+        if (!drawn && background->colour != -1 && w > 0 && h > 0)
+            FillClipped(device, x, y, x + w - 1, y + h - 1, args);
+    }
+    const BoxBorder* border = style->Border();
+    if (border && w > 0 && h > 0) {
+        const bool outOfFlow = box->IsOutOfFlow();
+        // Boxes in the flow get their borders with the backgrounds, out-of-flow boxes with
+        // their content.
+        if ((args.pass == 1 && !outOfFlow) || (args.pass == 0 && outOfFlow))
+            PaintBorders(device, x, y, w, h, *border);
+    }
+}
+
+// Leaves the top item: its decoration, then the device state it changed.
+void Leave(std::vector<PaintItem>& stack, const PaintArgs& args)
+{
+    PaintItem& item = stack.back();
+    if (args.pass == 0 && item.entered) {
+        if (item.visited)
+            PaintDecoration(item, args);
+        RestoreBackground(item, args);
+        RestoreTextStyle(item, args.device);
+    } else {
+        RestoreBackground(item, args);
+    }
+    LayoutBox* box = item.box;
+    stack.pop_back();
+    if (!stack.empty())
+        stack.back().next = box->GetNextBox();
+}
+
+bool MeetsClip(const LayoutBox* box, int parentX, int32_t parentY, const PaintArgs& args)
+{
+    // The clip rectangle in the parent's coordinates.
+    const int64_t x0 = int64_t {args.clipX} + args.viewX - parentX;
+    const int64_t y0 = int64_t {args.clipY} + args.viewY - parentY;
+    const int64_t x1 = x0 + args.clipWidth;
+    const int64_t y1 = y0 + args.clipHeight;
+    return box->Intersects(static_cast<int>(std::clamp<int64_t>(x0, INT32_MIN, INT32_MAX)),
+                           static_cast<int32_t>(std::clamp<int64_t>(y0, INT32_MIN, INT32_MAX)),
+                           static_cast<int>(std::clamp<int64_t>(x1, INT32_MIN, INT32_MAX)),
+                           static_cast<int32_t>(std::clamp<int64_t>(y1, INT32_MIN, INT32_MAX)));
+}
+
+bool Walk(LayoutBox* start, const PaintArgs& args)
+{
+    bool result = args.selectionStart == nullptr;
+    int parentX = args.offsetX;
+    int32_t parentY = args.offsetY;
+    if (start->IsFixed() && (args.viewX || args.viewY)) {
+        parentX += args.viewX;
+        parentY += args.viewY;
+    }
+    if (!MeetsClip(start, parentX, parentY, args))
+        return result;
+
+    std::vector<PaintItem> stack;
+    stack.reserve(32);
+    auto push = [&](LayoutBox* box, int x, int32_t y) {
+        PaintItem item;
+        item.box = box;
+        item.next = box->GetFirstChildBox();
+        item.x = x;
+        item.y = y;
+        stack.push_back(item);
+        if (args.pass == 0)
+            Enter(stack.back(), args.device);
+        box->SetFlag(LayoutBox::FlagPainted, true);
+    };
+    push(start, parentX + start->GetX(), parentY + start->GetY());
+
+    while (!stack.empty()) {
+        if (result && args.selectionOnly) {
+            while (!stack.empty())
+                Leave(stack, args);
+            return result;
+        }
+        PaintItem& top = stack.back();
+        LayoutBox* box = top.box;
+        if (!box->IsVisible()) {
+            Leave(stack, args);
+            continue;
+        }
+        if (!top.visited) {
+            if (box != start && box->IsOutOfFlow()) {
+                if (args.pass == 1) {
+                    Leave(stack, args);
+                    continue;
+                }
+                // Painted whole here: its own backgrounds first.
+                PaintArgs background = args;
+                background.pass = 1;
+                background.offsetX = top.x - box->GetX();
+                background.offsetY = top.y - box->GetY();
+                if (box->IsFixed() && (args.viewX || args.viewY)) {
+                    background.offsetX -= args.viewX;
+                    background.offsetY -= args.viewY;
+                }
+                Walk(box, background);
+            }
+            top.visited = true;
+            box->SetFlag(LayoutBox::FlagPainted, true);
+            PaintBackgroundAndBorders(top, args);
+        }
+        if (!box->IsContainer()) {
+            if (args.pass == 0 && box->IsInlineBox())
+                result = box->PaintContent(args, top.x, top.y, top.inLink);
+            Leave(stack, args);
+            continue;
+        }
+        LayoutBox* child = top.next;
+        while (child &&
+               !MeetsClip(child, top.x + (child->IsFixed() ? args.viewX : 0),
+                          top.y + (child->IsFixed() ? args.viewY : 0), args))
+            child = child->GetNextBox();
+        top.next = child;
+        if (!child) {
+            Leave(stack, args);
+            continue;
+        }
+        int cx = top.x + child->GetX();
+        int32_t cy = top.y + child->GetY();
+        if (child->IsFixed()) {
+            cx += args.viewX;
+            cy += args.viewY;
+        }
+        push(child, cx, cy);
+    }
+    return result;
+}
+
+bool NoSelectionStart(const PaintArgs& args)
+{
+    return args.selectionStart == nullptr;
+}
+
+bool PaintMarker(ListMarkerBox* box, const PaintArgs& args, int x, int32_t y)
+{
+    OutputDevice* device = args.device;
+    const int vx = x - args.viewX;
+    const int vy = static_cast<int>(y - args.viewY);
+    const int style = box->GetListStyle();
+    if (style == ListStyle::kDisc || style == ListStyle::kCircle || style == ListStyle::kSquare) {
+        const int s = box->GetSize();
+        const int w = box->GetMarkerWidth();
+        const int sx = vx + (w - s) / 2;
+        const int sy = vy + (box->GetHeight() - s) / 2;
+        if (style == ListStyle::kDisc)
+            device->FillEllipse(sx, sy, s, s);
+        else if (style == ListStyle::kCircle)
+            device->DrawEllipse(sx, sy, s, s);
+        else
+            device->DrawRectangle(sx, sy, s, s);
+    } else {
+        const std::string text = GetListMarkerText(box->GetNumber(), style, ". ");
+        if (!text.empty()) {
+            const int tw = device->GetTextWidthRaw(text.data(), static_cast<int>(text.size()));
+            const int lh = device->GetLineHeight();
+            device->DrawString(vx + box->GetMarkerWidth() - tw, vy + (box->GetHeight() - lh) / 2, text.data(),
+                               static_cast<int>(text.size()));
+        }
+    }
+    return NoSelectionStart(args);
+}
+
+bool PaintTextContent(TextBox* box, const PaintArgs& args, int x, int32_t y)
+{
+    const char* text = box->GetText();
+    const int length = box->GetTextLength();
+    if (!text || length < 1)
+        return NoSelectionStart(args);
+    std::string transformed;
+    const int transform = box->GetTextTransform();
+    if (transform && length < 4096) {
+        transformed.assign(text, static_cast<size_t>(length));
+        for (size_t i = 0; i < transformed.size(); ++i) {
+            auto c = static_cast<unsigned char>(transformed[i]);
+            const bool upper = transform == 2 ||
+                (transform == 1 &&
+                 (i == 0 ? box->StartsWord()
+                         : (transformed[i - 1] == ' ' || static_cast<unsigned char>(transformed[i - 1]) == 160)));
+            if (upper && c >= 'a' && c <= 'z')
+                c = static_cast<unsigned char>(c - 32);
+            else if (transform == 3 && c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c + 32);
+            transformed[i] = static_cast<char>(c);
+        }
+        text = transformed.data();
+    }
+    args.device->DrawNormalizedString(x - args.viewX, static_cast<int>(y - args.viewY), text, length,
+                                      box->HasWhiteSpaceFlag(), box->HasFlag(LayoutBox::FlagCollapse));
+    return NoSelectionStart(args);
+}
+
+bool PaintRule(RuleBox* box, const PaintArgs& args, int x, int32_t y)
+{
+    int top = 0, bottom = 0;
+    if (const LayoutProperties* p = box->GetLayoutProperties()) {
+        top = p->marginTop;
+        bottom = p->marginBottom;
+    }
+    const int vx = x - args.viewX;
+    const int vy = static_cast<int>(y - args.viewY) + top;
+    if (box->IsThin())
+        args.device->DrawHorizontalLine(vx, vy, box->GetWidth());
+    else
+        args.device->DrawHorizontalRule(vx, vy, box->GetWidth(), box->GetHeight() - top - bottom, box->IsShaded());
+    return NoSelectionStart(args);
+}
+
+bool PaintAltText(AltTextBox* box, const PaintArgs& args, int x, int32_t y)
+{
+    const int vx = x - args.viewX;
+    const int vy = static_cast<int>(y - args.viewY);
+    if (box->GetImageFlag()) {
+        args.device->DrawRectangle(vx, vy, box->GetWidth(), box->GetHeight());
+        args.device->DrawTextInBox(vx + 1, vy + 1, box->GetWidth() - 2, box->GetHeight() - 2, box->GetAltText(),
+                                   box->GetAltTextLength());
+    } else {
+        args.device->DrawTextInBox(vx, vy, box->GetWidth(), box->GetHeight(), box->GetAltText(),
+                                   box->GetAltTextLength());
+    }
+    return NoSelectionStart(args);
+}
+
+bool PaintImage(LayoutBox* box, const PaintArgs& args, int x, int32_t y, bool inLink)
+{
+    OutputDevice* device = args.device;
+    const int vx = x - args.viewX;
+    const int vy = static_cast<int>(y - args.viewY);
+    const int border = box->GetImageFlag() & 0xFF;
+    const int w = box->GetWidth();
+    const int h = box->GetHeight();
+    Image* image = args.images ? args.images->ImageAt(box->GetImage()) : nullptr;
+    const bool hasData = image && !image->IsEmpty() && image->Rep()->HasSize();
+    if (border > 0) {
+        device->Draw3DFrame(vx, vy, w, h, border, true);
+        if (inLink)
+            device->DrawRectangle(vx, vy, w, h);
+    }
+    if (hasData) {
+        args.images->SetBoxShown(box, x + (border ? 1 : 0), y + (border ? 1 : 0));
+        device->DrawImage(vx + border, vy + border, w - 2 * border, h - 2 * border, *image, false, args.clipX,
+                          args.clipY, args.clipWidth, args.clipHeight);
+    } else if (const HtmlElement* element = box->GetHtmlElement()) {
+        if (const char* alt = element->GetAlt()) {
+            const int length = static_cast<int>(std::char_traits<char>::length(alt));
+            device->DrawTextInBox(vx + border + 1, vy + border + 1, w - 2 * border - 2, h - 2 * border - 2, alt,
+                                  length);
+        }
+    }
+    return NoSelectionStart(args);
+}
+
+}  // namespace
+
+bool LayoutBox::Paint(const PaintArgs& args)
+{
+    if (!args.device)
+        return args.selectionStart == nullptr;
+    if (args.pass == 0) {
+        PaintArgs background = args;
+        background.pass = 1;
+        Walk(this, background);
+        args.device->ResetFont();
+    }
+    return Walk(this, args);
+}
+
+bool LayoutBox::PaintContent(const PaintArgs& args, int x, int32_t y, bool inLink)
+{
+    switch (GetType()) {
+    case KindText:
+        return PaintTextContent(static_cast<TextBox*>(this), args, x, y);
+    case KindListMarker:
+        return PaintMarker(static_cast<ListMarkerBox*>(this), args, x, y);
+    case KindRule:
+        return PaintRule(static_cast<RuleBox*>(this), args, x, y);
+    case KindAltText:
+        return PaintAltText(static_cast<AltTextBox*>(this), args, x, y);
+    case KindImage:
+        return PaintImage(this, args, x, y, inLink);
+    default:
+        // Form widgets and frames paint themselves; embedded objects show nothing.
+        return NoSelectionStart(args);
+    }
+}
+
+bool LayoutBox::GetBackgroundTile(int imageWidth, int imageHeight, const BoxBackground& background,
+                                  const LayoutBox* box, int viewX, int32_t viewY, int tilingViewX, int32_t tilingViewY,
+                                  int clipX, int32_t clipY, int clipWidth, int32_t clipHeight, int* tileX,
+                                  int32_t* tileY, int* left, int32_t* top, int* right, int32_t* bottom)
+{
+    if (imageWidth <= 0 || imageHeight <= 0 || !box)
+        return false;
+    // The padding box in document coordinates.
+    const BoxStyle* style = box->GetStyle();
+    const BoxBorder* border = style ? style->Border() : nullptr;
+    const int bl = border ? border->Width(BoxBorder::Left) : 0;
+    const int br = border ? border->Width(BoxBorder::Right) : 0;
+    const int bt = border ? border->Width(BoxBorder::Top) : 0;
+    const int bb = border ? border->Width(BoxBorder::Bottom) : 0;
+    int64_t areaLeft = int64_t {box->GetAbsX()} + bl;
+    int64_t areaTop = int64_t {box->GetAbsYInPage()} + bt;
+    int64_t areaWidth = int64_t {box->GetWidth()} - bl - br;
+    int64_t areaHeight = int64_t {box->GetHeight()} - bt - bb;
+    int64_t px = (background.word & BoxBackground::kXPercent) ? (areaWidth - imageWidth) * background.x / 100
+                                                              : int64_t {background.x};
+    int64_t py = (background.word & BoxBackground::kYPercent) ? (areaHeight - imageHeight) * background.y / 100
+                                                              : int64_t {background.y};
+    const int repeat = background.Repeat();
+    const int64_t originX = areaLeft + px - tilingViewX;
+    const int64_t originY = areaTop + py - tilingViewY;
+    // The area in view coordinates; a direction that does not repeat holds the image once.
+    int64_t l = areaLeft - viewX, t = areaTop - viewY, r = l + areaWidth, b = t + areaHeight;
+    if (repeat != kRepeat && repeat != kRepeatX) {
+        l = std::max(l, originX);
+        r = std::min(r, originX + imageWidth);
+    }
+    if (repeat != kRepeat && repeat != kRepeatY) {
+        t = std::max(t, originY);
+        b = std::min(b, originY + imageHeight);
+    }
+    l = std::max<int64_t>(l, clipX);
+    t = std::max<int64_t>(t, clipY);
+    r = std::min<int64_t>(r, int64_t {clipX} + clipWidth);
+    b = std::min<int64_t>(b, int64_t {clipY} + clipHeight);
+    if (r - l < 1 || b - t < 1)
+        return false;
+    // Tiles start at the image origin; only the origin modulo the tile size matters.
+    auto wrap = [](int64_t origin, int64_t from, int64_t size) {
+        int64_t start = from - ((from - origin) % size + size) % size;
+        return start;
+    };
+    *tileX = static_cast<int>(wrap(originX, l, imageWidth));
+    *tileY = static_cast<int32_t>(wrap(originY, t, imageHeight));
+    *left = static_cast<int>(l);
+    *top = static_cast<int32_t>(t);
+    *right = static_cast<int>(r);
+    *bottom = static_cast<int32_t>(b);
+    return true;
+}

@@ -1,0 +1,30 @@
+// layout/images/Image.h
+// The one-pointer handle through which everybody holds a shared image; the empty image when nothing else.
+#pragma once
+
+class ImageRep;
+
+class Image {
+public:
+    // The empty image.
+    Image();
+    // Takes a reference to `rep` (the empty image for null).
+    explicit Image(ImageRep* rep);
+    Image(const Image& other);
+    Image& operator=(const Image& other);
+    ~Image();
+
+    // References the other's image first, then lets go of its own.
+    void Assign(const Image& other);
+    bool IsEmpty() const;
+    ImageRep* Rep() const { return m_rep; }
+    bool operator==(const Image& other) const { return m_rep == other.m_rep; }
+
+    // The shared empty image: no size, never decoded, never deleted.
+    static ImageRep* EmptyRep();
+
+private:
+    void Drop();
+
+    ImageRep* m_rep;
+};
