@@ -8,6 +8,7 @@
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/images/DocumentImageList.h"
+#include "layout/images/Image.h"
 #include "tests/layout/BoxTreeFixture.h"
 #include "tests/layout/DeviceFixture.h"
 
@@ -287,14 +288,16 @@ TEST_P(FramePlacement, MovesTheFrameToItsBox)
 INSTANTIATE_TEST_SUITE_P(Zooms, FramePlacement, testing::ValuesIn(kFrameCases),
                          [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
+// Records the repaints the walks ask for.
+struct CountingDevice : OutputDevice {
+    CountingDevice() : OutputDevice(nullptr, 0) {}
+    void Update(int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
+    std::vector<std::array<int, 4>> updates;
+};
+
 TEST(BoxRepaints, BlinkingLineRepaintsWholeWithoutItsTextBoxes)
 {
-    // A device without a view records nothing; count the walk through a subclass.
-    struct CountingDevice : OutputDevice {
-        CountingDevice() : OutputDevice(nullptr, 0) {}
-        void Update(int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
-        std::vector<std::array<int, 4>> updates;
-    } device;
+    CountingDevice device;
     BoxTree tree;
     LayoutBox* root = tree.Block(nullptr, 0, 0, 200, 200);
     LayoutBox* block = tree.Block(root, 0, 50, 200, 40);
@@ -314,6 +317,44 @@ TEST(BoxRepaints, BlinkingLineRepaintsWholeWithoutItsTextBoxes)
     ASSERT_EQ(device.updates.size(), 3u);
     EXPECT_EQ(device.updates[0], (std::array<int, 4> {0, 50, 200, 40}));
     EXPECT_EQ(device.updates[1], (std::array<int, 4> {5, 50, 100, 20}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BoxRepaints, FixedBoxesRepaintAtTheirViewPosition)
+{
+    CountingDevice device;
+    BoxTree tree;
+    LayoutBox* root = tree.Block(nullptr, 0, 0, 200, 800);
+    tree.Block(root, 0, 0, 200, 100);
+    BlockBox* fixed = tree.Block(root, 10, 20, 30, 40);
+    fixed->SetFixed(true);
+    tree.Leaf(fixed, 1, 2, 3, 4);
+    LayoutBox::UpdateFixedBoxes(root, &device);
+    ASSERT_EQ(device.updates.size(), 2u);
+    EXPECT_EQ(device.updates[0], (std::array<int, 4> {10, 20, 30, 40}));
+    EXPECT_EQ(device.updates[1], (std::array<int, 4> {11, 22, 3, 4}));
+}
+
+TEST(BoxRepaints, FixedBackgroundRepaintsTheBoxInViewCoordinates)
+{
+    CountingDevice device;
+    BoxTree tree;
+    DocumentImageList images;
+    const int index = images.AddImage(Image(new tirel::test::FakeImageRep(10, 10, 0, 0)));
+    LayoutBox* root = tree.Block(nullptr, 0, 0, 200, 800);
+    BoxStyle* style = tree.Style();
+    BoxBackground* background = tree.Background(style);
+    background->image = index;
+    background->word = 140 | BoxBackground::kFixed;
+    tree.Block(root, 0, 300, 200, 100, style);
+    // The device is scrolled to 250: the box shows at view y 50.
+    device.SetScrollY(250);
+    LayoutBox::UpdateFixedBackgrounds(root, &device, &images);
+    ASSERT_EQ(device.updates.size(), 1u);
+    EXPECT_EQ(device.updates[0], (std::array<int, 4> {0, 50, 200, 100}));
 }
 
 }  // namespace
