@@ -149,6 +149,38 @@ public:
     // Chooses the next child element; false when the parser may still add one.
     bool NextChild(const HtmlElement* openElement);
 
+    // Content of atomic elements (HTMLayoutElmText.cpp): text, generated text and BR.
+    void LayOutContent(HTMLayoutInfo& info);
+    // The text's words into text boxes on lines (or, while measuring, its widths).
+    void LayOutTextContent(HTMLayoutInfo& info, const char* text);
+    // The absolute x of the tab stop `tabs` stops after x: stops are eight widest characters of
+    // the nearest block's font apart, from that block's content edge.
+    int GetNextTabStop(int x, int tabs) const;
+    // Four font heights of the nearest block level, 40 without one.
+    int GetBlockIndentUnit() const;
+    // Measuring: the widest item joins the current width (a WIDTH cell starts a new line).
+    void AddMeasuredWidth();
+    // The inline wrapper box of the element in `container` (the line container when null).
+    void LayOutInlineBox(HTMLayoutInfo& info, LayoutBox* container);
+
+    // Floats beside lines and blocks (HTMLayoutElmFloats.cpp).
+    int GetFloatEdges(int32_t y, int32_t height, bool remove, int page, int* left, int* right);
+    int FitBoxBesideFloats(LayoutBox* box, int side, int page);
+    static int ShiftFloatsRight(LinkedList* floats, LayoutBox* box);
+    void ClearFloats(HTMLayoutInfo& info, bool addLine, bool once);
+    HTMLayoutElm* GetFloatContainer(HTMLayoutInfo& info);
+    void PlaceFloat(HTMLayoutInfo& info);
+    // The room between the floats at (y, height) from the edges given; when it is narrower than
+    // `needed`, the float clearance moves below the floats in the way. The room's width.
+    int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop);
+    // Whether a float of `width` fits beside the open line; else the line is closed first.
+    void FitFloatBesideLine(HTMLayoutInfo& info, bool forced, int width, int side);
+    HTMLayoutElm* ClearFlagsUpward(uint32_t mask);
+
+    // Restyling the open elements an end marker closed early (HTMLayoutElmRestyle.cpp).
+    void RestyleAncestors(HTMLayoutInfo& info);
+    void RebuildBox(HTMLayoutInfo& info, LayoutBox* parentBox);
+
     const HtmlElement* element = nullptr;
     const HtmlElement* childCursor = nullptr;
     const HtmlElement* savedCursor = nullptr;
@@ -199,6 +231,8 @@ private:
     bool IsReplaced(const HTMLayoutInfo& info) const;
     bool IsFormControl() const;
     bool IsMonospace() const;
+    // Trims, closes and aligns a line that holds content.
+    void CloseLineBox(HTMLayoutInfo& info, HTMLayoutElm* owner, LayoutBox* line, bool forced);
     bool ApplyDeclaration(HTMLayoutInfo& info, HTMLayoutProps& props, CssLengthParams& params, const CssDecl* decl);
     void SuppressedMargins(const HTMLayoutInfo& info, bool& top, bool& bottom) const;
 };

@@ -333,15 +333,18 @@ void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
 {
     atomic = IsAtomic(info) ? 1 : 0;
     if (atomic) {
-        // Text, replaced content and controls make their boxes elsewhere; here they are done.
-        contentDone = 1;
+        LayOutContent(info);
+        if (waiting)
+            return;
     } else if (!measuring) {
         const bool floats = style.floatValue == kFloatLeft || style.floatValue == kFloatRight;
         if (!IsBlockLevel() && !floats && style.display != kDisplayInlineTable) {
-            // Inline elements add nothing to the block flow yet; hidden ones write into the
+            // Inline elements get a wrapper box in the line; hidden ones write into the
             // parent's box.
             if (hidden && Parent())
                 box = Parent()->box;
+            else if (!hidden)
+                LayOutInlineBox(info, nullptr);
         } else {
             LayOutBlockBox(info);
         }

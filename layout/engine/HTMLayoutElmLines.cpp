@@ -9,6 +9,7 @@
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/StyleDevice.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr int kListStyleNone = 1;
+constexpr int kTextAlignJustify = 64;
+constexpr int kTextAlignLeft = 65;
+constexpr int kTextAlignRight = 66;
+constexpr int kTextAlignCenter = 67;
 constexpr int kListStyleOutside = 105;
 
 // Text, images, controls, embedded objects, alternative text, markers and frames.
@@ -68,45 +73,124 @@ int NumberAttr(const HtmlElement* e, const char* name, int fallback)
 
 }  // namespace
 
-int HTMLayoutElm::CloseLine(HTMLayoutInfo& /*info*/, bool /*forced*/)
+int HTMLayoutElm::CloseLine(HTMLayoutInfo& info, bool forced)
 {
     LayoutBox* line = lineBox;
     if (!line)
         return 0;
     const bool empty = !line->HasFlag(LineBox::FlagKeptLine) && !HoldsContent(line);
+    // The walk goes up to the record whose block holds the line; it never passes the root
+    // record, which owns a line that no record below it owns.
     HTMLayoutElm* owner = nullptr;
+    HTMLayoutElm* last = this;
     for (HTMLayoutElm* r = this; r; r = r->Parent()) {
+        last = r;
         if (!r->hidden && r->box && r->box->GetType() == LayoutBox::KindBlock && r->lineBox == line) {
             owner = r;
             break;
         }
-        if (r->box && r->box != line && IsInside(r->box, line))
+        if (r->box && r->box != line && IsInside(r->box, line)) {
+            // The element goes on in the next line: this part has no right edge.
+            if (!empty)
+                ClearBoxRightEdge(r->box);
             r->box->Close();
+            if (empty)
+                r->box = nullptr;
+        }
+        if (r->trailingBlankBox && IsInside(r->trailingBlankBox, line))
+            r->trailingBlankBox = nullptr;
         r->lineBox = nullptr;
     }
+    if (!owner)
+        owner = last;
     if (empty) {
         // Nothing refers to an empty line once its owner forgets it.
         line->Unlink();
         LayoutBox::ReleaseSubtreeProperties(line);
         delete line;
-        if (owner)
+        if (owner->lineBox == line)
             owner->lineBox = nullptr;
         return 0;
     }
-    line->Close();
+    CloseLineBox(info, owner, line, forced);
     return 0;
 }
 
-int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool /*splitAllowed*/)
+void HTMLayoutElm::CloseLineBox(HTMLayoutInfo& info, HTMLayoutElm* owner, LayoutBox* line, bool forced)
+{
+    // A blank at the end of the line takes no room: the boxes around it narrow.
+    LayoutBox* leaf = line->GetLastLeaf();
+    if (leaf && leaf->GetType() == LayoutBox::KindText && info.device) {
+        const int k = leaf->TrimBlank(*info.device, false);
+        if (k > 0) {
+            for (LayoutBox* b = leaf->GetParentBox(); b && b != line && b->IsClosed(); b = b->GetParentBox())
+                b->SetWidth(std::max(b->GetWidth() - k, 0));
+        }
+    }
+    const int w0 = line->GetWidth();
+    const int32_t h0 = line->GetHeight();
+    line->Close();
+    const int u = line->GetWidth();
+    if (LayoutBox* next = line->GetNextBox()) {
+        if (line->GetHeight() != h0 && next->GetY() >= line->GetY() + h0)
+            next->SetY(next->GetY() + line->GetHeight() - h0);
+    }
+    int align = owner ? owner->style.textAlign : 0;
+    if (forced && align == kTextAlignJustify)
+        align = kTextAlignLeft;
+    switch (align) {
+    case kTextAlignRight:
+        line->SetFlag(LayoutBox::FlagRightToLeft, true);
+        if (u < w0)
+            line->SetX(line->GetX() + w0 - u);
+        break;
+    case kTextAlignCenter:
+        if (u < w0)
+            line->SetX(line->GetX() + (w0 - u) / 2);
+        break;
+    case kTextAlignJustify: {
+        const int n = line->CountBlanks();
+        if (u < w0 && n != 0) {
+            int used = u;
+            if (line->EndsWithBlank() && info.device) {
+                const int blank = info.device->GetTextWidthRaw(" ", 1);
+                used -= blank;
+                if (LayoutBox* text = line->GetLastTextBox())
+                    text->SetWidth(std::max(text->GetWidth() - blank, 0));
+            }
+            line->SetWidth(w0);
+            line->Justify(static_cast<float>(w0 - used) / static_cast<float>(n));
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
 {
     int result = 0;
+    // 2. A full line splits at the blank its trailing-blank box ends a word with: what
+    // follows goes on to the new line.
+    LayoutBox* splitLine = nullptr;
+    if (splitAllowed && trailingBlankBox && lineBox && !lineBox->IsClosed() && IsInside(trailingBlankBox, lineBox)) {
+        LayoutBox* answer = lineBox->SplitAt(trailingBlankBox, trailingBlankX, blankWidth);
+        if (answer && answer != lineBox && answer->GetType() == LayoutBox::KindLine)
+            splitLine = answer;
+    }
     if (lineBox && !lineBox->IsClosed())
         result = CloseLine(info, false);
     HTMLayoutElm* block = this;
     while (block && (block->hidden || !block->box || block->box->GetType() != LayoutBox::KindBlock))
         block = block->Parent();
-    if (!block)
+    if (!block) {
+        if (splitLine) {
+            LayoutBox::ReleaseSubtreeProperties(splitLine);
+            delete splitLine;
+        }
         return result;
+    }
     LayoutBox* container = block->box;
     int width = container->GetFreeWidth();
     int indent = 0;
@@ -117,12 +201,20 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool /*splitAllowed*/)
         width -= indent;
         textIndent = 0;
     }
-    BoxGeometry geometry;
-    geometry.width = std::max(width, 0);
-    geometry.height = block->lineHeight;
-    auto* line = new LineBox(container, &geometry);
+    LayoutBox* line = nullptr;
+    if (splitLine) {
+        splitLine->SetWidth(std::max(width, 0));
+        splitLine->Into(container);
+        splitLine->PlaceAfterPrevious(false);
+        line = splitLine;
+    } else {
+        BoxGeometry geometry;
+        geometry.width = std::max(width, 0);
+        geometry.height = block->lineHeight;
+        line = new LineBox(container, &geometry);
+    }
     if (block->style.lineHeight == FLT_MAX)
-        line->SetNormalLineHeight(true);
+        static_cast<LineBox*>(line)->SetNormalLineHeight(true);
     block->lineBox = line;
     block->trailingBlankBox = nullptr;
     if (indent) {
@@ -135,12 +227,32 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool /*splitAllowed*/)
         if (block->style.textDecoration & LayoutBox::DecorationBlink)
             info.blinking = 1;
     }
+    // 12. The open boxes of a split line take the room of their new places.
+    for (LayoutBox* c = line->GetLastChildBox(); c && !c->IsClosed(); c = c->GetLastChildBox()) {
+        LayoutBox* parent = c->GetParentBox();
+        c->Unlink();
+        c->SetWidth(std::max(parent->GetFreeWidth(), 0));
+        c->Into(parent);
+        c->PlaceAfterPrevious(false);
+    }
     if (block->stateFlags & kMarkerPending)
         block->PlaceListMarker(line);
+    // 14. The levels below take the line; an open inline element goes on in it.
+    LayoutBox* current = line;
     for (auto* r = static_cast<HTMLayoutElm*>(block->NextElement()); r;
          r = static_cast<HTMLayoutElm*>(r->NextElement())) {
         r->lineBox = line;
         r->trailingBlankBox = nullptr;
+        if (!r->box || r->hidden || r->endedEarly || r->box->GetType() != LayoutBox::KindWrapper)
+            continue;
+        LayoutBox* lastChild = current->GetLastChildBox();
+        if (lastChild && lastChild->GetType() == LayoutBox::KindWrapper && !lastChild->IsClosed() &&
+            lastChild->GetHtmlElement() == r->element) {
+            r->box = lastChild;
+        } else {
+            r->RebuildBox(info, current);
+        }
+        current = r->box;
     }
     return result;
 }

@@ -7,9 +7,43 @@
 #include "doc/style/StyleManager.h"
 #include "layout/devices/FontAttributes.h"
 
+#include "doc/text/AsciiClasses.h"
+
+#include <QString>
+
+#include <algorithm>
 #include <cstdlib>
 
 StyleDevice::~StyleDevice() = default;
+
+namespace {
+
+// Latin-1 text as Qt text; white space reads as blanks with `normalize`, a run of it once with
+// `collapse`.
+QString ToQString(const char* text, int length, bool normalize, bool collapse)
+{
+    QString out;
+    out.reserve(length);
+    bool previousWhite = false;
+    for (int i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!normalize) {
+            out.append(QLatin1Char(static_cast<char>(c)));
+            continue;
+        }
+        const bool white = IsAsciiSpace(c);
+        if (c == 160)
+            out.append(QLatin1Char(' '));
+        else if (!white)
+            out.append(QLatin1Char(static_cast<char>(c)));
+        else if (!(collapse && previousWhite))
+            out.append(QLatin1Char(' '));
+        previousWhite = white;
+    }
+    return out;
+}
+
+}  // namespace
 
 int StyleDevice::GetTextWidth(const char* text, int length)
 {
@@ -19,6 +53,36 @@ int StyleDevice::GetTextWidth(const char* text, int length)
 int StyleDevice::GetLineHeight()
 {
     return static_cast<int>(std::abs(GetFontAttributes()->GetPixelSize()) * 1.2);
+}
+
+int StyleDevice::GetTextWidth(const char* text, int length, bool convertSpaces, bool collapseSpaces)
+{
+    if (!text || length <= 0)
+        return 0;
+    if (!convertSpaces && !collapseSpaces)
+        return GetTextWidthRaw(text, length);
+    const QByteArray normal = ToQString(text, length, true, collapseSpaces).toLatin1();
+    return GetTextWidthRaw(normal.constData(), static_cast<int>(normal.size()));
+}
+
+StyleDevice::FontState StyleDevice::SaveFontState() const
+{
+    FontState state;
+    state.number = GetFontNumber();
+    const FontAttributesInterface* font = GetFontAttributes();
+    state.pixelSize = font->GetPixelSize();
+    state.weightClass = font->GetWeight() / 100;
+    state.italic = font->GetItalic() != 0;
+    return state;
+}
+
+void StyleDevice::RestoreFontState(const FontState& state)
+{
+    SetFontNumber(state.number);
+    if (state.pixelSize > 0)
+        SetFontSize(state.pixelSize);
+    SetFontWeight(state.weightClass);
+    SetFontStyle(state.italic ? 2 : 1);
 }
 
 FontStyleDevice::FontStyleDevice()
@@ -43,6 +107,7 @@ const FontAttributesInterface* FontStyleDevice::GetFontAttributes() const
 
 void FontStyleDevice::SetFontNumber(int number)
 {
+    m_metrics.reset();
     if (number == m_fontNumber)
         return;
     StyleManager* manager = StyleManager::Instance();
@@ -55,17 +120,20 @@ void FontStyleDevice::SetFontNumber(int number)
 
 void FontStyleDevice::SetFontSize(int pixels)
 {
+    m_metrics.reset();
     m_font.SetPixelSize(pixels);
 }
 
 void FontStyleDevice::SetFontWeight(int weightClass)
 {
+    m_metrics.reset();
     if (weightClass >= 1 && weightClass <= 9)
         m_font.SetWeight(weightClass);
 }
 
 void FontStyleDevice::SetFontStyle(int code)
 {
+    m_metrics.reset();
     if (code == 2)
         m_font.SetItalic(1);
     else if (code == 1)
@@ -74,5 +142,30 @@ void FontStyleDevice::SetFontStyle(int code)
 
 QFontMetrics FontStyleDevice::GetFontMetrics()
 {
-    return QFontMetrics(m_font.GetFont());
+    if (!m_metrics)
+        m_metrics.emplace(m_font.GetFont());
+    return *m_metrics;
+}
+
+int FontStyleDevice::GetTextWidth(const char* text, int length)
+{
+    if (!text || length <= 0)
+        return 0;
+    if (!m_metrics)
+        m_metrics.emplace(m_font.GetFont());
+    QString s;
+    s.reserve(length);
+    int blanks = 0;
+    for (int i = 0; i < length; ++i) {
+        const char c = text[i];
+        blanks += c == ' ';
+        // Control characters have no advance of their own in every font: they count as blanks.
+        s.append(QLatin1Char(static_cast<unsigned char>(c) < 32 ? ' ' : c));
+    }
+    int64_t width = m_metrics->horizontalAdvance(s);
+    if (m_letterSpacing != 0 && m_letterSpacing != 32767)
+        width += int64_t(m_letterSpacing) * length;
+    if (m_wordSpacing != 0 && m_wordSpacing < 32767 && m_wordSpacing > -32767)
+        width += static_cast<int64_t>(m_wordSpacing * blanks);
+    return static_cast<int>(std::clamp<int64_t>(width, 0, INT32_MAX));
 }

@@ -6,6 +6,8 @@
 
 #include <QFontMetrics>
 
+#include <optional>
+
 class FontAttributesInterface;
 
 // The output device of the document offers these; FontStyleDevice keeps a font of its own
@@ -37,6 +39,21 @@ public:
     virtual bool IsTextDevice() const { return false; }
     // The device's line height: 1.2 times the current pixel size, truncated.
     virtual int GetLineHeight();
+
+    // The width as it stands (GetTextWidth of the text).
+    int GetTextWidthRaw(const char* text, int length) { return GetTextWidth(text, length); }
+    // With convertSpaces or collapseSpaces, white space (ASCII 9-13 and 32) and the no-break
+    // space read as blanks first; with collapseSpaces a run of white space counts once.
+    int GetTextWidth(const char* text, int length, bool convertSpaces, bool collapseSpaces);
+    // The font values a caller saves before changing the font and puts back afterwards.
+    struct FontState {
+        int number = 0;
+        int pixelSize = 0;
+        int weightClass = 0;
+        bool italic = false;
+    };
+    FontState SaveFontState() const;
+    void RestoreFontState(const FontState& state);
 };
 
 // A device that is only a font: the style manager's root style font to start with, 100 dots
@@ -55,6 +72,8 @@ public:
     void SetLetterSpacing(int spacing) override { m_letterSpacing = spacing; }
     void SetWordSpacing(float spacing) override { m_wordSpacing = spacing; }
     QFontMetrics GetFontMetrics() override;
+    using StyleDevice::GetTextWidth;
+    int GetTextWidth(const char* text, int length) override;
     int GetResolutionScale(bool) const override { return m_resolution; }
     bool IsPageDevice() const override { return m_pageDevice; }
 
@@ -70,4 +89,6 @@ private:
     float m_wordSpacing = 0;
     int m_resolution = 100;
     bool m_pageDevice = false;
+    // The metrics of the current font, made on first use after a change.
+    std::optional<QFontMetrics> m_metrics;
 };

@@ -30,8 +30,12 @@ class FixtureFontList : public SystemFontList {
 public:
     std::vector<SystemFontFamily> GetFamilies() override
     {
-        return {
-            {"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}, {"adobe-courier", true, true}};
+        return {{"Times", true, false},
+                {"Helvetica", true, false},
+                {"Courier", true, true},
+                {"adobe-courier", true, true},
+                // The layout fixtures' font: at 20 px every Latin-1 glyph is 12 px wide.
+                {"Nimbus Mono PS [urw]", true, true}};
     }
 };
 

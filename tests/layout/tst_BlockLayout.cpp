@@ -30,6 +30,7 @@ namespace fs = std::filesystem;
 using tirel::test::StyleTestDocument;
 
 const fs::path kFolder = TIREL_TEST_DATA "/blocks";
+const fs::path kLinesFolder = TIREL_TEST_DATA "/lines";
 
 std::string ReadAll(const fs::path& path)
 {
@@ -39,6 +40,11 @@ std::string ReadAll(const fs::path& path)
 std::vector<std::string> BlockCases()
 {
     return tirel::test::GoldenCaseNames(kFolder, ".html");
+}
+
+std::vector<std::string> LineCases()
+{
+    return tirel::test::GoldenCaseNames(kLinesFolder, ".html");
 }
 
 // A page laid out as a window would: a run after each piece, then runs while the budget is
@@ -123,12 +129,11 @@ std::vector<size_t> Pieces(size_t length, size_t fixed, unsigned seed)
     return sizes;
 }
 
-class BlockFixture : public testing::TestWithParam<std::string> {};
-
-TEST_P(BlockFixture, GivesTheExpectedBoxes)
+// The case's dump fed whole, then in 1-byte and random pieces and with budget 1.
+void CheckFixture(const fs::path& folder, const std::string& name)
 {
-    const std::string html = ReadAll(kFolder / (GetParam() + ".html"));
-    const fs::path expectedPath = kFolder / (GetParam() + ".txt");
+    const std::string html = ReadAll(folder / (name + ".html"));
+    const fs::path expectedPath = folder / (name + ".txt");
     std::string whole;
     {
         BlockRun run;
@@ -154,6 +159,23 @@ TEST_P(BlockFixture, GivesTheExpectedBoxes)
         EXPECT_EQ(run.Dump(), whole) << v.name;
     }
 }
+
+class BlockFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(BlockFixture, GivesTheExpectedBoxes)
+{
+    CheckFixture(kFolder, GetParam());
+}
+
+class LineFixture : public testing::TestWithParam<std::string> {};
+
+TEST_P(LineFixture, GivesTheExpectedBoxes)
+{
+    CheckFixture(kLinesFolder, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LineFixture, testing::ValuesIn(LineCases()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, BlockFixture, testing::ValuesIn(BlockCases()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });

@@ -30,5 +30,11 @@ const char* OwnTextBox::GetText() const
     if (!m_text)
         return nullptr;
     // A start past the end of the text gives an empty text, never a read beyond it.
-    return m_text + strnlen(m_text, m_start);
+    return m_text + strnlen(m_text, static_cast<size_t>(m_start));
+}
+
+LayoutBox* OwnTextBox::SplitOff(int position, const BoxGeometry& geometry)
+{
+    return new OwnTextBox(nullptr, m_text, m_start + position + 1, m_length - position - 1, HasFlag(FlagBit3),
+                          &geometry, GetLayoutProperties());
 }

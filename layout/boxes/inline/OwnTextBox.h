@@ -14,6 +14,8 @@ public:
 
     const char* GetText() const override;
     bool OwnsText() const override { return true; }
+    // An own-text box over the same characters after `position`.
+    LayoutBox* SplitOff(int position, const BoxGeometry& geometry) override;
 
 private:
     const char* m_text;

@@ -14,6 +14,7 @@ class LayoutProperties;
 class OutputDevice;
 class RepaintArea;
 struct BoxBackground;
+class StyleDevice;
 struct BoxStyle;
 struct HTMLayoutInfo;
 struct PaintArgs;
@@ -26,6 +27,18 @@ struct BoxGeometry {
     int32_t ascent = 0;       // from the box's top to its baseline
     int32_t fixedWidth = 0;   // 1: the width is fixed
     int32_t fixedHeight = 0;  // 1: the height is fixed
+};
+
+// The text style of a box and its ancestors: each value unset until a style sets it.
+struct BoxTextStyle {
+    int fontNumber = 0xFFFF;
+    int pixelSize = -1;
+    int weightClass = 0;  // 1-9
+    int italic = 0;       // 1 italic, 2 upright
+    int decoration = 0;
+    int32_t colour = -1;
+    int letterSpacing = 32767;
+    float wordSpacing = 3.4028235e38f;
 };
 
 // Boxes are kept in their parent's child list (TreeNode). Positions are relative to the
@@ -300,6 +313,40 @@ public:
     int CopyChildrenFrom(HTMLayoutInfo* info, LayoutBox* source);
     // Moves the views of inline frames to their boxes (scaled by the device's zoom).
     void MoveFrames(OutputDevice* device, bool nested, int scrollX, int32_t scrollY);
+    // Text operations (layout/boxes/tree/LayoutBoxText.cpp); text boxes answer for their own
+    // characters, containers for their children.
+    // The box's text style over its ancestors' up to `stop` (the box's own values win); the
+    // A element with an HREF the box belongs to, else null.
+    const HtmlElement* GetTextStyle(const LayoutBox* stop, BoxTextStyle* style) const;
+    // Puts the text style of the box and all its ancestors on the device (the root's first).
+    void ApplyTextStyle(StyleDevice& device) const;
+    // The last character is a blank (32 or 160); containers ask their last leaf.
+    virtual bool EndsWithBlank();
+    // Takes one blank (byte 32) off the start or the end; the width it took, or 0.
+    virtual int TrimBlank(StyleDevice& /*device*/, bool /*atStart*/) { return 0; }
+    // Gaps between words that justification may widen (containers: the sum of the children's).
+    virtual int CountBlanks() const;
+    // Spreads `perBlank` pixels over each gap: children move right and widen.
+    virtual void Justify(float perBlank);
+    // Splits the line or wrapper holding `box` at the last white space of that box: the part
+    // after it, with everything that follows, goes into a new box of the same kind, which is
+    // answered; the box itself when nothing of it can stay, null when there is nothing to split.
+    virtual LayoutBox* SplitAt(LayoutBox* box, int leftWidth, int rightWidth);
+    // A new box for the characters after `position` (text boxes), not linked anywhere.
+    virtual LayoutBox* SplitOff(int /*position*/, const BoxGeometry& /*geometry*/) { return nullptr; }
+    // The box of `element` that holds its *count-th character other than byte 32.
+    virtual LayoutBox* FindBoxForElement(const HtmlElement* element, int* count);
+    // A match of the pattern in the box's text at or around *position.
+    virtual bool FindText(const char* /*pattern*/, int /*n*/, bool /*forward*/, bool /*matchCase*/, bool /*wholeWord*/,
+                          int* /*position*/) const
+    {
+        return false;
+    }
+    // Appends a selection's separator and characters first..last-1 at buffer + offset, keeping
+    // a NUL after them; the advanced pointer.
+    virtual char* AppendText(int offset, char* buffer, int first, int last, bool blank, bool lineBreak) const;
+    // The text of the subtree into buffer (at most size - 1 characters and a NUL); the count.
+    virtual int GetTextContent(char* buffer, int size) const;
 
 protected:
     // Adds the strip (document coordinates) to the active area when the box's parent has been

@@ -204,7 +204,9 @@ void LayoutBox::FitToContent(bool closing, bool keepWidth)
     }
     if (HasFlag(FlagFixedHeight))
         return;
-    int32_t height = GetHeight();
+    // Closing sizes a block to its content: a height it grew to while a run stopped can shrink
+    // when a line it held was dropped.
+    int32_t height = closing && block ? 0 : GetHeight();
     if (!block) {
         if (GetType() != KindBlock)
             return;
