@@ -172,10 +172,9 @@ public:
     void PlaceFloat(HTMLayoutInfo& info);
     // The room between the floats at (y, height) from the edges given; when it is narrower than
     // `needed`, the float clearance moves below the floats in the way. The room's width.
-    int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop);
+    int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop, int page);
     // Whether a float of `width` fits beside the open line; else the line is closed first.
     void FitFloatBesideLine(HTMLayoutInfo& info, bool forced, int width, int side);
-    HTMLayoutElm* ClearFlagsUpward(uint32_t mask);
 
     // Restyling the open elements an end marker closed early (HTMLayoutElmRestyle.cpp).
     void RestyleAncestors(HTMLayoutInfo& info);

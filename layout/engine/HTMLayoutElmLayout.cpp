@@ -228,6 +228,10 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     int left = 0, right = 0, offsetLeft = 0;
     bool given = false;
     int outer = ComputeWidth(info, container, &left, &right, &given, &offsetLeft);
+    // A float goes beside the open line when it fits there, else below it.
+    if (floats && lineBox && !lineBox->IsClosed() &&
+        !(floatClearance >= 0 && floatClearance > lineBox->GetAbsY() + lineBox->GetHeight()))
+        FitFloatBesideLine(info, false, outer, style.floatValue);
 
     const HTMLayoutProps& s = style;
     int top = MarginValue(s.marginTop);
@@ -304,6 +308,12 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     auto* made =
         new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p, floats || absolute, true);
     LayoutProperties::Release(p);
+    // A float does not start above the clearance it was given.
+    if (floats && floatClearance >= 0 && container && floatClearance - container->GetAbsY() > made->GetY()) {
+        made->SetY(floatClearance - container->GetAbsY());
+        if (LayoutProperties* full = made->GetLayoutProperties())
+            full->minY = made->GetY();
+    }
     if (geometry.fixedWidth)
         made->SetFlag(LayoutBox::FlagFixedWidth, true);
     if (geometry.fixedHeight)
@@ -390,4 +400,6 @@ void HTMLayoutElm::CloseBox(HTMLayoutInfo& info)
     if (IsBlockLevel() && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);
     box->Close();
+    if (box->IsOutOfFlow() && style.position != 3)
+        PlaceFloat(info);
 }

@@ -222,6 +222,18 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         container->GetInsets(&top, &left, &right, &bottom);
         line->SetX(left + indent);
     }
+    // 10. Floats beside the line: below them when the room is too narrow, else narrowed.
+    if (floatList && !floatList->Empty()) {
+        const int32_t y = line->GetAbsY();
+        const int x = line->GetAbsX();
+        FitWidthBesideFloats(y, line->GetHeight(), block->GetBlockIndentUnit(), x, x + line->GetWidth(), true,
+                             info.pageIndex);
+        if (floatClearance >= 0 && floatClearance > y) {
+            line->SetY(floatClearance - container->GetAbsY());
+            line->SetFlag(LineBox::FlagKeptLine, true);
+        }
+        block->FitBoxBesideFloats(line, 0, info.pageIndex);
+    }
     if (block->style.textDecoration) {
         line->SetTextDecoration(block->style.textDecoration);
         if (block->style.textDecoration & LayoutBox::DecorationBlink)

@@ -261,6 +261,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 word = capsAt;
                 length = capsRest;
                 capsRest = 0;
+                walk.p = word + length;
             } else if (walk.pre) {
                 word = ScanTextRun(&walk.p, &length, &lineBreakHere, &tabs, &nbsp);
             } else {

@@ -72,6 +72,20 @@ HTMLayoutElm* Descend(HTMLayoutElm* parent)
     return child;
 }
 
+// A level that clears or floats goes below the pending floats it must clear before its boxes
+// are made; a BR's clearance line stands for its break.
+void ClearBeforeLayingOut(HTMLayoutElm& level, HTMLayoutInfo& info)
+{
+    const int clear = level.style.clear;
+    const int side = level.style.floatValue;
+    const bool clears = clear == 11 || clear == 65 || clear == 66;
+    const bool floats = side == 65 || side == 66;
+    if (level.measuring || level.box || level.laidOut || !level.floatList || level.floatList->Empty())
+        return;
+    if (clears || floats)
+        level.ClearFloats(info, true, false);
+}
+
 void ReleaseLevel(HTMLayoutElm* level)
 {
     // A marker that never reached a line belongs to no box tree.
@@ -138,6 +152,8 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     int status = LAYOUT_BUDGET_USED;
     bool finished = false;
     while (budget == 0 || work <= budget) {
+        if (!level->styleComputed && level->element->HasFlag(HtmlElement::kEndMarker))
+            level->RestyleAncestors(info);
         if (!level->styleComputed) {
             level->ComputeStyle(info, nullptr);
             const int ws = level->style.whiteSpace;
@@ -154,6 +170,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         }
         if (!level->contentDone) {
             level->ApplyFont(info);
+            ClearBeforeLayingOut(*level, info);
             if (!level->laidOut)
                 level->LayOutElement(info);
             if (level->waiting) {

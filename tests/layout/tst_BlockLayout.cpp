@@ -379,3 +379,60 @@ TEST(RepaintAreaAdd, ABoxBelowTheAreaLeavesTheSidesAlone)
 }
 
 }  // namespace
+
+namespace {
+
+struct HostileCase {
+    const char* name;
+    std::string html;
+};
+
+std::vector<HostileCase> HostileCases()
+{
+    std::string floats = "<body><div style='width:300px'>";
+    for (int i = 0; i < 10000; ++i)
+        floats += "<div style='float:left;width:10px;height:1px'></div>";
+    std::string misnested = "<body>";
+    for (int i = 0; i < 1000; ++i)
+        misnested += "<b>x<i>y</b>z</i>";
+    std::string tabs(10000, '\t');
+    return {
+        {"megabyte_without_a_blank", "<body><p>" + std::string(1 << 20, 'x')},
+        {"hundred_thousand_blanks", "<body><p>a" + std::string(100000, ' ') + "b"},
+        {"ten_thousand_tabs_in_pre", "<body><pre>a" + tabs + "b</pre>"},
+        {"lone_cr_vt_ff_in_pre_wrap", "<body><p style='white-space:-pre-wrap'>a\rb\vc\fd\r\n\re"},
+        {"preformatted_line_of_forty_thousand", "<body><pre>" + std::string(40000, 'y') + "</pre>"},
+        {"ten_thousand_floats", floats},
+        {"thousand_misnested_end_tags", misnested},
+    };
+}
+
+class HostileText : public testing::TestWithParam<HostileCase> {};
+
+// Each page completes; the widest text box is stored as at most 32767 wide and none is negative.
+TEST_P(HostileText, LaysOutAndKeepsWidthsInRange)
+{
+    BlockRun run;
+    ASSERT_EQ(run.LayOut(GetParam().html, {}, 0), LAYOUT_COMPLETE);
+    for (TreeNode* n = run.Info().rootBox; n; n = n->Next()) {
+        const auto* box = static_cast<const LayoutBox*>(n);
+        EXPECT_GE(box->GetWidth(), 0) << GetParam().name;
+        if (box->GetType() == LayoutBox::KindText)
+            EXPECT_GE(box->GetTextLength(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HostileText, testing::ValuesIn(HostileCases()),
+                         [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST(TextLayout, AFortyThousandCharacterLineKeepsItsLengthAndSaturatesItsWidth)
+{
+    BlockRun run;
+    ASSERT_EQ(run.LayOut("<body><pre>" + std::string(40000, 'y') + "</pre>", {}, 0), LAYOUT_COMPLETE);
+    const LayoutBox* text = run.Info().rootBox->GetFirstTextBox();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetTextLength(), 40000);
+    EXPECT_EQ(text->GetWidth(), 32767);
+}
+
+}  // namespace

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr int kLongest = MemoryManager::kScratchBufferSize - 1;
+// Texts of 4096 characters and more are not copied.
+constexpr int kLongest = MemoryManager::kScratchBufferSize - 2;
 
 char* TransformBuffer()
 {

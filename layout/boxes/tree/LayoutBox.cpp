@@ -9,6 +9,7 @@
 #include "doc/style/BoxStyle.h"
 #include "layout/properties/LayoutValues.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -72,7 +73,7 @@ LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* ge
 {
     g_lastBoxFromHeap = true;
     if (geometry) {
-        m_width = static_cast<int16_t>(geometry->width);
+        m_width = static_cast<int16_t>(std::clamp(geometry->width, INT16_MIN, INT16_MAX));
         if (geometry->fixedWidth == 1)
             m_flags |= FlagFixedWidth;
         if (geometry->fixedHeight == 1)
@@ -119,7 +120,8 @@ void LayoutBox::SetX(int x)
         else
             ReportChange(ax + dx, GetAbsY(), m_width - dx, GetHeight());
     }
-    m_x = static_cast<int16_t>(x);
+    // Positions and widths are 16 bits: larger values saturate rather than wrap.
+    m_x = static_cast<int16_t>(std::clamp(x, INT16_MIN, INT16_MAX));
     if (dx)
         Moved(dx, 0);
 }
@@ -147,7 +149,7 @@ void LayoutBox::SetWidth(int width)
         else
             ReportChange(GetAbsX() + width, GetAbsY(), m_width, GetHeight());
     }
-    m_width = static_cast<int16_t>(width);
+    m_width = static_cast<int16_t>(std::clamp(width, INT16_MIN, INT16_MAX));
 }
 
 void LayoutBox::SetFlag(uint16_t flag, bool on)
