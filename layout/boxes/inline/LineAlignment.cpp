@@ -63,11 +63,14 @@ bool IsAtomicKind(int type)
     }
 }
 
-// A box without text of its own (an image, a control) has its baseline at its bottom.
+// A box without text of its own (an image, a control) has its baseline at its bottom. An
+// inline wrapper keeps the baseline of its font even while it holds no text yet: a line
+// aligned during a stopped run must not move it for good.
 void TakeHeightAsAscent(LayoutBox* c)
 {
     const int type = c->GetType();
-    if (type != LayoutBox::KindFormControl && type != LayoutBox::KindListMarker && !c->GetFirstTextBox())
+    if (type != LayoutBox::KindFormControl && type != LayoutBox::KindListMarker && type != LayoutBox::KindWrapper &&
+        !c->GetFirstTextBox())
         c->SetDescentAscent(c->GetDescent(), c->GetHeight());
 }
 
