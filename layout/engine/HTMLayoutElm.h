@@ -17,6 +17,7 @@ struct LinkStateStyles;
 class LayoutBox;
 class LinkedList;
 struct HTMLayoutInfo;
+class Url;
 
 // The values ComputeStyle and ApplyCssRules share: the containing width (-32768 until it is
 // needed), the font size for em and ex, and the width and height declarations.
@@ -247,5 +248,10 @@ BoxStyle* MakeRootBoxStyle(HTMLayoutInfo& info);
 // A box that continues on the next line loses its right margin, padding and border width
 // (a copy of its records; boxes sharing the old records keep them).
 void ClearBoxRightEdge(LayoutBox* box);
+// Starts loading the image of the address as the box's background (the run's host, which
+// gives it its index in the document's image list) and stores the index in the background
+// record of the box's style. A document from the network never loads a file or an internal
+// page this way. Returns the index; 0 when nothing loads.
+int LoadBackgroundImage(HTMLayoutInfo& info, LayoutBox* box, const Url& url);
 // Pixels of a number declaration on the run's device (100 dots per inch without one).
 int32_t CssDeclToPixels(const HTMLayoutInfo& info, const CssDecl* decl, bool horizontal, int base, int fontSize);

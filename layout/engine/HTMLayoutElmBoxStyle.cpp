@@ -12,7 +12,9 @@
 #include "layout/engine/LayoutHost.h"
 #include "layout/engine/StyleDevice.h"
 #include "doc/document/LogicalDocumentData.h"
+#include "url/names/UrlScheme.h"
 #include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 #include <cfloat>
 
@@ -359,4 +361,22 @@ void ClearBoxRightEdge(LayoutBox* box)
         right->sides[BoxBorder::Right].word &= 0xF000;
     box->SetLayoutProperties(copy);
     LayoutProperties::Release(copy);
+}
+
+int LoadBackgroundImage(HTMLayoutInfo& info, LayoutBox* box, const Url& url)
+{
+    if (!box || !info.document || url.IsEmpty() || !url.GetRep())
+        return 0;
+    // A page from the network never reaches local files or internal pages.
+    const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+    if (IsLocalUrlType(url.GetRep()->GetType()) && document && document->GetRep() &&
+        IsNetworkUrlType(document->GetRep()->GetType()))
+        return 0;
+    const int index = info.document->StartBackgroundImage(url, box);
+    if (index <= 0)
+        return 0;
+    BoxStyle* style = box->GetStyle();
+    if (BoxBackground* background = style ? style->Background() : nullptr)
+        background->image = index;
+    return index;
 }

@@ -1,5 +1,16 @@
 // layout/engine/LayoutHost.cpp
-// The out-of-line destructor of the document interface of layout.
+// The out-of-line destructor of the document interface of layout, and the plain host's background loads.
 #include "layout/engine/LayoutHost.h"
 
+#include "url/registry/Url.h"
+#include "url/names/UrlParts.h"
+#include "url/registry/UrlRecord.h"
+
 LayoutHost::~LayoutHost() = default;
+
+int BasicLayoutHost::StartBackgroundImage(const Url& url, LayoutBox*)
+{
+    const char* name = url.GetRep() ? url.GetRep()->Name(URL_NAME_MASKED) : nullptr;
+    backgroundLoads.push_back(name ? name : "");
+    return backgroundImageIndex;
+}

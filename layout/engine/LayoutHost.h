@@ -2,7 +2,11 @@
 // The document values that style resolution reads and writes, offered by the document being laid out.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class HtmlElement;
+class LayoutBox;
 class Url;
 
 // Implemented by the HTML document; BasicLayoutHost keeps the values itself for tools and
@@ -29,6 +33,11 @@ public:
     virtual const Url* GetNextLinkSource() const = 0;
     virtual const Url* GetCurrentLinkSource() const = 0;
     virtual void SetUsesLinkSources() = 0;
+    // Starts the inline load of a box's background image for the document, takes the image
+    // from the image cache into the document's image list and registers the box with it.
+    // Returns the image's 1-based index in the list; 0 (the default: no image list yet) when
+    // nothing loads.
+    virtual int StartBackgroundImage(const Url& /*url*/, LayoutBox* /*box*/) { return 0; }
 };
 
 // The values kept as plain fields.
@@ -44,6 +53,7 @@ public:
     const Url* GetNextLinkSource() const override { return nextLinkSource; }
     const Url* GetCurrentLinkSource() const override { return currentLinkSource; }
     void SetUsesLinkSources() override { usesLinkSources = true; }
+    int StartBackgroundImage(const Url& url, LayoutBox* box) override;
 
     bool firstLinePending = true;
     const HtmlElement* shownCard = nullptr;
@@ -53,4 +63,8 @@ public:
     const Url* nextLinkSource = nullptr;
     const Url* currentLinkSource = nullptr;
     bool usesLinkSources = false;
+    // The addresses of the background images asked for, and the index each one gets (0:
+    // none loads).
+    std::vector<std::string> backgroundLoads;
+    int backgroundImageIndex = 0;
 };

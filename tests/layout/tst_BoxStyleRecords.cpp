@@ -8,11 +8,16 @@
 #include "layout/boxes/inline/WrapperBox.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutHost.h"
+#include "doc/document/LogicalDocumentData.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
 #include "tests/layout/PoolFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -172,5 +177,78 @@ TEST_F(BoxStyleRecords, PercentagesTakeTheContentWidthOfTheContainingBox)
     EXPECT_EQ(m_memory.recycledLayoutElements(), 100);
     EXPECT_EQ(m_memory.recycledLayoutProperties(), 100);
 }
+
+struct BackgroundCase {
+    const char* name;
+    const char* document;  // null: a document without an address
+    const char* image;
+    int hostIndex;  // what the document's image list gives the image
+    bool backgroundRecord;
+    int expected;
+    std::vector<std::string> loads;
+};
+
+const BackgroundCase kBackgroundCases[] = {
+    {"network_page_loads_a_network_image", "http://h/p.html", "http://h/b.png", 3, true, 3, {"http://h/b.png"}},
+    {"network_page_never_reads_a_file", "http://h/p.html", "file://localhost/etc/passwd", 3, true, 0, {}},
+    {"network_page_never_reads_an_internal_page", "https://h/p.html", "tirel:about", 3, true, 0, {}},
+    {"ftp_page_never_reads_a_file", "ftp://h/p.html", "file://localhost/b.png", 3, true, 0, {}},
+    {"local_page_reads_a_file",
+     "file://localhost/p.html",
+     "file://localhost/b.png",
+     2,
+     true,
+     2,
+     {"file://localhost/b.png"}},
+    {"page_without_address_reads_a_file", nullptr, "file://localhost/b.png", 2, true, 2, {"file://localhost/b.png"}},
+    {"no_image_list_leaves_no_index", "http://h/p.html", "http://h/b.png", 0, true, 0, {"http://h/b.png"}},
+    {"style_without_background_keeps_nothing", "http://h/p.html", "http://h/b.png", 4, false, 4, {"http://h/b.png"}},
+};
+
+class BackgroundImages : public PoolFixture, public testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(BackgroundImages, StartOnlyWhereTheDocumentMayReachTheImage)
+{
+    const BackgroundCase& c = GetParam();
+    UrlRegistry registry;
+    LogicalDocumentData data(&m_pool);
+    if (c.document)
+        data.SetDocumentURL(registry.GetUrl(c.document));
+    BasicLayoutHost host;
+    host.backgroundImageIndex = c.hostIndex;
+    HTMLayoutInfo info;
+    info.document = &host;
+    info.documentData = &data;
+
+    LayoutProperties* properties = LayoutProperties::New();
+    auto* style = NewInCurrentPool<BoxStyle>();
+    style->main = NewInCurrentPool<BoxStyleMain>();
+    if (c.backgroundRecord)
+        style->main->background = NewInCurrentPool<BoxBackground>();
+    properties->style = style;
+    auto* box = new WrapperBox(nullptr, nullptr, nullptr, properties);
+    LayoutProperties::Release(properties);
+
+    EXPECT_EQ(LoadBackgroundImage(info, box, registry.GetUrl(c.image)), c.expected);
+    EXPECT_EQ(host.backgroundLoads, c.loads);
+    if (c.backgroundRecord) {
+        ASSERT_NE(box->GetStyle(), nullptr);
+        EXPECT_EQ(box->GetStyle()->Background()->image, c.expected);
+    }
+    // Nothing to load for: no box, no address, no host.
+    EXPECT_EQ(LoadBackgroundImage(info, nullptr, registry.GetUrl(c.image)), 0);
+    EXPECT_EQ(LoadBackgroundImage(info, box, Url()), 0);
+    HTMLayoutInfo hostless;
+    EXPECT_EQ(LoadBackgroundImage(hostless, box, registry.GetUrl(c.image)), 0);
+    EXPECT_EQ(host.backgroundLoads, c.loads);
+
+    LayoutBox::ReleaseSubtreeProperties(box);
+    delete box;
+}
+
+INSTANTIATE_TEST_SUITE_P(BoxStyleRecords, BackgroundImages, testing::ValuesIn(kBackgroundCases),
+                         [](const testing::TestParamInfo<BackgroundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

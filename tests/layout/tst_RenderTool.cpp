@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,9 +145,94 @@ const BadCase kBadCases[] = {
     {"option_not_built", {"--boxes", "page.html"}, "", "tirel-render: --boxes is not built yet"},
     {"address_not_built", {"page.html"}, "", "tirel-render: URL|FILE is not built yet"},
     {"nothing_asked", {}, "", "usage:"},
+    {"style_without_address", {"--style"}, "", "tirel-render: --style wants a URL or FILE"},
+    {"two_addresses", {"--style", "a.html", "b.html"}, "", "one URL or FILE at most"},
+    {"timeout_not_a_number", {"--timeout", "soon", "--style", "a.html"}, "", "--timeout wants"},
 };
 
 INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolBadInput, testing::ValuesIn(kBadCases),
                          [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+// The lines of one element's block in a --style dump: from its "N LABEL" line to the next
+// element's.
+std::string ElementBlock(const std::string& dump, const std::string& label)
+{
+    size_t at = dump.find(' ' + label + '\n');
+    if (at == std::string::npos)
+        return std::string();
+    at = dump.rfind('\n', at) + 1;
+    size_t end = at;
+    while ((end = dump.find('\n', end)) != std::string::npos && end + 1 < dump.size() && dump[end + 1] == ' ')
+        ++end;
+    return dump.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+struct StyleCase {
+    const char* name;
+    const char* page;
+    const char* sheet;  // s.css beside the page, or null
+    const char* label;
+    std::vector<std::string> lines;
+    std::vector<std::string> absent;
+};
+
+class RenderToolStyle : public RenderTool, public testing::WithParamInterface<StyleCase> {};
+
+TEST_P(RenderToolStyle, PrintsEachElementsComputedStyle)
+{
+    const StyleCase& c = GetParam();
+    const QString page = m_home.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.page);
+    }
+    if (c.sheet) {
+        QFile file(m_home.filePath(QStringLiteral("s.css")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.sheet);
+    }
+    const ToolRun run = Render(Args({QStringLiteral("--style"), page}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.out.rfind("[style]\n", 0), 0u) << run.out;
+    const std::string block = ElementBlock(run.out, c.label);
+    ASSERT_FALSE(block.empty()) << run.out;
+    for (const std::string& line : c.lines)
+        EXPECT_NE(block.find("\n  " + line + "\n"), std::string::npos) << line << " in\n" << block;
+    for (const std::string& line : c.absent)
+        EXPECT_EQ(block.find("\n  " + line + "\n"), std::string::npos) << line << " in\n" << block;
+}
+
+const StyleCase kStyleCases[] = {
+    {"heading_margins",
+     "<p>x</p><h1 id=h>T</h1>",
+     nullptr,
+     "H1#h",
+     {"font-size 32", "margin-top 21", "margin-bottom 21"}},
+    {"first_paragraph_loses_its_top_margin",
+     "<p>x</p><h1 id=h>T</h1>",
+     nullptr,
+     "P",
+     {"margin-top 0", "margin-bottom 18"}},
+    {"linked_sheet_is_loaded",
+     "<link rel=stylesheet href=s.css><h1 id=h>T</h1>",
+     "h1 { margin-bottom: 7px }",
+     "H1#h",
+     {"margin-bottom 7"},
+     {"margin-bottom 21"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolStyle, testing::ValuesIn(kStyleCases),
+                         [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTool, StyleOfAMissingFileCannotLoad)
+{
+    const std::string missing = m_home.filePath(QStringLiteral("none.html")).toStdString();
+    const ToolRun run = Render(Args({QStringLiteral("--style"), QString::fromStdString(missing)}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+}
 
 }  // namespace

@@ -51,7 +51,8 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "core/dialogs/MessageBoxService.h"
-#include "ToolDocumentHost.h"
+#include "tools/documents/ToolDocumentHost.h"
+#include "tools/documents/ToolDocumentLoader.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -99,19 +100,16 @@ int Usage()
     return 2;
 }
 
+constexpr const char* kTool = "tirel-parse";
+
 std::optional<std::string> ReadFile(const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tirel-parse: cannot read \"%s\"\n", path);
-        return std::nullopt;
-    }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        std::fprintf(stderr, "tirel-parse: cannot read \"%s\"\n", path);
-        return std::nullopt;
-    }
-    return data;
+    return ReadToolFile(kTool, path);
+}
+
+bool ApplyChanges(Prefs& prefs, const std::vector<std::string>& changes)
+{
+    return ::ApplyChanges(kTool, prefs, changes);
 }
 
 bool ParseCount(const char* text, long minimum, long& out)
@@ -329,21 +327,12 @@ int Lookup(int argc, char** argv)
     return 0;
 }
 
-// The options of tree and parse.
-struct TreeOptions {
-    const char* file = nullptr;
+// The options of tree and parse: how the document is loaded, and what is printed.
+struct TreeOptions : DocumentLoadOptions {
     std::string kind = "xml";
-    std::string charset;
-    std::string type = "text/html";
-    std::string base;
     std::vector<std::string> changes;
-    long chunk = 0;
-    long seed = -1;
     long repeat = 1;
     bool doc = false;
-    bool stop = false;
-    bool scripts = false;
-    bool sheets = false;  // LINKed style sheets load (cascade)
     std::string media;
 };
 
@@ -391,26 +380,6 @@ bool ReadTreeOptions(int argc, char** argv, bool parseCommand, TreeOptions& opti
     return options.file != nullptr;
 }
 
-std::vector<size_t> Pieces(const TreeOptions& options, size_t total)
-{
-    std::vector<size_t> pieces;
-    if (options.chunk > 0) {
-        for (size_t at = 0; at < total; at += static_cast<size_t>(options.chunk))
-            pieces.push_back(std::min(static_cast<size_t>(options.chunk), total - at));
-    } else if (options.seed >= 0) {
-        std::mt19937 random(static_cast<unsigned>(options.seed));
-        std::uniform_int_distribution<size_t> size(1, 4096);
-        for (size_t at = 0; at < total;) {
-            const size_t n = std::min(size(random), total - at);
-            pieces.push_back(n);
-            at += n;
-        }
-    } else {
-        pieces.push_back(total);
-    }
-    return pieces;
-}
-
 void Feed(LogicalDocument& document, const std::string& data, const std::vector<size_t>& pieces)
 {
     size_t at = 0;
@@ -422,239 +391,6 @@ void Feed(LogicalDocument& document, const std::string& data, const std::vector<
     if (pieces.empty())
         document.FeedHtml("", 0, false);
 }
-
-// Feeds the pieces as a document's reader does: through the converter (none for the kinds the
-// XML parser decodes), offering the unused bytes again with the next piece.
-void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter& converter, const std::string& data,
-                   const std::vector<size_t>& pieces, bool stop, ToolDocumentHost* host = nullptr)
-{
-    const int kind = url.GetRep()->GetContentType();
-    const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
-    std::string waiting;
-    char buffer[16384];
-    auto feed = [&](bool more) {
-        const size_t unused = document.LoadData(url, waiting.data(), waiting.size(), more, stop && !more);
-        waiting.erase(0, waiting.size() - std::min(unused, waiting.size()));
-    };
-    size_t at = 0;
-    for (size_t piece : pieces) {
-        if (xml) {
-            waiting.append(data, at, piece);
-        } else {
-            for (size_t done = 0; done < piece;) {
-                size_t taken = 0;
-                const size_t written =
-                    converter.Convert(data.data() + at + done, piece - done, buffer, sizeof buffer, taken);
-                waiting.append(buffer, written);
-                done += taken;
-            }
-        }
-        at += piece;
-        feed(true);
-    }
-    if (!xml) {
-        for (size_t written; (written = converter.Flush(buffer, sizeof buffer)) != 0;)
-            waiting.append(buffer, written);
-    }
-    feed(false);
-    // Scripts may still run, and inline loads arrive, after the last byte: each further call
-    // runs a slice or parses on. The scripts' own guards end a page that never stops.
-    const QDeadlineTimer deadline(60000);
-    while (host && (!document.IsParsed() || host->IsLoadingInlines()) && !deadline.hasExpired()) {
-        host->ProcessEvents();
-        feed(false);
-    }
-    if (host)
-        host->ProcessEvents();
-}
-
-std::string FileAddress(const char* path)
-{
-    char* absolute = ::realpath(path, nullptr);
-    std::string address = "file://localhost";
-    address += absolute ? absolute : path;
-    std::free(absolute);
-    return address;
-}
-
-// Writes the --set changes into the preferences' store and reads them in; false (with a
-// message) for a change that is not 'Section|Key=Value'.
-bool ApplyChanges(Prefs& prefs, const std::vector<std::string>& changes)
-{
-    prefs.ReadAll();
-    for (const std::string& change : changes) {
-        const size_t bar = change.find('|');
-        const size_t equals = change.find('=', bar == std::string::npos ? 0 : bar);
-        if (bar == std::string::npos || equals == std::string::npos || bar == 0 || equals == bar + 1) {
-            std::fprintf(stderr, "tirel-parse: --set wants 'Section|Key=Value', not '%s'\n", change.c_str());
-            prefs.Store().DropChanges();
-            return false;
-        }
-        prefs.Store().WriteString(change.substr(0, bar).c_str(), change.substr(bar + 1, equals - bar - 1).c_str(),
-                                  change.substr(equals + 1).c_str());
-    }
-    prefs.ReadAll();
-    return true;
-}
-
-// Parses the file as a loaded document of the options' type and hands it to the visitor.
-// With a host (the event loop of ToolNetwork running) the document runs its scripts when
-// the options ask, and loads its inline resources.
-template <typename Visit>
-void ParseDocumentFile(const TreeOptions& options, const std::string& data, Prefs& prefs, Visit visit,
-                       bool hosted = false)
-{
-    // The content type comes from the MIME type through the default viewer list.
-    ViewerList viewers;
-    viewers.AddDefaultViewers();
-    UrlRegistry registry(&prefs, &viewers);
-    const std::string addressText = options.base.empty() ? FileAddress(options.file) : options.base;
-    const Url address = registry.GetUrl(addressText.c_str());
-    UrlRecord* record = address.GetRep();
-    record->SetMimeType(options.type.c_str());
-    record->SetContentType(UrlLoadState::ContentTypeFromMime(options.type.c_str(), nullptr, addressText.c_str()));
-    if (!options.charset.empty())
-        record->SetCharset(options.charset.c_str());
-    LogicalDocumentRef document(false);
-    document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
-    const int kind = record->GetContentType();
-    const bool xml = kind == LogicalDocument::kXml || kind == LogicalDocument::kWml || kind == LogicalDocument::kTlf;
-    std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
-    std::unique_ptr<ToolDocumentHost> host;
-    if (hosted)
-        host = std::make_unique<ToolDocumentHost>(*document.Get(), address, options.scripts, options.sheets);
-    FeedConverted(*document.Get(), address, *converter, data, Pieces(options, data.size()), options.stop, host.get());
-    visit(*document.Get(), *converter, xml);
-}
-
-// The window that receives the messages of the tool's load.
-class LoadWindow : public WindowHooks {
-public:
-    LoadWindow() : m_handler(this) {}
-    MessageHandler* GetMessageHandler() override { return &m_handler; }
-    int HandleMessage(uint16_t msg, quintptr par1, quintptr par2) override
-    {
-        (void)par1;
-        if (msg == MSG_HEADER_LOADED)
-            headerLoaded = true;
-        else if (msg == MSG_URL_DATA_LOADED)
-            dataLoaded = true;
-        else if (msg == MSG_URL_LOADING_FAILED)
-            failedText = static_cast<int>(par2) ? static_cast<int>(par2) : -1;
-        else if (msg == MSG_URL_MOVED)
-            movedTo = reinterpret_cast<UrlRecord*>(par2);
-        else
-            return 0;
-        return 1;
-    }
-    void SetName(const char*) override {}
-    void SetProgressText(int, const char*) override {}
-    void SetSecurityState(int, int, const char*) override {}
-    void AddBytesReceived(qint64, int, const char*) override {}
-    QWidget* GetDocumentWindow() override { return nullptr; }
-
-    bool headerLoaded = false;
-    bool dataLoaded = false;
-    int failedText = 0;
-    UrlRecord* movedTo = nullptr;  // the target of a redirect, which the load follows
-
-private:
-    MessageHandler m_handler;
-};
-
-// Loads the address through the registry and feeds its data as it arrives, through a data
-// reader and its converter, as a document is fed. The content type and the charset are the
-// response's. Returns the exit status; the charset the converter chose goes to charset.
-int LoadAndFeed(LogicalDocument& document, const Url& start, bool stop, std::string& charset,
-                ToolDocumentHost* host = nullptr)
-{
-    Url address = start;
-    UrlRecord* record = address.GetRep();
-    LoadWindow window;
-    if (record->Load(window.GetMessageHandler(), Url(), false) != 1) {
-        std::fprintf(stderr, "tirel-parse: cannot load \"%s\"\n", record->Name(URL_NAME_MASKED));
-        return 1;
-    }
-    std::unique_ptr<UrlDataReader> reader;
-    // Reads what the store holds and offers it to the document; the bytes the document
-    // hands back stay in the reader and come first the next time.
-    auto feed = [&]() {
-        if (!reader)
-            reader.reset(record->GetLoadState()->CreateDataReader(window.GetMessageHandler(), true));
-        for (int round = 0; round < 100000 && !document.IsParsed(); ++round) {
-            bool more = false;
-            const size_t n = reader->ReadData(more);
-            const bool last = !more && record->GetLoadStatus(false) != URL_LOADING;
-            const size_t unused = document.LoadData(address, reader->GetBuffer(), n, !last, last && stop);
-            const size_t used = n - std::min(unused, n);
-            reader->ConsumeData(used);
-            if ((!last && used == 0) || (host && host->IsLoadingInlines()))
-                break;
-        }
-    };
-    const QDeadlineTimer deadline(60000);
-    while (!document.IsParsed() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents();
-        if (window.failedText && !window.headerLoaded)
-            break;
-        if (window.movedTo && !reader) {
-            // A redirect: the document is the target's.
-            address = Url(window.movedTo);
-            record = window.movedTo;
-            window.movedTo = nullptr;
-        }
-        if (window.headerLoaded && (window.dataLoaded || record->GetLoadStatus(false) != URL_LOADING)) {
-            window.dataLoaded = false;
-            feed();
-        }
-    }
-    int status = 0;
-    if (window.failedText) {
-        std::fprintf(stderr, "tirel-parse: loading \"%s\" failed (message %d)\n", record->Name(URL_NAME_MASKED),
-                     window.failedText);
-        status = 1;
-    } else if (!document.IsParsed()) {
-        std::fprintf(stderr, "tirel-parse: \"%s\" did not load in time\n", record->Name(URL_NAME_MASKED));
-        status = 1;
-    }
-    if (record->GetLoadStatus(false) == URL_LOADING)
-        record->StopLoading(window.GetMessageHandler());
-    if (reader && reader->GetConverter())
-        charset = static_cast<const DocumentConverter*>(reader->GetConverter())->Charset();
-    reader.reset();
-    return status;
-}
-
-// What a load through the registry needs around it: the application's event loop, the
-// global message handler with the socket layer's tick, the network hooks, the document
-// converters and the message boxes (script error boxes print through the document host).
-class ToolNetwork {
-public:
-    ToolNetwork() : m_application(s_argc, s_argv)
-    {
-        MessageHandler::SetGlobal(&m_global);
-        NetworkHooks::Install(&m_hooks);
-        m_global.startTimer(100);
-        CharsetConverterFactory::Install(&m_converters);
-    }
-    ~ToolNetwork()
-    {
-        CharsetConverterFactory::Install(nullptr);
-        NetworkHooks::Install(nullptr);
-        MessageHandler::SetGlobal(nullptr);
-    }
-
-private:
-    static inline int s_argc = 1;
-    static inline char s_name[] = "tirel-parse";
-    static inline char* s_argv[] = {s_name, nullptr};
-    QCoreApplication m_application;
-    MessageHandler m_global;
-    CommNetworkHooks m_hooks;
-    DocumentConverterFactory m_converters;
-    MessageBoxService m_boxes;
-};
 
 // tree for an http address: it loads through the registry (the event loop and the socket
 // layer's tick run, and the data readers convert with the document converters); the
@@ -677,7 +413,12 @@ int TreeFromAddress(const TreeOptions& options)
             if (options.scripts)
                 host = std::make_unique<ToolDocumentHost>(*document.Get(), address, true, false);
             std::string charset;
-            status = LoadAndFeed(*document.Get(), address, options.stop, charset, host.get());
+            std::string reason;
+            status = LoadAndFeed(*document.Get(), address, options.stop, options.timeoutSeconds, charset, &reason,
+                                 host.get());
+            if (status != 0)
+                std::fprintf(stderr, "tirel-parse: cannot load \"%s\": %s\n", address.GetRep()->Name(URL_NAME_MASKED),
+                             reason.c_str());
             const int kind = document->IsXml() ? LogicalDocument::kXml : LogicalDocument::kHtml;
             out = DumpTree(document->GetRoot());
             if (options.doc) {
@@ -693,35 +434,9 @@ int TreeFromAddress(const TreeOptions& options)
     return status;
 }
 
-// Loads the address through the registry until its load (and any redirect it follows) has
-// finished or failed; false, with a message, when it did not load.
 bool LoadToEnd(const Url& address, bool inlineLoad)
 {
-    UrlRecord* record = address.GetRep();
-    LoadWindow window;
-    if (record->Load(window.GetMessageHandler(), Url(), inlineLoad) != 1) {
-        std::fprintf(stderr, "tirel-parse: cannot load \"%s\"\n", record->Name(URL_NAME_MASKED));
-        return false;
-    }
-    const QDeadlineTimer deadline(60000);
-    auto finished = [&]() {
-        const int status = record->GetLoadStatus(true);
-        return window.failedText || (status != URL_LOADING && status != URL_NOT_LOADED);
-    };
-    while (!finished() && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents();
-    }
-    // Messages the load posted at its end are handled before anything looks at it.
-    QCoreApplication::sendPostedEvents();
-    const int status = record->GetLoadStatus(true);
-    if (status == URL_LOADED)
-        return true;
-    if (status == URL_LOADING)
-        record->StopLoading(window.GetMessageHandler());
-    std::fprintf(stderr, "tirel-parse: \"%s\" did not load (status %d, message %d)\n", record->Name(URL_NAME_MASKED),
-                 status, window.failedText);
-    return false;
+    return ::LoadToEnd(kTool, address, inlineLoad, 60);
 }
 
 // save: loads the page and the resources it shows, as a window would have, then saves the

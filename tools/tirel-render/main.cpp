@@ -19,6 +19,7 @@
 #include "layout/devices/OutputDeviceOwner.h"
 #include "tools/ToolPreferences.h"
 #include "tools/tirel-render/DeviceTest.h"
+#include "tools/tirel-render/StyleRun.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -73,6 +74,9 @@ struct Options {
     int zoom = 100;
     bool fonts = false;
     std::string deviceTest;
+    bool style = false;
+    int timeout = 60;
+    std::string address;
 };
 
 // The device's owner in the tool: the window's zoom, and a document whose display runs the
@@ -158,6 +162,9 @@ int Run(const Options& options)
                 font->GetFamily() + '\n';
         }
 
+        if (options.style && result == 0)
+            result = PrintComputedStyles(options.address, options.timeout, *prefs, *device, &out);
+
         if (!options.deviceTest.empty()) {
             owner.Arm(&commands);
             const QImage image = device->GetViewWidget()->viewport()->grab().toImage();
@@ -216,23 +223,35 @@ int main(int argc, char** argv)
             if (!value(&v) || !*v)
                 return Usage();
             options.deviceTest = v;
-        } else if (arg == "--timeout" || arg == "--chunks" || arg == "--budget" || arg == "--png") {
+        } else if (arg == "--timeout") {
+            if (!value(&v) || !ParseInt(v, 1, 86400, &options.timeout))
+                return Usage("--timeout wants a number of seconds from 1 to 86400");
+        } else if (arg == "--style") {
+            options.style = true;
+        } else if (arg == "--chunks" || arg == "--budget" || arg == "--png") {
             if (!value(&v))
                 return Usage();
             if (notBuilt.empty())
                 notBuilt = arg;
-        } else if (arg == "--style" || arg == "--steps" || arg == "--boxes" || arg == "--text" || arg == "--full") {
+        } else if (arg == "--steps" || arg == "--boxes" || arg == "--text" || arg == "--full") {
             if (notBuilt.empty())
                 notBuilt = arg;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option " + arg);
-        } else if (notBuilt.empty()) {
-            notBuilt = "URL|FILE";
+        } else if (!options.address.empty()) {
+            return Usage("one URL or FILE at most");
+        } else {
+            options.address = arg;
         }
     }
     if (!notBuilt.empty())
         return NotBuilt(notBuilt);
-    if (!options.fonts && options.deviceTest.empty())
+    if (options.style && options.address.empty())
+        return Usage("--style wants a URL or FILE");
+    // An address is only laid out for the dumps that are built.
+    if (!options.address.empty() && !options.style)
+        return NotBuilt("URL|FILE");
+    if (!options.fonts && options.deviceTest.empty() && !options.style)
         return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

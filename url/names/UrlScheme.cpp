@@ -71,3 +71,24 @@ const char* UrlTypePrintName(int type)
         return nullptr;
     return kPrintNames[type];
 }
+
+bool IsNetworkUrlType(int type)
+{
+    switch (type) {
+    case URL_HTTP:
+    case URL_HTTPS:
+    case URL_FTP:
+    case URL_GOPHER:
+    case URL_WAIS:
+    case URL_NEWS:
+    case URL_SNEWS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsLocalUrlType(int type)
+{
+    return type == URL_FILE || type == URL_INTERNAL;
+}

@@ -30,6 +30,12 @@ enum UrlType : int {
     URL_NONE = 23,     // no scheme: a relative or empty name
 };
 
+// Whether an address of the type comes from the network (http, https, ftp, gopher, wais and
+// the news kinds): a document of such an address may not reach local files or internal pages.
+bool IsNetworkUrlType(int type);
+// Whether an address of the type is local: a file or an internal page.
+bool IsLocalUrlType(int type);
+
 // The type of a scheme name, ignoring case; URL_UNKNOWN for a name not in the table
 // (and for a null name).
 int LookupUrlScheme(const char* name);

@@ -70,22 +70,6 @@ Prefs* CurrentPrefs()
     return registry ? registry->GetPrefs() : nullptr;
 }
 
-bool IsNetworkType(int type)
-{
-    switch (type) {
-    case URL_HTTP:
-    case URL_HTTPS:
-    case URL_FTP:
-    case URL_GOPHER:
-    case URL_WAIS:
-    case URL_NEWS:
-    case URL_SNEWS:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool CarriesFormData(UrlRecord* record)
 {
     const UrlLoadState* state = record->GetLoadState();
@@ -276,7 +260,7 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
             return;
         }
         // A page from the network never opens local files or the program's own pages.
-        if ((type == URL_FILE || type == URL_INTERNAL) && !from.IsEmpty() && IsNetworkType(from.GetRep()->GetType())) {
+        if (IsLocalUrlType(type) && !from.IsEmpty() && IsNetworkUrlType(from.GetRep()->GetType())) {
             m_window->ShowURLError(type == URL_FILE ? kLocalFileRefusedText : kNotLoadableText, url);
             return;
         }

@@ -1,6 +1,6 @@
-// tools/tirel-parse/ToolDocumentHost.cpp
-// The document tirel-parse feeds with scripts: the least script host, error lines on standard error and a stand-in for inline loads.
-#include "ToolDocumentHost.h"
+// tools/documents/ToolDocumentHost.cpp
+// The document the tools feed with scripts: the least script host, error lines on standard error and a stand-in for inline loads.
+#include "tools/documents/ToolDocumentHost.h"
 
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/LogicalDocumentData.h"

@@ -1,5 +1,5 @@
-// tools/tirel-parse/ToolDocumentHost.h
-// The document tirel-parse feeds with scripts: the least script host, error lines on standard error and a stand-in for inline loads.
+// tools/documents/ToolDocumentHost.h
+// The document the tools feed with scripts: the least script host, error lines on standard error and a stand-in for inline loads.
 #pragma once
 
 #include "core/dialogs/MessageBoxHost.h"

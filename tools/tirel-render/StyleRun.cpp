@@ -1,0 +1,111 @@
+// tools/tirel-render/StyleRun.cpp
+// tirel-render --style: a document loaded as tirel-parse loads it, and the computed style of each element on the tool's device.
+#include "tools/tirel-render/StyleRun.h"
+
+#include "comm/sockets/CommEvent.h"
+#include "core/prefs/Prefs.h"
+#include "core/viewers/ViewerList.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/document/LogicalDocumentData.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutHost.h"
+#include "layout/engine/LayoutSettings.h"
+#include "layout/engine/OutputStyleDevice.h"
+#include "layout/engine/StyleDump.h"
+#include "tools/documents/ToolDocumentHost.h"
+#include "tools/documents/ToolDocumentLoader.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string ComputedStyles(LogicalDocument& document, const Url& address, Prefs& prefs, OutputDevice& device)
+{
+    device.ResetFont();
+    OutputStyleDevice styleDevice(device);
+    BasicLayoutHost host;
+    host.fragment = address.GetAnchor() ? address.GetAnchorName() : nullptr;
+    HTMLayoutInfo info;
+    info.document = &host;
+    info.device = &styleDevice;
+    info.documentData = document.GetData();
+    info.cssMode = prefs.GetDocumentMode();
+    info.settings = LayoutSettings::FromPrefs(&prefs, info.cssMode);
+    info.documentTextColour = document.GetData()->textColor;
+    info.viewWidth = device.GetRenderingViewWidth();
+    info.viewHeight = device.GetRenderingViewHeight();
+    return DumpComputedStyles(document, info);
+}
+
+bool IsAddress(const std::string& text)
+{
+    return text.find("://") != std::string::npos;
+}
+
+}  // namespace
+
+int PrintComputedStyles(const std::string& address, int timeoutSeconds, Prefs& prefs, OutputDevice& device,
+                        std::string* out)
+{
+    auto failed = [&](const std::string& reason) {
+        std::fprintf(stderr, "tirel-render: cannot load %s: %s\n", address.c_str(), reason.c_str());
+        return 1;
+    };
+    std::string data;
+    if (!IsAddress(address)) {
+        std::ifstream in(address, std::ios::binary);
+        if (!in)
+            return failed(std::strerror(errno));
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return failed("the file cannot be read");
+    }
+    // The user's style sheet, as the program reads it.
+    prefs.LoadLocalStyleSheet();
+    int status = 0;
+    {
+        ToolNetwork network;
+        if (IsAddress(address)) {
+            ViewerList viewers;
+            viewers.AddDefaultViewers();
+            UrlRegistry registry(&prefs, &viewers);
+            const Url url = registry.GetUrl(address.c_str());
+            if (url.IsEmpty() || !url.GetRep()) {
+                status = failed("not an address");
+            } else {
+                LogicalDocumentRef document(false);
+                document->GetData()->settings = ParseSettings::FromPrefs(&prefs);
+                {
+                    ToolDocumentHost host(*document.Get(), url, false, true);
+                    std::string charset;
+                    std::string reason;
+                    if (LoadAndFeed(*document.Get(), url, false, timeoutSeconds, charset, &reason, &host) != 0)
+                        status = failed(reason);
+                }
+                if (status == 0)
+                    *out += ComputedStyles(*document.Get(), url, prefs, device);
+            }
+        } else {
+            DocumentLoadOptions options;
+            options.file = address.c_str();
+            options.sheets = true;
+            options.timeoutSeconds = timeoutSeconds;
+            ParseDocumentFile(
+                options, data, prefs,
+                [&](LogicalDocument& document, DocumentConverter&, bool) {
+                    *out += ComputedStyles(document, Url(), prefs, device);
+                },
+                true);
+        }
+        ProcessCommDeletes();
+    }
+    return status;
+}
