@@ -10,7 +10,8 @@
 
 ES_ActivationObject::~ES_ActivationObject()
 {
-    DropPendingArguments();
+    if (pending_callee || pending_extra.Size() > 0)
+        DropPendingArguments();
 }
 
 void ES_ActivationObject::Finalise()
@@ -33,7 +34,8 @@ void ES_ActivationObject::DropPendingArguments()
 int ES_ActivationObject::SetPendingArguments(ES_GlobalObject* global, ES_ScriptFunction* callee,
                                              const NewStack<JS_Value>& arguments, uint32_t parameter_count)
 {
-    DropPendingArguments();
+    if (pending_callee || pending_extra.Size() > 0)
+        DropPendingArguments();
     for (uint32_t i = parameter_count; i < arguments.Size(); ++i) {
         if (!pending_extra.Push(arguments[i])) {
             DropPendingArguments();

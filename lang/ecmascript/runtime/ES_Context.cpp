@@ -68,16 +68,6 @@ JS_State* ES_Context::PushConversion(ES_StateKind kind, uint32_t value_index)
     return state;
 }
 
-JS_State* ES_Context::PushFunction(ES_StateKind kind, ES_Object* function)
-{
-    JS_State* state = PushState();
-    if (state) {
-        state->SetFunction(kind, function);
-        ++call_depth;
-    }
-    return state;
-}
-
 void ES_Context::ClearStates()
 {
     while (states.Size() > 0)
@@ -119,23 +109,6 @@ void ES_Context::PopScopeChain()
     // Empty now, so blank as the spare above the top must be (its storage
     // is kept for the next call).
     scope_chains.PopBlank();
-}
-
-int ES_Context::PushThisObject(ES_Object* object)
-{
-    if (!this_objects.Push(object))
-        return 0;
-    object->AddRef();
-    return 1;
-}
-
-void ES_Context::PopThisObject()
-{
-    if (this_objects.Size() <= 1)
-        return;
-    ES_Object* object = this_objects.Top();
-    this_objects.Pop();
-    object->Release();
 }
 
 int ES_Context::AddEvalBody(AST_Statement* body)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ES_EngineAPI.h"
+#include "lang/ecmascript/runtime/ES_Object.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 
@@ -110,6 +111,33 @@ inline JS_State* ES_Context::PushExpression(AST_Expression* expression)
     if (state)
         state->SetExpression(expression);
     return state;
+}
+
+inline JS_State* ES_Context::PushFunction(ES_StateKind kind, ES_Object* function)
+{
+    JS_State* state = PushState();
+    if (state) {
+        state->SetFunction(kind, function);
+        ++call_depth;
+    }
+    return state;
+}
+
+inline int ES_Context::PushThisObject(ES_Object* object)
+{
+    if (!this_objects.Push(object))
+        return 0;
+    object->AddRef();
+    return 1;
+}
+
+inline void ES_Context::PopThisObject()
+{
+    if (this_objects.Size() <= 1)
+        return;
+    ES_Object* object = this_objects.Top();
+    this_objects.Pop();
+    object->Release();
 }
 
 inline void ES_Context::PopState()

@@ -293,13 +293,6 @@ void ES_GlobalObject::ReleaseOwnedObjects()
     UnlinkOwnedObjects();
 }
 
-ES_Object* ES_GlobalObject::GetStandardObject(int kind) const
-{
-    if (kind < 0 || kind >= ES_STANDARD_KIND_COUNT)
-        kind = ES_STANDARD_OBJECT;
-    return standard_objects[kind];
-}
-
 void ES_GlobalObject::SetStandardObject(int kind, ES_Object* object)
 {
     if (kind < 0 || kind >= ES_STANDARD_KIND_COUNT)

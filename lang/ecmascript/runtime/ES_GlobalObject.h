@@ -42,7 +42,10 @@ public:
 
     // The standard prototype of a kind; Object.prototype for unknown kinds.
     // Null while the standard objects are not installed.
-    ES_Object* GetStandardObject(int kind) const;
+    ES_Object* GetStandardObject(int kind) const
+    {
+        return standard_objects[kind >= 0 && kind < ES_STANDARD_KIND_COUNT ? kind : ES_STANDARD_OBJECT];
+    }
     // Records a standard prototype, holding a reference to it (objects made
     // from it hold it as well, and it must outlive them). Object.prototype
     // also becomes the global object's prototype.

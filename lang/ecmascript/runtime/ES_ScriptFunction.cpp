@@ -112,7 +112,18 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
     // The arguments object is made when "arguments" is first looked up.
     auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
-    JS_Value activation_value = JS_Value::Object(activation);
+    // Held while the set-up runs (the scope chain takes its own reference),
+    // so that a set-up that fails frees it.
+    struct Hold {
+        ES_Object* object;
+        ~Hold()
+        {
+            if (object)
+                object->Release();
+        }
+    } hold {activation};
+    if (activation)
+        activation->AddRef();
     if (!activation || !activation->SetPendingArguments(global, this, caller.values, code->ParameterCount()) ||
         !context->PushScopeChain()) {
         ES_ReportError(context, "out of memory");
