@@ -24,7 +24,8 @@ public:
     }
 
     // Adds room for n more entries. 1 on success, 0 without memory (unchanged).
-    int Reserve(uint32_t n)
+    // Out of line, so that the appends inlined everywhere stay small.
+    [[gnu::noinline]] int Reserve(uint32_t n)
     {
         uint64_t wanted = storage ? uint64_t(capacity) + n : uint64_t(n) + 16;
         if (wanted > UINT32_MAX / sizeof(T))

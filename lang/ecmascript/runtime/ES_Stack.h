@@ -178,7 +178,8 @@ public:
     }
 
 private:
-    int Grow()
+    // Out of line, so that the pushes inlined everywhere stay small.
+    [[gnu::noinline]] int Grow()
     {
         if (capacity > UINT32_MAX / 2)
             return 0;
