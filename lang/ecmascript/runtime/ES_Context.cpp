@@ -128,7 +128,7 @@ void ES_Context::DeleteNewestEvalBody()
 namespace {
 // Throws a new RangeError-named Error object for a call past the depth
 // limit; the call has set up nothing yet, so it simply ends in the throw.
-int TooMuchRecursion(ES_Context* context, JS_State& state)
+[[gnu::noinline]] int TooMuchRecursion(ES_Context* context, JS_State& state)
 {
     const char* message = "too much recursion";
     ES_ReportError(context, message);
@@ -142,6 +142,24 @@ int TooMuchRecursion(ES_Context* context, JS_State& state)
     if (!state.values.Push(thrown))
         return ES_ERROR;
     return ES_THROW;
+}
+
+// The conversion steps, with a copy of their operand (out of line: rare,
+// and its copy would cost the run loop saved registers on every step).
+[[gnu::noinline]] int DispatchConversion(ES_Context* context, uint32_t n)
+{
+    JS_State& state = context->states[n - 1];
+    // The operand is copied: the step may push states, which can move
+    // the parent's values.
+    JS_Value operand;
+    if (n >= 2) {
+        JS_State& parent = context->states[n - 2];
+        if (state.GetIndex() < parent.values.Size())
+            operand = parent.values[state.GetIndex()];
+    }
+    if (state.kind == ES_KIND_TO_STRING)
+        return ES_ToStringStep(operand, context, state);
+    return ES_ToPrimitiveStep(operand, context, state, state.kind);
 }
 
 // Dispatches the top state by its kind.
@@ -163,19 +181,8 @@ int Dispatch(ES_Context* context, uint32_t n)
     case ES_KIND_TO_STRING:
     case ES_KIND_TO_NUMBER_HINT:
     case ES_KIND_TO_PRIMITIVE:
-    case ES_KIND_TO_STRING_HINT: {
-        // The operand is copied: the step may push states, which can move
-        // the parent's values.
-        JS_Value operand;
-        if (n >= 2) {
-            JS_State& parent = context->states[n - 2];
-            if (state.GetIndex() < parent.values.Size())
-                operand = parent.values[state.GetIndex()];
-        }
-        if (state.kind == ES_KIND_TO_STRING)
-            return ES_ToStringStep(operand, context, state);
-        return ES_ToPrimitiveStep(operand, context, state, state.kind);
-    }
+    case ES_KIND_TO_STRING_HINT:
+        return DispatchConversion(context, n);
     case ES_KIND_CALL:
     case ES_KIND_CONSTRUCT: {
         if (n < 2) {

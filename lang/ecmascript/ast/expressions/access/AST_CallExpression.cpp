@@ -36,6 +36,25 @@ int AST_CallExpression::AddArgument(AST_Expression* argument)
     return 1;
 }
 
+namespace {
+// The error of a call or new expression whose callee is no object (out of
+// line: its message buffer would cost every call saved registers).
+[[gnu::noinline]] void ReportNotCallable(ES_Context* context, bool construct, const JS_Value& reference,
+                                         const JS_Value& function)
+{
+    if (construct) {
+        ES_ReportError(context, "attempted new on non-object");
+    } else if (reference.GetType() == JS_Value::IS_REFERENCE && reference.GetPropertyName()) {
+        ES_StringBuffer message("attempted function call on '");
+        message.Append(reference.GetPropertyName()->Text());
+        message.Append(function.IsUndefined() ? "', which is undefined" : "', which has non-object value");
+        ES_ReportError(context, message.Text());
+    } else {
+        ES_ReportError(context, "attempted function call on non-object");
+    }
+}
+}  // namespace
+
 bool AST_CallExpression::TakesAbruptCompletion(const JS_State& state) const
 {
     return uint32_t(state.phase) == arguments.Size() + 2;
@@ -73,16 +92,7 @@ int AST_CallExpression::Evaluate(ES_Context* context, JS_State& state)
             return ES_ERROR;
         const JS_Value& reference = v.Top();
         if (!function.IsObject()) {
-            if (construct) {
-                ES_ReportError(context, "attempted new on non-object");
-            } else if (reference.GetType() == JS_Value::IS_REFERENCE && reference.GetPropertyName()) {
-                ES_StringBuffer message("attempted function call on '");
-                message.Append(reference.GetPropertyName()->Text());
-                message.Append(function.IsUndefined() ? "', which is undefined" : "', which has non-object value");
-                ES_ReportError(context, message.Text());
-            } else {
-                ES_ReportError(context, "attempted function call on non-object");
-            }
+            ReportNotCallable(context, construct, reference, function);
             return ES_ERROR;
         }
         ES_Object* this_object = context->global_object;
