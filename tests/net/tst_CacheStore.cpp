@@ -509,8 +509,8 @@ TEST_F(CacheStoreTest, AReaderThatKeepsUpIsServedWhileTheFileIsWrittenInBlocks)
     DocumentCacheFileStore store(record);
     UrlDataReader reader(record, nullptr);
     store.AttachReader(&reader);
-    // A second reader lags by up to 55 pieces (more than a block), so that it reads from the
-    // file, the block written last and the tail.
+    // A second reader lags by up to 130 pieces (more than the tail and the two blocks kept
+    // in memory), so that it reads from the file, both kept blocks and the tail.
     UrlDataReader behind(record, nullptr);
     store.AttachReader(&behind);
     auto drain = [](UrlDataReader& from, std::string& into) {
@@ -529,7 +529,7 @@ TEST_F(CacheStoreTest, AReaderThatKeepsUpIsServedWhileTheFileIsWrittenInBlocks)
         sawUnwritten = sawUnwritten || store.GetUnwrittenSize() > 0;
         drain(reader, read);
         ASSERT_EQ(read.size(), std::min(at + 6143, data.size())) << at;
-        if (++pieces % 55 == 0)
+        if (++pieces % 130 == 0)
             drain(behind, lagging);
     }
     drain(behind, lagging);

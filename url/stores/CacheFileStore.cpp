@@ -362,6 +362,7 @@ void CacheFileStore::SetFinished()
     DropBlocks();
     m_tail.reset();
     m_previous.reset();
+    m_older.reset();
     if (m_stream) {
         const bool othersRead = m_openCount > 1;
         CloseStreamNow();
@@ -457,7 +458,7 @@ bool CacheFileStore::AppendToTail(const char* bytes, size_t length)
             m_tail.reset(new (std::nothrow) char[kWriteBlock]);
             if (!m_tail) {
                 // No room for a tail: the bytes go to the file at once.
-                m_previousSize = 0;
+                m_previousSize = m_olderSize = 0;
                 std::fseek(m_stream, 0, SEEK_END);
                 return std::fwrite(bytes, 1, length, m_stream) == length && std::fflush(m_stream) == 0;
             }
@@ -490,13 +491,17 @@ bool CacheFileStore::WriteTail()
         ok = false;
     errno = error;
     if (ok) {
-        // The block just written stays readable from memory until the next one is written:
-        // a reader that is one data message behind needs no file read.
+        // The two blocks written last stay readable from memory: a reader one or two data
+        // messages behind (the socket's next read can come before the receivers' message)
+        // needs no file read. The oldest buffer becomes the next tail.
+        std::swap(m_older, m_previous);
+        m_olderStart = m_previousStart;
+        m_olderSize = m_previousSize;
         std::swap(m_tail, m_previous);
         m_previousStart = m_tailStart;
         m_previousSize = m_tailSize;
     } else {
-        m_previousSize = 0;
+        m_previousSize = m_olderSize = 0;
     }
     m_tailStart += m_tailSize;
     m_tailSize = 0;
@@ -507,6 +512,7 @@ void CacheFileStore::DropBlocks()
 {
     m_tailSize = 0;
     m_previousSize = 0;
+    m_olderSize = 0;
 }
 
 bool CacheFileStore::CatchUpFile()
@@ -579,10 +585,15 @@ size_t CacheFileStore::ReadInto(UrlDataReader* reader, bool& more)
         } else if (m_previousSize && position >= m_previousStart && position < m_previousStart + m_previousSize) {
             bytes = m_previous.get() + (position - m_previousStart);
             n = static_cast<size_t>(m_previousStart + m_previousSize - position);
+        } else if (m_olderSize && position >= m_olderStart && position < m_olderStart + m_olderSize) {
+            bytes = m_older.get() + (position - m_olderStart);
+            n = static_cast<size_t>(m_olderStart + m_olderSize - position);
         } else {
             // From the file, up to where the next block in memory starts.
             uint64_t end = UINT64_MAX;
-            if (m_previousSize && position < m_previousStart)
+            if (m_olderSize && position < m_olderStart)
+                end = m_olderStart;
+            else if (m_previousSize && position < m_previousStart)
                 end = m_previousStart;
             else if (m_tailSize)
                 end = m_tailStart;

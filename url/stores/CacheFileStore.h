@@ -13,10 +13,10 @@
 // kMemoryOnlyLimit bytes; then a cache file is made and the data is kept in both places
 // (memory mode, reads served from memory) until it passes kMemoryCopyLimit, after which the
 // file alone holds it. A store that keeps its stream open appends to the file in blocks of
-// kWriteBlock bytes: the newest bytes wait in a tail buffer, from which (and from the block
-// written before it) readers that keep up are served, and the file catches up before anyone
-// else looks at it (its path, its size, copies of it) and when the store is finished or its
-// stream closed.
+// kWriteBlock bytes: the newest bytes wait in a tail buffer, from which (and from the two
+// blocks written before it) readers that keep up are served, and the file catches up before
+// anyone else looks at it (its path, its size, copies of it) and when the store is finished or
+// its stream closed.
 class CacheFileStore : public CacheStore {
 public:
     static constexpr uint64_t kMemoryOnlyLimit = 65535;
@@ -128,4 +128,7 @@ private:
     std::unique_ptr<char[]> m_previous;  // the block written last, still read from memory
     size_t m_previousSize = 0;
     uint64_t m_previousStart = 0;
+    std::unique_ptr<char[]> m_older;  // the block written before it, still read from memory
+    size_t m_olderSize = 0;
+    uint64_t m_olderStart = 0;
 };
