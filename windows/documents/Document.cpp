@@ -20,13 +20,13 @@ unsigned g_documentSerial = 0;
 
 }  // namespace
 
-Document::Document(DocumentManager* manager, const Url& url, int width, int height, int frameId)
+Document::Document(DocumentManager* manager, const Url& url, int width, int height, int frameId, bool numbered)
     : m_manager(manager),
       m_width(width),
       m_height(height),
       m_frameId(frameId),
       m_url(url),
-      m_serial(++g_documentSerial)
+      m_serial(numbered ? ++g_documentSerial : 0)
 {
 }
 
@@ -80,7 +80,7 @@ LayoutBox* Document::GetPage(int)
 {
     return nullptr;
 }
-int Document::FormatAsText(TextDevice*)
+int Document::FormatAsText(TextGridDevice*)
 {
     return 5;
 }

@@ -16,7 +16,7 @@ class HtmlElement;
 class LayoutBox;
 class MessageHandler;
 class OutputDevice;
-class TextDevice;
+class TextGridDevice;
 class Window;
 
 // Kinds of documents (GetKind).
@@ -49,11 +49,14 @@ public:
         kOnBlur = 25,
     };
 
-    Document(DocumentManager* manager, const Url& url, int width, int height, int frameId);
+    // A document that another one owns and shows (the HTML document of a frames document) is
+    // not numbered: its serial is 0.
+    Document(DocumentManager* manager, const Url& url, int width, int height, int frameId, bool numbered = true);
     // Takes the document off the inactive list; both Urls are released.
     ~Document() override;
 
-    // Documents are numbered in the order they are made, from 1 in a process.
+    // Documents are numbered in the order they are made, from 1 in a process; 0 for one that
+    // another document owns.
     unsigned GetSerial() const { return m_serial; }
 
     // The memory manager purges a document that is not shown.
@@ -71,7 +74,7 @@ public:
     virtual int GetPageCount();
     virtual int PaintOnDevice(OutputDevice* device, int page);
     virtual LayoutBox* GetPage(int number);
-    virtual int FormatAsText(TextDevice* device);
+    virtual int FormatAsText(TextGridDevice* device);
     virtual void SetXScroll(int x, bool updateView, bool notify);
     virtual void SetYScroll(int y, bool updateView, bool notify);
     virtual void SetSize(int width, int height, bool reformat, bool keepLayout);

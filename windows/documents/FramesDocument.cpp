@@ -8,11 +8,13 @@
 #include "core/prefs/Prefs.h"
 #include "doc/document/ParseSettings.h"
 #include "doc/document/PendingData.h"
+#include "layout/devices/OutputDevice.h"
 #include "url/loading/ScriptEnvironment.h"
 #include "url/loading/UrlDataReader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/documents/HtmlDocument.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/ScriptEnvironmentFactory.h"
 #include "windows/window/Window.h"
@@ -200,6 +202,8 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
     }
     if (createContent && !m_hasContent)
         CreateContent(1);
+    else if (createContent && m_html)
+        m_html->FormatStep(m_tree.Get());
 }
 
 void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr)
@@ -237,6 +241,8 @@ void FramesDocument::StopLoading(bool keep)
         DropReader();
     PassDataOn(false, true);
     RemoveCallbacks();
+    if (m_html)
+        m_html->StopLoading(keep);
     if (keep)
         CheckLoaded();
 }
@@ -286,15 +292,25 @@ int FramesDocument::CreateContent(int reload)
             // A frameset page: its frames are not made yet.
             return IsParsed() ? kFormatted : kKindUnknown;
         }
-        // The HTML document's place: it lays out nothing yet.
         m_hasContent = true;
         m_savedPosition = 0;
+        OutputDevice* device = GetOutputDevice();
+        const int width = device ? device->GetRenderingViewWidth() : m_width;
+        const int height = device ? device->GetRenderingViewHeight() : m_height;
+        m_html = std::make_unique<HtmlDocument>(this, GetDocManager(), GetURL(), width, height, GetFrameId());
+        m_html->SetYScroll(m_scrollY, false, false);
+        m_html->SetXScroll(m_scrollX, false, false);
+        m_html->SetInUse(IsInUse());
     }
+    if (m_html)
+        return m_html->Format(reload, 1, 0, 0);
     return IsParsed() ? kFormatted : kFormattingOn;
 }
 
 int FramesDocument::IsFormatted()
 {
+    if (m_html)
+        return m_html->IsFormatted();
     return IsParsed() ? 1 : 0;
 }
 
@@ -310,6 +326,8 @@ bool FramesDocument::IsFramesetParsed() const
 
 int FramesDocument::IsComplete()
 {
+    if (m_html)
+        return m_html->IsComplete();
     return IsParsed() ? 1 : 0;
 }
 
@@ -358,6 +376,7 @@ void FramesDocument::DestroyContent()
         return;
     RemoveCallbacks();
     m_hasContent = false;
+    m_html.reset();
     ReleaseScriptTargets();
     if (m_environment) {
         // Scripts still listed in the trees belong to the environment that goes.
@@ -413,6 +432,8 @@ void FramesDocument::SetInUse(bool inUse)
     if (!inUse && IsInUse())
         SendWindowEvent(kOnUnload);
     Document::SetInUse(inUse);
+    if (m_html)
+        m_html->SetInUse(inUse);
     --m_switchDepth;
 }
 
@@ -441,6 +462,9 @@ int FramesDocument::PurgeContent()
 {
     if (m_switchDepth > 0 || IsInUse())
         return 0;
+    if (m_html)
+        m_html->PurgeContent();
+    m_html.reset();
     m_hasContent = false;
     if (m_ownsTree) {
         if (!m_tree.IsEmpty())
@@ -558,4 +582,60 @@ void FramesDocument::FindTargetFrame(const char** targetName, int* frameId)
         *frameId = found;
     }
     *targetName = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// The HTML document's share
+
+void FramesDocument::SetXScroll(int x, bool updateView, bool notify)
+{
+    Document::SetXScroll(x, false, notify);
+    if (m_html)
+        m_html->SetXScroll(x, updateView, notify);
+}
+
+void FramesDocument::SetYScroll(int y, bool updateView, bool notify)
+{
+    Document::SetYScroll(y, false, notify);
+    if (m_html)
+        m_html->SetYScroll(y, updateView, notify);
+}
+
+void FramesDocument::SetSize(int width, int height, bool reformat, bool keepLayout)
+{
+    Document::SetSize(width, height, false, keepLayout);
+    if (m_html)
+        m_html->SetSize(width, height, reformat, keepLayout);
+}
+
+int FramesDocument::GetContentWidth()
+{
+    return m_html ? m_html->GetContentWidth() : 0;
+}
+
+int FramesDocument::GetContentHeight()
+{
+    return m_html ? m_html->GetContentHeight() : 0;
+}
+
+void FramesDocument::UpdateScrollbars()
+{
+    Document::UpdateScrollbars();
+    if (m_html)
+        m_html->SetSize(m_width, m_height, false, false);
+}
+
+int FramesDocument::HasFixedBoxes()
+{
+    return m_html ? m_html->HasFixedBoxes() : 0;
+}
+
+int FramesDocument::HasFixedBackgrounds()
+{
+    return m_html ? m_html->HasFixedBackgrounds() : 0;
+}
+
+int FramesDocument::HasBlinkingBoxes()
+{
+    return m_html ? m_html->HasBlinkingBoxes() : 0;
 }

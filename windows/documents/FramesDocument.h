@@ -11,14 +11,15 @@
 #include <memory>
 #include <vector>
 
+class HtmlDocument;
 class ScriptEnvironment;
 class UrlDataReader;
 
 // Owns the reader of its address's data, the parse tree that data is fed into, the tree kept
 // aside while document.write builds a new one, and the page's script environment (made
-// through the installed ScriptEnvironmentFactory; none: no scripts). Its content stands in
-// for the HTML document until that exists: an HTML tree counts as formatted (10) once it is
-// parsed and as formatting on (11) before; a frameset page gets no content yet.
+// through the installed ScriptEnvironmentFactory; none: no scripts). An HTML tree gets an
+// HtmlDocument as its content, to which formatting, painting, sizes and plain text go; a
+// frameset page gets no content yet.
 class FramesDocument : public Document {
 public:
     // Result codes of Format.
@@ -50,6 +51,16 @@ public:
     int IsFrameset() override;
     int IsComplete() override;
     void CheckLoaded() override;
+    void SetXScroll(int x, bool updateView, bool notify) override;
+    void SetYScroll(int y, bool updateView, bool notify) override;
+    void SetSize(int width, int height, bool reformat, bool keepLayout) override;
+    int GetContentWidth() override;
+    int GetContentHeight() override;
+    void UpdateScrollbars() override;
+    int HasFixedBoxes() override;
+    int HasFixedBackgrounds() override;
+    int HasBlinkingBoxes() override;
+    HtmlDocument* GetHtmlDocument() override { return m_html.get(); }
 
     void SetFramesFlag(int flag) { m_framesFlag = flag; }
     int GetFramesFlag() const { return m_framesFlag; }
@@ -92,7 +103,7 @@ public:
     // Whether the page is written text that waits only for document.close (all of it parsed
     // that can be).
     bool IsWaitingForClose() const { return m_written && !m_writeClosed && !m_tree.IsEmpty() && !TreeRunsScripts(); }
-    // Whether the content (the stand-in of the HTML document) was made.
+    // Whether the content (the HTML document, or the place of a frameset's frames) was made.
     bool HasContent() const { return m_hasContent; }
 
 private:
@@ -144,6 +155,7 @@ private:
     std::unique_ptr<UrlDataReader> m_reader;
     int m_frameCounter = 1;
     bool m_hasContent = false;
+    std::unique_ptr<HtmlDocument> m_html;
     int m_reloadFlag = 0;
     int m_savedPosition = 0;
     bool m_framesetFormatted = false;

@@ -1,0 +1,226 @@
+// tests/windows/tst_HtmlDocument.cpp
+// The HTML document's formatting: states across budgets and continuation messages, the old layout kept and dropped, sizes, purging, plain text.
+#include "tests/windows/WindowFixture.h"
+
+#include "core/memory/MemoryManager.h"
+#include "core/prefs/PrefsServices.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
+#include "doc/style/StylePrefsServices.h"
+#include "doc/style/SystemFontList.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/engine/LayoutDriver.h"
+#include "layout/properties/LayoutRecordMaker.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/GoldenCases.h"
+#include "windows/documents/FramesDocument.h"
+#include "windows/documents/HtmlDocument.h"
+#include "windows/manager/DocumentManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using tirel::test::RunEventLoopUntil;
+
+class FixedFonts : public SystemFontList {
+public:
+    std::vector<SystemFontFamily> GetFamilies() override
+    {
+        return {{"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}};
+    }
+};
+
+// A page of `count` blocks 10 pixels high inside the body's margins of 8 pixels.
+std::string Blocks(int count, const char* extra = "")
+{
+    std::string html = extra;
+    for (int i = 0; i < count; ++i)
+        html += "<div style=\"height:10px\"></div>";
+    return html;
+}
+
+class HtmlDocumentTest : public tirel::test::WindowFixture {
+protected:
+    void SetUp() override
+    {
+        WindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
+        PrefsServices::Install(&m_services);
+        SystemFontList::Install(&m_families);
+        m_fonts.AddSystemFonts();
+        prefs->ReadAll();
+        m_global = CreateStartupStyles(m_fonts, *prefs);
+        manager = window->GetDocManager0();
+        manager->GetOutputDevice()->SetViewSize(800, 600);
+    }
+    void TearDown() override
+    {
+        document.reset();
+        m_fonts.SetPrefs(nullptr);
+        PrefsServices::Install(nullptr);
+        SystemFontList::Install(nullptr);
+        m_memory.SetLayoutRecordFactory(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    // A frames document over the whole text, parsed to its end, and formatted once.
+    HtmlDocument* Load(const std::string& html, const char* address = "http://127.0.0.1:9/doc.html")
+    {
+        document = std::make_unique<FramesDocument>(manager, registry->GetUrl(address), 784, 600, -1);
+        document->SetInUse(true);
+        document->WriteText(html.data(), html.size());
+        document->PassDataOn(false, false);
+        document->CloseWrite();
+        for (int i = 0; i < 10000 && !document->IsParsed(); ++i)
+            document->PassDataOn(false, false);
+        EXPECT_TRUE(document->IsParsed());
+        firstFormat = document->Format(0, 0, 0, 0);
+        return document->GetHtmlDocument();
+    }
+    bool FormatToTheEnd(HtmlDocument* html)
+    {
+        return RunEventLoopUntil([&] { return html->GetFormatState() == LAYOUT_COMPLETE; }, 10000);
+    }
+
+    MemoryManager m_memory {0, 0};
+    FixedFonts m_families;
+    StyleManager m_fonts;
+    StylePrefsServices m_services;
+    std::unique_ptr<Style> m_global;
+    DocumentManager* manager = nullptr;
+    std::unique_ptr<FramesDocument> document;
+    int firstFormat = 0;
+};
+
+TEST_F(HtmlDocumentTest, ALongPageFormatsABudgetAtATimeThroughContinuationMessages)
+{
+    HtmlDocument* html = Load(Blocks(2500));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(firstFormat, HtmlDocument::kFormatGoesOn);
+    EXPECT_EQ(html->GetFormatState(), LAYOUT_BUDGET_USED);
+    EXPECT_FALSE(html->IsFormatted());
+    ASSERT_NE(html->GetRootBox(), nullptr);
+    const int32_t firstStep = html->GetRootBox()->GetHeight();
+    EXPECT_GT(firstStep, 0);
+    EXPECT_LT(firstStep, 25016);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_TRUE(html->IsFormatted());
+    EXPECT_EQ(html->GetContentHeight(), 25016);
+    EXPECT_EQ(document->GetContentHeight(), 25016);
+    EXPECT_EQ(html->GetContentWidth(), 784);
+}
+
+TEST_F(HtmlDocumentTest, AShortPageIsCompleteInTheFirstFormat)
+{
+    HtmlDocument* html = Load(Blocks(3));
+    ASSERT_NE(html, nullptr);
+    EXPECT_EQ(firstFormat, HtmlDocument::kFormatComplete);
+    EXPECT_EQ(html->GetContentHeight(), 46);
+    EXPECT_TRUE(document->IsComplete());
+}
+
+TEST_F(HtmlDocumentTest, StoppingWhileTheBudgetRanOutStillFinishesTheLayout)
+{
+    HtmlDocument* html = Load(Blocks(2500));
+    ASSERT_EQ(html->GetFormatState(), LAYOUT_BUDGET_USED);
+    html->StopLoading(false);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_EQ(html->GetContentHeight(), 25016);
+}
+
+TEST_F(HtmlDocumentTest, AReformatShowsTheOldLayoutUntilTheNewOneFillsTheView)
+{
+    HtmlDocument* html = Load(Blocks(2500));
+    ASSERT_TRUE(FormatToTheEnd(html));
+    LayoutBox* old = html->GetRootBox();
+    EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatGoesOn);
+    EXPECT_TRUE(html->HoldsOldLayout());
+    EXPECT_TRUE(html->IsShowingOldLayout());
+    EXPECT_NE(html->GetRootBox(), old);
+    EXPECT_EQ(html->GetContentHeight(), 25016) << "the old layout is what is shown and measured";
+    // Ten blocks a step while the old layout is held: the new one passes the view's bottom
+    // long before it is complete, and is shown from then on.
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !html->IsShowingOldLayout(); }, 10000));
+    EXPECT_TRUE(html->HoldsOldLayout());
+    EXPECT_EQ(html->GetFormatState(), LAYOUT_BUDGET_USED);
+    EXPECT_GT(html->GetRootBox()->GetBottomY(), 600);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_FALSE(html->HoldsOldLayout()) << "the old layout goes once the new one is complete";
+    EXPECT_EQ(html->GetContentHeight(), 25016);
+}
+
+TEST_F(HtmlDocumentTest, AReformatThatMayNotKeepOrThatShowsImagesOtherwiseDropsTheOldLayout)
+{
+    HtmlDocument* html = Load(Blocks(200));
+    ASSERT_TRUE(html->IsFormatted());
+    EXPECT_EQ(html->Format(0, 0, 0, 0), HtmlDocument::kFormatComplete);
+    EXPECT_FALSE(html->HoldsOldLayout());
+    window->SetImageMode(1);
+    EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatComplete);
+    EXPECT_FALSE(html->HoldsOldLayout());
+}
+
+TEST_F(HtmlDocumentTest, AViewScrolledBelowTheEndMovesUpWhenTheLayoutCompletes)
+{
+    HtmlDocument* html = Load(Blocks(200));
+    ASSERT_TRUE(html->IsFormatted());
+    document->SetYScroll(1400, false, false);
+    ASSERT_EQ(html->GetYScroll(), 1400);
+    // The view grows taller while it shows the end: the next layout ends with the view's
+    // bottom at the content's.
+    manager->GetOutputDevice()->SetViewSize(800, 900);
+    const int viewHeight = manager->GetOutputDevice()->GetRenderingViewHeight();
+    ASSERT_GT(viewHeight, 600);
+    html->Format(0, 0, 0, 0);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_EQ(html->GetYScroll(), 2016 - viewHeight);
+    EXPECT_EQ(document->GetYScroll(), 2016 - viewHeight);
+}
+
+TEST_F(HtmlDocumentTest, AWiderViewScrolledRightKeepsTheContentFillingIt)
+{
+    HtmlDocument* html = Load(Blocks(5, "<div style=\"width:2000px;height:10px\"></div>"));
+    ASSERT_TRUE(html->IsFormatted());
+    const int width = html->GetContentWidth();
+    ASSERT_GT(width, 2000);
+    html->SetXScroll(width - 784, false, false);
+    ASSERT_EQ(html->GetXScroll(), width - 784);
+    html->SetSize(1000, 600, true, true);
+    EXPECT_EQ(html->GetXScroll(), width - 1000);
+}
+
+TEST_F(HtmlDocumentTest, PurgingDropsTheLayoutAndTheNextFormatBuildsItAgain)
+{
+    HtmlDocument* html = Load(Blocks(20));
+    ASSERT_TRUE(html->IsFormatted());
+    EXPECT_EQ(html->PurgeContent(), 1);
+    EXPECT_EQ(html->GetRootBox(), nullptr);
+    EXPECT_EQ(html->GetFormatState(), LAYOUT_NO_DOCUMENT);
+    EXPECT_EQ(html->GetContentHeight(), 0);
+    EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatComplete);
+    EXPECT_EQ(html->GetContentHeight(), 216);
+}
+
+TEST_F(HtmlDocumentTest, TheLayoutHostAnswersTheDocumentsFragment)
+{
+    HtmlDocument* html = Load(Blocks(1), "http://127.0.0.1:9/doc.html#part");
+    ASSERT_NE(html, nullptr);
+    ASSERT_NE(html->GetDocumentFragment(), nullptr);
+    EXPECT_STREQ(html->GetDocumentFragment(), "part");
+    EXPECT_TRUE(html->HasLaidOut(nullptr));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// windows/documents/HtmlDocument.h
+// The laid-out view of one HTML parse tree: its layout a budget at a time, the old layout kept on screen, painting, plain text.
+#pragma once
+
+#include "core/containers/LinkedList.h"
+#include "layout/engine/LayoutHost.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "windows/documents/Document.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class FramesDocument;
+class LogicalDocument;
+class MemoryPool;
+class RepaintArea;
+struct HTMLayoutInfo;
+
+// Made and owned by its frames document when the parse tree is no frameset. It owns the layout
+// stack, the root box and the pools the boxes come from, and lays the tree out through posted
+// continuation messages (MSG_FORMAT_CONTINUE, or MSG_FORMAT_CONTINUE_LOADED once its own data
+// is complete or local) to the window's handler, so that one run never nests in another and a
+// paint always sees a consistent box tree. During a reformat the old layout stays on screen
+// until the new one passes the bottom of the view.
+class HtmlDocument : public Document, public LayoutHost {
+public:
+    // Result codes of Format.
+    enum FormatResult : int {
+        kFormatComplete = 10,
+        kFormatGoesOn = 11
+    };
+
+    HtmlDocument(FramesDocument* frames, DocumentManager* manager, const Url& url, int width, int height, int frameId);
+    ~HtmlDocument() override;
+
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
+    DocumentManager* GetFrameDocManager(int frameId) override;
+    void Restart(const Url&) override {}
+    int GetKind() const override { return kHtmlDocument; }
+    int GetPageCount() override;
+    LayoutBox* GetPage(int number) override;
+    void SetSize(int width, int height, bool reformat, bool keepLayout) override;
+    int GetContentWidth() override;
+    int GetContentHeight() override;
+    int PurgeContent() override;
+    void StopLoading(bool keep) override;
+    int IsFormatted() override { return m_formatState == 3 ? 1 : 0; }
+    int DocumentModeChanged() override;
+    int Format(int reloadImages, int reloadA, int reloadB, int allowKeepingOldLayout) override;
+    bool HasFinishedLoading(bool flag) override;
+    int IsLoadingInlines() override { return m_waitingForFrame ? 1 : 0; }
+    void SetInUse(bool inUse) override;
+    void ResetLayout() override { m_formatState = 2; }
+    int IsComplete() override { return m_formatState == 3 ? 1 : 0; }
+    void CheckLoaded() override;
+    int HasFixedBoxes() override { return m_fixedBoxes; }
+    int HasFixedBackgrounds() override { return m_fixedBackgrounds; }
+    int HasBlinkingBoxes() override { return m_blinking; }
+    HtmlDocument* GetHtmlDocument() override { return this; }
+
+    // One layout run on the document's own stack; the area collects what moved boxes touched.
+    int LayOutDocument(RepaintArea* area);
+    // True when the layout is complete, or its deepest level is at the element or past it.
+    bool HasLaidOut(const HtmlElement* element) const;
+    // One format step: a layout run, the switch to the new layout, the repaint, and what the
+    // document waits for next. True when the layout is complete.
+    bool FormatStep(LogicalDocument* tree);
+    void DropOldLayout();
+    void ReleaseLayoutStack();
+    void OnLoadComplete();
+
+    int GetFormatState() const { return m_formatState; }
+    LayoutBox* GetRootBox() const { return m_rootBox; }
+    bool IsShowingOldLayout() const { return m_showingOldLayout; }
+    bool HoldsOldLayout() const { return m_oldRootBox != nullptr; }
+    // The run values of the document's layout for another run over its tree (the plain-text
+    // writer); the device, sizes and root box are the caller's.
+    void FillLayoutInfo(HTMLayoutInfo& info, LogicalDocument& tree);
+
+    // The layout host.
+    bool IsFirstLinePending() const override { return m_firstLinePending; }
+    void SetFirstLinePending(bool pending) override { m_firstLinePending = pending; }
+    const HtmlElement* GetShownCard() const override { return m_shownCard; }
+    void SetShownCard(const HtmlElement* card) override { m_shownCard = card; }
+    const char* GetDocumentFragment() const override;
+    int GetFrameMarginHeight() const override { return -1; }
+    int GetFrameMarginWidth() const override { return -1; }
+    const Url* GetNextLinkSource() const override { return nullptr; }
+    const Url* GetCurrentLinkSource() const override { return nullptr; }
+    void SetUsesLinkSources() override { m_linkSources = true; }
+
+private:
+    bool RunFormatStep(LogicalDocument* tree);
+    LogicalDocument* CurrentTree() const;
+    bool ShowFlag() const;
+    quintptr OwnId() const;
+    void RegisterContinuation();
+    void RemoveCallbacks();
+    // Deletes the box tree with its pool current, then empties the pool.
+    static void DropLayout(LayoutBox** root, MemoryPool* pool);
+
+    FramesDocument* m_frames;
+    bool m_rebuild = true;
+    std::unique_ptr<MemoryPool> m_pool;
+    int m_documentMode = 0;
+    LayoutBox* m_rootBox = nullptr;
+    bool m_keepOldLayout = true;
+    bool m_showingOldLayout = false;
+    LayoutBox* m_oldRootBox = nullptr;
+    std::unique_ptr<MemoryPool> m_oldPool;
+    LayoutBox* m_secondOldRootBox = nullptr;
+    std::unique_ptr<MemoryPool> m_secondOldPool;
+    int m_zoomAtLastFormat = 0;
+    bool m_inlineLoadsDone = false;
+    bool m_fullRepaint = true;
+    bool m_waitingForFrame = false;
+    int m_formatState = 0;
+    bool m_showImages = true;
+    bool m_notifyWhenComplete = true;
+    bool m_paintingLive = false;
+    bool m_positionApplied = true;
+    bool m_relayoutPending = false;
+    bool m_linkSources = false;
+    int32_t m_blinking = 0;
+    int32_t m_fixedBackgrounds = 0;
+    int32_t m_fixedBoxes = 0;
+    LinkedList m_stack;
+    // A size change during a format step reformats once the step is over.
+    bool m_inFormatStep = false;
+    bool m_reformatPending = false;
+    bool m_firstLinePending = true;
+    const HtmlElement* m_shownCard = nullptr;
+    PseudoElements m_pseudo;
+};
