@@ -6,6 +6,7 @@
 #include "comm/sockets/SocketComm.h"
 #include "core/dialogs/DialogDisplay.h"
 #include "core/dialogs/MessageBoxService.h"
+#include "core/memory/MemoryManager.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/CoreSettings.h"
@@ -17,6 +18,7 @@
 #include "dom/host/BasicScriptEnvironment.h"
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
+#include "layout/properties/LayoutRecordMaker.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
@@ -459,6 +461,10 @@ int main(int argc, char** argv)
     CoreSettings::Install(&coreSettings);
 
     int status = 0;
+    // Documents lay out into pools of the memory manager, with its layout records, as in the
+    // program.
+    MemoryManager memory(0, 0);
+    memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
     {
         ViewerList viewers;
         viewers.AddDefaultViewers();
@@ -602,6 +608,7 @@ int main(int argc, char** argv)
         DeleteConnectionQueues();
         ProcessCommDeletes();
     }
+    memory.SetLayoutRecordFactory(nullptr);
     CoreSettings::Install(nullptr);
     prefs.Store().DropChanges();
     return status;
