@@ -10,6 +10,9 @@
 #include "layout/devices/DeviceViewFactory.h"
 #include "windows/window/Window.h"
 
+#include "core/memory/MemoryManager.h"
+#include "layout/properties/LayoutRecordMaker.h"
+
 #include <memory>
 
 namespace tirel::test {
@@ -21,12 +24,15 @@ protected:
         SocketFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Documents lay out into pools of the memory manager, as in the program.
+        memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
         DeviceViewFactory::Install(&factory);
     }
     void TearDown() override
     {
         main.reset();
         DeviceViewFactory::Install(nullptr);
+        memory.SetLayoutRecordFactory(nullptr);
         SocketFixture::TearDown();
     }
 
@@ -45,6 +51,7 @@ protected:
                                  10000);
     }
 
+    MemoryManager memory {0, 0};
     TirelViewFactory factory;
     std::unique_ptr<MainWindow> main;
 };

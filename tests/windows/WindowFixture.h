@@ -8,6 +8,9 @@
 #include "windows/window/Window.h"
 #include "windows/window/WindowGui.h"
 
+#include "core/memory/MemoryManager.h"
+#include "layout/properties/LayoutRecordMaker.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,11 +52,14 @@ protected:
         NetFixture::SetUp();
         if (HasFatalFailure())
             return;
+        // Documents lay out into pools of the memory manager, as in the program.
+        memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
         window = std::make_unique<Window>(1, &gui);
     }
     void TearDown() override
     {
         window.reset();
+        memory.SetLayoutRecordFactory(nullptr);
         NetFixture::TearDown();
     }
 
@@ -66,6 +72,7 @@ protected:
         return url;
     }
 
+    MemoryManager memory {0, 0};
     RecordingGui gui;
     std::unique_ptr<Window> window;
 };

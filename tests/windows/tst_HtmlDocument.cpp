@@ -2,7 +2,6 @@
 // The HTML document's formatting: states across budgets and continuation messages, the old layout kept and dropped, sizes, purging, plain text.
 #include "tests/windows/WindowFixture.h"
 
-#include "core/memory/MemoryManager.h"
 #include "core/prefs/PrefsServices.h"
 #include "doc/style/StartupStyles.h"
 #include "doc/style/Style.h"
@@ -12,7 +11,6 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/engine/LayoutDriver.h"
-#include "layout/properties/LayoutRecordMaker.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/GoldenCases.h"
 #include "windows/documents/FramesDocument.h"
@@ -57,7 +55,6 @@ protected:
         WindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
         PrefsServices::Install(&m_services);
         SystemFontList::Install(&m_families);
         m_fonts.AddSystemFonts();
@@ -72,7 +69,6 @@ protected:
         m_fonts.SetPrefs(nullptr);
         PrefsServices::Install(nullptr);
         SystemFontList::Install(nullptr);
-        m_memory.SetLayoutRecordFactory(nullptr);
         WindowFixture::TearDown();
     }
 
@@ -95,7 +91,6 @@ protected:
         return RunEventLoopUntil([&] { return html->GetFormatState() == LAYOUT_COMPLETE; }, 10000);
     }
 
-    MemoryManager m_memory {0, 0};
     FixedFonts m_families;
     StyleManager m_fonts;
     StylePrefsServices m_services;
