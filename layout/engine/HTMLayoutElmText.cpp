@@ -201,7 +201,11 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
     LayoutProperties* properties = nullptr;
     if (!measuring) {
         properties = LayoutProperties::New();
-        properties->style = MakeBoxStyle(info, style, Parent() ? &Parent()->style : nullptr, false);
+        // Text computes no visibility of its own: it shows as its parent does.
+        HTMLayoutProps values = style;
+        if (values.visibility == 0)
+            values.visibility = Parent() && Parent()->style.visibility ? Parent()->style.visibility : 260;
+        properties->style = MakeBoxStyle(info, values, Parent() ? &Parent()->style : nullptr, false);
         properties->lineHeight = Clamp16(lineHeight);
     }
 

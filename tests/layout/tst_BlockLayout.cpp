@@ -436,3 +436,24 @@ TEST(TextLayout, AFortyThousandCharacterLineKeepsItsLengthAndSaturatesItsWidth)
 }
 
 }  // namespace
+
+namespace {
+
+// Text computes no visibility of its own; its boxes show as their parent does, so the painter
+// draws them.
+TEST(TextLayout, TextBoxesAreVisibleUnlessTheirParentIsHidden)
+{
+    BlockRun run;
+    ASSERT_EQ(run.LayOut("<body><p>shown</p><p style='visibility:hidden'>hidden</p>", {}, 0), LAYOUT_COMPLETE);
+    std::vector<std::pair<std::string, bool>> seen;
+    for (TreeNode* n = run.Info().rootBox; n; n = n->Next()) {
+        const auto* box = static_cast<const LayoutBox*>(n);
+        if (box->GetType() == LayoutBox::KindText)
+            seen.emplace_back(std::string(box->GetTextPointer(), static_cast<size_t>(box->GetTextLength())),
+                              box->IsVisible());
+    }
+    const std::vector<std::pair<std::string, bool>> expected = {{"shown", true}, {"hidden", false}};
+    EXPECT_EQ(seen, expected);
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 #include "layout/boxes/inline/ListMarkerBox.h"
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/boxes/inline/TextBox.h"
+#include "layout/boxes/inline/TextTransform.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/PaintArgs.h"
 #include "layout/devices/OutputDevice.h"
@@ -514,24 +515,9 @@ bool PaintTextContent(TextBox* box, const PaintArgs& args, int x, int32_t y)
     const int length = box->GetTextLength();
     if (!text || length < 1)
         return NoSelectionStart(args);
-    std::string transformed;
-    const int transform = box->GetTextTransform();
-    if (transform && length < 4096) {
-        transformed.assign(text, static_cast<size_t>(length));
-        for (size_t i = 0; i < transformed.size(); ++i) {
-            auto c = static_cast<unsigned char>(transformed[i]);
-            const bool upper = transform == 2 ||
-                (transform == 1 &&
-                 (i == 0 ? box->StartsWord()
-                         : (transformed[i - 1] == ' ' || static_cast<unsigned char>(transformed[i - 1]) == 160)));
-            if (upper && c >= 'a' && c <= 'z')
-                c = static_cast<unsigned char>(c - 32);
-            else if (transform == 3 && c >= 'A' && c <= 'Z')
-                c = static_cast<unsigned char>(c + 32);
-            transformed[i] = static_cast<char>(c);
-        }
-        text = transformed.data();
-    }
+    // The same Latin-1 case mapping the layout measured with.
+    if (const int transform = box->GetTextTransform())
+        text = TransformText(text, length, transform, box->StartsWord());
     args.device->DrawNormalizedString(x - args.viewX, static_cast<int>(y - args.viewY), text, length,
                                       box->HasWhiteSpaceFlag(), box->HasFlag(LayoutBox::FlagCollapse));
     return NoSelectionStart(args);
