@@ -1,5 +1,7 @@
 // tests/layout/tst_RenderTool.cpp
 // tirel-render run as a program: the font list, device-test scripts and their pictures, and bad input.
+#include "tests/net/PeerProcess.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
@@ -233,6 +235,39 @@ TEST_F(RenderTool, StyleOfAMissingFileCannotLoad)
     EXPECT_NE(run.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"), std::string::npos)
         << run.err;
     EXPECT_EQ(run.out, "");
+}
+
+// A page and its linked sheet from an HTTP peer on 127.0.0.1: the address loads through the
+// registry, and the sheet with it.
+TEST_F(RenderTool, StyleOfAnAddressLoadsThePageAndItsSheetThroughTheRegistry)
+{
+    const QString folder = m_home.filePath(QStringLiteral("site"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const auto& [name, text] : {std::pair {"page.html", "<link rel=stylesheet href=s.css><h1 id=h>T</h1>"},
+                                     std::pair {"s.css", "h1 { margin-bottom: 7px }"}}) {
+        QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    tirel::test::PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture(QStringLiteral("page_peer.py"), {folder}));
+    const QString address = QStringLiteral("http://127.0.0.1:%1/page.html").arg(peer.Port());
+    const ToolRun run =
+        Render(Args({QStringLiteral("--style"), QStringLiteral("--timeout"), QStringLiteral("20"), address}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string block = ElementBlock(run.out, "H1#h");
+    EXPECT_NE(block.find("\n  margin-bottom 7\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(
+        tirel::test::RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST /s.css")) == 1; }, 5000));
+
+    // Nobody listens on the port any more: the load fails.
+    peer.Stop();
+    const ToolRun failed =
+        Render(Args({QStringLiteral("--style"), QStringLiteral("--timeout"), QStringLiteral("20"), address}));
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("tirel-render: cannot load " + address.toStdString() + ": "), std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.out, "");
 }
 
 }  // namespace
