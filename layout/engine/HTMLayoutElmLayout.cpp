@@ -370,7 +370,9 @@ bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
         return true;
     }
     const HtmlElement* next = childCursor ? childCursor->NextSiblingElement() : element->FirstChildElement();
-    if (!next && element == openElement)
+    // The parser may still add children while it fills this element or one inside it (a
+    // STYLE that makes no level of its own, say): the level must not finish before them.
+    if (!next && openElement && (element == openElement || element->IsAncestorOf(openElement)))
         return false;
     childCursor = next;
     return true;

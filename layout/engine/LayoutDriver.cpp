@@ -140,6 +140,10 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     if (!document.GetRoot())
         return LAYOUT_NO_DOCUMENT;
     auto* level = static_cast<HTMLayoutElm*>(stack.First());
+    // A finished layout answers at once: starting again would put a second root box over the
+    // first, which nothing would then free.
+    if (!level && info.rootBox)
+        return LAYOUT_COMPLETE;
     if (!level)
         level = StartRun(document, stack, info);
     const LogicalDocumentData* data = document.GetData();

@@ -21,7 +21,8 @@ enum LayoutStatus {
 
 // One run over the document's layout stack (HTMLayoutElm records, the root's first), which
 // lives between runs and is empty again when the tree is laid out. The first run makes the
-// root box (info.rootBox). A budget of 0 means no limit; otherwise at most budget + 1 levels
+// root box (info.rootBox); with an empty stack and a root box the layout is finished and the
+// answer is LAYOUT_COMPLETE at once. A budget of 0 means no limit; otherwise at most budget + 1 levels
 // are finished. Every level and its float list go back to the memory manager when finished.
 // Boxes that move or resize report to `area` (may be null) during the run.
 int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& info, RepaintArea* area, int budget);

@@ -214,6 +214,19 @@ TEST(LayoutRun, WaitsForTheParserInsideAnOpenElementAndContinuesThere)
     EXPECT_NE(run.Dump().find("block DIV 8 12 768 12"), std::string::npos) << run.Dump();
 }
 
+TEST(LayoutRun, ALevelWaitsWhileTheParserFillsAnElementInsideIt)
+{
+    // The STYLE makes no level (display none), so the walk reaches the end of HEAD's and the
+    // root's children while the parser is still inside the STYLE.
+    BlockRun run;
+    run.Feed("<head><style>div { height: 9px }", true);
+    EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER);
+    EXPECT_FALSE(run.Stack().Empty());
+    run.Feed("</style></head><body><div></div>", false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_NE(run.Dump().find("      block DIV 8 8 768 9 "), std::string::npos) << run.Dump();
+}
+
 TEST(LayoutRun, BudgetZeroLaysOutInOneCallAndACompleteRunAnswersAtOnce)
 {
     BlockRun run;
@@ -222,9 +235,11 @@ TEST(LayoutRun, BudgetZeroLaysOutInOneCallAndACompleteRunAnswersAtOnce)
         html += "<div style='height:1px'></div>";
     run.Feed(html, false);
     EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
-    EXPECT_EQ(run.Info().rootBox->GetHeight(), 316);
+    const LayoutBox* root = run.Info().rootBox;
+    EXPECT_EQ(root->GetHeight(), 316);
     EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
-    EXPECT_EQ(run.Info().rootBox->GetHeight(), 316);
+    EXPECT_EQ(run.Info().rootBox, root);
+    EXPECT_EQ(root->GetHeight(), 316);
 }
 
 TEST(LayoutRun, ABudgetFinishesAtMostOneLevelMorePerCall)

@@ -1,11 +1,11 @@
 // tests/layout/tst_RenderTool.cpp
 // tirel-render run as a program: the font list, device-test scripts and their pictures, and bad input.
+#include "tests/layout/RenderToolRun.h"
 #include "tests/net/PeerProcess.h"
 
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,26 +14,8 @@
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Render(const QStringList& arguments, const std::string& input = std::string())
-{
-    QProcess process;
-    process.start(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-render/tirel-render"), arguments);
-    process.waitForStarted();
-    process.write(input.data(), static_cast<qint64>(input.size()));
-    process.closeWriteChannel();
-    process.waitForFinished(120000);
-    ToolRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
+using tirel::test::Render;
+using tirel::test::ToolRun;
 
 class RenderTool : public testing::Test {
 protected:
@@ -144,8 +126,13 @@ const BadCase kBadCases[] = {
     {"flag_not_0_or_1", {"--device-test", "PNG"}, "bold 2\n", "line 1: bold 2"},
     {"zoom_out_of_range", {"--zoom", "10", "--fonts"}, "", "--zoom"},
     {"width_not_a_number", {"--width", "wide", "--fonts"}, "", "--width"},
-    {"option_not_built", {"--boxes", "page.html"}, "", "tirel-render: --boxes is not built yet"},
-    {"address_not_built", {"page.html"}, "", "tirel-render: URL|FILE is not built yet"},
+    {"option_not_built", {"--text", "page.html"}, "", "tirel-render: --text is not built yet"},
+    {"address_without_a_dump", {"page.html"}, "", "tirel-render: URL|FILE is not built yet"},
+    {"boxes_of_an_address", {"--boxes", "http://h/page.html"}, "", "tirel-render: URL is not built yet"},
+    {"chunks_of_zero_bytes", {"--chunks", "0", "page.html"}, "", "--chunks wants a number"},
+    {"negative_budget", {"--budget", "-1", "page.html"}, "", "--budget wants a number"},
+    {"fixed_and_random_pieces", {"--chunks", "3", "--random-chunks", "1", "page.html"}, "", "exclude each other"},
+    {"boxes_without_a_page", {"--boxes"}, "", "--steps and --boxes want a FILE"},
     {"nothing_asked", {}, "", "usage:"},
     {"style_without_address", {"--style"}, "", "tirel-render: --style wants a URL or FILE"},
     {"two_addresses", {"--style", "a.html", "b.html"}, "", "one URL or FILE at most"},

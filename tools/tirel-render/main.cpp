@@ -19,6 +19,7 @@
 #include "layout/devices/OutputDeviceOwner.h"
 #include "tools/ToolPreferences.h"
 #include "tools/tirel-render/DeviceTest.h"
+#include "tools/tirel-render/LayoutRun.h"
 #include "tools/tirel-render/StyleRun.h"
 
 #include <QApplication>
@@ -43,8 +44,9 @@ int Usage(const std::string& message = std::string())
         std::fprintf(stderr, "tirel-render: %s\n", message.c_str());
     std::fputs(
         "usage: tirel-render [--home DIR] [--set 'Section|Key=Value']... [--width PX] [--height PX] [--zoom PCT]\n"
-        "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps] [--chunks N]\n"
-        "                    [--budget N] [--boxes] [--text] [--png FILE [--full]] [URL|FILE]\n",
+        "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps]\n"
+        "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE [--full]]\n"
+        "                    [URL|FILE]\n",
         stderr);
     return 2;
 }
@@ -77,6 +79,10 @@ struct Options {
     bool style = false;
     int timeout = 60;
     std::string address;
+    // How the page is laid out and what the layout run prints (the file and the timeout are
+    // the two above).
+    LayoutRunOptions layout;
+    bool LaysOut() const { return layout.steps || layout.boxes; }
 };
 
 // The device's owner in the tool: the window's zoom, and a document whose display runs the
@@ -165,6 +171,15 @@ int Run(const Options& options)
         if (options.style && result == 0)
             result = PrintComputedStyles(options.address, options.timeout, *prefs, *device, &out);
 
+        if (options.LaysOut() && result == 0) {
+            LayoutRunOptions layout = options.layout;
+            layout.file = options.address;
+            layout.timeoutSeconds = options.timeout;
+            layout.viewWidth = device->GetRenderingViewWidth();
+            layout.viewHeight = device->GetRenderingViewHeight();
+            result = LayoutRun(layout, *prefs).Run(out);
+        }
+
         if (!options.deviceTest.empty()) {
             owner.Arm(&commands);
             const QImage image = device->GetViewWidget()->viewport()->grab().toImage();
@@ -228,12 +243,29 @@ int main(int argc, char** argv)
                 return Usage("--timeout wants a number of seconds from 1 to 86400");
         } else if (arg == "--style") {
             options.style = true;
-        } else if (arg == "--chunks" || arg == "--budget" || arg == "--png") {
+        } else if (arg == "--chunks" || arg == "--random-chunks") {
+            int n = 0;
+            if (!value(&v) || !ParseInt(v, arg == "--chunks" ? 1 : 0, 1 << 30, &n))
+                return Usage(arg + " wants a number");
+            if (arg == "--chunks")
+                options.layout.chunk = static_cast<size_t>(n);
+            else
+                options.layout.seed = n;
+            if (options.layout.chunk && options.layout.seed >= 0)
+                return Usage("--chunks and --random-chunks exclude each other");
+        } else if (arg == "--budget") {
+            if (!value(&v) || !ParseInt(v, 0, 1 << 30, &options.layout.budget))
+                return Usage("--budget wants a number of elements (0: no limit)");
+        } else if (arg == "--steps") {
+            options.layout.steps = true;
+        } else if (arg == "--boxes") {
+            options.layout.boxes = true;
+        } else if (arg == "--png") {
             if (!value(&v))
                 return Usage();
             if (notBuilt.empty())
                 notBuilt = arg;
-        } else if (arg == "--steps" || arg == "--boxes" || arg == "--text" || arg == "--full") {
+        } else if (arg == "--text" || arg == "--full") {
             if (notBuilt.empty())
                 notBuilt = arg;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -248,10 +280,15 @@ int main(int argc, char** argv)
         return NotBuilt(notBuilt);
     if (options.style && options.address.empty())
         return Usage("--style wants a URL or FILE");
+    if (options.LaysOut() && options.address.empty())
+        return Usage("--steps and --boxes want a FILE");
+    // The layout run reads files; documents from addresses come with the HTML document.
+    if (options.LaysOut() && options.address.find("://") != std::string::npos)
+        return NotBuilt("URL");
     // An address is only laid out for the dumps that are built.
-    if (!options.address.empty() && !options.style)
+    if (!options.address.empty() && !options.style && !options.LaysOut())
         return NotBuilt("URL|FILE");
-    if (!options.fonts && options.deviceTest.empty() && !options.style)
+    if (!options.fonts && options.deviceTest.empty() && !options.style && !options.LaysOut())
         return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

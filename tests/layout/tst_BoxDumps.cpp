@@ -1,0 +1,225 @@
+// tests/layout/tst_BoxDumps.cpp
+// tirel-render's box dumps of fixture pages against their golden files, fed whole, in pieces and with budget 1; sheets from a server.
+#include "tests/layout/RenderToolRun.h"
+#include "tests/net/PeerProcess.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/GoldenCases.h"
+#include "tests/support/GoldenFiles.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tirel::test::Render;
+using tirel::test::ToolRun;
+
+// The folders of box-dump cases: <case>.html beside <case>.txt, and optionally <case>.args
+// with tirel-render options, one "OPTION [VALUE]" a line, given before the page.
+const char* const kFolders[] = {"blocks", "lines"};
+
+struct DumpCase {
+    std::string folder;
+    std::string name;
+};
+
+std::vector<DumpCase> DumpCases()
+{
+    std::vector<DumpCase> cases;
+    for (const char* folder : kFolders) {
+        const fs::path path = fs::path(TIREL_TEST_DATA) / folder;
+        if (!fs::is_directory(path))
+            continue;
+        for (const std::string& name : tirel::test::GoldenCaseNames(path, ".html"))
+            cases.push_back({folder, name});
+    }
+    return cases;
+}
+
+QStringList CaseArguments(const fs::path& argsFile)
+{
+    QStringList arguments;
+    std::istringstream lines(tirel::test::ReadWholeFile(argsFile));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        for (std::string word; words >> word;)
+            arguments << QString::fromStdString(word);
+    }
+    return arguments;
+}
+
+class BoxDump : public testing::TestWithParam<DumpCase> {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+    ToolRun Dump(const QStringList& more) const
+    {
+        const fs::path base = fs::path(TIREL_TEST_DATA) / GetParam().folder / GetParam().name;
+        QStringList arguments {QStringLiteral("--home"), m_home.path(), QStringLiteral("--boxes")};
+        arguments += CaseArguments(base.string() + ".args");
+        arguments += more;
+        arguments << QString::fromStdString(base.string() + ".html");
+        return Render(arguments);
+    }
+
+    QTemporaryDir m_home;
+};
+
+TEST_P(BoxDump, MatchesItsGoldenFileHoweverThePageArrives)
+{
+    const fs::path expectedPath = fs::path(TIREL_TEST_DATA) / GetParam().folder / (GetParam().name + ".txt");
+    const ToolRun whole = Dump({});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    if (tirel::test::UpdateGoldenFiles())
+        std::ofstream(expectedPath, std::ios::binary) << whole.out;
+    EXPECT_EQ(whole.out, tirel::test::ReadWholeFile(expectedPath));
+
+    struct Variant {
+        const char* name;
+        QStringList arguments;
+    };
+    const Variant variants[] = {
+        {"one byte pieces", {QStringLiteral("--chunks"), QStringLiteral("1")}},
+        {"random pieces",
+         {QStringLiteral("--random-chunks"), QString::number(std::hash<std::string> {}(GetParam().name) % 1000)}},
+        {"budget 1", {QStringLiteral("--budget"), QStringLiteral("1")}},
+    };
+    for (const Variant& v : variants) {
+        const ToolRun run = Dump(v.arguments);
+        EXPECT_EQ(run.exitCode, 0) << v.name << ": " << run.err;
+        EXPECT_EQ(run.out, whole.out) << v.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BoxDump, testing::ValuesIn(DumpCases()),
+                         [](const testing::TestParamInfo<DumpCase>& info) {
+                             return info.param.folder + "_" + info.param.name;
+                         });
+
+// Runs on pages written into a folder of their own.
+class LayoutSteps : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+    std::string Write(const char* name, const std::string& text) const
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return path.toStdString();
+    }
+    ToolRun Run(QStringList arguments, const std::string& page) const
+    {
+        return Render(QStringList {QStringLiteral("--home"), m_dir.path()} + arguments << QString::fromStdString(page));
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(LayoutSteps, EachPieceGetsACallAndTheBudgetRepeatsThemUntilComplete)
+{
+    std::string html = "<body>";
+    for (int i = 0; i < 30; ++i)
+        html += "<div></div>";
+    const std::string page = Write("page.html", html);
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"whole at once", {}, "layout 3\n"},
+        {"budget 0 in one call", {"--budget", "0"}, "layout 3\n"},
+        // 30 DIVs, BODY, HTML's level, the root: with budget 9 each call finishes 10.
+        {"budget 9", {"--budget", "9"}, "layout 6\nlayout 6\nlayout 6\nlayout 3\n"},
+        // The first pieces hold no element; mid-document the walk waits for the parser.
+        {"pieces of 100 bytes", {"--chunks", "100"}, "layout 5\nlayout 5\nlayout 5\nlayout 3\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run(QStringList {QStringLiteral("--steps")} + c.arguments, page);
+        EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, c.steps) << c.name;
+    }
+}
+
+TEST_F(LayoutSteps, TheBoxesShowWhatTheRunMade)
+{
+    const std::string page = Write("page.html", "<body><div style=\"width:201px;height:10px;margin:0 auto\"></div>");
+    const ToolRun run = Run({QStringLiteral("--boxes"), QStringLiteral("--steps")}, page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "layout 3\n"
+              "[boxes]\n"
+              "block - 0 0 784 26\n"
+              "  block #root 0 0 784 26\n"
+              "    block BODY 0 0 784 26\n"
+              "      block DIV 291 8 201 10\n");
+}
+
+TEST_F(LayoutSteps, AnUnreadablePageIsAnError)
+{
+    const ToolRun run = Run({QStringLiteral("--boxes")}, m_dir.filePath(QStringLiteral("missing.html")).toStdString());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: cannot read"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
+TEST_F(LayoutSteps, ALocalSheetLoadsBeforeTheWalk)
+{
+    Write("local.css", "div { height: 30px }");
+    const std::string page = Write("page.html", "<link rel=stylesheet href=local.css><body><div></div>");
+    const ToolRun run = Run({QStringLiteral("--boxes")}, page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30\n"), std::string::npos) << run.out;
+}
+
+// A page linking a sheet on a python3 peer on 127.0.0.1 that answers after a pause, or never.
+class SheetServer : public LayoutSteps {
+protected:
+    bool StartPeer(const std::string& answer)
+    {
+        return m_peer.StartHttpPeer(m_dir.filePath(QStringLiteral("script")), {answer});
+    }
+    std::string SheetPage() const
+    {
+        return Write("page.html",
+                     "<link rel=stylesheet href=\"http://127.0.0.1:" + std::to_string(m_peer.Port()) +
+                         "/s.css\"><body><div></div>");
+    }
+
+    tirel::test::PeerProcess m_peer;
+};
+
+TEST_F(SheetServer, TheWalkWaitsForTheSheetThenStartsFromTheRoot)
+{
+    const std::string css = "div { height: 30px }";
+    ASSERT_TRUE(StartPeer("@wait=700 HTTP/1.1 200 OK\\r\\nContent-Type: text/css\\r\\nContent-Length: " +
+                          std::to_string(css.size()) + "\\r\\nConnection: close\\r\\n\\r\\n" + css));
+    const ToolRun run = Run({QStringLiteral("--steps"), QStringLiteral("--boxes")}, SheetPage());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("layout 7\n", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("layout 7\nlayout 3\n[boxes]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) > 0; }));
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 1);
+}
+
+TEST_F(SheetServer, ASheetThatNeverComesStopsAtTheTimeout)
+{
+    ASSERT_TRUE(StartPeer("@wait=60000 HTTP/1.1 204 No Content\\r\\n\\r\\n"));
+    const ToolRun run = Run({QStringLiteral("--steps"), QStringLiteral("--timeout"), QStringLiteral("1")}, SheetPage());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: stopped after 1 seconds (layout 7)"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "layout 7\n");
+}
+
+}  // namespace
