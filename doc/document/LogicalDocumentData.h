@@ -67,6 +67,9 @@ struct LogicalDocumentData {
     bool visibleContent = false;
     bool frameset = false;
     int styleSheetsLoading = 0;
+    // The nesting depth of quotes that generated content opened (layout raises and lowers it;
+    // a close quote before any open one takes it below 0).
+    int quoteDepth = 0;
     bool styleSheets = true;
     // Inline scripts that run between parse steps, the newest last, and the stack of text
     // they wrote that waits to be parsed (PendingData, the newest last).

@@ -7,6 +7,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/engine/CounterList.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <QFont>
@@ -19,6 +20,7 @@ HTMLayoutElm::HTMLayoutElm() : fontMetrics(QFont())
 HTMLayoutElm::~HTMLayoutElm()
 {
     ClearFloatList(false);
+    delete static_cast<CounterList*>(counters);
 }
 
 HTMLayoutElm* HTMLayoutElm::New()
@@ -87,6 +89,7 @@ void HTMLayoutElm::Reset()
     displayOverride = 0;
     floatClearance = -1;
     stateFlags = 0;
+    delete static_cast<CounterList*>(counters);
     counters = nullptr;
     styleComputed = 0;
     ResetStyleValues(style);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 
 #include <cstdint>
+#include <string>
 
 class CssDecl;
 class HtmlElement;
@@ -149,6 +150,27 @@ public:
     void PlaceListMarker(LayoutBox* line);
     // Chooses the next child element; false when the parser may still add one.
     bool NextChild(const HtmlElement* openElement);
+    // The check before a level's layout; 1 when the walk must wait for the parser. SELECT,
+    // KEYGEN, TEXTAREA, IFRAME, elements with display none and a P that holds only blank text
+    // so far wait until complete; then display none (and such a P) are done without boxes.
+    int CheckTableStructure(HTMLayoutInfo& info, const HtmlElement* openElement);
+    // The complete flag: the parser has left the element (no open element, or one outside it).
+    bool IsComplete(const HtmlElement* openElement);
+    // Generated content: the counters of the element's counter-reset and counter-increment,
+    // and on a :before or :after level its content value as the run's generated text (its
+    // child is then the generated-text element); a level with :before rules goes into the
+    // :before element before its own children.
+    void LayOutGeneratedContent(HTMLayoutInfo& info);
+    // Counters: a reset makes the level's own list (a name the list lacks joins it); increments
+    // and sets go to the nearest level holding the name, else to the root level's list.
+    void ResetCounters(const CssDecl* decl);
+    void IncrementCounters(const CssDecl* decl, bool add);
+    void SetCounter(const std::string& name, int32_t value, bool add);
+    // The value in the level's own list, CounterList::kNoCounter without one.
+    int32_t GetCounterValue(const std::string& name) const;
+    // The quote for a nesting depth from the nearest level with a quotes value (none: empty);
+    // a double quote where no level decides or the depth is below 0.
+    std::string GetQuoteText(int depth, bool open) const;
 
     // Content of atomic elements (HTMLayoutElmText.cpp): text, generated text and BR.
     void LayOutContent(HTMLayoutInfo& info);

@@ -341,6 +341,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
 
 void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
 {
+    LayOutGeneratedContent(info);
     atomic = IsAtomic(info) ? 1 : 0;
     if (atomic) {
         LayOutContent(info);

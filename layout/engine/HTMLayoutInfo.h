@@ -4,8 +4,10 @@
 
 #include "layout/engine/LayoutSettings.h"
 
+#include <cstddef>
 #include <cstdint>
 
+class HTMLayoutElm;
 class HtmlElement;
 class LayoutBox;
 class LayoutHost;
@@ -52,4 +54,15 @@ struct HTMLayoutInfo {
     int cssMode = 0;
     int32_t documentTextColour = -1;
     PseudoElements pseudo;
+
+    // The generated-text buffer: emptied for each pseudo element's content, appended to item
+    // by item (made with 256 bytes on first use, growing by what is missing plus 256). The run
+    // frees it when it ends.
+    void ClearGeneratedText();
+    void AppendGeneratedText(const char* text, size_t length);
+    size_t GeneratedTextLength() const;
+    // The text of counter() (kind other than counters()) or counters() with the argument as
+    // written ("name", "name, style", "name, 'separator', style") for the level's element;
+    // nothing for an argument that does not read.
+    void AppendCounterText(const HTMLayoutElm* record, int kind, const char* argument);
 };

@@ -11,6 +11,7 @@
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/SharedLayoutElements.h"
 
 namespace {
 
@@ -70,6 +71,35 @@ HTMLayoutElm* Descend(HTMLayoutElm* parent)
     }
     child->InsertAfter(parent);
     return child;
+}
+
+// After a level's children (none at all included): an element with :after rules gets the
+// :after element as its last child, once.
+bool TakeAfterElement(HTMLayoutElm* level, const HTMLayoutInfo& info)
+{
+    const HtmlElement* e = level->element;
+    if (!(level->stateFlags & HTMLayoutElm::kHasAfterRules) || !info.pseudo.after || e == info.pseudo.after ||
+        e == info.pseudo.before || e == info.pseudo.generatedText)
+        return false;
+    level->childCursor = info.pseudo.after;
+    return true;
+}
+
+// The parent of a finished :before goes on with its first real child; the parent of a
+// finished :after has no more children (the mark is cleared so that it comes only once).
+void LeavePseudoElement(HTMLayoutElm* parent, const HTMLayoutInfo& info)
+{
+    if (parent->childCursor == info.pseudo.before && info.pseudo.before) {
+        parent->childCursor = nullptr;
+    } else if (parent->childCursor == info.pseudo.after && info.pseudo.after) {
+        // Under a :first-line level the :after belongs to the real element above it; any
+        // other grandparent keeps its own :after for after its children.
+        parent->stateFlags &= ~HTMLayoutElm::kHasAfterRules;
+        HTMLayoutElm* grandparent = parent->Parent();
+        if (grandparent && parent->element == info.pseudo.firstLine)
+            grandparent->stateFlags &= ~HTMLayoutElm::kHasAfterRules;
+        parent->savedCursor = nullptr;
+    }
 }
 
 // A level that clears or floats goes below the pending floats it must clear before its boxes
@@ -144,6 +174,8 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     // first, which nothing would then free.
     if (!level && info.rootBox)
         return LAYOUT_COMPLETE;
+    if (!info.pseudo.before)
+        info.pseudo = SharedPseudoElements();
     if (!level)
         level = StartRun(document, stack, info);
     const LogicalDocumentData* data = document.GetData();
@@ -167,10 +199,10 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
                 level->stopped = 1;
             }
         }
-        if (!level->contentDone && level->style.display == 1) {
-            // display: none makes nothing, and its children are not walked.
-            level->contentDone = 1;
-            level->stopped = 1;
+        // display: none makes nothing, and its children are not walked.
+        if (!level->contentDone && level->CheckTableStructure(info, openElement)) {
+            status = LAYOUT_WAIT_FOR_PARSER;
+            break;
         }
         if (!level->contentDone) {
             level->ApplyFont(info);
@@ -188,6 +220,8 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
                 status = LAYOUT_WAIT_FOR_PARSER;
                 break;
             }
+            if (!level->childCursor && !level->atomic)
+                TakeAfterElement(level, info);
             if (level->childCursor) {
                 level = Descend(level);
                 continue;
@@ -218,11 +252,16 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             const int display = level->style.display;
             parent->atLineStart = display == kDisplayInline || display == 55 ? level->atLineStart : 1;
             if (!parent->contentDone) {
+                // While the parser is behind, the finished child stays as it is and the next
+                // run finishes it again from its parent's unchanged cursor.
+                const HtmlElement* cursor = parent->childCursor;
+                LeavePseudoElement(parent, info);
                 if (!parent->NextChild(openElement)) {
+                    parent->childCursor = cursor;
                     status = LAYOUT_WAIT_FOR_PARSER;
                     break;
                 }
-                if (!parent->childCursor)
+                if (!parent->childCursor && !TakeAfterElement(parent, info))
                     parent->contentDone = 1;
             }
         }
@@ -243,6 +282,9 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         FitOpenBoxes(stack, info);
     }
     LayoutBox::SetRepaintArea(nullptr);
+    delete[] info.generatedText;
+    info.generatedText = nullptr;
+    info.generatedTextCapacity = 0;
     return status;
 }
 
@@ -257,6 +299,10 @@ bool HasLaidOut(const LinkedList& stack, int state, const HtmlElement* element)
     if (state == LAYOUT_COMPLETE)
         return true;
     const auto* deepest = static_cast<const HTMLayoutElm*>(stack.Last());
+    // The shared elements of generated content stand outside the tree: their real element
+    // is the nearest level above them whose element is in the document.
+    while (deepest && deepest->element && !deepest->element->Parent() && deepest->Parent())
+        deepest = deepest->Parent();
     if (!deepest || !element || !deepest->element)
         return false;
     // An ancestor comes before its descendants in document order.

@@ -227,6 +227,45 @@ TEST(LayoutRun, ALevelWaitsWhileTheParserFillsAnElementInsideIt)
     EXPECT_NE(run.Dump().find("      block DIV 8 8 768 9 "), std::string::npos) << run.Dump();
 }
 
+TEST(LayoutRun, ABlankParagraphWaitsUntilItIsCompleteAndThenMakesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* rest;
+        bool box;
+    };
+    const Case cases[] = {
+        {"stays_blank", "  </p><div style='height:3px'></div>", false},
+        {"gets_text", "x</p><div style='height:3px'></div>", true},
+        {"gets_an_element", "<span></span></p><div style='height:3px'></div>", true},
+    };
+    for (const Case& c : cases) {
+        BlockRun run;
+        run.Feed("<body><p style='margin:10px 0'>  ", true);
+        EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER) << c.name;
+        EXPECT_EQ(run.Dump().find("block P"), std::string::npos) << c.name << run.Dump();
+        run.Feed(c.rest, false);
+        EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE) << c.name;
+        EXPECT_EQ(run.Dump().find("block P 8 18 768 0") != std::string::npos, c.box) << c.name << run.Dump();
+        EXPECT_NE(run.Dump().find(c.box ? "block DIV 8 28 768 3" : "block DIV 8 8 768 3"), std::string::npos)
+            << c.name << run.Dump();
+    }
+}
+
+TEST(LayoutRun, ABeforeElementThatEndsBeforeTheFirstChildArrivesIsNotTakenForIt)
+{
+    BlockRun run;
+    run.Feed("<style>div.x:before { content: 'b'; display: block; height: 4px }</style><body><div class=x>", true);
+    EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER);
+    run.Feed("<div style='height:3px'></div></div>", false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_NE(run.Dump().find("      block DIV 8 8 768 7\n"
+                              "        block ::before 0 0 768 4\n"
+                              "        block DIV 0 4 768 3\n"),
+              std::string::npos)
+        << run.Dump();
+}
+
 TEST(LayoutRun, BudgetZeroLaysOutInOneCallAndACompleteRunAnswersAtOnce)
 {
     BlockRun run;
