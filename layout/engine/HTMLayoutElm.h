@@ -148,6 +148,13 @@ public:
     // List markers: made when the item's box is, placed into the item's first line.
     int LayOutListMarker(HTMLayoutInfo& info);
     void PlaceListMarker(LayoutBox* line);
+    // A new child level takes its parent's line, float and table state, the state flags but
+    // the after mark, the pending inline box, the text source box (which the parent loses)
+    // and, while measuring, the measured line.
+    void TakeParentState(HTMLayoutElm* parent);
+    // A run-in element: laid out at the start of a following block, or made a block; true when
+    // the element layout must return at once (waiting, or the style to be computed again).
+    bool LayOutRunIn(HTMLayoutInfo& info);
     // Chooses the next child element; false when the parser may still add one.
     bool NextChild(const HtmlElement* openElement);
     // The check before a level's layout; 1 when the walk must wait for the parser. SELECT,

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kDisplayInlineTable = 55;
 constexpr int kDisplayListItem = 50;
+constexpr int kDisplayRunIn = 51;
 constexpr int kFloatLeft = 65;
 constexpr int kFloatRight = 66;
 constexpr int kPositionStatic = 31;
@@ -341,6 +342,8 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
 
 void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
 {
+    if (!measuring && style.display == kDisplayRunIn && LayOutRunIn(info))
+        return;
     LayOutGeneratedContent(info);
     atomic = IsAtomic(info) ? 1 : 0;
     if (atomic) {

@@ -52,23 +52,7 @@ HTMLayoutElm* Descend(HTMLayoutElm* parent)
         return child;
     HTMLayoutElm* child = HTMLayoutElm::New();
     child->element = parent->childCursor;
-    child->lineBox = parent->lineBox;
-    child->trailingBlankBox = parent->trailingBlankBox;
-    child->trailingBlankX = parent->trailingBlankX;
-    child->blankWidth = parent->blankWidth;
-    child->atLineStart = parent->atLineStart;
-    child->tableState = parent->tableState;
-    child->floatList = parent->floatList;
-    child->ownsFloatList = 0;
-    child->stateFlags = parent->stateFlags & ~HTMLayoutElm::kHasAfterRules;
-    child->pendingInlineBox = parent->pendingInlineBox;
-    child->textSourceBox = parent->textSourceBox;
-    parent->textSourceBox = nullptr;
-    if (parent->measuring) {
-        child->measuring = 1;
-        child->currentWidth = parent->currentWidth;
-        child->total = parent->total;
-    }
+    child->TakeParentState(parent);
     child->InsertAfter(parent);
     return child;
 }
@@ -253,11 +237,17 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             parent->atLineStart = display == kDisplayInline || display == 55 ? level->atLineStart : 1;
             if (!parent->contentDone) {
                 // While the parser is behind, the finished child stays as it is and the next
-                // run finishes it again from its parent's unchanged cursor.
+                // run finishes it again from its parent's unchanged cursor. A child that is
+                // not at the cursor (a run-in inside the block after it) goes now: the next
+                // run would take it for the child at the cursor.
                 const HtmlElement* cursor = parent->childCursor;
                 LeavePseudoElement(parent, info);
                 if (!parent->NextChild(openElement)) {
                     parent->childCursor = cursor;
+                    if (cursor != level->element) {
+                        ReleaseLevel(level);
+                        level = parent;
+                    }
                     status = LAYOUT_WAIT_FOR_PARSER;
                     break;
                 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct DumpCase {
     std::string folder;
     std::string name;
 };
+
+void PrintTo(const DumpCase& c, std::ostream* out)
+{
+    *out << c.folder << '/' << c.name;
+}
 
 std::vector<DumpCase> DumpCases()
 {
@@ -163,6 +169,16 @@ TEST_F(LayoutSteps, TheBoxesShowWhatTheRunMade)
               "  block #root 0 0 784 26\n"
               "    block BODY 0 0 784 26\n"
               "      block DIV 291 8 201 10\n");
+}
+
+TEST_F(LayoutSteps, ARunInElementStopsTheWalkUntilItsNextSiblingIsKnown)
+{
+    const std::string page =
+        Write("page.html", "<body><div><h3 style=\"display:run-in\">T</h3>  <div style=\"height:4px\"></div></div>");
+    const ToolRun run = Run({QStringLiteral("--steps"), QStringLiteral("--chunks"), QStringLiteral("5")}, page);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("layout 4\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 9), "layout 3\n");
 }
 
 TEST_F(LayoutSteps, AnUnreadablePageIsAnError)

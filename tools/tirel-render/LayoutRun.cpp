@@ -194,6 +194,23 @@ int LayoutRun::Run(std::string& out)
     {
         ToolDocumentHost host(*document.Get(), address, false, true);
         RunLayout layout(*document.Get(), m_prefs, m_options);
+        // The charset the page's own scan chooses is named up front, as a server's header would
+        // name it: the scan holds the first 1024 bytes back, and pieces are to reach the parser
+        // as they come.
+        {
+            const std::unique_ptr<DocumentConverter> scan = CreateCharsetConverter(address);
+            char sink[4096];
+            for (size_t done = 0; done < data.size() && !scan->IsChosen();) {
+                size_t taken = 0;
+                scan->Convert(data.data() + done, data.size() - done, sink, sizeof sink, taken);
+                done += taken;
+                if (!taken)
+                    break;
+            }
+            while (!scan->IsChosen() && scan->Flush(sink, sizeof sink) != 0) {}
+            if (!scan->Charset().empty())
+                record->SetCharset(scan->Charset().c_str());
+        }
         const std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
 
         // The parser keeps what it cannot use yet; the converter's unused bytes are offered
