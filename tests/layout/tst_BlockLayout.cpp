@@ -259,9 +259,9 @@ TEST(LayoutRun, ABeforeElementThatEndsBeforeTheFirstChildArrivesIsNotTakenForIt)
     EXPECT_EQ(run.Run(0), LAYOUT_WAIT_FOR_PARSER);
     run.Feed("<div style='height:3px'></div></div>", false);
     EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
-    EXPECT_NE(run.Dump().find("      block DIV 8 8 768 7\n"
-                              "        block ::before 0 0 768 4\n"
-                              "        block DIV 0 4 768 3\n"),
+    EXPECT_NE(run.Dump().find("      block DIV 8 8 768 7 abs=8,8\n"
+                              "        block ::before 0 0 768 4 abs=8,8\n"
+                              "        block DIV 0 4 768 3 abs=8,12\n"),
               std::string::npos)
         << run.Dump();
 }

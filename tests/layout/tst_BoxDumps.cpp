@@ -165,10 +165,10 @@ TEST_F(LayoutSteps, TheBoxesShowWhatTheRunMade)
     EXPECT_EQ(run.out,
               "layout 3\n"
               "[boxes]\n"
-              "block - 0 0 784 26\n"
-              "  block #root 0 0 784 26\n"
-              "    block BODY 0 0 784 26\n"
-              "      block DIV 291 8 201 10\n");
+              "block - 0 0 784 26 abs=0,0\n"
+              "  block #root 0 0 784 26 abs=0,0\n"
+              "    block BODY 0 0 784 26 abs=0,0\n"
+              "      block DIV 291 8 201 10 abs=291,8\n");
 }
 
 TEST_F(LayoutSteps, ARunInElementStopsTheWalkUntilItsNextSiblingIsKnown)
@@ -195,7 +195,7 @@ TEST_F(LayoutSteps, ALocalSheetLoadsBeforeTheWalk)
     const std::string page = Write("page.html", "<link rel=stylesheet href=local.css><body><div></div>");
     const ToolRun run = Run({QStringLiteral("--boxes")}, page);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("      block DIV 8 8 768 30\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30 "), std::string::npos) << run.out;
 }
 
 // A page linking a sheet on a python3 peer on 127.0.0.1 that answers after a pause, or never.
@@ -224,7 +224,7 @@ TEST_F(SheetServer, TheWalkWaitsForTheSheetThenStartsFromTheRoot)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("layout 7\n", 0), 0u) << run.out;
     EXPECT_NE(run.out.find("layout 7\nlayout 3\n[boxes]\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("      block DIV 8 8 768 30\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30 "), std::string::npos) << run.out;
     EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) > 0; }));
     EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 1);
 }
