@@ -45,7 +45,8 @@ int Usage(const std::string& message = std::string())
     std::fputs(
         "usage: tirel-render [--home DIR] [--set 'Section|Key=Value']... [--width PX] [--height PX] [--zoom PCT]\n"
         "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps]\n"
-        "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE [--full]]\n"
+        "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
+        "[--full]]\n"
         "                    [URL|FILE]\n",
         stderr);
     return 2;
