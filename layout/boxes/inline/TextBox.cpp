@@ -8,6 +8,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
+#include "layout/devices/OutputDevice.h"
 #include "layout/engine/StyleDevice.h"
 #include "layout/properties/LayoutProperties.h"
 
@@ -272,18 +273,7 @@ int TextBox::TrimBlank(StyleDevice& device, bool atStart)
 
 int TextBox::CountBlanks() const
 {
-    const char* text = GetText();
-    const int length = ReadableLength();
-    if (length <= 0)
-        return 0;
-    int gaps = 0;
-    for (int i = 1; i < length; ++i) {
-        if (text[i] == ' ' && text[i - 1] != ' ')
-            ++gaps;
-    }
-    if (text[length - 1] == ' ' && gaps > 0)
-        --gaps;
-    return gaps;
+    return CountWordGaps(GetText(), ReadableLength());
 }
 
 void TextBox::Justify(float perBlank)
