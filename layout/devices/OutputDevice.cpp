@@ -900,6 +900,8 @@ void OutputDevice::DrawBorderLine(int x, int y, int length, int width, int style
     pen.setColor(ToQColor(packed));
     pen.setStyle(Qt::SolidLine);
     pen.setWidth(Scale(width));
+    // Flat ends: a square cap would reach half the width past each end, outside the box.
+    pen.setCapStyle(Qt::FlatCap);
     m_painter->setPen(pen);
     const int sx = Scale(x), sy = Scale(y), sl = Scale(length), sh = Scale(half), sr = Scale(rest);
     if (horizontal) {

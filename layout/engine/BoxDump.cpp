@@ -114,3 +114,8 @@ std::string DumpBoxes(const LayoutBox* root, const PseudoElements& pseudo)
     }
     return out;
 }
+
+std::string DescribeBoxKind(const LayoutBox* box, const PseudoElements& pseudo)
+{
+    return std::string(KindName(box->GetType())) + ' ' + Label(box->GetHtmlElement(), pseudo);
+}

@@ -12,3 +12,5 @@ struct PseudoElements;
 // flow, " fixed" for boxes fixed to the view, text boxes adding their quoted text, markers
 // " number=N style=S".
 std::string DumpBoxes(const LayoutBox* root, const PseudoElements& pseudo);
+// "KIND LABEL" of one box, as the dump writes them.
+std::string DescribeBoxKind(const LayoutBox* box, const PseudoElements& pseudo);

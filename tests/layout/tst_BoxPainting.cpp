@@ -86,6 +86,10 @@ TEST_P(BorderStyles, PaintSidesInTheirShades)
     // The inside keeps the background; outside the box the view's.
     EXPECT_EQ(image.pixel(60, 35), Unpack(kWhite));
     EXPECT_EQ(image.pixel(5, 5), kUiBase);
+    // The sides end at the box: nothing above or below the left side, nor beside the top one.
+    EXPECT_EQ(image.pixel(11, 8), kUiBase);
+    EXPECT_EQ(image.pixel(11, 61), kUiBase);
+    EXPECT_EQ(image.pixel(111, 11), kUiBase);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keywords, BorderStyles, testing::ValuesIn(kBorderCases),
@@ -249,11 +253,11 @@ TEST_F(BoxPainting, LineDecorationsSpanTheirTextBoxes)
     auto* text = new OwnTextBox(line, kText, 0, 9, false, &geometry, nullptr);
     text->SetX(30);
     const QImage image = PaintTree(root);
-    // Underline a pixel size / 10 below the baseline (row 35 + size / 10), from x 40 to 120,
+    // Underline a pixel size / 10 below the baseline (row 35 + size / 10), from x 40 to 119,
     // in the block's colour; nothing under the line outside the text box.
     const int size = m_device->GetFontAttributes()->GetPixelSize();
     const int underline = 35 + std::abs(size) / 10;
-    EXPECT_EQ(ColumnsOf(image, underline, Unpack(kBlue)), std::make_pair(40, 120));
+    EXPECT_EQ(ColumnsOf(image, underline, Unpack(kBlue)), std::make_pair(40, 119));
     const int overline = 35 - m_device->GetFontAscent();
     EXPECT_EQ(image.pixel(100, overline), Unpack(kBlue));
     EXPECT_EQ(image.pixel(130, overline), Unpack(kWhite));

@@ -35,18 +35,6 @@ constexpr int kUnsetFont = 0xFFFF;
 constexpr int kUnsetSpacing = 32767;
 constexpr int32_t kColourFlagBit = 1 << 30;
 
-// The text style a box asks for: only its own values, over what its ancestors left on the device.
-struct TextStyle {
-    int fontNumber = kUnsetFont;
-    int pixelSize = -1;
-    int weight = 0;
-    int italic = 0;  // 1 italic, 2 upright
-    int decoration = 0;
-    int32_t colour = -1;
-    int letterSpacing = kUnsetSpacing;
-    float wordSpacing = FLT_MAX;
-};
-
 // What entering a box changed on the device, to be put back when the box is left.
 struct PaintItem {
     LayoutBox* box = nullptr;
@@ -75,48 +63,22 @@ struct PaintItem {
     int32_t savedBackground = -1;
 };
 
-bool IsLink(const HtmlElement* element)
+// The text style the box asks for itself, over what its ancestors left on the device; a
+// reduced font without a size of its own takes 80 percent of the device's.
+const HtmlElement* GetOwnTextStyle(const LayoutBox* box, OutputDevice* device, BoxTextStyle* style)
 {
-    return element && element->Type() == HE_A && element->GetAnchorHRef();
-}
-
-TextStyle GetOwnTextStyle(const LayoutBox* box, OutputDevice* device)
-{
-    TextStyle style;
-    style.decoration = box->GetTextDecoration();
-    if (const BoxStyle* s = box->GetStyle()) {
-        if (s->FontNumber() != static_cast<int>(BoxStyle::kUnsetFont))
-            style.fontNumber = s->FontNumber();
-        if (s->FontSizeField() - 1 >= 0)
-            style.pixelSize = s->FontSizeField() - 1;
-        if (s->ItalicBits() == 2)
-            style.italic = 1;
-        else if (s->ItalicBits() == 1)
-            style.italic = 2;
-        if (s->Weight() != 0)
-            style.weight = s->Weight();
-        if (s->colour != -1)
-            style.colour = s->colour & ~kColourFlagBit;
-        if (const BoxExtra* extra = s->Extra()) {
-            if (extra->letterSpacing != BoxExtra::kUnsetLetterSpacing)
-                style.letterSpacing = extra->letterSpacing;
-            if (extra->wordSpacing != FLT_MAX)
-                style.wordSpacing = extra->wordSpacing;
-        }
-    }
-    if (box->HasFlag(LayoutBox::FlagReducedFont)) {
-        const int size = style.pixelSize >= 0 ? style.pixelSize : device->GetFontAttributes()->GetPixelSize();
-        style.pixelSize = static_cast<int>(size * 0.8);
-    }
-    return style;
+    const HtmlElement* link = box->GetTextStyle(box, style);
+    if (box->HasFlag(LayoutBox::FlagReducedFont) && style->pixelSize < 0)
+        style->pixelSize = static_cast<int>(device->GetFontAttributes()->GetPixelSize() * 0.8);
+    return link;
 }
 
 // Puts the box's text style on the device, remembering what it replaced.
 void Enter(PaintItem& item, OutputDevice* device)
 {
-    const TextStyle style = GetOwnTextStyle(item.box, device);
+    BoxTextStyle style;
+    item.inLink = GetOwnTextStyle(item.box, device, &style) != nullptr;
     item.entered = true;
-    item.inLink = IsLink(item.box->GetHtmlElement());
     item.decoration = style.decoration;
     FontAttributes* font = device->GetFontAttributes();
     if (style.pixelSize >= 0 && style.pixelSize != font->GetPixelSize()) {
@@ -129,10 +91,10 @@ void Enter(PaintItem& item, OutputDevice* device)
         item.savedFontNumber = device->GetFontNumber();
         device->SetFontNumber(style.fontNumber);
     }
-    if (style.weight != 0 && style.weight * 100 != font->GetWeight()) {
+    if (style.weightClass != 0 && style.weightClass * 100 != font->GetWeight()) {
         item.weightSet = true;
         item.savedWeight = font->GetWeight() / 100;
-        device->SetFontWeight(style.weight);
+        device->SetFontWeight(style.weightClass);
     }
     if ((style.italic == 1 && !device->IsItalic()) || (style.italic == 2 && device->IsItalic())) {
         item.italicSet = true;
