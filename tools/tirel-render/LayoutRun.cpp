@@ -2,13 +2,9 @@
 // The page tirel-render lays out as a window's document would: the parser fed in pieces, a layout call after each.
 #include "tools/tirel-render/LayoutRun.h"
 
-#include "comm/sockets/CommNetworkHooks.h"
 #include "core/containers/LinkedList.h"
-#include "core/dialogs/MessageBoxService.h"
 #include "core/memory/CurrentPoolScope.h"
 #include "core/memory/MemoryPool.h"
-#include "core/messages/MessageHandler.h"
-#include "core/messages/NetworkHooks.h"
 #include "core/prefs/Prefs.h"
 #include "core/viewers/ViewerList.h"
 #include "doc/charset/DocumentConverter.h"
@@ -23,6 +19,7 @@
 #include "layout/engine/LayoutSettings.h"
 #include "layout/engine/StyleDevice.h"
 #include "tools/documents/ToolDocumentHost.h"
+#include "tools/documents/ToolDocumentLoader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
@@ -41,15 +38,7 @@
 
 namespace {
 
-std::string FileAddress(const std::string& path)
-{
-    char* absolute = ::realpath(path.c_str(), nullptr);
-    std::string address = "file://localhost";
-    address += absolute ? absolute : path;
-    std::free(absolute);
-    return address;
-}
-
+// Random pieces are 1 to 64 bytes, so that a small page is cut in many places.
 std::vector<size_t> Pieces(const LayoutRunOptions& options, size_t total)
 {
     std::vector<size_t> pieces;
@@ -69,31 +58,6 @@ std::vector<size_t> Pieces(const LayoutRunOptions& options, size_t total)
     }
     return pieces;
 }
-
-// The network the stand-in loader needs for sheets that are not files: the global handler
-// with its tick, the socket layer and the charset converters of the data readers.
-class RunNetwork {
-public:
-    RunNetwork()
-    {
-        MessageHandler::SetGlobal(&m_global);
-        NetworkHooks::Install(&m_hooks);
-        m_global.startTimer(100);
-        CharsetConverterFactory::Install(&m_converters);
-    }
-    ~RunNetwork()
-    {
-        CharsetConverterFactory::Install(nullptr);
-        NetworkHooks::Install(nullptr);
-        MessageHandler::SetGlobal(nullptr);
-    }
-
-private:
-    MessageHandler m_global;
-    CommNetworkHooks m_hooks;
-    DocumentConverterFactory m_converters;
-    MessageBoxService m_boxes;
-};
 
 // What a document keeps between its layout calls: the stack, the root box, the document-wide
 // flags, and the pool its boxes come from.
@@ -178,11 +142,12 @@ int LayoutRun::Run(std::string& out)
     }
     const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    RunNetwork network;
+    // Sheets that are not files load through the registry with the socket layer running.
+    ToolNetwork network;
     ViewerList viewers;
     viewers.AddDefaultViewers();
     UrlRegistry registry(&m_prefs, &viewers);
-    const std::string addressText = FileAddress(m_options.file);
+    const std::string addressText = FileAddress(m_options.file.c_str());
     const Url address = registry.GetUrl(addressText.c_str());
     UrlRecord* record = address.GetRep();
     record->SetMimeType("text/html");
