@@ -209,10 +209,11 @@ void TextGridDevice::DrawHorizontalLine(int x, int y, int width)
     PutRun(x, y, width / m_cellWidth, true);
 }
 
-void TextGridDevice::FillEllipse(int x, int y, int /*w*/, int /*h*/)
+void TextGridDevice::FillEllipse(int x, int y, int /*w*/, int h)
 {
+    // A bullet goes into the row that holds its centre.
     int length = 1;
-    if (char* cell = PixelToCell(x, y, &length))
+    if (char* cell = PixelToCell(x, y + std::max(0, h) / 2 - m_rowHeight / 2, &length))
         *cell = '*';
 }
 

@@ -56,8 +56,10 @@ void BoxPropertiesLink::ReleaseFull()
 
 bool BoxPropertiesLink::IsVisible() const
 {
+    // A visibility left unset (a text box's own style) is the inherited "visible"; only
+    // "hidden" hides.
     const BoxStyle* style = Style();
-    return !style || style->Visibility() == LayoutValues::kVisible;
+    return !style || style->Visibility() != LayoutValues::kHidden;
 }
 
 int BoxPropertiesLink::GetDescent() const

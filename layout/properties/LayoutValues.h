@@ -21,5 +21,6 @@ inline constexpr int kTop = 68;
 inline constexpr int kBaseline = 80;
 inline constexpr int kRepeat = 140;
 inline constexpr int kVisible = 260;
+inline constexpr int kHidden = 148;
 
 }  // namespace LayoutValues

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QImage>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -255,6 +257,24 @@ TEST_F(RenderTool, StyleOfAnAddressLoadsThePageAndItsSheetThroughTheRegistry)
     EXPECT_NE(failed.err.find("tirel-render: cannot load " + address.toStdString() + ": "), std::string::npos)
         << failed.err;
     EXPECT_EQ(failed.out, "");
+}
+
+TEST_F(RenderTool, TextWritesTheSavedTextOrSaysWhyNot)
+{
+    const QString page = m_home.filePath(QStringLiteral("end.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<body style=\"margin:0;padding:0\"><div style=\"text-align:right\">end</div>");
+    file.close();
+    const ToolRun run = Render(Args({QStringLiteral("--text"), page}));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, std::string(77, ' ') + "end\r\n");
+    const std::string missing = m_home.filePath(QStringLiteral("none.html")).toStdString();
+    const ToolRun none = Render(Args({QStringLiteral("--text"), QString::fromStdString(missing)}));
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_NE(none.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"),
+              std::string::npos)
+        << none.err;
 }
 
 }  // namespace

@@ -205,6 +205,7 @@ TEST_F(HtmlDocumentTest, PurgingDropsTheLayoutAndTheNextFormatBuildsItAgain)
     EXPECT_EQ(html->GetRootBox(), nullptr);
     EXPECT_EQ(html->GetFormatState(), LAYOUT_NO_DOCUMENT);
     EXPECT_EQ(html->GetContentHeight(), 0);
+    EXPECT_EQ(html->Display(0, 0, 100, 100), 2);
     EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatComplete);
     EXPECT_EQ(html->GetContentHeight(), 216);
 }
@@ -216,6 +217,21 @@ TEST_F(HtmlDocumentTest, TheLayoutHostAnswersTheDocumentsFragment)
     ASSERT_NE(html->GetDocumentFragment(), nullptr);
     EXPECT_STREQ(html->GetDocumentFragment(), "part");
     EXPECT_TRUE(html->HasLaidOut(nullptr));
+}
+
+TEST_F(HtmlDocumentTest, SavingAsTextReplacesTheFileOrSaysWhyItCannot)
+{
+    HtmlDocument* html = Load("<p>some text");
+    ASSERT_TRUE(html->IsFormatted());
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("page.txt")).toStdString();
+    std::string error;
+    EXPECT_TRUE(html->SaveText(path.c_str(), &error)) << error;
+    EXPECT_TRUE(QFile::exists(dir.filePath("page.txt")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList {"page.txt"});
+    const std::string missing = QFile::encodeName(dir.filePath("no/page.txt")).toStdString();
+    EXPECT_FALSE(html->SaveText(missing.c_str(), &error));
+    EXPECT_EQ(error, "No such file or directory");
 }
 
 }  // namespace

@@ -52,8 +52,8 @@ bool IsAddress(const std::string& text)
 
 }  // namespace
 
-int PrintComputedStyles(const std::string& address, int timeoutSeconds, Prefs& prefs, OutputDevice& device,
-                        std::string* out)
+int LoadRenderDocument(const std::string& address, int timeoutSeconds, Prefs& prefs,
+                       const std::function<void(LogicalDocument&, const Url&)>& use)
 {
     auto failed = [&](const std::string& reason) {
         std::fprintf(stderr, "tirel-render: cannot load %s: %s\n", address.c_str(), reason.c_str());
@@ -91,7 +91,7 @@ int PrintComputedStyles(const std::string& address, int timeoutSeconds, Prefs& p
                         status = failed(reason);
                 }
                 if (status == 0)
-                    *out += ComputedStyles(*document.Get(), url, prefs, device);
+                    use(*document.Get(), url);
             }
         } else {
             DocumentLoadOptions options;
@@ -100,12 +100,17 @@ int PrintComputedStyles(const std::string& address, int timeoutSeconds, Prefs& p
             options.timeoutSeconds = timeoutSeconds;
             ParseDocumentFile(
                 options, data, prefs,
-                [&](LogicalDocument& document, DocumentConverter&, bool) {
-                    *out += ComputedStyles(document, Url(), prefs, device);
-                },
-                true);
+                [&](LogicalDocument& document, DocumentConverter&, bool) { use(document, Url()); }, true);
         }
         ProcessCommDeletes();
     }
     return status;
+}
+
+int PrintComputedStyles(const std::string& address, int timeoutSeconds, Prefs& prefs, OutputDevice& device,
+                        std::string* out)
+{
+    return LoadRenderDocument(address, timeoutSeconds, prefs, [&](LogicalDocument& document, const Url& url) {
+        *out += ComputedStyles(document, url, prefs, device);
+    });
 }

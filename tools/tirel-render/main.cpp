@@ -21,6 +21,7 @@
 #include "tools/tirel-render/DeviceTest.h"
 #include "tools/tirel-render/LayoutRun.h"
 #include "tools/tirel-render/StyleRun.h"
+#include "tools/tirel-render/TextRun.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -29,6 +30,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -78,6 +80,7 @@ struct Options {
     bool fonts = false;
     std::string deviceTest;
     bool style = false;
+    bool text = false;
     int timeout = 60;
     std::string address;
     // How the page is laid out and what the layout run prints (the file and the timeout are
@@ -171,6 +174,8 @@ int Run(const Options& options)
 
         if (options.style && result == 0)
             result = PrintComputedStyles(options.address, options.timeout, *prefs, *device, &out);
+        if (options.text && result == 0)
+            result = PrintDocumentText(options.address, options.timeout, *prefs, &out);
 
         if (options.LaysOut() && result == 0) {
             LayoutRunOptions layout = options.layout;
@@ -200,7 +205,11 @@ int Run(const Options& options)
     memory.SetLayoutRecordFactory(nullptr);
     FontAttributesFactory::Install(nullptr);
     SystemFontList::Install(nullptr);
-    std::fwrite(out.data(), 1, out.size(), stdout);
+    errno = 0;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tirel-render: cannot write standard output: %s\n", std::strerror(errno ? errno : EIO));
+        return 1;
+    }
     return result;
 }
 
@@ -266,7 +275,9 @@ int main(int argc, char** argv)
                 return Usage();
             if (notBuilt.empty())
                 notBuilt = arg;
-        } else if (arg == "--text" || arg == "--full") {
+        } else if (arg == "--text") {
+            options.text = true;
+        } else if (arg == "--full") {
             if (notBuilt.empty())
                 notBuilt = arg;
         } else if (!arg.empty() && arg[0] == '-') {
@@ -279,17 +290,17 @@ int main(int argc, char** argv)
     }
     if (!notBuilt.empty())
         return NotBuilt(notBuilt);
-    if (options.style && options.address.empty())
-        return Usage("--style wants a URL or FILE");
+    if ((options.style || options.text) && options.address.empty())
+        return Usage(std::string(options.style ? "--style" : "--text") + " wants a URL or FILE");
     if (options.LaysOut() && options.address.empty())
         return Usage("--steps and --boxes want a FILE");
     // The layout run reads files; documents from addresses come with the HTML document.
     if (options.LaysOut() && options.address.find("://") != std::string::npos)
         return NotBuilt("URL");
     // An address is only laid out for the dumps that are built.
-    if (!options.address.empty() && !options.style && !options.LaysOut())
+    if (!options.address.empty() && !options.style && !options.text && !options.LaysOut())
         return NotBuilt("URL|FILE");
-    if (!options.fonts && options.deviceTest.empty() && !options.style && !options.LaysOut())
+    if (!options.fonts && options.deviceTest.empty() && !options.style && !options.text && !options.LaysOut())
         return Usage();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -625,6 +625,24 @@ void FramesDocument::UpdateScrollbars()
         m_html->SetSize(m_width, m_height, false, false);
 }
 
+int FramesDocument::Display(int x0, int y0, int x1, int y1)
+{
+    if (m_html)
+        return m_html->Display(x0, y0, x1, y1);
+    return Document::Display(x0, y0, x1, y1);
+}
+
+int FramesDocument::FormatAsText(TextGridDevice* device)
+{
+    return m_html ? m_html->FormatAsText(device) : 5;
+}
+
+void FramesDocument::SaveAsText(const char* fileName)
+{
+    if (m_html)
+        m_html->SaveAsText(fileName);
+}
+
 int FramesDocument::HasFixedBoxes()
 {
     return m_html ? m_html->HasFixedBoxes() : 0;

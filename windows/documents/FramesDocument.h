@@ -57,6 +57,9 @@ public:
     int GetContentWidth() override;
     int GetContentHeight() override;
     void UpdateScrollbars() override;
+    int Display(int x0, int y0, int x1, int y1) override;
+    int FormatAsText(TextGridDevice* device) override;
+    void SaveAsText(const char* fileName) override;
     int HasFixedBoxes() override;
     int HasFixedBackgrounds() override;
     int HasBlinkingBoxes() override;

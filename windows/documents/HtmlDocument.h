@@ -38,8 +38,12 @@ public:
     DocumentManager* GetFrameDocManager(int frameId) override;
     void Restart(const Url&) override {}
     int GetKind() const override { return kHtmlDocument; }
+    // Paints the rectangle (x0, y0)-(x1, y1), relative to the visible area; 2 when nothing
+    // could be painted yet.
+    int Display(int x0, int y0, int x1, int y1) override;
     int GetPageCount() override;
     LayoutBox* GetPage(int number) override;
+    int FormatAsText(TextGridDevice* device) override;
     void SetSize(int width, int height, bool reformat, bool keepLayout) override;
     int GetContentWidth() override;
     int GetContentHeight() override;
@@ -58,6 +62,12 @@ public:
     int HasFixedBackgrounds() override { return m_fixedBackgrounds; }
     int HasBlinkingBoxes() override { return m_blinking; }
     HtmlDocument* GetHtmlDocument() override { return this; }
+    // Writes the document as plain text (80 columns, CR LF) over the file; a failure is told to
+    // the window's user.
+    void SaveAsText(const char* fileName) override;
+
+    // Saves the text as the file; false with the reason when it cannot.
+    bool SaveText(const char* fileName, std::string* error);
 
     // One layout run on the document's own stack; the area collects what moved boxes touched.
     int LayOutDocument(RepaintArea* area);

@@ -1,0 +1,108 @@
+// windows/documents/HtmlDocumentPaint.cpp
+// Painting the HTML document inside a rectangle, and its plain text on a text device or in a file.
+#include "windows/documents/HtmlDocument.h"
+
+#include "core/dialogs/MessageBoxRequest.h"
+#include "core/memory/CurrentPoolScope.h"
+#include "core/memory/MemoryPool.h"
+#include "core/messages/MessageHandler.h"
+#include "doc/document/LogicalDocument.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/tree/PaintArgs.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/devices/TextGridDevice.h"
+#include "windows/manager/DocumentManager.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutDriver.h"
+#include "layout/engine/PlainTextWriter.h"
+
+int HtmlDocument::Display(int x0, int y0, int x1, int y1)
+{
+    OutputDevice* device = GetOutputDevice();
+    if (!device)
+        return 2;
+    if (!m_positionApplied && !m_showingOldLayout) {
+        device->ClearRect(x0, y0, x1, y1);
+        return 2;
+    }
+    if (x1 - x0 <= 0 || y1 - y0 <= 0)
+        return 0;
+    LayoutBox* box = m_rootBox;
+    MemoryPool* pool = m_pool.get();
+    if (m_showingOldLayout && (m_secondOldRootBox || m_oldRootBox)) {
+        box = m_secondOldRootBox ? m_secondOldRootBox : m_oldRootBox;
+        pool = m_secondOldRootBox ? m_secondOldPool.get() : m_oldPool.get();
+    }
+    if (!box) {
+        device->ClearRect(x0, y0, x1, y1);
+        return 2;
+    }
+    const CurrentPoolScope scope(pool);
+    const int width = box->GetWidth();
+    if (width < m_scrollX + x1)
+        box->SetWidth(m_scrollX + x1);
+    if (!m_showingOldLayout)
+        m_fullRepaint = false;
+    const int32_t height = box->GetHeight();
+    if (height < y1)
+        box->SetHeight(y1);
+    m_paintingLive = !m_showingOldLayout;
+    PaintArgs args;
+    args.device = device;
+    args.restoreBackground = GetFrameId() != -1;
+    args.viewX = m_scrollX;
+    args.viewY = m_scrollY;
+    args.clipX = x0;
+    args.clipY = y0;
+    args.clipWidth = x1 - x0 + 1;
+    args.clipHeight = y1 - y0 + 1;
+    box->Paint(args);
+    m_paintingLive = false;
+    if (box->GetHeight() != height)
+        box->SetHeight(height);
+    if (box->GetWidth() != width)
+        box->SetWidth(width);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Plain text
+
+int HtmlDocument::FormatAsText(TextGridDevice* device)
+{
+    LogicalDocument* tree = CurrentTree();
+    if (!device || !tree || !m_rootBox || m_formatState != LAYOUT_COMPLETE)
+        return 5;
+    HTMLayoutInfo info;
+    FillLayoutInfo(info, *tree);
+    ::FormatAsText(*tree, *device, info);
+    return 4;
+}
+
+bool HtmlDocument::SaveText(const char* fileName, std::string* error)
+{
+    LogicalDocument* tree = CurrentTree();
+    if (!fileName || !*fileName) {
+        if (error)
+            *error = "no file name";
+        return false;
+    }
+    if (!tree) {
+        if (error)
+            *error = "the document has no text yet";
+        return false;
+    }
+    HTMLayoutInfo info;
+    FillLayoutInfo(info, *tree);
+    return SaveDocumentAsText(*tree, info, fileName, GetDocManager(), error);
+}
+
+void HtmlDocument::SaveAsText(const char* fileName)
+{
+    std::string error;
+    if (SaveText(fileName, &error))
+        return;
+    const std::string detail = std::string(fileName ? fileName : "") + ": " + error;
+    if (MessageHandler* handler = GetMessageHandler())
+        handler->QueueMessageBox(MessageBoxRequest::InfoBox, "Cannot save as text", detail.c_str(), 0, 0);
+}
