@@ -128,7 +128,7 @@ const BadCase kBadCases[] = {
     {"flag_not_0_or_1", {"--device-test", "PNG"}, "bold 2\n", "line 1: bold 2"},
     {"zoom_out_of_range", {"--zoom", "10", "--fonts"}, "", "--zoom"},
     {"width_not_a_number", {"--width", "wide", "--fonts"}, "", "--width"},
-    {"option_not_built", {"--text", "page.html"}, "", "tirel-render: --text is not built yet"},
+    {"option_not_built", {"--png", "out.png", "page.html"}, "", "tirel-render: --png is not built yet"},
     {"address_without_a_dump", {"page.html"}, "", "tirel-render: URL|FILE is not built yet"},
     {"boxes_of_an_address", {"--boxes", "http://h/page.html"}, "", "tirel-render: URL is not built yet"},
     {"chunks_of_zero_bytes", {"--chunks", "0", "page.html"}, "", "--chunks wants a number"},
