@@ -139,6 +139,22 @@ int SolveAbsoluteWidth(const HTMLayoutElm& level, const HTMLayoutInfo& info, con
     return static_cast<int>(std::clamp<int64_t>(width, INT_MIN / 4, INT_MAX / 4));
 }
 
+// The box stores its outer width and margins in 16 bits, and its content width is what is
+// left of the outer width when the box is finished: all three are brought into range
+// together (the right margin gives way), so that nothing wraps.
+void FitInto16Bits(const HTMLayoutProps& s, int* outer, int* left, int* right)
+{
+    const int64_t insets = NonNegative(s.paddingLeft) + NonNegative(s.paddingRight) +
+        NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
+    const int64_t content = std::clamp<int64_t>(int64_t(*outer) - *left - *right - insets, 0, INT16_MAX);
+    const int64_t o = std::clamp<int64_t>(*outer, 0, INT16_MAX);
+    const int64_t l = std::clamp<int64_t>(*left, -INT16_MAX, INT16_MAX);
+    const int64_t r = std::clamp<int64_t>(o - l - content - insets, -INT16_MAX, INT16_MAX);
+    *outer = static_cast<int>(o);
+    *left = static_cast<int>(l);
+    *right = static_cast<int>(r);
+}
+
 }  // namespace
 
 int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight,
@@ -235,6 +251,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         FitFloatBesideLine(info, false, outer, style.floatValue);
 
     const HTMLayoutProps& s = style;
+    FitInto16Bits(s, &outer, &left, &right);
     int top = MarginValue(s.marginTop);
     const int bottom = MarginValue(s.marginBottom);
     BoxGeometry geometry;
