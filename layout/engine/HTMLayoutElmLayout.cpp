@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kDisplayInlineTable = 55;
+constexpr int kDisplayInlineTable = 54;
 constexpr int kDisplayListItem = 50;
 constexpr int kDisplayRunIn = 51;
 constexpr int kFloatLeft = 65;
@@ -186,8 +186,9 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         right = MarginValue(s.marginRight);
         if (absolute) {
             width = SolveAbsoluteWidth(*this, info, container, cw, insets, specified, &left, &right, &offset);
-        } else if (floats) {
-            // Floats keep their margins: nothing over-constrains them; auto margins are 0.
+        } else if (floats || (s.display == kDisplayInlineTable && specified != INT_MIN)) {
+            // Floats and inline tables of a given width keep their margins: nothing
+            // over-constrains them; auto margins are 0.
             width = specified;
         } else if (specified == INT_MIN) {
             if (!alignedMargins) {
@@ -239,9 +240,15 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
 {
     const bool floats = style.floatValue == kFloatLeft || style.floatValue == kFloatRight;
     const bool absolute = IsAbsolutelyPositioned();
-    if (!floats && !absolute && lineBox && !lineBox->IsClosed())
+    const bool inlineTable = style.display == kDisplayInlineTable;
+    if (!floats && !absolute && !inlineTable && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);
-    LayoutBox* container = GetContainingBox(info);
+    // An inline table stands in the line (opened when there is none).
+    LayoutBox* container = inlineTable ? GetLineContainer(info, true) : nullptr;
+    if (stopped)
+        return;
+    if (!container)
+        container = GetContainingBox(info);
     int left = 0, right = 0, offsetLeft = 0;
     bool given = false;
     int outer = ComputeWidth(info, container, &left, &right, &given, &offsetLeft);

@@ -35,6 +35,7 @@ bool IsContentKind(int kind)
     case LayoutBox::KindAltText:
     case LayoutBox::KindListMarker:
     case LayoutBox::KindFrame:
+    case LayoutBox::KindBlock:  // an inline table
         return true;
     default:
         return false;
