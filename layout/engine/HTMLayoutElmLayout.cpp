@@ -14,6 +14,7 @@
 
 namespace {
 
+constexpr int kDisplayTable = 53;
 constexpr int kDisplayInlineTable = 54;
 constexpr int kDisplayListItem = 50;
 constexpr int kDisplayRunIn = 51;
@@ -180,6 +181,23 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
     // A float without a width takes half its container (it is not shrunk to its content).
     if (floats && !absolute && specified == INT_MIN)
         specified = cw / 2;
+    // Tables, rules and blocks of atomic content do not overlap floats: the floats' edges at
+    // the container's content bottom become minimum margins.
+    int minLeft = 0, minRight = 0;
+    const bool avoidsFloats =
+        !absolute && !floats && (s.display == kDisplayTable || atomic || (element && element->Type() == HE_HR));
+    if (avoidsFloats && container && floatList && !floatList->Empty()) {
+        int top = 0, insetLeft = 0, insetRight = 0, bottom = 0;
+        container->GetInsets(&top, &insetLeft, &insetRight, &bottom);
+        const int contentLeft = container->GetAbsX() + insetLeft;
+        const int32_t y = container->GetAbsY() + container->GetNextY();
+        int edgeLeft = -1, edgeRight = -1;
+        const_cast<HTMLayoutElm*>(this)->GetFloatEdges(y, 1, false, info.pageIndex, &edgeLeft, &edgeRight);
+        if (edgeLeft >= 0)
+            minLeft = std::max(0, edgeLeft - contentLeft);
+        if (edgeRight >= 0)
+            minRight = std::max(0, contentLeft + cw - edgeRight);
+    }
     int left = 0, right = 0, width = 0, offset = 0;
     for (int round = 0; round < 3; ++round) {
         left = MarginValue(s.marginLeft);
@@ -197,6 +215,8 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
                 if (rightAuto)
                     right = 0;
             }
+            left = std::max(left, minLeft);
+            right = std::max(right, minRight);
             width = cw - left - right - insets;
         } else {
             width = specified;
@@ -208,6 +228,18 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
                 left = rest - right;
             } else {
                 right = rest - left;
+            }
+            // Beside floats: the left margin is at least the left float's reach (the right
+            // margin gives way); a right margin short of the right float's reach takes what
+            // the left margin has beyond its own minimum.
+            if (left < minLeft) {
+                right -= minLeft - left;
+                left = minLeft;
+            }
+            if (right < minRight) {
+                const int take = std::min(minRight - right, left - minLeft);
+                left -= take;
+                right += take;
             }
         }
         // A used width below 0 is 0: the margins take the rest.
