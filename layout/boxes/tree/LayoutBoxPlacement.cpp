@@ -1,6 +1,5 @@
 // layout/boxes/tree/LayoutBoxPlacement.cpp
 // Where boxes go after their previous siblings, how they grow to their content, close and give up their margins.
-#include "doc/style/BoxStyle.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/InlineBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
@@ -35,24 +34,6 @@ bool SticksOut(const LayoutBox* c, int w, int32_t h)
     int32_t y0 = 0, y1 = 0;
     c->GetRect(&x0, &y0, &x1, &y1);
     return x0 < 0 || y0 < 0 || x1 > w || y1 > h;
-}
-
-constexpr int kPositionAbsolute = 10;
-
-// The lowest bottom of the box's floats plus its bottom inset (0 without floats): a box holds
-// its floats. Positioned boxes do not count.
-int32_t FloatsBottom(const LayoutBox* box, int bottomInset)
-{
-    int32_t lowest = 0;
-    for (const LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox()) {
-        if (!c->IsOutOfFlow() || c->IsFixed())
-            continue;
-        const BoxStyle* style = c->GetStyle();
-        if (style && style->Position() == kPositionAbsolute)
-            continue;
-        lowest = std::max(lowest, c->GetY() + c->GetHeight() + bottomInset);
-    }
-    return lowest;
 }
 
 RepaintArea* g_repaintArea = nullptr;
@@ -240,13 +221,16 @@ void LayoutBox::FitToContent(bool closing, bool keepWidth)
             else
                 c->FitToContent(false, keepWidth);
         }
-        const int32_t content = std::max(c->GetY() + c->GetHeight() + bottom, FloatsBottom(this, bottom));
-        // Closing takes the content's extent: margins that collapsed since the last fit of
-        // a stopped run may have moved the content up.
-        height = closing ? content : std::max(height, content);
+        // A top margin that has not collapsed yet may still shrink: it is not counted, so that
+        // a stopped run's fit never makes the box taller than it ends up.
+        int32_t pending = 0;
+        if (const LayoutProperties* cp = c->GetLayoutProperties()) {
+            if (!(cp->flags & LayoutProperties::kTopMarginCollapsed) && c->HasBlockFlag())
+                pending = std::max<int32_t>(cp->marginTop, 0);
+        }
+        height = std::max(height, c->GetY() + c->GetHeight() - pending + bottom);
     } else {
-        const int32_t content = std::max(static_cast<int32_t>(top + bottom), FloatsBottom(this, bottom));
-        height = closing ? content : std::max(height, content);
+        height = std::max(height, static_cast<int32_t>(top + bottom));
     }
     if (height != GetHeight())
         SetHeight(height);
