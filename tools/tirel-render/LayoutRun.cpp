@@ -2,6 +2,8 @@
 // The page tirel-render lays out as a window's document would: the parser fed in pieces, a layout call after each.
 #include "tools/tirel-render/LayoutRun.h"
 
+#include "tools/tirel-render/PaintRun.h"
+
 #include "core/containers/LinkedList.h"
 #include "core/memory/CurrentPoolScope.h"
 #include "core/memory/MemoryPool.h"
@@ -115,6 +117,8 @@ public:
     }
 
     std::string Dump() const { return DumpBoxes(m_rootBox, m_pseudo); }
+    LayoutBox* Root() const { return m_rootBox; }
+    const PseudoElements& Pseudo() const { return m_pseudo; }
 
 private:
     LogicalDocument& m_document;
@@ -235,6 +239,26 @@ int LayoutRun::Run(std::string& out)
         }
         if (m_options.boxes)
             out += layout.Dump();
+        if (!m_options.at.empty())
+            out += DescribeBoxesAt(layout.Root(), m_options.at, layout.Pseudo());
+        if (!m_options.png.empty()) {
+            PaintRunOptions paint;
+            paint.file = m_options.png;
+            paint.width = m_options.windowWidth;
+            paint.height = m_options.windowHeight;
+            paint.zoom = m_options.zoom;
+            paint.full = m_options.full;
+            paint.renderingWidth = m_options.viewWidth;
+            // The page's colour: BODY BGCOLOR, else the "Background" preference.
+            const int32_t page = document->GetData()->bgColor;
+            paint.background = page != -1 ? page : m_prefs.GetBackgroundColor();
+            std::string error;
+            if (!WritePaintedPng(layout.Root(), paint, &error)) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "tirel-render: cannot write %s: %s\n", m_options.png.c_str(), error.c_str());
+                result = 1;
+            }
+        }
     }
     return result;
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Prefs;
 
@@ -19,6 +21,14 @@ struct LayoutRunOptions {
     int budget = 1000;
     bool steps = false;
     bool boxes = false;
+    // Document points whose boxes are printed (--at), and the PNG painted through the output
+    // device (--png; --full: the whole document) with the window's size and zoom.
+    std::vector<std::pair<int, int>> at;
+    std::string png;
+    bool full = false;
+    int windowWidth = 800;
+    int windowHeight = 600;
+    int zoom = 100;
     // How long the run waits for data and style sheets.
     int timeoutSeconds = 60;
 };

@@ -49,7 +49,7 @@ int Usage(const std::string& message = std::string())
         "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps]\n"
         "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
         "[--full]]\n"
-        "                    [URL|FILE]\n",
+        "                    [--at X,Y]... [URL|FILE]\n",
         stderr);
     return 2;
 }
@@ -86,7 +86,7 @@ struct Options {
     // How the page is laid out and what the layout run prints (the file and the timeout are
     // the two above).
     LayoutRunOptions layout;
-    bool LaysOut() const { return layout.steps || layout.boxes; }
+    bool LaysOut() const { return layout.steps || layout.boxes || !layout.at.empty() || !layout.png.empty(); }
 };
 
 // The device's owner in the tool: the window's zoom, and a document whose display runs the
@@ -183,6 +183,9 @@ int Run(const Options& options)
             layout.timeoutSeconds = options.timeout;
             layout.viewWidth = device->GetRenderingViewWidth();
             layout.viewHeight = device->GetRenderingViewHeight();
+            layout.windowWidth = options.width;
+            layout.windowHeight = options.height;
+            layout.zoom = options.zoom;
             result = LayoutRun(layout, *prefs).Run(out);
         }
 
@@ -271,15 +274,20 @@ int main(int argc, char** argv)
         } else if (arg == "--boxes") {
             options.layout.boxes = true;
         } else if (arg == "--png") {
-            if (!value(&v))
+            if (!value(&v) || !*v)
                 return Usage();
-            if (notBuilt.empty())
-                notBuilt = arg;
+            options.layout.png = v;
+        } else if (arg == "--full") {
+            options.layout.full = true;
+        } else if (arg == "--at") {
+            int x = 0, y = 0;
+            const char* comma = value(&v) ? std::strchr(v, ',') : nullptr;
+            if (!comma || !ParseInt(std::string(v, comma).c_str(), INT32_MIN, INT32_MAX, &x) ||
+                !ParseInt(comma + 1, INT32_MIN, INT32_MAX, &y))
+                return Usage("--at wants a document point X,Y");
+            options.layout.at.emplace_back(x, y);
         } else if (arg == "--text") {
             options.text = true;
-        } else if (arg == "--full") {
-            if (notBuilt.empty())
-                notBuilt = arg;
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option " + arg);
         } else if (!options.address.empty()) {
@@ -293,7 +301,9 @@ int main(int argc, char** argv)
     if ((options.style || options.text) && options.address.empty())
         return Usage(std::string(options.style ? "--style" : "--text") + " wants a URL or FILE");
     if (options.LaysOut() && options.address.empty())
-        return Usage("--steps and --boxes want a FILE");
+        return Usage("--steps, --boxes, --at and --png want a FILE");
+    if (options.layout.full && options.layout.png.empty())
+        return Usage("--full wants --png FILE");
     // The layout run reads files; documents from addresses come with the HTML document.
     if (options.LaysOut() && options.address.find("://") != std::string::npos)
         return NotBuilt("URL");

@@ -1,0 +1,147 @@
+// tests/layout/tst_RenderPaint.cpp
+// tirel-render's painted pages and box lookups: the viewport and the whole document as PNG, the page colour, and the box at a point.
+#include "tests/layout/RenderToolRun.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using tirel::test::Render;
+using tirel::test::ToolRun;
+
+class RenderPaint : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_home.isValid()); }
+    QString Page(const std::string& html)
+    {
+        const QString path = m_home.filePath(QStringLiteral("page%1.html").arg(++m_pages));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.data(), static_cast<qint64>(html.size()));
+        return path;
+    }
+    ToolRun Run(QStringList more) const { return Render(QStringList {QStringLiteral("--home"), m_home.path()} + more); }
+    QString Png() const { return m_home.filePath(QStringLiteral("out.png")); }
+
+    QTemporaryDir m_home;
+    int m_pages = 0;
+};
+
+TEST_F(RenderPaint, AtNamesTheBoxAtEachPoint)
+{
+    const QString page = Page("<body style=\"margin:0;padding:0\"><div id=a style=\"height:40px\"></div>");
+    const ToolRun run = Run({"--at", "5,40", "--at", "5,41", "--at", "-1,0", "--at", "100000,5", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "at 5,40 block DIV#a 0 0 784 40\n"
+              "at 5,41 none\n"
+              "at -1,0 none\n"
+              "at 100000,5 none\n");
+}
+
+struct ColourCase {
+    const char* name;
+    const char* html;
+    QStringList settings;
+    QRgb page;  // a pixel outside every box
+};
+
+const ColourCase kColourCases[] = {
+    {"body_bgcolor",
+     "<body bgcolor=\"#102030\" style=\"margin:0\"><div style=\"height:20px\"></div>",
+     {},
+     qRgb(0x10, 0x20, 0x30)},
+    {"background_preference",
+     "<body style=\"margin:0\"><div style=\"height:20px\"></div>",
+     {"--set", "Background|Red=200", "--set", "Background|Green=100", "--set", "Background|Blue=50"},
+     qRgb(200, 100, 50)},
+};
+
+class RenderPageColour : public RenderPaint, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(RenderPageColour, FillsTheViewOutsideTheBoxes)
+{
+    const ColourCase& c = GetParam();
+    const ToolRun run = Run(c.settings + QStringList {"--png", Png(), Page(c.html)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QFile file(Png());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(26);
+    // 8 bits per channel, colour type 2: RGB without alpha.
+    ASSERT_EQ(header.size(), 26);
+    EXPECT_EQ(header[24], 8);
+    EXPECT_EQ(header[25], 2);
+    const QImage image(Png());
+    EXPECT_EQ(image.pixel(400, 300), c.page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, RenderPageColour, testing::ValuesIn(kColourCases),
+                         [](const testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderPaint, PngPaintsBordersAndBackgroundsOfThePage)
+{
+    const QString page =
+        Page("<body style=\"margin:0;background:#ffffff\">"
+             "<div style=\"margin:10px;height:40px;border:5px solid #0000ff;background:#00ff00\"></div>"
+             "<div style=\"float:left;width:30px;height:30px;background:#ff0000\"></div>"
+             "<div style=\"height:60px;background:#000000\"></div>");
+    const ToolRun run = Run({"--png", Png(), page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(Png());
+    ASSERT_EQ(image.size(), QSize(800, 600));
+    // The first DIV's box is (18, 18, 748, 50) (BODY keeps 8 pixels inside), the float and the
+    // block after it start at (8, 78).
+    EXPECT_EQ(image.pixel(20, 40), qRgb(0, 0, 0xFF));        // the left border
+    EXPECT_EQ(image.pixel(764, 40), qRgb(0, 0, 0xFF));       // the right border
+    EXPECT_EQ(image.pixel(100, 40), qRgb(0, 0xFF, 0));       // its background
+    EXPECT_EQ(image.pixel(5, 5), qRgb(0xFF, 0xFF, 0xFF));    // BODY's colour around it
+    EXPECT_EQ(image.pixel(17, 20), qRgb(0xFF, 0xFF, 0xFF));  // nothing of the border outside its box
+    EXPECT_EQ(image.pixel(20, 17), qRgb(0xFF, 0xFF, 0xFF));
+    // The float stands over the block after it.
+    EXPECT_EQ(image.pixel(15, 90), qRgb(0xFF, 0, 0));
+    EXPECT_EQ(image.pixel(100, 90), qRgb(0, 0, 0));
+}
+
+TEST_F(RenderPaint, FullPaintsTheWholeDocumentAtTheRenderingWidth)
+{
+    const QString page = Page("<body style=\"margin:0\"><div style=\"height:1500px;background:#0000ff\"></div>"
+                              "<div style=\"height:10px;background:#ff0000\"></div>");
+    const ToolRun run = Run({"--png", Png(), "--full", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(Png());
+    // The rendering width, and the root box's height (the page and BODY's insets).
+    EXPECT_EQ(image.width(), 784);
+    ASSERT_GE(image.height(), 1510);
+    ASSERT_LE(image.height(), 1550);
+    int red = 0;
+    for (int y = image.height() - 40; y < image.height(); ++y)
+        red += image.pixel(20, y) == qRgb(0xFF, 0, 0);
+    EXPECT_EQ(red, 10);
+}
+
+TEST_F(RenderPaint, FullStopsAtTheMostRows)
+{
+    const QString page = Page("<body style=\"margin:0\"><div style=\"height:40000px\"></div>");
+    const ToolRun run = Run({"--png", Png(), "--full", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QImage(Png()).height(), 32767);
+}
+
+TEST_F(RenderPaint, UnwritablePngExitsWithOneAndTheReason)
+{
+    const QString page = Page("<body>x");
+    const QString target = m_home.filePath(QStringLiteral("missing/dir/out.png"));
+    const ToolRun run = Run({"--png", target, page});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: cannot write " + target.toStdString() + ": "), std::string::npos) << run.err;
+}
+
+}  // namespace
