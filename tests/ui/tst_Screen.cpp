@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -20,12 +21,61 @@
 namespace tirel::test {
 namespace {
 
-// One HTTP answer of a titled page.
+// One HTTP answer of a titled page: a red block of 200 x 100 pixels at its top left, then the title.
 std::string Answer(const std::string& title)
 {
-    const std::string body = "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
+    const std::string body = "<html><head><title>" + title +
+        "</title></head><body style=\"margin:0;padding:0\">"
+        "<div style=\"width:200px;height:100px;background:#ff0000\"></div><p>" +
+        title + "</p></body></html>";
     return "@close HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: " + std::to_string(body.size()) +
         "\\r\\n\\r\\n" + body;
+}
+
+// The smallest rectangle holding every pixel of the colour; empty when there is none.
+QRect Extent(const QImage& image, const QColor& colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// A page of 100 rows 20 pixels high; row i is the colour (i, 255 - i, 128), so a pixel tells
+// which row it shows.
+std::string RowsAnswer()
+{
+    std::string body = "<html><head><title>Rows</title></head><body style=\"margin:0;padding:0\">";
+    for (int i = 0; i < 100; ++i)
+        body += "<div style=\"height:20px;background:rgb(" + std::to_string(i) + "," + std::to_string(255 - i) +
+            ",128)\"></div>";
+    body += "</body></html>";
+    return "@close HTTP/1.0 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: " + std::to_string(body.size()) +
+        "\\r\\n\\r\\n" + body;
+}
+
+// The rows of a screenshot's column: the first row shown, the last and how many pixels show rows.
+struct RowsShown {
+    int first = -1;
+    int last = -1;
+    int pixels = 0;
+};
+
+RowsShown ReadRows(const QImage& image, int x)
+{
+    RowsShown shown;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() != 128 || c.red() + c.green() != 255 || c.red() > 99)
+            continue;
+        if (shown.first < 0)
+            shown.first = c.red();
+        shown.last = c.red();
+        ++shown.pixels;
+    }
+    return shown;
 }
 
 class ScreenTest : public ::testing::Test {
@@ -157,11 +207,19 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     RunEventLoopFor(300);
     const QImage first = Screenshot(QStringLiteral("first.png"));
     ASSERT_FALSE(first.isNull());
-    // The main window fills (0, 0)-(799, 599): the view is white (nothing lays text out yet),
-    // the screen beyond the window black.
-    EXPECT_EQ(first.pixelColor(400, 300), QColor(Qt::white));
-    EXPECT_EQ(first.pixelColor(200, 150), QColor(Qt::white));
+    // The main window fills (0, 0)-(799, 599), the screen beyond it is black. The page's red
+    // block stands at the view's top left, at its size, inside the window and below its
+    // caption; the rest of the view is the white page.
     EXPECT_EQ(first.pixelColor(900, 700), QColor(Qt::black));
+    const QRect block = Extent(first, QColor(255, 0, 0));
+    EXPECT_EQ(block.size(), QSize(200, 100)) << "red at " << block.x() << "," << block.y();
+    EXPECT_GE(block.left(), 0);
+    EXPECT_LT(block.left(), 20);
+    EXPECT_GT(block.top(), 10);
+    EXPECT_LT(block.top(), 120);
+    EXPECT_EQ(first.pixelColor(block.right() + 1, block.top()), QColor(Qt::white));
+    EXPECT_EQ(first.pixelColor(block.left(), block.bottom() + 1), QColor(Qt::white));
+    EXPECT_EQ(first.pixelColor(400, 300), QColor(Qt::white));
 
     Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F8")});
@@ -186,6 +244,51 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     const QByteArray bytes = saved.readAll();
     EXPECT_TRUE(bytes.contains((base + QStringLiteral("a.html")).toLatin1()));
     EXPECT_TRUE(bytes.contains((base + QStringLiteral("b.html")).toLatin1()));
+}
+
+TEST_F(ScreenTest, PageDownMovesTheViewByItsHeightEndShowsTheLastScreenfulHomeTheFirst)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartHttpPeer(home.filePath(QStringLiteral("script")), {RowsAnswer()}));
+    program.setProcessEnvironment(environment);
+    program.start(
+        QStringLiteral(TIREL_PROGRAM),
+        {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=http://127.0.0.1:%1/rows.html").arg(peer.Port())});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QString window;
+    ASSERT_TRUE(RunEventLoopUntil(
+        [&] {
+            window = FindWindow(QStringLiteral("\\[Rows\\]"));
+            return !window.isEmpty();
+        },
+        30000))
+        << program.readAllStandardError().toStdString();
+    RunEventLoopFor(300);
+    const RowsShown top = ReadRows(Screenshot(QStringLiteral("rows-top.png")), 100);
+    ASSERT_EQ(top.first, 0);
+    ASSERT_GT(top.pixels, 100);
+    ASSERT_LT(top.pixels, 2000);
+
+    // The keys go to the view: a click into the page gives it the focus.
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("200")});
+    Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    auto press = [&](const char* key, const char* shot) {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+        RunEventLoopFor(400);
+        return ReadRows(Screenshot(QString::fromLatin1(shot)), 100);
+    };
+    // Page Down moves by the visible height: the row at the top is the one that stood just
+    // below the view (rows are 20 pixels, so to within a row).
+    const RowsShown down = press("Next", "rows-down.png");
+    EXPECT_NEAR(down.first * 20, top.pixels, 20) << "top row " << down.first << ", view " << top.pixels;
+    // End shows the last screenful: the last row at the bottom, the view full.
+    const RowsShown end = press("End", "rows-end.png");
+    EXPECT_EQ(end.last, 99);
+    EXPECT_EQ(end.pixels, top.pixels);
+    const RowsShown back = press("Home", "rows-home.png");
+    EXPECT_EQ(back.first, 0);
+    EXPECT_EQ(back.pixels, top.pixels);
 }
 
 }  // namespace
