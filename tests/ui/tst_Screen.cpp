@@ -291,5 +291,46 @@ TEST_F(ScreenTest, PageDownMovesTheViewByItsHeightEndShowsTheLastScreenfulHomeTh
     EXPECT_EQ(back.pixels, top.pixels);
 }
 
+TEST_F(ScreenTest, TheViewShowsWhatTirelRenderPaintsOfThePage)
+{
+    // Blocks only: text is measured by each program's own fonts.
+    const std::string page = "<html><head><title>Blocks</title></head><body style=\"margin:0;padding:0\">"
+                             "<div style=\"width:200px;height:100px;background:#ff0000\"></div>"
+                             "<div style=\"width:120px;height:60px;margin:20px 0 0 240px;border:6px ridge #3060c0;"
+                             "background:#f0c040\"></div></body></html>";
+    QFile file(home.filePath(QStringLiteral("blocks.html")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(page.data(), qint64(page.size()));
+    file.close();
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TIREL_PROGRAM),
+                  {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=file://") + file.fileName()});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[Blocks\\]")).isEmpty(); }, 30000))
+        << program.readAllStandardError().toStdString();
+    RunEventLoopFor(300);
+    const QImage screen = Screenshot(QStringLiteral("blocks.png"));
+    const QRect red = Extent(screen, QColor(255, 0, 0));
+    ASSERT_EQ(red.size(), QSize(200, 100));
+    // The part of the view from its top left (the red block's corner) that holds both blocks.
+    const QImage view = screen.copy(red.x(), red.y(), 420, 220).convertToFormat(QImage::Format_RGB888);
+
+    const QString png = home.filePath(QStringLiteral("blocks-render.png"));
+    QProcess render;
+    render.setProcessEnvironment(environment);
+    render.start(QStringLiteral(TIREL_RENDER),
+                 {QStringLiteral("--width"), QStringLiteral("420"), QStringLiteral("--height"), QStringLiteral("220"),
+                  QStringLiteral("--png"), png, file.fileName()});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage rendered = QImage(png).convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(rendered.size(), view.size());
+    int differing = 0;
+    for (int y = 0; y < view.height(); ++y)
+        for (int x = 0; x < view.width(); ++x)
+            differing += view.pixel(x, y) != rendered.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "pixels differ; the pictures are " << png.toStdString() << " and the screenshot";
+}
+
 }  // namespace
 }  // namespace tirel::test
