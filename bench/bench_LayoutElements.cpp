@@ -1,12 +1,12 @@
 // bench/bench_LayoutElements.cpp
 // The layout walk over many sibling and nested blocks, in budgeted runs and in one run: time per element.
+#include "bench/layout/LayoutBench.h"
 #include "core/containers/LinkedList.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,27 +29,7 @@ std::string Nested(int count)
     return html;
 }
 
-// Lays the parsed page out from the start in runs of the budget until complete.
-void LayOutPage(benchmark::State& state, const std::string& html, int elements, int budget)
-{
-    tirel::test::StyleTestDocument page;
-    page.Parse(html);
-    for (auto _ : state) {
-        HTMLayoutInfo& info = page.Info();
-        info.rootBox = nullptr;
-        LinkedList stack;
-        int status = LAYOUT_BUDGET_USED;
-        while (status == LAYOUT_BUDGET_USED)
-            status = LayOutElements(page.Document(), stack, info, nullptr, budget);
-        benchmark::DoNotOptimize(status);
-        state.PauseTiming();
-        LayoutBox::ReleaseSubtreeProperties(info.rootBox);
-        delete info.rootBox;
-        info.rootBox = nullptr;
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * elements);
-}
+using tirel::bench::LayOutPage;
 
 void BM_SiblingDivs(benchmark::State& state)
 {
@@ -66,13 +46,7 @@ BENCHMARK(BM_NestedDivs)->Arg(1000)->Arg(0);
 
 }  // namespace
 
-// Fonts need a GUI application; it runs without a screen.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tirel::bench::RunOffscreen(argc, argv);
 }

@@ -1,12 +1,12 @@
 // bench/bench_TextLayout.cpp
 // Text layout over a megabyte of paragraphs and over one megabyte-long preformatted line: bytes per second.
+#include "bench/layout/LayoutBench.h"
 #include "core/containers/LinkedList.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -80,13 +80,7 @@ BENCHMARK(BM_PreformattedLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Fonts need a GUI application; it runs without a screen.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tirel::bench::RunOffscreen(argc, argv);
 }

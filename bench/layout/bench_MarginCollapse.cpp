@@ -1,5 +1,6 @@
 // bench/layout/bench_MarginCollapse.cpp
 // Collapsing margins and z-index order: sibling and nested blocks with margins in budgeted runs, sorting z-indexed siblings; time per box.
+#include "bench/layout/LayoutBench.h"
 #include "core/containers/LinkedList.h"
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
@@ -10,7 +11,6 @@
 #include "layout/properties/LayoutRecordMaker.h"
 #include "tests/layout/StyleTestDocument.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -35,26 +35,7 @@ std::string Nested(int count)
     return html + "<div style='height:1px'></div>";
 }
 
-void LayOutPage(benchmark::State& state, const std::string& html, int boxes, int budget)
-{
-    tirel::test::StyleTestDocument page;
-    page.Parse(html);
-    for (auto _ : state) {
-        HTMLayoutInfo& info = page.Info();
-        info.rootBox = nullptr;
-        LinkedList stack;
-        int status = LAYOUT_BUDGET_USED;
-        while (status == LAYOUT_BUDGET_USED)
-            status = LayOutElements(page.Document(), stack, info, nullptr, budget);
-        benchmark::DoNotOptimize(status);
-        state.PauseTiming();
-        LayoutBox::ReleaseSubtreeProperties(info.rootBox);
-        delete info.rootBox;
-        info.rootBox = nullptr;
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * boxes);
-}
+using tirel::bench::LayOutPage;
 
 void BM_CollapsingSiblings(benchmark::State& state)
 {
@@ -106,13 +87,7 @@ BENCHMARK(BM_SortIntoZOrder)->Arg(1000)->Arg(10000);
 
 }  // namespace
 
-// Fonts need a GUI application; it runs without a screen.
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tirel::bench::RunOffscreen(argc, argv);
 }
