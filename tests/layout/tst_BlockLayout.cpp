@@ -12,7 +12,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"
-#include "tests/support/GoldenCases.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 
 #include <gtest/gtest.h>
@@ -39,12 +39,12 @@ std::string ReadAll(const fs::path& path)
 
 std::vector<std::string> BlockCases()
 {
-    return tirel::test::GoldenCaseNames(kFolder, ".html");
+    return tirel::test::FixtureCaseNames(kFolder, ".html");
 }
 
 std::vector<std::string> LineCases()
 {
-    return tirel::test::GoldenCaseNames(kLinesFolder, ".html");
+    return tirel::test::FixtureCaseNames(kLinesFolder, ".html");
 }
 
 // A page laid out as a window would: a run after each piece, then runs while the budget is

@@ -3,7 +3,7 @@
 #include "tests/layout/RenderToolRun.h"
 #include "tests/net/PeerProcess.h"
 #include "tests/support/EventLoop.h"
-#include "tests/support/GoldenCases.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 
 #include <QFile>
@@ -46,7 +46,7 @@ std::vector<DumpCase> DumpCases()
         const fs::path path = fs::path(TIREL_TEST_DATA) / folder;
         if (!fs::is_directory(path))
             continue;
-        for (const std::string& name : tirel::test::GoldenCaseNames(path, ".html"))
+        for (const std::string& name : tirel::test::FixtureCaseNames(path, ".html"))
             cases.push_back({folder, name});
     }
     return cases;

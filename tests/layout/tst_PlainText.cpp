@@ -4,7 +4,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/PlainTextWriter.h"
 #include "tests/layout/StyleTestDocument.h"
-#include "tests/support/GoldenCases.h"
+#include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 
 #include <QDir>
@@ -65,7 +65,7 @@ TEST_P(PlainTextCase, MatchesItsText)
     EXPECT_EQ(text, tirel::test::ReadWholeFile(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PlainTextCase, testing::ValuesIn(tirel::test::GoldenCaseNames(kFolder, ".html")),
+INSTANTIATE_TEST_SUITE_P(Pages, PlainTextCase, testing::ValuesIn(tirel::test::FixtureCaseNames(kFolder, ".html")),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(PlainText, AnEmptyPageWritesNothing)

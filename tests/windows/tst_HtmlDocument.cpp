@@ -12,7 +12,7 @@
 #include "layout/devices/OutputDevice.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/support/EventLoop.h"
-#include "tests/support/GoldenCases.h"
+#include "tests/support/FixtureFiles.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/manager/DocumentManager.h"
