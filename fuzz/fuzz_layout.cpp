@@ -43,19 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         LinkedList stack;
         fuzz::ChunkSizes chunks(data[0]);
         int status = LAYOUT_BUDGET_USED;
-        // As the document does: once the stack is empty again after a run made the root box,
-        // the layout is complete and is not run again (a new run would start a second tree).
-        auto complete = [&] { return stack.Empty() && info.rootBox; };
         for (size_t at = 0; at < page.size();) {
             const size_t n = std::min(chunks.Next(), page.size() - at);
             document.Feed(page.substr(at, n), at + n < page.size());
             at += n;
-            status = complete() ? LAYOUT_COMPLETE : LayOutElements(document.Document(), stack, info, nullptr, budget);
+            status = LayOutElements(document.Document(), stack, info, nullptr, budget);
         }
         if (page.empty())
             document.Feed(std::string(), false);
         // Bounded: a run that still wants more after this many is a fault the fuzzer reports as a hang.
-        for (int guard = 0; status == LAYOUT_BUDGET_USED && !complete() && guard < 1000000; ++guard)
+        for (int guard = 0; status == LAYOUT_BUDGET_USED && guard < 1000000; ++guard)
             status = LayOutElements(document.Document(), stack, info, nullptr, budget);
         const std::string dump = DumpBoxes(info.rootBox, info.pseudo);
         ReleaseLayoutStack(stack);
