@@ -8,8 +8,12 @@
 #include "windows/documents/Document.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
+#include "url/loading/UrlLoadState.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <string>
 #include <vector>
@@ -158,6 +162,24 @@ const SaveCase kSaveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Names, DocumentSaveTest, ::testing::ValuesIn(kSaveCases),
                          [](const ::testing::TestParamInfo<SaveCase>& info) { return info.param.name; });
+
+TEST_F(DocumentManagerTest, SavingWithInlineFilesWritesTheStoredPageEvenUnderATextName)
+{
+    ShownDocument* document = ShowPage();
+    page.GetRep()->SetContentType(0);
+    page.GetRep()->GetLoadState()->WriteText("<p>saved</p>");
+    page.GetRep()->WriteDocumentDataFinished();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + "/page.txt";
+    NamingDisplay display(QString::fromStdString(path));
+    EXPECT_EQ(window->SaveURLAs(page, false, true), 1);
+    QFile saved(QString::fromStdString(path));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(), "<p>saved</p>");
+    // The page's source is written, not its text.
+    EXPECT_TRUE(document->log.empty());
+}
 
 TEST_F(DocumentManagerTest, ACancelledSaveDialogSavesNothing)
 {

@@ -10,6 +10,7 @@
 #include "core/messages/StartPage.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/TextUtilities.h"
+#include "doc/save/DocumentSaver.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
@@ -439,7 +440,7 @@ Window* Window::Duplicate()
     return copy;
 }
 
-int Window::SaveURLAs(const Url& url, bool asDownload, bool)
+int Window::SaveURLAs(const Url& url, bool asDownload, bool withInlines)
 {
     if (url.IsEmpty() || !m_manager)
         return 0;
@@ -471,6 +472,10 @@ int Window::SaveURLAs(const Url& url, bool asDownload, bool)
         if (m_gui &&
             (type == URL_HTTP || type == URL_HTTPS || type == URL_FTP || type == URL_GOPHER || type == URL_WAIS))
             m_gui->AddTransfer(url, name.c_str());
+        return 1;
+    }
+    if (withInlines) {
+        SaveDocumentWithInlines(url, name.c_str());
         return 1;
     }
     Document* document = GetCurrentDoc();
