@@ -11,10 +11,10 @@
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/OutputDeviceOwner.h"
 #include "layout/properties/LayoutRecordMaker.h"
-#include "layout/engine/BoxDump.h"
+#include "layout/output/BoxDump.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
-#include "layout/engine/PlainTextWriter.h"
+#include "layout/output/PlainTextWriter.h"
 #include "layout/images/DocumentImageList.h"
 #include "tests/layout/StyleTestDocument.h"
 

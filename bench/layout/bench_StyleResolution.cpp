@@ -15,9 +15,9 @@
 #include "layout/properties/LayoutRecordMaker.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
-#include "layout/engine/LayoutSettings.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/LayoutSettings.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/engine/StyleWalk.h"
 #include "url/registry/UrlRegistry.h"
 

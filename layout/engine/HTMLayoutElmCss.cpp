@@ -10,10 +10,10 @@
 #include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
 #include "core/prefs/FontAttributesInterface.h"
-#include "layout/engine/CssLength.h"
+#include "layout/style/CssLength.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 #include <cfloat>
 

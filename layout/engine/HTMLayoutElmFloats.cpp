@@ -7,7 +7,7 @@
 #include "layout/engine/FloatEntry.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/properties/LayoutProperties.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // layout/engine/HTMLayoutElmFont.cpp
 // Giving the output device an element's computed font, and the record the device's metrics.
-#include "layout/engine/CssLength.h"
+#include "layout/style/CssLength.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 #include <cfloat>
 

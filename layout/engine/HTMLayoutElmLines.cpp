@@ -9,7 +9,7 @@
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -8,11 +8,11 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/engine/CssLength.h"
+#include "layout/style/CssLength.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/StyleDevice.h"
 
 #include <cfloat>
 #include <cmath>

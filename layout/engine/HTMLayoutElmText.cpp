@@ -13,7 +13,7 @@
 #include "layout/boxes/inline/TextTransform.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/engine/TextRuns.h"
 #include "layout/properties/LayoutProperties.h"
 

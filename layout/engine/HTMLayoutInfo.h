@@ -2,7 +2,7 @@
 // The state of one layout run that belongs to no element: document, device, view and run flags.
 #pragma once
 
-#include "layout/engine/LayoutSettings.h"
+#include "layout/style/LayoutSettings.h"
 
 #include <cstddef>
 #include <cstdint>

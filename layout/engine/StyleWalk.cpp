@@ -7,7 +7,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
+#include "layout/style/LayoutHost.h"
 
 void WalkComputedStyles(const LogicalDocument& document, HTMLayoutInfo& info,
                         const std::function<void(HTMLayoutElm& record)>& visit)

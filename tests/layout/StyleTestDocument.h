@@ -14,9 +14,9 @@
 #include "doc/style/SystemFontList.h"
 #include "layout/properties/LayoutRecordMaker.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
-#include "layout/engine/LayoutSettings.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/LayoutSettings.h"
+#include "layout/style/StyleDevice.h"
 #include "url/registry/UrlRegistry.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/properties/LayoutRecordMaker.h"
 #include "layout/boxes/tree/RepaintArea.h"
-#include "layout/engine/BoxDump.h"
+#include "layout/output/BoxDump.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"

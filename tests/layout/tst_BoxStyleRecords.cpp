@@ -8,7 +8,7 @@
 #include "layout/boxes/inline/WrapperBox.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
+#include "layout/style/LayoutHost.h"
 #include "doc/document/LogicalDocumentData.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"

@@ -2,7 +2,7 @@
 // Tables of CSS length conversion, rounding and the resolution of lengths with maxima and defaults.
 #include "doc/css/CssDecl.h"
 #include "doc/css/CssNames.h"
-#include "layout/engine/CssLength.h"
+#include "layout/style/CssLength.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 

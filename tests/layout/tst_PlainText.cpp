@@ -2,7 +2,7 @@
 // The plain-text writer: fixture pages against their text, saving over a file, failed writes and their reasons.
 #include "core/memory/MemoryManager.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/PlainTextWriter.h"
+#include "layout/output/PlainTextWriter.h"
 #include "tests/layout/StyleTestDocument.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"

@@ -6,7 +6,7 @@
 #include "layout/boxes/tree/PaintArgs.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/OutputDeviceOwner.h"
-#include "layout/engine/BoxDump.h"
+#include "layout/output/BoxDump.h"
 #include "layout/images/DocumentImageList.h"
 
 #include <QAbstractScrollArea>

@@ -6,9 +6,9 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/LogicalDocumentData.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutHost.h"
-#include "layout/engine/LayoutSettings.h"
-#include "layout/engine/PlainTextWriter.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/LayoutSettings.h"
+#include "layout/output/PlainTextWriter.h"
 #include "tools/tirel-render/StyleRun.h"
 #include "url/registry/Url.h"
 

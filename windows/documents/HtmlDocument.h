@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/containers/LinkedList.h"
-#include "layout/engine/LayoutHost.h"
+#include "layout/style/LayoutHost.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "windows/documents/Document.h"
 

@@ -14,7 +14,7 @@
 #include "windows/manager/DocumentManager.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
-#include "layout/engine/PlainTextWriter.h"
+#include "layout/output/PlainTextWriter.h"
 
 int HtmlDocument::Display(int x0, int y0, int x1, int y1)
 {

@@ -9,7 +9,7 @@
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
 #include "layout/devices/OutputDevice.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/properties/LayoutProperties.h"
 
 #include <algorithm>

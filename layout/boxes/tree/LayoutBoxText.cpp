@@ -6,7 +6,7 @@
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/WrapperBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/properties/LayoutProperties.h"
 
 #include <cfloat>

@@ -1,6 +1,6 @@
-// layout/engine/CssLength.cpp
+// layout/style/CssLength.cpp
 // Unit conversion of CSS lengths, computed in double and saturated into 32 bits.
-#include "layout/engine/CssLength.h"
+#include "layout/style/CssLength.h"
 
 #include "doc/css/CssDecl.h"
 

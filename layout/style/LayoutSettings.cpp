@@ -1,6 +1,6 @@
-// layout/engine/LayoutSettings.cpp
+// layout/style/LayoutSettings.cpp
 // Reads the style preferences of a document mode.
-#include "layout/engine/LayoutSettings.h"
+#include "layout/style/LayoutSettings.h"
 
 #include "core/prefs/Prefs.h"
 

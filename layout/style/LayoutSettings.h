@@ -1,4 +1,4 @@
-// layout/engine/LayoutSettings.h
+// layout/style/LayoutSettings.h
 // The preferences that style resolution reads, taken once per layout run for the document's mode.
 #pragma once
 

@@ -1,4 +1,4 @@
-// layout/engine/PlainTextWriter.h
+// layout/output/PlainTextWriter.h
 // The plain-text form of a parse tree: laid out afresh on a text device, painted page box by page box, saved to a file.
 #pragma once
 

@@ -1,4 +1,4 @@
-// layout/engine/CssLength.h
+// layout/style/CssLength.h
 // Converting CSS numbers with units to pixels, with the rounding and truncation layout uses.
 #pragma once
 

@@ -1,4 +1,4 @@
-// layout/engine/StyleDevice.h
+// layout/style/StyleDevice.h
 // What style resolution asks of the output device: its current font, resolution and kind.
 #pragma once
 

@@ -1,6 +1,6 @@
-// layout/engine/PlainTextWriter.cpp
+// layout/output/PlainTextWriter.cpp
 // The plain-text writer: a fresh layout on the text device, the paint of each page, and the file replaced on success.
-#include "layout/engine/PlainTextWriter.h"
+#include "layout/output/PlainTextWriter.h"
 
 #include "core/containers/LinkedList.h"
 #include "core/files/ReplacingFile.h"
@@ -13,8 +13,8 @@
 #include "layout/devices/TextFileDevice.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
-#include "layout/engine/LayoutHost.h"
-#include "layout/engine/OutputStyleDevice.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/OutputStyleDevice.h"
 
 #include <cerrno>
 #include <cstring>

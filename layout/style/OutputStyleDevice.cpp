@@ -1,6 +1,6 @@
-// layout/engine/OutputStyleDevice.cpp
+// layout/style/OutputStyleDevice.cpp
 // Style resolution and text layout on a real output device (screen, page or text grid).
-#include "layout/engine/OutputStyleDevice.h"
+#include "layout/style/OutputStyleDevice.h"
 
 #include "layout/devices/OutputDevice.h"
 

@@ -1,4 +1,4 @@
-// layout/engine/BoxDump.h
+// layout/output/BoxDump.h
 // The box tree under a root box as stable text lines: kind, element, position and size per box.
 #pragma once
 

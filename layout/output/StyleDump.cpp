@@ -1,6 +1,6 @@
-// layout/engine/StyleDump.cpp
+// layout/output/StyleDump.cpp
 // The computed styles of a document as stable text lines.
-#include "layout/engine/StyleDump.h"
+#include "layout/output/StyleDump.h"
 
 #include "core/memory/CurrentPoolScope.h"
 #include "core/memory/MemoryManager.h"

@@ -1,4 +1,4 @@
-// layout/engine/StyleDump.h
+// layout/output/StyleDump.h
 // Prints the computed style of each element of a document, for tirel-render --style and the tests.
 #pragma once
 

@@ -1,8 +1,8 @@
-// layout/engine/OutputStyleDevice.h
+// layout/style/OutputStyleDevice.h
 // The output device as style resolution and text layout see it: its font, measuring, resolution and kind.
 #pragma once
 
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 class OutputDevice;
 

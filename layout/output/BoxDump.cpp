@@ -1,6 +1,6 @@
-// layout/engine/BoxDump.cpp
+// layout/output/BoxDump.cpp
 // The box tree under a root box as stable text lines.
-#include "layout/engine/BoxDump.h"
+#include "layout/output/BoxDump.h"
 
 #include "doc/dumps/CascadeDump.h"
 #include "doc/text/DumpText.h"

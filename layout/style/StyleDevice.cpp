@@ -1,6 +1,6 @@
-// layout/engine/StyleDevice.cpp
+// layout/style/StyleDevice.cpp
 // The font-only device that tools and tests lay styles out with.
-#include "layout/engine/StyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 #include "doc/style/FontDescription.h"
 #include "doc/style/Style.h"

@@ -1,4 +1,4 @@
-// layout/engine/LayoutHost.h
+// layout/style/LayoutHost.h
 // The document values that style resolution reads and writes, offered by the document being laid out.
 #pragma once
 

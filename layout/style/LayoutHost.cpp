@@ -1,6 +1,6 @@
-// layout/engine/LayoutHost.cpp
+// layout/style/LayoutHost.cpp
 // The out-of-line destructor of the document interface of layout, and the plain host's background loads.
-#include "layout/engine/LayoutHost.h"
+#include "layout/style/LayoutHost.h"
 
 #include "url/registry/Url.h"
 #include "url/names/UrlParts.h"
