@@ -541,4 +541,20 @@ TEST_F(LayoutBoxes, BoxesComeFromTheCurrentPool)
     m_memory.SetCurrentPool(&m_pool);
 }
 
+TEST_F(LayoutBoxes, ABoxMadeInsideAnotherBoxsArgumentsKeepsItsOwnOrigin)
+{
+    // The line is allocated first and constructed last; both are pool boxes and go back to the
+    // pool (a box taken for a heap one would be handed to the heap's free, which ASan reports).
+    auto* line = new LineBox(new BlockBox(nullptr, nullptr, true, nullptr, nullptr, false, true), nullptr);
+    LayoutBox* block = line->GetParentBox();
+    ASSERT_NE(block, nullptr);
+    Drop(block);
+    // The same with the outer box from the heap and the inner one from the pool is not possible
+    // (one current pool for both); with no pool both come from the heap.
+    m_memory.SetCurrentPool(nullptr);
+    auto* heapLine = new LineBox(new BlockBox(nullptr, nullptr, true, nullptr, nullptr, false, true), nullptr);
+    delete heapLine->GetParentBox();
+    m_memory.SetCurrentPool(&m_pool);
+}
+
 }  // namespace

@@ -10,15 +10,43 @@
 #include "layout/properties/LayoutValues.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
+#include <vector>
 
 namespace {
 
-// Set by operator new for the constructor that runs next, and by the destructor for the
-// operator delete that follows it: boxes are made and deleted on the GUI thread only, and a
-// constructor follows its allocation (a deallocation its destructor) at once.
-bool g_lastBoxFromHeap = true;
+// Where each box allocated but not yet constructed came from, newest last. A constructor looks
+// its own address up: a box made inside the arguments of another box's constructor is
+// allocated after the outer box but constructed before it, so "the last allocation" is not
+// always the box's own. The destructor hands the origin to the operator delete that follows it
+// at once. Boxes are made and deleted on the GUI thread only.
+struct PendingBox {
+    const void* address;
+    bool fromHeap;
+};
+std::vector<PendingBox> g_pendingBoxes;
 bool g_deletedBoxFromHeap = true;
+
+// The origin of a box allocated at `address`, no longer pending; the heap for an address that
+// operator new did not hand out (a box that is not on the heap or in a pool is never deleted).
+bool TakePendingOrigin(const void* address)
+{
+    for (size_t i = g_pendingBoxes.size(); i-- > 0;) {
+        if (g_pendingBoxes[i].address == address) {
+            const bool fromHeap = g_pendingBoxes[i].fromHeap;
+            g_pendingBoxes.erase(g_pendingBoxes.begin() + static_cast<std::ptrdiff_t>(i));
+            return fromHeap;
+        }
+    }
+    return true;
+}
+
+bool IsPending(const void* address)
+{
+    return std::any_of(g_pendingBoxes.begin(), g_pendingBoxes.end(),
+                       [address](const PendingBox& box) { return box.address == address; });
+}
 
 MemoryPool* CurrentPool()
 {
@@ -48,20 +76,23 @@ void* LayoutBox::operator new(size_t size)
 {
     if (MemoryPool* pool = CurrentPool()) {
         if (void* p = pool->Allocate(size)) {
-            g_lastBoxFromHeap = false;
+            g_pendingBoxes.push_back({p, false});
             return p;
         }
     }
-    g_lastBoxFromHeap = true;
-    return ::operator new(size);
+    void* p = ::operator new(size);
+    g_pendingBoxes.push_back({p, true});
+    return p;
 }
 
 void LayoutBox::operator delete(void* pointer, size_t size)
 {
     if (!pointer)
         return;
-    // The box is gone: its origin was handed over by its destructor.
-    if (g_deletedBoxFromHeap) {
+    // The box is gone: its origin was handed over by its destructor, or, when its constructor
+    // failed, it is still pending.
+    const bool fromHeap = IsPending(pointer) ? TakePendingOrigin(pointer) : g_deletedBoxFromHeap;
+    if (fromHeap) {
         ::operator delete(pointer);
         return;
     }
@@ -69,9 +100,9 @@ void LayoutBox::operator delete(void* pointer, size_t size)
         pool->Free(pointer, size);
 }
 
-LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* geometry) : m_fromHeap(g_lastBoxFromHeap)
+LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* geometry)
+    : m_fromHeap(TakePendingOrigin(this))
 {
-    g_lastBoxFromHeap = true;
     if (geometry) {
         m_width = static_cast<int16_t>(std::clamp(geometry->width, INT16_MIN, INT16_MAX));
         if (geometry->fixedWidth == 1)
@@ -86,12 +117,11 @@ LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* ge
 LayoutBox::LayoutBox(const LayoutBox& source)
     : TreeNode(),
       m_x(source.m_x),
-      m_fromHeap(g_lastBoxFromHeap),
+      m_fromHeap(TakePendingOrigin(this)),
       m_y(source.m_y),
       m_width(source.m_width),
       m_flags(source.m_flags)
 {
-    g_lastBoxFromHeap = true;
 }
 
 LayoutBox::~LayoutBox()
