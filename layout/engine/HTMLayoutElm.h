@@ -157,6 +157,18 @@ public:
     bool LayOutRunIn(HTMLayoutInfo& info);
     // Chooses the next child element; false when the parser may still add one.
     bool NextChild(const HtmlElement* openElement);
+    // The :first-line element (HTMLayoutElmFirstLine.cpp). Whether this inline level starts the
+    // first line of a block with :first-line rules, so that the :first-line element must hold it.
+    bool NeedsFirstLineParent(const HTMLayoutInfo& info) const;
+    // The :first-line level ends with its line: it leaves the stack, and the levels below its
+    // parent lose the first-line style. Returns the parent, from which the caller goes on.
+    HTMLayoutElm* EndFirstLine(HTMLayoutInfo& info);
+    // The :first-line level ends with its element's content: when its box holds content the
+    // first line has been made, and the levels above no longer look for one.
+    void EndFirstLineElement(HTMLayoutInfo& info);
+    // Whether this level is a block in the flow that comes while its parent's first line holds
+    // no content yet.
+    bool EndsEmptyFirstLine() const;
     // The check before a level's layout; 1 when the walk must wait for the parser. SELECT,
     // KEYGEN, TEXTAREA, IFRAME, elements with display none and a P that holds only blank text
     // so far wait until complete; then display none (and such a P) are done without boxes.
@@ -205,6 +217,17 @@ public:
     int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop, int page);
     // Whether a float of `width` fits beside the open line; else the line is closed first.
     void FitFloatBesideLine(HTMLayoutInfo& info, bool forced, int width, int side);
+
+    // Anonymous levels (HTMLayoutElmAnonymous.cpp). A new level over the shared element
+    // becomes this level's parent: it takes this level's line, float and cursor state, its own
+    // parent's table state, measuring and state flags, and re-enters this level's element (its
+    // saved cursor); this level goes without end processing.
+    HTMLayoutElm* InsertAnonymousParent(HTMLayoutInfo& info, const HtmlElement* shared, uint16_t display);
+    // The element of the nearest level from this one up that has no saved cursor.
+    const HtmlElement* GetRealElement() const;
+    // Clears the mask's bits from this level up while a level has any of them; the first level
+    // without them (null past the root).
+    HTMLayoutElm* ClearFlagsUpward(uint32_t mask);
 
     // Restyling the open elements an end marker closed early (HTMLayoutElmRestyle.cpp).
     void RestyleAncestors(HTMLayoutInfo& info);
@@ -282,5 +305,7 @@ void ClearBoxRightEdge(LayoutBox* box);
 // record of the box's style. A document from the network never loads a file or an internal
 // page this way. Returns the index; 0 when nothing loads.
 int LoadBackgroundImage(HTMLayoutInfo& info, LayoutBox* box, const Url& url);
+// Whether a line holds a content box (text, a replaced box, a marker, an inline table, ...).
+bool HoldsContent(const LayoutBox* line);
 // Pixels of a number declaration on the run's device (100 dots per inch without one).
 int32_t CssDeclToPixels(const HTMLayoutInfo& info, const CssDecl* decl, bool horizontal, int base, int fontSize);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint16_t kDisplayNone = 1;
+constexpr uint16_t kDisplayInline = 48;
 
 // True when the element has no children or only blank text ones.
 bool HasOnlyBlankText(const HtmlElement* element)
@@ -34,6 +35,27 @@ int HTMLayoutElm::CheckTableStructure(HTMLayoutInfo& info, const HtmlElement* op
 {
     if (tablePass || !element)
         return 0;
+    // Parent rules. The first inline content of a block with :first-line rules goes into the
+    // :first-line element, which ends with the line.
+    if (NeedsFirstLineParent(info)) {
+        InsertAnonymousParent(info, info.pseudo.firstLine, kDisplayInline)->tablePass = 1;
+        return 0;
+    }
+    // A block that comes while the first line holds nothing yet is no part of it: the
+    // :first-line element ends before it, and the block's parent takes the block again (the
+    // block's own first line is then the first line).
+    if (HTMLayoutElm* parent = Parent();
+        parent && parent->element == info.pseudo.firstLine && parent->savedCursor && EndsEmptyFirstLine()) {
+        contentDone = 1;
+        stopped = 1;
+        parent->childCursor = nullptr;
+        parent->contentDone = 1;
+        if (HTMLayoutElm* holder = parent->Parent()) {
+            holder->childCursor = element;
+            holder->keepCursor = 1;
+        }
+        return 0;
+    }
     // Element rules.
     switch (element->Type()) {
     case HE_P:

@@ -429,17 +429,27 @@ bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
         keepCursor = 0;
         return true;
     }
-    const HtmlElement* next = childCursor ? childCursor->NextSiblingElement() : element->FirstChildElement();
+    // An anonymous level walks its parent's children from the element it was put over.
+    const HtmlElement* next = childCursor ? childCursor->NextSiblingElement()
+        : savedCursor && !measuring       ? savedCursor
+                                          : element->FirstChildElement();
     // The parser may still add children while it fills this element or one inside it (a
     // STYLE that makes no level of its own, say): the level must not finish before them.
-    if (!next && openElement && (element == openElement || element->IsAncestorOf(openElement)))
+    const HtmlElement* real = GetRealElement();
+    if (!next && openElement && real && (real == openElement || real->IsAncestorOf(openElement)))
         return false;
     childCursor = next;
+    // The parent goes on after the elements the anonymous level took (its shared element has
+    // no siblings: after it nothing is left).
+    if (savedCursor && Parent())
+        Parent()->childCursor = next ? next : element;
     return true;
 }
 
 void HTMLayoutElm::EndElement(HTMLayoutInfo& info)
 {
+    if (element == info.pseudo.firstLine && savedCursor)
+        EndFirstLineElement(info);
     if (!measuring)
         CloseBox(info);
     stopped = 1;

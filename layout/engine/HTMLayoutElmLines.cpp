@@ -42,15 +42,6 @@ bool IsContentKind(int kind)
     }
 }
 
-bool HoldsContent(const LayoutBox* line)
-{
-    for (const TreeNode* n = line->FirstChild(); n && line->IsAncestorOf(n); n = n->Next()) {
-        if (IsContentKind(static_cast<const LayoutBox*>(n)->GetType()))
-            return true;
-    }
-    return false;
-}
-
 bool IsInside(const LayoutBox* box, const LayoutBox* line)
 {
     for (const LayoutBox* b = box; b; b = b->GetParentBox()) {
@@ -74,6 +65,15 @@ int NumberAttr(const HtmlElement* e, const char* name, int fallback)
 
 }  // namespace
 
+bool HoldsContent(const LayoutBox* line)
+{
+    for (const TreeNode* n = line->FirstChild(); n && line->IsAncestorOf(n); n = n->Next()) {
+        if (IsContentKind(static_cast<const LayoutBox*>(n)->GetType()))
+            return true;
+    }
+    return false;
+}
+
 int HTMLayoutElm::CloseLine(HTMLayoutInfo& info, bool forced)
 {
     LayoutBox* line = lineBox;
@@ -84,7 +84,9 @@ int HTMLayoutElm::CloseLine(HTMLayoutInfo& info, bool forced)
     // record, which owns a line that no record below it owns.
     HTMLayoutElm* owner = nullptr;
     HTMLayoutElm* last = this;
-    for (HTMLayoutElm* r = this; r; r = r->Parent()) {
+    int result = 0;
+    for (HTMLayoutElm *r = this, *next = nullptr; r; r = next) {
+        next = r->Parent();
         last = r;
         if (!r->hidden && r->box && r->box->GetType() == LayoutBox::KindBlock && r->lineBox == line) {
             owner = r;
@@ -101,6 +103,13 @@ int HTMLayoutElm::CloseLine(HTMLayoutInfo& info, bool forced)
         if (r->trailingBlankBox && IsInside(r->trailingBlankBox, line))
             r->trailingBlankBox = nullptr;
         r->lineBox = nullptr;
+        // The first line ends with its content: the walk goes on from the block's level.
+        if (!empty && r->element && r->element == info.pseudo.firstLine && r->savedCursor) {
+            next = r->EndFirstLine(info);
+            result = 1;
+            if (!next)
+                break;
+        }
     }
     if (!owner)
         owner = last;
@@ -111,10 +120,10 @@ int HTMLayoutElm::CloseLine(HTMLayoutInfo& info, bool forced)
         delete line;
         if (owner->lineBox == line)
             owner->lineBox = nullptr;
-        return 0;
+        return result;
     }
     CloseLineBox(info, owner, line, forced);
-    return 0;
+    return result;
 }
 
 void HTMLayoutElm::CloseLineBox(HTMLayoutInfo& info, HTMLayoutElm* owner, LayoutBox* line, bool forced)
@@ -208,6 +217,22 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         splitLine->Into(container);
         splitLine->PlaceAfterPrevious(false);
         line = splitLine;
+        // The first line's element does not go on into the next line: its part of the split
+        // gives its boxes to the line.
+        LayoutBox* first = line->GetFirstChildBox();
+        if (first && info.pseudo.firstLine && first->GetHtmlElement() == info.pseudo.firstLine) {
+            while (LayoutBox* c = first->GetFirstChildBox()) {
+                c->Unlink();
+                c->InsertBefore(first);
+                c->SetX(c->GetX() + first->GetX());
+                c->SetY(c->GetY() + first->GetY());
+            }
+            first->Unlink();
+            LayoutBox::ReleaseSubtreeProperties(first);
+            delete first;
+            // It was as tall as the first line's style made it.
+            line->SetHeight(block->lineHeight);
+        }
     } else {
         BoxGeometry geometry;
         geometry.width = std::max(width, 0);

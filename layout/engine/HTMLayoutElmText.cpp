@@ -198,16 +198,25 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
     walk.blankWidth = device ? device->GetTextWidthRaw(" ", 1) : 0;
 
     // Text boxes copy their record from this one: the element's style and font metrics.
-    LayoutProperties* properties = nullptr;
-    if (!measuring) {
-        properties = LayoutProperties::New();
+    auto makeProperties = [this, &info] {
+        LayoutProperties* made = LayoutProperties::New();
         // Text computes no visibility of its own: it shows as its parent does.
         HTMLayoutProps values = style;
         if (values.visibility == 0)
             values.visibility = Parent() && Parent()->style.visibility ? Parent()->style.visibility : 260;
-        properties->style = MakeBoxStyle(info, values, Parent() ? &Parent()->style : nullptr, false);
-        properties->lineHeight = Clamp16(lineHeight);
-    }
+        made->style = MakeBoxStyle(info, values, Parent() ? &Parent()->style : nullptr, false);
+        made->lineHeight = Clamp16(lineHeight);
+        return made;
+    };
+    LayoutProperties* properties = measuring ? nullptr : makeProperties();
+    // A new line after the first line of a block with :first-line rules: the text's style
+    // was computed again without them.
+    auto newLine = [&](bool split) {
+        if (NewLine(info, split) && properties) {
+            LayoutProperties::Release(properties);
+            properties = makeProperties();
+        }
+    };
 
     bool nowrapRestarted = false;
     LayoutBox* breakLine = nullptr;  // the line a line break of this text opened
@@ -220,7 +229,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         int available = kUnlimited;
         if (!measuring) {
             if (!lineBox || lineBox->IsClosed()) {
-                NewLine(info, false);
+                newLine(false);
                 if (stopped || !lineBox)
                     break;
                 if (!walk.collapse)
@@ -383,7 +392,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         if (!nowrapRestarted && trailingBlankBox && !walk.breakInText && walk.ws == kWhiteSpaceNowrap && !walk.done &&
             *walk.p) {
             nowrapRestarted = true;
-            NewLine(info, true);
+            newLine(true);
             if (stopped || !lineBox)
                 break;
             atLineStart = 1;
@@ -450,7 +459,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         // 5.6 The end of the text.
         if (walk.done) {
             if (pendingBreak) {
-                NewLine(info, false);
+                newLine(false);
                 if (lineBox)
                     lineBox->SetFlag(LineBox::FlagKeptLine, true);
             } else if (!runStart && lineBox && lineBox == breakLine && !lineBox->GetFirstChildBox()) {
@@ -464,7 +473,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         // 5.7 The next line.
         if ((!pendingTabs && !capsSplit) || pendingBreak) {
             const bool split = !walk.breakInText && !walk.madeBox;
-            NewLine(info, split);
+            newLine(split);
             if (stopped || !lineBox)
                 break;
             atLineStart = walk.preWrap ? 0 : 1;

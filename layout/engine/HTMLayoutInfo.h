@@ -11,6 +11,7 @@ class HTMLayoutElm;
 class HtmlElement;
 class LayoutBox;
 class LayoutHost;
+class LinkedList;
 class StyleDevice;
 struct LogicalDocumentData;
 
@@ -47,6 +48,10 @@ struct HTMLayoutInfo {
     int32_t pageIndex = 0;
     LayoutBox* pageBox = nullptr;
     const HtmlElement* breakElement = nullptr;
+    // Levels taken out of the stack during the run (an ended :first-line level): callers up
+    // the call chain may still read them, so the driver releases them when the run ends. Null
+    // outside a run: such a level is released at once.
+    LinkedList* retiredLevels = nullptr;
 
     // Read once per run: the preferences of the document's mode, the CSS mode itself (0
     // document mode, 1 user mode), the document's text colour and the pseudo elements.

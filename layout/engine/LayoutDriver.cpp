@@ -74,6 +74,15 @@ bool TakeAfterElement(HTMLayoutElm* level, const HTMLayoutInfo& info)
 void LeavePseudoElement(HTMLayoutElm* parent, const HTMLayoutInfo& info)
 {
     if (parent->childCursor == info.pseudo.before && info.pseudo.before) {
+        // An anonymous level that began with the :before goes on with the real element's first
+        // child; while the parser has not given one yet the cursor stays on the :before.
+        if (parent->savedCursor == info.pseudo.before) {
+            const HtmlElement* real = parent->GetRealElement();
+            const HtmlElement* first = real && real != parent->element ? real->FirstChildElement() : nullptr;
+            if (!first)
+                return;
+            parent->savedCursor = first;
+        }
         parent->childCursor = nullptr;
     } else if (parent->childCursor == info.pseudo.after && info.pseudo.after) {
         // Under a :first-line level the :after belongs to the real element above it; any
@@ -168,6 +177,9 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     const HtmlElement* openElement = document.IsParsed() ? nullptr : data->current;
     LayoutBox::SetRepaintArea(info.rootBox ? area : nullptr);
 
+    // Levels that leave the stack in the middle of the run are released when it ends.
+    LinkedList retired;
+    info.retiredLevels = &retired;
     int work = 0;
     int status = LAYOUT_BUDGET_USED;
     bool finished = false;
@@ -235,6 +247,18 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             }
             const int display = level->style.display;
             parent->atLineStart = display == kDisplayInline || display == 55 ? level->atLineStart : 1;
+            if (!parent->styleComputed) {
+                // An anonymous level was put above this one: the walk goes on with the
+                // outermost such level, which enters this level's element again.
+                HTMLayoutElm* next = parent;
+                while (next->Parent() && !next->Parent()->styleComputed)
+                    next = next->Parent();
+                ReleaseLevel(level);
+                level = next;
+                if (budget)
+                    ++work;
+                continue;
+            }
             if (!parent->contentDone) {
                 // While the parser is behind, the finished child stays as it is and the next
                 // run finishes it again from its parent's unchanged cursor. A child that is
@@ -272,6 +296,11 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         FitOpenBoxes(stack, info);
     }
     LayoutBox::SetRepaintArea(nullptr);
+    info.retiredLevels = nullptr;
+    while (auto* gone = static_cast<HTMLayoutElm*>(retired.First())) {
+        gone->Unlink();
+        HTMLayoutElm::Release(gone);
+    }
     delete[] info.generatedText;
     info.generatedText = nullptr;
     info.generatedTextCapacity = 0;
