@@ -11,8 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -46,15 +44,20 @@ public:
     }
 };
 
+// The whole file read with the C library: the stream classes would link the C++ runtime's locale
+// support, several hundred kilobytes of code in every run.
 bool ReadFile(const char* path, std::string& text)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = std::fopen(path, "rb");
     if (!in)
         return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        text.append(buffer, n);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    return ok;
 }
 
 // 0 when the file ran to its end, else the exit status.
