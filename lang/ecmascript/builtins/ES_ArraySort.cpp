@@ -185,6 +185,16 @@ int ES_ArraySort(ES_Context* context, JS_State& caller, JS_State& state, int)
             if (!v.Push(JS_Value::Number(0)))
                 return OutOfMemory(context);
         v[SLOT_COMPARE] = compare;
+        // Room for every entry below the length twice over (the values and
+        // their texts or merge targets) and for the few values a comparison
+        // or conversion leaves on top, taken at once: growing the stack push
+        // by push would leave it up to three times that large.
+        uint32_t entries = 0;
+        while (entries < self->CountIndexProperties() && self->IndexPropertyAt(entries).GetIndex() < length)
+            ++entries;
+        uint64_t wanted = uint64_t(v.Size()) + 2 * uint64_t(entries) + 16;
+        if (wanted > v.Capacity() && !v.Reserve(uint32_t(std::min<uint64_t>(wanted - v.Capacity(), UINT32_MAX))))
+            return OutOfMemory(context);
         // The elements below the length that the table holds; undefined
         // ones are only counted, as they go last and are never compared.
         uint32_t n = 0, undefined_count = 0;
