@@ -86,6 +86,66 @@ TEST_F(Objects, LookupsWalkThePrototypeChainButPutAndDeleteStayOwn)
     EXPECT_EQ(lonely->GetIndex(0, v, nullptr), 0);
 }
 
+// A reference keeps its base object beside its type: every kind with and
+// without a base, each copied, moved and released, gives back what it was
+// made of and counts the base exactly once per holder.
+TEST_F(Objects, ReferencesKeepTheirTypeBaseAndKey)
+{
+    ES_NativeObject* o = NewObject();
+    JS_Value holder = JS_Value::Object(o);
+    JS_Identifier* name = Name("key");
+    name->AddRef();  // held past the references made of it
+    struct Case {
+        const char* what;
+        bool has_base;
+        bool by_index;
+        uint32_t index;
+    };
+    const Case cases[] = {
+        {"named", true, false, 0},
+        {"unresolved", false, false, 0},
+        {"index_0", true, true, 0},
+        {"index_max", true, true, 0xffffffffu},
+        {"index_without_base", false, true, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t base_count = o->RefCount();
+        ES_Object* base = c.has_base ? o : nullptr;
+        JS_Value ref;
+        if (c.by_index)
+            ref.SetIndexReference(base, c.index);
+        else
+            ref.SetReference(base, name);
+        EXPECT_TRUE(ref.IsReference());
+        EXPECT_TRUE(ref.HoldsReferences());
+        EXPECT_FALSE(ref.IsObject() || ref.IsString() || ref.IsNumber() || ref.IsUndefined());
+        EXPECT_EQ(ref.GetType(), c.by_index ? JS_Value::IS_ARRAY_REFERENCE : JS_Value::IS_REFERENCE);
+        EXPECT_EQ(ref.GetBase(), base);
+        if (c.by_index)
+            EXPECT_EQ(ref.GetPropertyIndex(), c.index);
+        else
+            EXPECT_EQ(ref.GetPropertyName(), name);
+        EXPECT_EQ(o->RefCount(), base_count + (c.has_base ? 1 : 0));
+        {
+            JS_Value copy = ref;
+            EXPECT_EQ(copy.GetBase(), base);
+            EXPECT_EQ(copy.GetType(), ref.GetType());
+            EXPECT_EQ(o->RefCount(), base_count + (c.has_base ? 2 : 0));
+            JS_Value moved = std::move(copy);
+            EXPECT_TRUE(copy.IsUndefined());
+            EXPECT_EQ(moved.GetBase(), base);
+            EXPECT_EQ(o->RefCount(), base_count + (c.has_base ? 2 : 0));
+        }
+        ref.SetNumber(2);
+        EXPECT_TRUE(ref.IsNumber());
+        EXPECT_FALSE(ref.IsReference());
+        EXPECT_EQ(ref.GetNumber(), 2);
+        EXPECT_EQ(o->RefCount(), base_count);
+    }
+    name->Release();
+}
+
 TEST_F(Objects, IndexedPropertiesStaySortedByUnsignedIndex)
 {
     ES_NativeObject* o = NewObject();

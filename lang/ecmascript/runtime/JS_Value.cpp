@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 
+// A reference keeps its base object in the bits above the type.
+static_assert(alignof(ES_Object) > JS_Value::IS_ARRAY_REFERENCE, "objects leave the type bits free");
+
 const double ES_NaN = std::numeric_limits<double>::quiet_NaN();
 const double ES_Infinity = std::numeric_limits<double>::infinity();
 
@@ -24,17 +27,17 @@ const JS_Value& JS_UndefinedValue()
 JS_Value& JS_Value::AssignCounted(const JS_Value& other)
 {
     // The common case: an object copied over a value that holds nothing.
-    if (other.value_type == IS_OBJECT && !HoldsReferences()) {
+    if (other.word == IS_OBJECT && !HoldsReferences()) {
         other.u.object->AddRef();
-        value_type = IS_OBJECT;
+        word = IS_OBJECT;
         u = other.u;
         return *this;
     }
     other.AddContentRefs();
     JS_Value old;
-    old.value_type = value_type;
+    old.word = word;
     old.u = u;
-    value_type = other.value_type;
+    word = other.word;
     u = other.u;
     return *this;  // `old` releases the previous content last
 }
@@ -69,7 +72,7 @@ JS_Value JS_Value::Object(ES_Object* object)
 
 void JS_Value::AddContentRefs() const
 {
-    switch (value_type) {
+    switch (GetType()) {
     case IS_STRING:
         if (u.string)
             u.string->AddRef();
@@ -78,14 +81,14 @@ void JS_Value::AddContentRefs() const
         u.object->AddRef();
         break;
     case IS_REFERENCE:
-        if (u.reference.base)
-            u.reference.base->AddRef();
-        if (u.reference.name)
-            u.reference.name->AddRef();
+        if (ES_Object* base = GetBase())
+            base->AddRef();
+        if (u.name)
+            u.name->AddRef();
         break;
     case IS_ARRAY_REFERENCE:
-        if (u.reference.base)
-            u.reference.base->AddRef();
+        if (ES_Object* base = GetBase())
+            base->AddRef();
         break;
     default:
         break;
@@ -94,9 +97,10 @@ void JS_Value::AddContentRefs() const
 
 void JS_Value::ReleaseContent()
 {
-    uint32_t type = value_type;
+    uint32_t type = GetType();
+    ES_Object* base = GetBase();
     Payload p = u;
-    value_type = IS_UNDEFINED;
+    word = IS_UNDEFINED;
     switch (type) {
     case IS_STRING:
         if (p.string)
@@ -106,14 +110,14 @@ void JS_Value::ReleaseContent()
         p.object->Release();
         break;
     case IS_REFERENCE:
-        if (p.reference.name)
-            p.reference.name->Release();
-        if (p.reference.base)
-            p.reference.base->Release();
+        if (p.name)
+            p.name->Release();
+        if (base)
+            base->Release();
         break;
     case IS_ARRAY_REFERENCE:
-        if (p.reference.base)
-            p.reference.base->Release();
+        if (base)
+            base->Release();
         break;
     default:
         break;
@@ -125,7 +129,7 @@ void JS_Value::SetString(ES_StringBuffer* string)
     if (string)
         string->AddRef();
     ReleaseContent();
-    value_type = IS_STRING;
+    word = IS_STRING;
     u.string = string;
 }
 
@@ -147,7 +151,7 @@ void JS_Value::SetObject(ES_Object* object)
     }
     object->AddRef();
     ReleaseContent();
-    value_type = IS_OBJECT;
+    word = IS_OBJECT;
     u.object = object;
 }
 
@@ -158,9 +162,8 @@ void JS_Value::SetReference(ES_Object* base, JS_Identifier* name)
     if (name)
         name->AddRef();
     ReleaseContent();
-    value_type = IS_REFERENCE;
-    u.reference.base = base;
-    u.reference.name = name;
+    word = reinterpret_cast<uintptr_t>(base) | IS_REFERENCE;
+    u.name = name;
 }
 
 void JS_Value::SetIndexReference(ES_Object* base, uint32_t index)
@@ -168,9 +171,8 @@ void JS_Value::SetIndexReference(ES_Object* base, uint32_t index)
     if (base)
         base->AddRef();
     ReleaseContent();
-    value_type = IS_ARRAY_REFERENCE;
-    u.reference.base = base;
-    u.reference.index = index;
+    word = reinterpret_cast<uintptr_t>(base) | IS_ARRAY_REFERENCE;
+    u.index = index;
 }
 
 void JS_Value::SetUnresolvedReference(JS_Identifier* name)
@@ -180,12 +182,12 @@ void JS_Value::SetUnresolvedReference(JS_Identifier* name)
 
 const char* JS_Value::GetStringText() const
 {
-    return value_type == IS_STRING && u.string ? u.string->Text() : "";
+    return word == IS_STRING && u.string ? u.string->Text() : "";
 }
 
 uint32_t JS_Value::GetStringLength() const
 {
-    return value_type == IS_STRING && u.string ? u.string->Length() : 0;
+    return word == IS_STRING && u.string ? u.string->Length() : 0;
 }
 
 namespace {
@@ -222,7 +224,7 @@ double JS_Value::Integer() const
 
 void JS_Value::Print(ES_StringBuffer& buffer) const
 {
-    switch (value_type) {
+    switch (GetType()) {
     case IS_UNDEFINED:
         buffer.Append("undefined");
         break;

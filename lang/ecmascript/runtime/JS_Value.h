@@ -29,17 +29,17 @@ public:
     };
 
     JS_Value() = default;
-    JS_Value(const JS_Value& other) : value_type(other.value_type), u(other.u)
+    JS_Value(const JS_Value& other) : word(other.word), u(other.u)
     {
         if (HoldsReferences())
             AddContentRefs();
     }
-    JS_Value(JS_Value&& other) noexcept : value_type(other.value_type), u(other.u) { other.value_type = IS_UNDEFINED; }
+    JS_Value(JS_Value&& other) noexcept : word(other.word), u(other.u) { other.word = IS_UNDEFINED; }
     JS_Value& operator=(const JS_Value& other)
     {
         // Primitives hold nothing: they are copied without any counting.
         if (!HoldsReferences() && !other.HoldsReferences()) {
-            value_type = other.value_type;
+            word = other.word;
             u = other.u;
             return *this;
         }
@@ -49,9 +49,9 @@ public:
     {
         if (this != &other) {
             JS_Value old(static_cast<JS_Value&&>(*this));  // releases the previous content last
-            value_type = other.value_type;
+            word = other.word;
             u = other.u;
-            other.value_type = IS_UNDEFINED;
+            other.word = IS_UNDEFINED;
         }
         return *this;
     }
@@ -67,24 +67,25 @@ public:
     static JS_Value String(const char* text);
     static JS_Value Object(ES_Object* object);
 
-    uint32_t GetType() const { return value_type; }
-    bool IsUndefined() const { return value_type == IS_UNDEFINED; }
-    bool IsNull() const { return value_type == IS_NULL; }
-    bool IsBoolean() const { return value_type == IS_BOOLEAN; }
-    bool IsNumber() const { return value_type == IS_NUMBER; }
-    bool IsString() const { return value_type == IS_STRING; }
-    bool IsObject() const { return value_type == IS_OBJECT; }
-    bool IsReference() const { return value_type == IS_REFERENCE || value_type == IS_ARRAY_REFERENCE; }
+    uint32_t GetType() const { return uint32_t(word & kTypeMask); }
+    bool IsUndefined() const { return word == IS_UNDEFINED; }
+    bool IsNull() const { return word == IS_NULL; }
+    bool IsBoolean() const { return word == IS_BOOLEAN; }
+    bool IsNumber() const { return word == IS_NUMBER; }
+    bool IsString() const { return word == IS_STRING; }
+    bool IsObject() const { return word == IS_OBJECT; }
+    // Types 6 and 7 are the only ones with both of these bits.
+    bool IsReference() const { return (word & IS_REFERENCE) == IS_REFERENCE; }
     // Strings, objects and references hold counted records; the other types
     // hold nothing.
-    bool HoldsReferences() const { return value_type >= IS_STRING; }
+    bool HoldsReferences() const { return word >= IS_STRING; }
 
     // Types 0 and 1 only (undefined, null).
     void SetType(uint32_t type)
     {
         if (HoldsReferences())
             ReleaseContent();
-        value_type = type == IS_NULL ? IS_NULL : IS_UNDEFINED;
+        word = type == IS_NULL ? IS_NULL : IS_UNDEFINED;
     }
     void SetUndefined() { SetType(IS_UNDEFINED); }
     void SetNull() { SetType(IS_NULL); }
@@ -92,14 +93,14 @@ public:
     {
         if (HoldsReferences())
             ReleaseContent();
-        value_type = IS_BOOLEAN;
+        word = IS_BOOLEAN;
         u.boolean = b ? 1 : 0;
     }
     void SetNumber(double d)
     {
         if (HoldsReferences())
             ReleaseContent();
-        value_type = IS_NUMBER;
+        word = IS_NUMBER;
         u.number = d;
     }
     // Holds the record (adds a reference); null gives the empty string.
@@ -120,9 +121,9 @@ public:
     const char* GetStringText() const;
     uint32_t GetStringLength() const;
     ES_Object* GetObject() const { return u.object; }
-    ES_Object* GetBase() const { return u.reference.base; }
-    JS_Identifier* GetPropertyName() const { return u.reference.name; }
-    uint32_t GetPropertyIndex() const { return u.reference.index; }
+    ES_Object* GetBase() const { return reinterpret_cast<ES_Object*>(word & ~uintptr_t(kTypeMask)); }
+    JS_Identifier* GetPropertyName() const { return u.name; }
+    uint32_t GetPropertyIndex() const { return u.index; }
 
     // Number values only: the language's 32-bit integer conversions (NaN and
     // the infinities give 0, other numbers are truncated toward zero and
@@ -154,21 +155,23 @@ private:
     int32_t Int32Slow() const;
     uint32_t Uint32Slow() const;
 
-    uint32_t value_type = IS_UNDEFINED;
+    // The type in the low three bits. For a reference the bits above hold
+    // its base object (objects are at least 8-aligned; null when
+    // unresolved); for every other type they are zero, so that the type
+    // tests compare the whole word. Sixteen bytes a value in all.
+    static constexpr uintptr_t kTypeMask = 7;
+    uintptr_t word = IS_UNDEFINED;
     union Payload {
         uint32_t boolean;
         double number;
         ES_StringBuffer* string;
         ES_Object* object;
-        struct {
-            ES_Object* base;
-            union {
-                JS_Identifier* name;
-                uint32_t index;
-            };
-        } reference;
+        JS_Identifier* name;  // of a reference
+        uint32_t index;       // of an array reference
     } u {};
 };
+
+static_assert(sizeof(JS_Value) == 16, "a value is a type word and a payload");
 
 // One shared undefined value for the life of the program.
 const JS_Value& JS_UndefinedValue();
