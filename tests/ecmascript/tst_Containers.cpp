@@ -39,6 +39,30 @@ TEST(Stack, GrowsByDoublingAndKeepsASpareAboveTheTop)
         EXPECT_EQ(stack[i], int(i + 1));
 }
 
+// Tables past the size from which blocks are mapped on their own: every
+// entry survives each growth, and the blocks go back (ASan, or a crash on a
+// wrong unmapping, would show a mismatch).
+TEST(Containers, LargeTablesKeepTheirEntriesThroughGrowth)
+{
+    NewStack<JS_Value> values;
+    const uint32_t n = 100000;  // 1.6 MB of values, grown through several mapped blocks
+    for (uint32_t i = 0; i < n; ++i)
+        ASSERT_EQ(values.Push(JS_Value::Number(double(i))), 1);
+    ASSERT_EQ(values.Size(), n);
+    for (uint32_t i = 0; i < n; i += 997)
+        EXPECT_EQ(values[i].GetNumber(), double(i)) << i;
+    EXPECT_EQ(values.Top().GetNumber(), double(n - 1));
+    const std::size_t sizes[] = {kPooledBlockLimit, 128 * 1024 - 1, 128 * 1024, 128 * 1024 + 1, 3 * 1024 * 1024};
+    for (std::size_t size : sizes) {
+        auto* block = static_cast<unsigned char*>(ES_MallocSized(size));
+        ASSERT_NE(block, nullptr) << size;
+        block[0] = 1;
+        block[size - 1] = 2;
+        EXPECT_EQ(block[0] + block[size - 1], 3);
+        ES_FreeSized(block, size);
+    }
+}
+
 TEST(Stack, PopResetsTheSlotSoTheNextPushSeesABlankElement)
 {
     Stack<JS_State> states;

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace {
 long g_successes_left = -1;
 
@@ -53,8 +55,29 @@ std::size_t ClassOf(std::size_t n)
     return (n - 1) / kGranule;
 }
 
+// Sized blocks from this size on are mapped on their own and unmapped when
+// freed, so that the pages of a large table go back as soon as the table
+// grows or dies. The C allocator would serve them from its heap once it had
+// seen such a block freed, where a freed table's pages stay resident.
+constexpr std::size_t kMappedBlockSize = 128 * 1024;
+
+bool IsMapped(std::size_t n)
+{
+    return kPooling && n >= kMappedBlockSize;
+}
+
+std::size_t MappedLength(std::size_t n)
+{
+    constexpr std::size_t kPage = 4096;
+    return (n + kPage - 1) & ~(kPage - 1);
+}
+
 void* Take(std::size_t n)
 {
+    if (IsMapped(n)) {
+        void* block = mmap(nullptr, MappedLength(n), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return block == MAP_FAILED ? nullptr : block;
+    }
     std::size_t c = ClassOf(n);
     if (c == kClassCount)
         return std::malloc(n);
@@ -100,6 +123,10 @@ void ES_FreeSized(void* block, std::size_t n)
 {
     if (!block)
         return;
+    if (IsMapped(n)) {
+        munmap(block, MappedLength(n));
+        return;
+    }
     std::size_t c = ClassOf(n);
     if (c == kClassCount || g_classes[c].count >= kClassLimits.blocks[c]) {
         std::free(block);

@@ -15,7 +15,8 @@ void ES_Free(void* block);
 // tables every call makes and drops do not go through the general allocator
 // each time. ES_MallocSized obeys the failure hook as ES_Malloc does; object
 // storage (ES_AllocateObject) never did and does not. Give a block back with
-// the size it was asked for.
+// the size it was asked for. Blocks of 128 KB and more are mapped pages of
+// their own, returned to the system when freed.
 void* ES_MallocSized(std::size_t n);
 void ES_FreeSized(void* block, std::size_t n);
 void* ES_AllocateObject(std::size_t n);
