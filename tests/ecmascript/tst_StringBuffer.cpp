@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -109,6 +111,59 @@ TEST(StringBuffer, FailedGrowthKeepsTheText)
     EXPECT_STREQ(buffer.Text(), "keep");
     EXPECT_EQ(buffer.Length(), 4u);
     EXPECT_EQ(copy.RawText(), nullptr);
+}
+
+// Records for string values hold their first text in their own block; the
+// text can still grow (it moves out of the block) and the record is freed
+// with its block however it was made.
+TEST(StringBuffer, RecordsMadeWithTheirTextGrowAndFree)
+{
+    const struct {
+        const char* what;
+        const char* first;
+        uint32_t first_length;
+        const char* second;
+        uint32_t second_length;
+        const char* joined;
+    } cases[] = {
+        {"both", "ab", 2, "cde", 3, "abcde"},
+        {"first_only", "abc", 3, "", 0, "abc"},
+        {"second_only", "", 0, "xy", 2, "xy"},
+        {"empty", "", 0, "", 0, ""},
+        {"stops_at_the_length", "abcdef", 2, "xyz", 1, "abx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ES_StringBuffer* record = ES_StringBuffer::MakeJoined(c.first, c.first_length, c.second, c.second_length);
+        ASSERT_NE(record, nullptr);
+        record->AddRef();
+        ASSERT_NE(record->RawText(), nullptr);
+        EXPECT_STREQ(record->Text(), c.joined);
+        EXPECT_EQ(record->Length(), std::strlen(c.joined));
+        EXPECT_EQ(record->Capacity(), record->Length() + 1);  // exactly the text
+        const std::string grown = std::string(c.joined) + std::string(300, 'g');
+        EXPECT_EQ(record->Append(std::string(300, 'g').c_str()), 1);
+        EXPECT_STREQ(record->Text(), grown.c_str());
+        record->Release();  // ASan reports a free of the wrong block or a leak
+    }
+    ES_StringBuffer* made = ES_StringBuffer::Make("text");
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->Text(), "text");
+    delete made;  // an unreferenced record is deleted as the parser does
+}
+
+TEST(StringBuffer, RecordsWithoutMemoryForTheirTextHaveNone)
+{
+    ES_SetAllocationFailureAfter(0);
+    ES_StringBuffer* joined = ES_StringBuffer::MakeJoined("ab", 2, "cd", 2);
+    ES_StringBuffer* made = ES_StringBuffer::Make("abc");
+    ES_SetAllocationFailureAfter(-1);
+    for (ES_StringBuffer* record : {joined, made}) {
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->RawText(), nullptr);
+        EXPECT_STREQ(record->Text(), "");
+        delete record;
+    }
 }
 
 TEST(StringBuffer, CountedRecordsFreeAtTheLastRelease)

@@ -5,6 +5,7 @@
 #include "lang/ecmascript/runtime/ES_Memory.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,7 @@ ES_StringBuffer::ES_StringBuffer(const char* source)
     std::size_t n = std::strlen(source);
     if (n > kMaxLength)
         return;
-    text = static_cast<char*>(ES_Malloc(n + 1));
+    text = static_cast<char*>(ES_MallocSized(n + 1));
     if (!text)
         return;
     std::memcpy(text, source, n + 1);
@@ -25,7 +26,7 @@ ES_StringBuffer::ES_StringBuffer(const char* source)
 
 ES_StringBuffer::ES_StringBuffer(int32_t number)
 {
-    text = static_cast<char*>(ES_Malloc(16));
+    text = static_cast<char*>(ES_MallocSized(16));
     if (!text)
         return;
     capacity = 16;
@@ -37,7 +38,7 @@ ES_StringBuffer::ES_StringBuffer(const char* bytes, uint32_t count)
 {
     if (count > kMaxLength)
         return;
-    text = static_cast<char*>(ES_Malloc(std::size_t(count) + 1));
+    text = static_cast<char*>(ES_MallocSized(std::size_t(count) + 1));
     if (!text)
         return;
     if (count)
@@ -51,7 +52,7 @@ ES_StringBuffer::ES_StringBuffer(const ES_StringBuffer& other)
 {
     if (other.capacity == 0 || !other.text)
         return;
-    text = static_cast<char*>(ES_Malloc(other.capacity));
+    text = static_cast<char*>(ES_MallocSized(other.capacity));
     if (!text)
         return;  // no memory: the copy has no text
     std::memcpy(text, other.text, std::size_t(other.length) + 1);
@@ -61,17 +62,65 @@ ES_StringBuffer::ES_StringBuffer(const ES_StringBuffer& other)
 
 ES_StringBuffer::~ES_StringBuffer()
 {
-    ES_Free(text);
+    if (!TextInBlock())
+        ES_FreeSized(text, capacity);
+}
+
+void* ES_StringBuffer::operator new(std::size_t n, const std::nothrow_t&) noexcept
+{
+    return std::malloc(n);
+}
+
+void ES_StringBuffer::operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+ES_StringBuffer* ES_StringBuffer::MakeInBlock(uint32_t room)
+{
+    // The block comes from ES_Malloc, like the separate text it replaces, so
+    // that the failure hook sees one allocation per text as before.
+    void* block = ES_Malloc(sizeof(ES_StringBuffer) + room);
+    if (!block)
+        return new (std::nothrow) ES_StringBuffer();
+    auto* record = ::new (block) ES_StringBuffer();
+    record->in_block = true;
+    record->text = reinterpret_cast<char*>(record + 1);
+    record->capacity = room;
+    record->text[0] = '\0';
+    return record;
 }
 
 ES_StringBuffer* ES_StringBuffer::Make(const char* source)
 {
-    return new (std::nothrow) ES_StringBuffer(source);
+    if (!source)
+        return new (std::nothrow) ES_StringBuffer();
+    std::size_t n = std::strlen(source);
+    if (n > kMaxLength)
+        return new (std::nothrow) ES_StringBuffer();
+    return Make(source, uint32_t(n));
 }
 
 ES_StringBuffer* ES_StringBuffer::Make(const char* bytes, uint32_t count)
 {
-    return new (std::nothrow) ES_StringBuffer(bytes, count);
+    return MakeJoined(bytes, count, nullptr, 0);
+}
+
+ES_StringBuffer* ES_StringBuffer::MakeJoined(const char* bytes, uint32_t count, const char* bytes2, uint32_t count2)
+{
+    uint64_t total = uint64_t(count) + count2;
+    if (total > kMaxLength)
+        return new (std::nothrow) ES_StringBuffer();
+    ES_StringBuffer* record = MakeInBlock(uint32_t(total + 1));
+    if (!record || !record->text)
+        return record;
+    if (count)
+        std::memcpy(record->text, bytes, count);
+    if (count2)
+        std::memcpy(record->text + count, bytes2, count2);
+    record->length = uint32_t(total);
+    record->text[total] = '\0';
+    return record;
 }
 
 ES_StringBuffer* ES_StringBuffer::MakeCopy(const ES_StringBuffer& other)
@@ -88,7 +137,7 @@ int ES_StringBuffer::Reallocate(uint32_t n, bool keep)
     uint64_t wanted = uint64_t(capacity) + n;
     if (wanted > kMaxLength + 1)
         wanted = kMaxLength + 1;
-    auto* block = static_cast<char*>(ES_Malloc(std::size_t(wanted)));
+    auto* block = static_cast<char*>(ES_MallocSized(std::size_t(wanted)));
     if (!block)
         return 0;
     if (keep && text && length)
@@ -97,7 +146,8 @@ int ES_StringBuffer::Reallocate(uint32_t n, bool keep)
         block[0] = '\0';
     if (!keep)
         length = 0;
-    ES_Free(text);
+    if (!TextInBlock())
+        ES_FreeSized(text, capacity);
     text = block;
     capacity = uint32_t(wanted);
     return 1;

@@ -2,7 +2,9 @@
 // The engine's one string type: counted 8-bit text that string values share and that printers and messages grow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 // 8-bit text, counted in bytes and always NUL-terminated once it holds text.
 // A string value holds a counted reference to its buffer and never changes
@@ -26,10 +28,20 @@ public:
     ~ES_StringBuffer();
 
     // Makes counted records for string values (reference count 0); null
-    // when no memory is available for the record itself.
+    // when no memory is available for the record itself. Make and MakeJoined
+    // put the record and its text in one block of exactly the text's size
+    // (one allocation, no room to spare); when that block cannot be had the
+    // record is made alone and has no text, as when its text alone failed.
     static ES_StringBuffer* Make(const char* text);
     static ES_StringBuffer* Make(const char* bytes, uint32_t length);
+    // The first text followed by the second (length and length2 bytes).
+    static ES_StringBuffer* MakeJoined(const char* bytes, uint32_t length, const char* bytes2, uint32_t length2);
     static ES_StringBuffer* MakeCopy(const ES_StringBuffer& other);
+
+    // Records of string values come from the C allocator, so that a record
+    // made with its text in one block is freed by the same delete.
+    static void* operator new(std::size_t n, const std::nothrow_t&) noexcept;
+    static void operator delete(void* block) noexcept;
 
     // The text; the empty text when nothing was ever stored.
     const char* Text() const { return text ? text : ""; }
@@ -75,8 +87,16 @@ private:
     void ReleaseLast();
     int Reallocate(uint32_t n, bool keep);
 
+    // Makes a record in a block with room for `room` bytes of text after
+    // it; null without memory.
+    static ES_StringBuffer* MakeInBlock(uint32_t room);
+    // The text is the one stored in the record's own block (never freed
+    // apart from the record).
+    bool TextInBlock() const { return in_block && text == reinterpret_cast<const char*>(this + 1); }
+
     char* text = nullptr;
     uint32_t length = 0;
     uint32_t capacity = 0;
     uint32_t ref_count = 0;
+    bool in_block = false;  // made by MakeInBlock: the first text follows the record
 };

@@ -67,8 +67,9 @@ int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
                 return r;
             return ES_NORMAL_VALUE;
         }
-        ES_StringBuffer* joined = ES_StringBuffer::Make(v[3].GetStringText(), v[3].GetStringLength());
-        if (joined && !joined->Append(v[4].GetStringText(), v[4].GetStringLength())) {
+        ES_StringBuffer* joined = ES_StringBuffer::MakeJoined(v[3].GetStringText(), v[3].GetStringLength(),
+                                                              v[4].GetStringText(), v[4].GetStringLength());
+        if (joined && !joined->RawText()) {
             delete joined;
             joined = nullptr;
         }
