@@ -57,6 +57,38 @@ JS_Value Piece(const JS_Value& text, int32_t start, int32_t end)
     return piece;
 }
 
+// The matches of one global match: equal short matches share one string
+// record, so that a text of many repeated words keeps one record per
+// distinct word rather than one per match. A shared record is never changed
+// in place (appends copy a record that more than one value holds), so
+// nothing can tell the shared values from copies.
+class MatchPieces {
+public:
+    JS_Value Get(const JS_Value& text, int32_t start, int32_t end)
+    {
+        if (start < 0 || end - start > kLongestShared)
+            return Piece(text, start, end);
+        const char* bytes = text.GetStringText() + start;
+        uint32_t length = uint32_t(end - start);
+        uint32_t hash = 2166136261u;
+        for (uint32_t i = 0; i < length; ++i)
+            hash = (hash ^ uint8_t(bytes[i])) * 16777619u;
+        JS_Value& slot = slots[hash % kSlots];
+        if (slot.IsString() && slot.GetStringLength() == length &&
+            std::memcmp(slot.GetStringText(), bytes, length) == 0)
+            return slot;
+        JS_Value piece = Piece(text, start, end);
+        if (piece.GetString() && piece.GetString()->RawText())
+            slot = piece;
+        return piece;
+    }
+
+private:
+    static constexpr int32_t kLongestShared = 32;
+    static constexpr uint32_t kSlots = 64;
+    JS_Value slots[kSlots];
+};
+
 JS_Value NewText()
 {
     JS_Value text;
@@ -156,6 +188,7 @@ int ES_StringMatch(ES_Context* context, JS_State& caller, JS_State& state, int)
     JS_Value array_value = JS_Value::Object(array);
     ES_PutLastIndex(context, regexp, 0);
     uint32_t n = 0;
+    MatchPieces pieces;
     for (;;) {
         int r = ES_RegExpExec(context, state, regexp, subject, captures);
         if (r < 0)
@@ -164,7 +197,7 @@ int ES_StringMatch(ES_Context* context, JS_State& caller, JS_State& state, int)
             break;
         if (captures[1] == captures[0])
             ES_PutLastIndex(context, regexp, captures[1] + 1);
-        array->PutIndex(n++, Piece(subject, captures[0], captures[1]), array, false, false, false);
+        array->PutIndex(n++, pieces.Get(subject, captures[0], captures[1]), array, false, false, false);
     }
     return ES_ReturnValue(state, n ? array_value : null_value);
 }
