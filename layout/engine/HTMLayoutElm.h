@@ -124,8 +124,10 @@ public:
     // left and right margins go to the out values, widthGiven is false for an auto width.
     // For an absolutely positioned element `absoluteLeft` (when given) gets the solved left
     // offset from the container's padding edge.
+    // Floats, tables, rules and blocks of atomic content look for room beside the floats first:
+    // one that does not fit goes below them (its float clearance).
     int ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight, bool* widthGiven,
-                     int* absoluteLeft = nullptr) const;
+                     int* absoluteLeft = nullptr);
     // Positioned elements. The box the offsets of a positioned element with a z-index refer
     // to: the nearest positioned level with a z-index (the root box without one); the offsets
     // of relatively positioned levels on the way are added to *top and *left.
@@ -212,9 +214,11 @@ public:
     void ClearFloats(HTMLayoutInfo& info, bool addLine, bool once);
     HTMLayoutElm* GetFloatContainer(HTMLayoutInfo& info);
     void PlaceFloat(HTMLayoutInfo& info);
-    // The room between the floats at (y, height) from the edges given; when it is narrower than
-    // `needed`, the float clearance moves below the floats in the way. The room's width.
-    int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop, int page);
+    // The room between the floats at (y, height) from the edges given in *left and *right (absolute
+    // x); when it is narrower than `needed`, the float clearance moves below the floats in the way
+    // and the room is looked for there. The edges of the room go back in *left and *right; answers
+    // its width.
+    int FitWidthBesideFloats(int32_t y, int32_t height, int needed, int* left, int* right, bool drop, int page);
     // Whether a float of `width` fits beside the open line; else the line is closed first.
     void FitFloatBesideLine(HTMLayoutInfo& info, bool forced, int width, int side);
 

@@ -291,15 +291,18 @@ void HTMLayoutElm::PlaceFloat(HTMLayoutInfo& info)
         r->floatList = c->floatList;
 }
 
-int HTMLayoutElm::FitWidthBesideFloats(int32_t y, int32_t height, int needed, int left, int right, bool drop, int page)
+int HTMLayoutElm::FitWidthBesideFloats(int32_t y, int32_t height, int needed, int* left, int* right, bool drop,
+                                       int page)
 {
-    int l = left;
-    int r = right;
+    const int startLeft = *left;
+    const int startRight = *right;
+    int l = startLeft;
+    int r = startRight;
     for (int guard = 0; floatList && !floatList->Empty() && guard < 100000; ++guard) {
         int fl = -1, fr = -1;
         GetFloatEdges(y, height, drop, page, &fl, &fr);
-        l = left;
-        r = right;
+        l = startLeft;
+        r = startRight;
         const bool leftMoved = fl >= 0 && fl > l;
         const bool rightMoved = fr >= 0 && fr < r;
         if (leftMoved)
@@ -322,6 +325,8 @@ int HTMLayoutElm::FitWidthBesideFloats(int32_t y, int32_t height, int needed, in
         floatClearance = std::max(floatClearance, below);
         y = below;
     }
+    *left = l;
+    *right = r;
     return r - l;
 }
 

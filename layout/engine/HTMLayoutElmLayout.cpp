@@ -156,17 +156,41 @@ void FitInto16Bits(const HTMLayoutProps& s, int* outer, int* left, int* right)
     *right = static_cast<int>(r);
 }
 
+// Floats, tables, rules and blocks of atomic content must not overlap floats.
+bool AvoidsFloats(const HTMLayoutElm& level)
+{
+    const HTMLayoutProps& s = level.style;
+    if (level.IsAbsolutelyPositioned())
+        return false;
+    return s.floatValue == kFloatLeft || s.floatValue == kFloatRight || s.display == kDisplayTable || level.atomic ||
+        (level.element && level.element->Type() == HE_HR);
+}
+
+// Where a box made now in `box` starts: below its last closed child in the flow (an open line
+// does not count: a float made beside it stands at its top), else at the top insets.
+int32_t NextPlacedY(const LayoutBox* box)
+{
+    const LayoutBox* previous = box->GetLastChildBox();
+    while (previous && (previous->IsOutOfFlow() || !previous->IsClosed()))
+        previous = previous->GetPrevBox();
+    if (previous)
+        return previous->GetY() + previous->GetHeight();
+    int top = 0, left = 0, right = 0, bottom = 0;
+    box->GetInsets(&top, &left, &right, &bottom);
+    return top;
+}
+
 }  // namespace
 
 int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, int* usedLeft, int* usedRight,
-                               bool* widthGiven, int* absoluteLeft) const
+                               bool* widthGiven, int* absoluteLeft)
 {
     const HTMLayoutProps& s = style;
     const bool absolute = IsAbsolutelyPositioned();
     const bool floats = s.floatValue == kFloatLeft || s.floatValue == kFloatRight;
     // Widths and margins are computed in 32 bits; the stored values are clamped later. An
     // absolutely positioned box fills the container's padding box, others its content.
-    const int cw = !container ? 0 : absolute ? PaddingBoxWidth(container) : container->GetFreeWidth();
+    int cw = !container ? 0 : absolute ? PaddingBoxWidth(container) : container->GetFreeWidth();
     const int insets = NonNegative(s.paddingLeft) + NonNegative(s.paddingRight) +
         NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
     const bool leftAuto = (s.styleFlags[0] & HTMLayoutProps::kMarginLeftAuto) != 0;
@@ -178,26 +202,36 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         maxWidth = minWidth;
 
     int specified = IsAutoWidth(s.width) ? INT_MIN : ResolvePercent(s.width, cw);
-    // A float without a width takes half its container (it is not shrunk to its content).
-    if (floats && !absolute && specified == INT_MIN)
-        specified = cw / 2;
-    // Tables, rules and blocks of atomic content do not overlap floats: the floats' edges at
-    // the container's content bottom become minimum margins.
+    // Floats, tables, rules and blocks of atomic content do not overlap floats: the room
+    // between the floats where the box starts is looked for (below the floats in the way when
+    // the box does not fit); for a float it is the width it may take, for the others the
+    // floats' edges become minimum margins.
     int minLeft = 0, minRight = 0;
-    const bool avoidsFloats =
-        !absolute && !floats && (s.display == kDisplayTable || atomic || (element && element->Type() == HE_HR));
-    if (avoidsFloats && container && floatList && !floatList->Empty()) {
+    if (AvoidsFloats(*this) && container && floatList && !floatList->Empty()) {
         int top = 0, insetLeft = 0, insetRight = 0, bottom = 0;
         container->GetInsets(&top, &insetLeft, &insetRight, &bottom);
         const int contentLeft = container->GetAbsX() + insetLeft;
-        const int32_t y = container->GetAbsY() + container->GetNextY();
-        int edgeLeft = -1, edgeRight = -1;
-        const_cast<HTMLayoutElm*>(this)->GetFloatEdges(y, 1, false, info.pageIndex, &edgeLeft, &edgeRight);
-        if (edgeLeft >= 0)
+        int32_t y = container->GetAbsY() + NextPlacedY(container);
+        if (floats && floatClearance > y)
+            y = floatClearance;
+        // An auto width needs no room of its own; negative margins give some back.
+        const int64_t needed = int64_t(insets) + (specified == INT_MIN ? 0 : std::max(specified, 0)) +
+            std::min(MarginValue(s.marginLeft), 0) + std::min(MarginValue(s.marginRight), 0);
+        int edgeLeft = contentLeft;
+        int edgeRight = contentLeft + cw;
+        const int32_t height = s.height != HTMLayoutProps::kUnsetHeight && s.height > 0 ? s.height : 0;
+        FitWidthBesideFloats(y, height, static_cast<int>(std::clamp<int64_t>(needed, 0, INT_MAX)), &edgeLeft,
+                             &edgeRight, false, info.pageIndex);
+        if (floats) {
+            cw = std::max(edgeRight - edgeLeft, 0);
+        } else {
             minLeft = std::max(0, edgeLeft - contentLeft);
-        if (edgeRight >= 0)
             minRight = std::max(0, contentLeft + cw - edgeRight);
+        }
     }
+    // A float without a width takes half the room it has (it is not shrunk to its content).
+    if (floats && !absolute && specified == INT_MIN)
+        specified = cw / 2;
     int left = 0, right = 0, width = 0, offset = 0;
     for (int round = 0; round < 3; ++round) {
         left = MarginValue(s.marginLeft);
@@ -365,8 +399,10 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     auto* made =
         new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p, floats || absolute, true);
     LayoutProperties::Release(p);
-    // A float does not start above the clearance it was given.
-    if (floats && floatClearance >= 0 && container && floatClearance - container->GetAbsY() > made->GetY()) {
+    // A box that avoids floats does not start above the clearance it was given (below the
+    // floats it does not fit beside).
+    if (AvoidsFloats(*this) && floatClearance >= 0 && container &&
+        floatClearance - container->GetAbsY() > made->GetY()) {
         made->SetY(floatClearance - container->GetAbsY());
         if (LayoutProperties* full = made->GetLayoutProperties())
             full->minY = made->GetY();

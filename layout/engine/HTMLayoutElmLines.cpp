@@ -142,8 +142,11 @@ void HTMLayoutElm::CloseLineBox(HTMLayoutInfo& info, HTMLayoutElm* owner, Layout
     line->Close();
     const int u = line->GetWidth();
     if (LayoutBox* next = line->GetNextBox()) {
-        if (line->GetHeight() != h0 && next->GetY() >= line->GetY() + h0)
-            next->SetY(next->GetY() + line->GetHeight() - h0);
+        // A box placed below the line follows its bottom, unless aligning the line that grew
+        // has already moved it there.
+        const int32_t h1 = line->GetHeight();
+        if (h1 != h0 && next->GetY() >= line->GetY() + h0 && (h1 < h0 || next->GetY() < line->GetY() + h1))
+            next->SetY(next->GetY() + h1 - h0);
     }
     int align = owner ? owner->style.textAlign : 0;
     if (forced && align == kTextAlignJustify)
@@ -251,9 +254,9 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
     // 10. Floats beside the line: below them when the room is too narrow, else narrowed.
     if (floatList && !floatList->Empty()) {
         const int32_t y = line->GetAbsY();
-        const int x = line->GetAbsX();
-        FitWidthBesideFloats(y, line->GetHeight(), block->GetBlockIndentUnit(), x, x + line->GetWidth(), true,
-                             info.pageIndex);
+        int left = line->GetAbsX();
+        int right = left + line->GetWidth();
+        FitWidthBesideFloats(y, line->GetHeight(), block->GetBlockIndentUnit(), &left, &right, true, info.pageIndex);
         if (floatClearance >= 0 && floatClearance > y) {
             line->SetY(floatClearance - container->GetAbsY());
             line->SetFlag(LineBox::FlagKeptLine, true);

@@ -18,6 +18,8 @@ constexpr int kMiddle = 84;
 constexpr int kTextBottom = 85;
 constexpr int kTop = 68;
 constexpr int kBottom = 69;
+constexpr int kPositionAbsolute = 10;
+constexpr int kPositionFixed = 3;
 
 // The font metrics of a box's full record (0 without one).
 struct Metrics {
@@ -111,6 +113,51 @@ int32_t OffsetInLine(const LayoutBox* box, const LayoutBox* line)
     return y;
 }
 
+bool IsPositioned(const LayoutBox* box)
+{
+    const int position = box->GetPositionKeyword();
+    return position == kPositionAbsolute || position == kPositionFixed;
+}
+
+// A line that grew reaches floats placed below it while it was lower: the first float after
+// it that now overlaps it (one beside the line starts at its top) and the floats after that
+// one move down together until it stands at the line's bottom; the box that holds floats
+// grows with them.
+void PushFloatsBelowLine(const LayoutBox* line)
+{
+    const int32_t top = line->GetY();
+    const int32_t bottom = top + line->GetHeight();
+    const int left = line->GetX();
+    const int right = left + line->GetWidth();
+    LayoutBox* first = nullptr;
+    for (LayoutBox* s = line->GetNextBox(); s && !first; s = s->GetNextBox()) {
+        if (s->IsOutOfFlow() && !IsPositioned(s) && s->GetY() > top && s->GetY() < bottom && s->GetX() < right &&
+            s->GetX() + s->GetWidth() > left)
+            first = s;
+    }
+    if (!first)
+        return;
+    const int32_t from = first->GetY();
+    const int32_t delta = bottom - from;
+    int32_t lowest = 0;
+    for (LayoutBox* s = first; s; s = s->GetNextBox()) {
+        if (!s->IsOutOfFlow() || IsPositioned(s) || s->GetY() < from)
+            continue;
+        s->SetY(s->GetY() + delta);
+        lowest = std::max(lowest, s->GetAbsY() + s->GetHeight());
+    }
+    LayoutBox* holder = line->GetParentBox();
+    while (holder && !holder->IsOutOfFlow() && holder->GetParentBox())
+        holder = holder->GetParentBox();
+    if (!holder || holder->HasFlag(LayoutBox::FlagFixedHeight))
+        return;
+    int insetTop = 0, insetLeft = 0, insetRight = 0, insetBottom = 0;
+    holder->GetInsets(&insetTop, &insetLeft, &insetRight, &insetBottom);
+    const int32_t inner = holder->GetAbsY() + holder->GetHeight() - insetBottom;
+    if (inner < lowest)
+        holder->SetHeight(holder->GetHeight() + lowest - inner);
+}
+
 }  // namespace
 
 int LineBox::AlignLine(bool final)
@@ -149,8 +196,10 @@ int LineBox::AlignLine(bool final)
         bottom = top + tallest;
     const int32_t height = bottom - top;
     const int baseline = static_cast<int>(-top);
-    if (height > 0)
+    if (height > 0) {
         SetHeight(height);
+        PushFloatsBelowLine(this);
+    }
     for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
         if (top < 0)
             c->SetY(c->GetY() - top);

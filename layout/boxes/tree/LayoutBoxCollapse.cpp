@@ -255,12 +255,14 @@ int LayoutBox::CollapseTopMargin(bool mayPassInset, int positive, int negative)
         pair.Add(p->marginTop);
     }
     // The boxes whose top margins meet: this one, then each parent the margin passes through.
+    // A box with a lowest place (moved below floats) keeps its margin inside its parent.
+    const bool held = p && p->minY != LayoutValues::kUnsetHeight;
     std::vector<LayoutBox*> chain {this};
     LayoutBox* previous = nullptr;
     for (LayoutBox* b = this;;) {
         previous = PreviousInFlow(b);
         LayoutBox* up = b->GetParentBox();
-        if (previous || !PassesTopMargin(up))
+        if (previous || !PassesTopMargin(up) || held)
             break;
         LayoutProperties* up_p = up->GetLayoutProperties();
         up_p->flags |= LayoutProperties::kTopMarginCollapsed;
@@ -273,13 +275,13 @@ int LayoutBox::CollapseTopMargin(bool mayPassInset, int positive, int negative)
     if (previous) {
         const int m = previous->CollapseBottomMargin(previous, pair.positive, pair.negative);
         y = previous->GetY() + previous->GetHeight() + m;
-        const LayoutProperties* tp = top->GetLayoutProperties();
-        if (tp && tp->minY != LayoutValues::kUnsetHeight)
-            y = std::max(y, tp->minY);
     } else {
         // The margin stands once at the top of the first box that holds it.
         y = ContentTop(top->GetParentBox()) + pair.Value();
     }
+    const LayoutProperties* tp = top->GetLayoutProperties();
+    if (tp && tp->minY != LayoutValues::kUnsetHeight)
+        y = std::max(y, tp->minY);
     const int32_t before = m_y;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         LayoutBox* b = *it;
