@@ -120,6 +120,9 @@ public:
     void EndElement(HTMLayoutInfo& info);
     void CloseBox(HTMLayoutInfo& info);
     void LayOutBlockBox(HTMLayoutInfo& info);
+    // Starts loading the element's background image (CSS, or BACKGROUND of BODY, TD and TH)
+    // into the target box: the element's own, or the root box that took the page background.
+    void LoadBoxBackground(HTMLayoutInfo& info, LayoutBox* target);
     // The used outer width in the container (margins, width and horizontal insets); the used
     // left and right margins go to the out values, widthGiven is false for an auto width.
     // For an absolutely positioned element `absoluteLeft` (when given) gets the solved left
@@ -304,10 +307,11 @@ BoxStyle* MakeRootBoxStyle(HTMLayoutInfo& info);
 // A box that continues on the next line loses its right margin, padding and border width
 // (a copy of its records; boxes sharing the old records keep them).
 void ClearBoxRightEdge(LayoutBox* box);
-// Starts loading the image of the address as the box's background (the run's host, which
-// gives it its index in the document's image list) and stores the index in the background
-// record of the box's style. A document from the network never loads a file or an internal
-// page this way. Returns the index; 0 when nothing loads.
+// Starts loading the image of the address as the box's background: the run's host starts the
+// load and answers the image, which goes into the run's image list; its index goes into the
+// background record of the box's style and the box is registered with the list (with the
+// address). A document from the network never loads a file or an internal page this way.
+// Returns the index; 0 when nothing loads (no host, image list or background record).
 int LoadBackgroundImage(HTMLayoutInfo& info, LayoutBox* box, const Url& url);
 // Whether a line holds a content box (text, a replaced box, a marker, an inline table, ...).
 bool HoldsContent(const LayoutBox* line);

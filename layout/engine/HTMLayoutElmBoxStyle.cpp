@@ -8,6 +8,7 @@
 #include "layout/properties/LayoutProperties.h"
 #include "layout/style/CssLength.h"
 #include "layout/engine/HTMLayoutElm.h"
+#include "layout/images/DocumentImageList.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 #include "layout/style/StyleDevice.h"
@@ -372,11 +373,20 @@ int LoadBackgroundImage(HTMLayoutInfo& info, LayoutBox* box, const Url& url)
     if (IsLocalUrlType(url.GetRep()->GetType()) && document && document->GetRep() &&
         IsNetworkUrlType(document->GetRep()->GetType()))
         return 0;
-    const int index = info.document->StartBackgroundImage(url, box);
+    auto* images = static_cast<DocumentImageList*>(info.imageList);
+    BoxStyle* style = box->GetStyle();
+    BoxBackground* background = style ? style->Background() : nullptr;
+    if (!images || !background)
+        return 0;
+    const Image image = info.document->StartImageLoad(url);
+    if (image.IsEmpty())
+        return 0;
+    // The list holds the image once however many boxes show it; the box's placement keeps
+    // the address.
+    const int index = images->AddImage(image);
     if (index <= 0)
         return 0;
-    BoxStyle* style = box->GetStyle();
-    if (BoxBackground* background = style ? style->Background() : nullptr)
-        background->image = index;
+    background->image = index;
+    images->AddPlacement(box, &url, true);
     return index;
 }

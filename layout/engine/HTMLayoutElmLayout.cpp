@@ -2,12 +2,16 @@
 // What a layout level does with its element: the boxes it makes, its width, the next child and closing.
 #include "core/containers/LinkedList.h"
 #include "doc/html/HtmlNames.h"
+#include "doc/style/BoxStyle.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "doc/css/CssDecl.h"
+#include "url/registry/UrlRegistry.h"
+#include "url/registry/Url.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +21,7 @@ namespace {
 constexpr int kDisplayTable = 53;
 constexpr int kDisplayInlineTable = 54;
 constexpr int kDisplayListItem = 50;
+constexpr int kDisplayTableRow = 59;
 constexpr int kDisplayRunIn = 51;
 constexpr int kFloatLeft = 65;
 constexpr int kFloatRight = 66;
@@ -154,6 +159,37 @@ void FitInto16Bits(const HTMLayoutProps& s, int* outer, int* left, int* right)
     *outer = static_cast<int>(o);
     *left = static_cast<int>(l);
     *right = static_cast<int>(r);
+}
+
+bool IsPageElement(const HtmlElement* element)
+{
+    const int type = element ? element->Type() : -1;
+    return type == HE_BODY || type == HE_HTML || type == HE_DOC_ROOT;
+}
+
+// The page's background: the first of the document element and BODY with a background of its
+// own hands it to the root box, which paints it under the whole document (with the root's
+// colour when it names none); the element keeps none. Layout runs after the first see the
+// document element's values to know whether it took the background already. Answers the
+// root box when the background moved.
+LayoutBox* MovePageBackground(const HTMLayoutElm& level, HTMLayoutInfo& info, LayoutProperties* p)
+{
+    if (!info.pageBackgroundPending || !info.rootBox || !IsPageElement(level.element))
+        return nullptr;
+    BoxBackground* background = p->style ? p->style->Background() : nullptr;
+    BoxStyle* root = info.rootBox->GetStyle();
+    if (!background || !root || !root->main)
+        return nullptr;
+    for (const HTMLayoutElm* up = level.Parent(); up; up = up->Parent()) {
+        if (IsPageElement(up->element) && (up->style.backgroundColour != -1 || up->style.backgroundImage))
+            return nullptr;
+    }
+    if (background->colour == -1 && root->main->background)
+        background->colour = root->main->background->colour;
+    root->main->background = background;
+    p->style->main->background = nullptr;
+    info.pageBackgroundPending = 0;
+    return info.rootBox;
 }
 
 // Floats, tables, rules and blocks of atomic content must not overlap floats.
@@ -351,6 +387,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     // The record carries the style records (with the borders, so that they count in the
     // insets); the margins are the used ones.
     LayoutProperties* p = MakeLayoutProperties(info, false);
+    LayoutBox* pageBackground = MovePageBackground(*this, info, p);
     p->marginTop = Clamp16(top);
     p->marginBottom = Clamp16(bottom);
     p->marginLeft = Clamp16(left);
@@ -428,8 +465,30 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         }
     }
     box = made;
+    LoadBoxBackground(info, pageBackground ? pageBackground : made);
     if (s.display == kDisplayListItem)
         LayOutListMarker(info);
+}
+
+void HTMLayoutElm::LoadBoxBackground(HTMLayoutInfo& info, LayoutBox* target)
+{
+    if (!info.document || !info.loadImages || !element || style.display == kDisplayTableRow)
+        return;
+    const BoxStyle* boxStyle = target->GetStyle();
+    if (!boxStyle || !boxStyle->Background())
+        return;
+    const int type = element->Type();
+    Url url;
+    if (const char* address = style.backgroundImage ? style.backgroundImage->GetStringValue() : nullptr) {
+        // Addresses in style sheets are absolute already.
+        if (UrlRegistry* registry = UrlRegistry::Current(); registry && *address)
+            url = registry->GetUrl(address);
+    } else if ((type == HE_BODY || type == HE_TD || type == HE_TH) && element->HasAttr(ATTR_BACKGROUND)) {
+        if (const Url* attribute = element->GetImageURL())
+            url = *attribute;
+    }
+    if (!url.IsEmpty())
+        LoadBackgroundImage(info, target, url);
 }
 
 void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)

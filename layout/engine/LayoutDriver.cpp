@@ -34,6 +34,7 @@ HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutIn
     if (info.documentTextColour != -1)
         level->stateFlags |= HTMLayoutElm::kLinkColour;
     LayoutProperties* properties = LayoutProperties::New();
+    properties->style = MakeRootBoxStyle(info);
     BoxGeometry geometry;
     geometry.width = info.viewWidth;
     info.rootBox = new BlockBox(nullptr, nullptr, true, &geometry, properties, false, true);

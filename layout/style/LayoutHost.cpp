@@ -1,5 +1,5 @@
 // layout/style/LayoutHost.cpp
-// The out-of-line destructor of the document interface of layout, and the plain host's background loads.
+// The out-of-line destructor of the document interface of layout, and the plain host's image loads.
 #include "layout/style/LayoutHost.h"
 
 #include "url/registry/Url.h"
@@ -8,9 +8,9 @@
 
 LayoutHost::~LayoutHost() = default;
 
-int BasicLayoutHost::StartBackgroundImage(const Url& url, LayoutBox*)
+Image BasicLayoutHost::StartImageLoad(const Url& url)
 {
     const char* name = url.GetRep() ? url.GetRep()->Name(URL_NAME_MASKED) : nullptr;
-    backgroundLoads.push_back(name ? name : "");
-    return backgroundImageIndex;
+    imageLoads.push_back(name ? name : "");
+    return loadedImage;
 }

@@ -2,6 +2,8 @@
 // The document values that style resolution reads and writes, offered by the document being laid out.
 #pragma once
 
+#include "layout/images/Image.h"
+
 #include <string>
 #include <vector>
 
@@ -33,11 +35,10 @@ public:
     virtual const Url* GetNextLinkSource() const = 0;
     virtual const Url* GetCurrentLinkSource() const = 0;
     virtual void SetUsesLinkSources() = 0;
-    // Starts the inline load of a box's background image for the document, takes the image
-    // from the image cache into the document's image list and registers the box with it.
-    // Returns the image's 1-based index in the list; 0 (the default: no image list yet) when
-    // nothing loads.
-    virtual int StartBackgroundImage(const Url& /*url*/, LayoutBox* /*box*/) { return 0; }
+    // Starts the inline load of an image for the document and answers the image the image
+    // cache holds for the address (it fills as the load goes on); the empty image (the
+    // default) when nothing loads.
+    virtual Image StartImageLoad(const Url& /*url*/) { return Image(); }
 };
 
 // The values kept as plain fields.
@@ -53,7 +54,7 @@ public:
     const Url* GetNextLinkSource() const override { return nextLinkSource; }
     const Url* GetCurrentLinkSource() const override { return currentLinkSource; }
     void SetUsesLinkSources() override { usesLinkSources = true; }
-    int StartBackgroundImage(const Url& url, LayoutBox* box) override;
+    Image StartImageLoad(const Url& url) override;
 
     bool firstLinePending = true;
     const HtmlElement* shownCard = nullptr;
@@ -63,8 +64,8 @@ public:
     const Url* nextLinkSource = nullptr;
     const Url* currentLinkSource = nullptr;
     bool usesLinkSources = false;
-    // The addresses of the background images asked for, and the index each one gets (0:
-    // none loads).
-    std::vector<std::string> backgroundLoads;
-    int backgroundImageIndex = 0;
+    // The addresses of the images asked for, and the image each load answers (empty: none
+    // loads).
+    std::vector<std::string> imageLoads;
+    Image loadedImage;
 };

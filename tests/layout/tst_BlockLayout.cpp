@@ -4,7 +4,9 @@
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/style/BoxStyle.h"
 #include "doc/tree/HtmlElement.h"
+#include "doc/html/HtmlNames.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/properties/LayoutRecordMaker.h"
 #include "layout/boxes/tree/RepaintArea.h"
@@ -12,6 +14,9 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "tests/layout/StyleTestDocument.h"
+#include "layout/style/LayoutHost.h"
+#include "tests/layout/BoxTreeFixture.h"
+#include "layout/images/DocumentImageList.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
 
@@ -101,6 +106,7 @@ public:
     }
     LinkedList& Stack() { return m_stack; }
     LogicalDocument& Document() { return m_page.Document(); }
+    BasicLayoutHost& Host() { return m_page.Host(); }
     const std::vector<int>& Statuses() const { return m_statuses; }
 
 private:
@@ -312,6 +318,99 @@ TEST(LayoutRun, AStoppedRunShowsTheSizesSoFar)
     const LayoutBox* last = outer->GetLastChildBox();
     ASSERT_NE(last, nullptr);
     EXPECT_GE(outer->GetHeight(), last->GetY() + last->GetHeight());
+}
+
+// The page background: the first of the document element and BODY with a background of its
+// own gives it to the root box; the element keeps none. Laid out at once and in two runs, so
+// that a later run does not hand BODY's background over the document element's.
+struct PageBackgroundCase {
+    const char* name;
+    const char* html;
+    int32_t rootColour;  // the root box's background colour (with the colour-set bit), -2: the default
+    bool bodyKeeps;      // BODY's box still has a background
+};
+
+const PageBackgroundCase kPageBackgroundCases[] = {
+    {"body_colour", "<body style='background:#405060'><p>a</p>", 0x2605040, false},
+    {"body_without_background", "<body><p>a</p>", -2, false},
+    {"root_before_body", "<style>html{background:#102030}</style><body style='background:#405060'><p>a</p>", 0x2302010,
+     true},
+    {"body_image_takes_the_root_colour", "<body style='background-image:url(x.png)'><p>a</p>", -2, false},
+};
+
+class PageBackground : public testing::TestWithParam<PageBackgroundCase> {};
+
+TEST_P(PageBackground, MovesToTheRootBox)
+{
+    const PageBackgroundCase& c = GetParam();
+    const std::string html = c.html;
+    int32_t defaultColour = -1;
+    {
+        BlockRun plain;
+        ASSERT_EQ(plain.LayOut("<body>", {}, 0), LAYOUT_COMPLETE);
+        defaultColour = plain.Info().rootBox->GetStyle()->Background()->colour;
+    }
+    for (const bool twoRuns : {false, true}) {
+        BlockRun run;
+        if (!twoRuns) {
+            run.Feed(html, false);
+            ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+        } else {
+            // BODY arrives after a first run; a window's document makes its run information
+            // afresh for every run.
+            const size_t body = html.find("<body");
+            run.Feed(html.substr(0, body), true);
+            run.Run(0);
+            run.Info().pageBackgroundPending = 1;
+            run.Feed(html.substr(body), false);
+            ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+        }
+        const BoxStyle* root = run.Info().rootBox->GetStyle();
+        ASSERT_NE(root, nullptr);
+        ASSERT_NE(root->Background(), nullptr);
+        EXPECT_EQ(root->Background()->colour, c.rootColour == -2 ? defaultColour : c.rootColour) << twoRuns;
+        const LayoutBox* body = run.Info().rootBox->GetFirstChildBox()->GetFirstChildBox();
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->GetHtmlElement()->Type(), HE_BODY);
+        const BoxStyle* style = body->GetStyle();
+        EXPECT_EQ(style && style->Background() != nullptr, c.bodyKeeps) << twoRuns;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageBackground, testing::ValuesIn(kPageBackgroundCases),
+                         [](const testing::TestParamInfo<PageBackgroundCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Background images go into the run's image list: the page's (BODY's, moved to the root box)
+// and each box's own, one entry for the one image the host answers, a placement per box.
+TEST(LayoutRun, BackgroundImagesGoIntoTheImageListWithTheirBoxes)
+{
+    DocumentImageList images;
+    {
+        BlockRun run;
+        run.Host().loadedImage = Image(new tirel::test::FakeImageRep(4, 4, 0, 0));
+        run.Info().imageList = &images;
+        run.Feed("<body style='background-image:url(http://h/b.png)'>"
+                 "<div style='background:#ff0000 url(http://h/d.png)'>x</div><p>y</p>"
+                 "<div style='background:#00ff00'>z</div>",
+                 false);
+        ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+        EXPECT_EQ(run.Host().imageLoads, (std::vector<std::string> {"http://h/b.png", "http://h/d.png"}));
+        EXPECT_EQ(images.GetImageCount(), 1);
+        EXPECT_EQ(images.GetPlacementCount(), 2);
+        const LayoutBox* root = run.Info().rootBox;
+        EXPECT_EQ(root->GetStyle()->Background()->image, 1);
+        EXPECT_NE(images.PlacementOf(root), nullptr);
+        const LayoutBox* body = root->GetFirstChildBox()->GetFirstChildBox();
+        const LayoutBox* div = body->GetFirstChildBox();
+        ASSERT_NE(div, nullptr);
+        ASSERT_NE(div->GetStyle()->Background(), nullptr);
+        EXPECT_EQ(div->GetStyle()->Background()->image, 1);
+        EXPECT_NE(images.PlacementOf(div), nullptr);
+        EXPECT_EQ(body->GetLastChildBox()->GetStyle()->Background()->image, 0);
+        images.Clear();
+    }
 }
 
 TEST(LayoutRun, HasLaidOutFollowsTheWalk)

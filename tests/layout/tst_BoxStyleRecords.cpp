@@ -13,6 +13,10 @@
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"
 #include "tests/layout/PoolFixture.h"
+#include "url/registry/UrlRecord.h"
+#include "tests/layout/BoxTreeFixture.h"
+#include "layout/images/Image.h"
+#include "layout/images/DocumentImageList.h"
 
 #include <gtest/gtest.h>
 
@@ -182,32 +186,56 @@ struct BackgroundCase {
     const char* name;
     const char* document;  // null: a document without an address
     const char* image;
-    int hostIndex;  // what the document's image list gives the image
+    bool hostLoads;  // the host answers an image (else the empty one: nothing loads)
+    bool imageList;
     bool backgroundRecord;
     int expected;
     std::vector<std::string> loads;
 };
 
 const BackgroundCase kBackgroundCases[] = {
-    {"network_page_loads_a_network_image", "http://h/p.html", "http://h/b.png", 3, true, 3, {"http://h/b.png"}},
-    {"network_page_never_reads_a_file", "http://h/p.html", "file://localhost/etc/passwd", 3, true, 0, {}},
-    {"network_page_never_reads_an_internal_page", "https://h/p.html", "tirel:about", 3, true, 0, {}},
-    {"ftp_page_never_reads_a_file", "ftp://h/p.html", "file://localhost/b.png", 3, true, 0, {}},
+    {"network_page_loads_a_network_image",
+     "http://h/p.html",
+     "http://h/b.png",
+     true,
+     true,
+     true,
+     1,
+     {"http://h/b.png"}},
+    {"network_page_never_reads_a_file", "http://h/p.html", "file://localhost/etc/passwd", true, true, true, 0, {}},
+    {"network_page_never_reads_an_internal_page", "https://h/p.html", "tirel:about", true, true, true, 0, {}},
+    {"ftp_page_never_reads_a_file", "ftp://h/p.html", "file://localhost/b.png", true, true, true, 0, {}},
     {"local_page_reads_a_file",
      "file://localhost/p.html",
      "file://localhost/b.png",
-     2,
      true,
-     2,
+     true,
+     true,
+     1,
      {"file://localhost/b.png"}},
-    {"page_without_address_reads_a_file", nullptr, "file://localhost/b.png", 2, true, 2, {"file://localhost/b.png"}},
-    {"no_image_list_leaves_no_index", "http://h/p.html", "http://h/b.png", 0, true, 0, {"http://h/b.png"}},
-    {"style_without_background_keeps_nothing", "http://h/p.html", "http://h/b.png", 4, false, 4, {"http://h/b.png"}},
+    {"page_without_address_reads_a_file",
+     nullptr,
+     "file://localhost/b.png",
+     true,
+     true,
+     true,
+     1,
+     {"file://localhost/b.png"}},
+    {"load_that_starts_nothing_leaves_no_index",
+     "http://h/p.html",
+     "http://h/b.png",
+     false,
+     true,
+     true,
+     0,
+     {"http://h/b.png"}},
+    {"no_image_list_starts_nothing", "http://h/p.html", "http://h/b.png", true, false, true, 0, {}},
+    {"style_without_background_starts_nothing", "http://h/p.html", "http://h/b.png", true, true, false, 0, {}},
 };
 
 class BackgroundImages : public PoolFixture, public testing::WithParamInterface<BackgroundCase> {};
 
-TEST_P(BackgroundImages, StartOnlyWhereTheDocumentMayReachTheImage)
+TEST_P(BackgroundImages, GoIntoTheImageListOnlyWhereTheDocumentMayReachThem)
 {
     const BackgroundCase& c = GetParam();
     UrlRegistry registry;
@@ -215,33 +243,63 @@ TEST_P(BackgroundImages, StartOnlyWhereTheDocumentMayReachTheImage)
     if (c.document)
         data.SetDocumentURL(registry.GetUrl(c.document));
     BasicLayoutHost host;
-    host.backgroundImageIndex = c.hostIndex;
+    if (c.hostLoads)
+        host.loadedImage = Image(new tirel::test::FakeImageRep(4, 4, 0, 0));
+    DocumentImageList images;
     HTMLayoutInfo info;
     info.document = &host;
     info.documentData = &data;
+    if (c.imageList)
+        info.imageList = &images;
 
-    LayoutProperties* properties = LayoutProperties::New();
-    auto* style = NewInCurrentPool<BoxStyle>();
-    style->main = NewInCurrentPool<BoxStyleMain>();
-    if (c.backgroundRecord)
-        style->main->background = NewInCurrentPool<BoxBackground>();
-    properties->style = style;
-    auto* box = new WrapperBox(nullptr, nullptr, nullptr, properties);
-    LayoutProperties::Release(properties);
-
-    EXPECT_EQ(LoadBackgroundImage(info, box, registry.GetUrl(c.image)), c.expected);
-    EXPECT_EQ(host.backgroundLoads, c.loads);
+    auto makeBox = [&]() {
+        LayoutProperties* properties = LayoutProperties::New();
+        auto* style = NewInCurrentPool<BoxStyle>();
+        style->main = NewInCurrentPool<BoxStyleMain>();
+        if (c.backgroundRecord)
+            style->main->background = NewInCurrentPool<BoxBackground>();
+        properties->style = style;
+        auto* box = new WrapperBox(nullptr, nullptr, nullptr, properties);
+        LayoutProperties::Release(properties);
+        return box;
+    };
+    WrapperBox* box = makeBox();
+    const Url url = registry.GetUrl(c.image);
+    EXPECT_EQ(LoadBackgroundImage(info, box, url), c.expected);
+    EXPECT_EQ(host.imageLoads, c.loads);
     if (c.backgroundRecord) {
         ASSERT_NE(box->GetStyle(), nullptr);
         EXPECT_EQ(box->GetStyle()->Background()->image, c.expected);
     }
+    if (c.expected > 0) {
+        // The list holds the host's image, the box is registered with the address.
+        EXPECT_EQ(images.ImageCopyAt(c.expected), host.loadedImage);
+        const DocumentImageList::Placement* placement = images.PlacementOf(box);
+        ASSERT_NE(placement, nullptr);
+        ASSERT_NE(placement->url, nullptr);
+        EXPECT_STREQ(placement->url->Name(URL_NAME_MASKED), c.image);
+        // A second box with the same image shares the entry and has a placement of its own.
+        WrapperBox* second = makeBox();
+        EXPECT_EQ(LoadBackgroundImage(info, second, url), c.expected);
+        EXPECT_EQ(images.GetImageCount(), 1);
+        EXPECT_EQ(images.GetPlacementCount(), 2);
+        images.Clear();
+        LayoutBox::ReleaseSubtreeProperties(second);
+        delete second;
+        host.imageLoads.pop_back();
+    } else {
+        EXPECT_EQ(images.GetPlacementCount(), 0);
+        EXPECT_EQ(images.GetImageCount(), 0);
+    }
     // Nothing to load for: no box, no address, no host.
-    EXPECT_EQ(LoadBackgroundImage(info, nullptr, registry.GetUrl(c.image)), 0);
+    EXPECT_EQ(LoadBackgroundImage(info, nullptr, url), 0);
     EXPECT_EQ(LoadBackgroundImage(info, box, Url()), 0);
     HTMLayoutInfo hostless;
-    EXPECT_EQ(LoadBackgroundImage(hostless, box, registry.GetUrl(c.image)), 0);
-    EXPECT_EQ(host.backgroundLoads, c.loads);
+    hostless.imageList = &images;
+    EXPECT_EQ(LoadBackgroundImage(hostless, box, url), 0);
+    EXPECT_EQ(host.imageLoads, c.loads);
 
+    images.Clear();
     LayoutBox::ReleaseSubtreeProperties(box);
     delete box;
 }

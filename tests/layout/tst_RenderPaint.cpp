@@ -63,6 +63,17 @@ const ColourCase kColourCases[] = {
      "<body style=\"margin:0\"><div style=\"height:20px\"></div>",
      {"--set", "Background|Red=200", "--set", "Background|Green=100", "--set", "Background|Blue=50"},
      qRgb(200, 100, 50)},
+    // A CSS background of BODY or the document element is the page's: it fills the view below
+    // the document too; the document element's wins over BODY's.
+    {"body_css_background",
+     "<body style=\"margin:0;background:#405060\"><div style=\"height:20px\"></div>",
+     {},
+     qRgb(0x40, 0x50, 0x60)},
+    {"root_css_background_before_body",
+     "<style>html{background:#102030}</style><body style=\"margin:0;background:#405060\"><div "
+     "style=\"height:20px\"></div>",
+     {},
+     qRgb(0x10, 0x20, 0x30)},
 };
 
 class RenderPageColour : public RenderPaint, public testing::WithParamInterface<ColourCase> {};

@@ -12,6 +12,7 @@
 #include "doc/charset/DocumentConverter.h"
 #include "doc/charset/DocumentConverterFactory.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/style/BoxStyle.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/output/BoxDump.h"
@@ -249,9 +250,14 @@ int LayoutRun::Run(std::string& out)
             paint.zoom = m_options.zoom;
             paint.full = m_options.full;
             paint.renderingWidth = m_options.viewWidth;
-            // The page's colour: BODY BGCOLOR, else the "Background" preference.
+            // The page's colour: the root box's background (the page background the document
+            // element or BODY handed it), else BODY BGCOLOR, else the "Background" preference.
+            const BoxStyle* rootStyle = layout.Root() ? layout.Root()->GetStyle() : nullptr;
+            const BoxBackground* rootBackground = rootStyle ? rootStyle->Background() : nullptr;
             const int32_t page = document->GetData()->bgColor;
-            paint.background = page != -1 ? page : m_prefs.GetBackgroundColor();
+            paint.background = rootBackground && rootBackground->colour != -1 ? rootBackground->colour & 0xFFFFFF
+                : page != -1                                                  ? page
+                                                                              : m_prefs.GetBackgroundColor();
             std::string error;
             if (!WritePaintedPng(layout.Root(), paint, &error)) {
                 std::fflush(stdout);
