@@ -156,6 +156,16 @@ Window* OutputDevice::GetWindow() const
     return m_owner ? m_owner->GetOwnerWindow() : nullptr;
 }
 
+bool OutputDevice::IsPrintPreview() const
+{
+    return m_owner && m_owner->IsPrintPreview();
+}
+
+const HtmlElement* OutputDevice::GetHoverElement() const
+{
+    return m_owner ? m_owner->GetHoverElement() : nullptr;
+}
+
 int OutputDevice::Scale(int64_t value) const
 {
     if (m_zoom != 100)

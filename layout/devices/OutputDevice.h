@@ -12,6 +12,7 @@
 class DeviceView;
 class QAbstractScrollArea;
 class DocumentManager;
+class HtmlElement;
 class Image;
 class OutputDeviceOwner;
 class QPainter;
@@ -165,6 +166,10 @@ public:
     // The owner's document manager and window (null when the owner is none of the windows').
     DocumentManager* GetDocumentManager() const;
     Window* GetWindow() const;
+    // The owner's window shows a print preview (false without an owner).
+    bool IsPrintPreview() const;
+    // The owner's element under the mouse (null without an owner).
+    const HtmlElement* GetHoverElement() const;
     // The painter of the paint under way (translated to contents pixels), or null.
     QPainter* GetPainter() const { return m_painter; }
     FontAttributes* GetFontAttributes() { return &m_font; }

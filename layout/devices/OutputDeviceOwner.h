@@ -5,6 +5,7 @@
 #include <string>
 
 class DocumentManager;
+class HtmlElement;
 class QWidget;
 class Window;
 
@@ -25,6 +26,10 @@ public:
     // through the device; the device only hands them on (null for other owners).
     virtual DocumentManager* GetOwnerDocumentManager() { return nullptr; }
     virtual Window* GetOwnerWindow() const { return nullptr; }
+    // The owning window shows its document as a print preview (links then show as on paper).
+    virtual bool IsPrintPreview() const { return false; }
+    // The element of the current document under the mouse (null: none), for hover styles.
+    virtual const HtmlElement* GetHoverElement() const { return nullptr; }
 
     // The window brings the document size up to date before a paint.
     virtual void UpdateDocumentSize() {}

@@ -300,7 +300,12 @@ void HTMLayoutElm::ComputeLinkStateStyle(HTMLayoutInfo& info, const HTMLayoutPro
     temp->stateFlags = 0;
     stateFlags &= ~RulesFlag(state);
     // 4.
-    if (BoxStyle* boxStyle = temp->MakeBoxStyle(info, temp->style, r, false)) {
+    // A state that only decorates (an underline without a colour of its own) still needs its
+    // record: the decoration bits are read through it.
+    BoxStyle* boxStyle = temp->MakeBoxStyle(info, temp->style, r, false);
+    if (!boxStyle && (temp->style.textDecoration & 0xF))
+        boxStyle = NewInCurrentPool<BoxStyle>();
+    if (boxStyle) {
         if (!*states)
             *states = NewInCurrentPool<LinkStateStyles>();
         (*states)->styles[index] = boxStyle;

@@ -3,6 +3,9 @@
 #include "core/containers/LinkedList.h"
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
+#include "core/memory/NewInCurrentPool.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/style/BoxStyle.h"
 #include "doc/style/StyleManager.h"
@@ -12,6 +15,7 @@
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
+#include "layout/boxes/inline/WrapperBox.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/TextRuns.h"
@@ -573,6 +577,103 @@ TEST_F(MeasuringRecords, TheFirstWordOfABlocksFirstLineCarriesItsIndent)
         block->Unlink();
         HTMLayoutElm::Release(block);
     }
+}
+
+// ---- Link states
+
+// Link blue and underlined, visited red, hover green; a box of its own in black.
+struct LinkStateCase {
+    const char* name;
+    bool visited;
+    bool screen;
+    bool hovered;
+    int32_t colour;
+    int decoration;
+};
+
+const LinkStateCase kLinkStateCases[] = {
+    {"unvisited_link_on_a_screen", false, true, false, 0xFF0000, 1},
+    {"visited_link_on_a_screen", true, true, false, 0x0000FF, 2},
+    {"visited_link_on_paper_shows_as_a_link", true, false, false, 0xFF0000, 1},
+    {"hovered_link", false, true, true, 0x00FF00, 4},
+    {"hover_wins_over_visited", true, true, true, 0x00FF00, 4},
+};
+
+class LinkStates : public TextBoxes, public testing::WithParamInterface<LinkStateCase> {
+protected:
+    BoxStyle* StateStyle(int32_t colour)
+    {
+        auto* style = NewInCurrentPool<BoxStyle>();
+        style->colour = colour;
+        return style;
+    }
+};
+
+TEST_P(LinkStates, TheLinkShowsTheStyleOfItsState)
+{
+    const LinkStateCase& c = GetParam();
+    LogicalDocument& document = m_page.Parse("<p><a href=\"seen.html\">link</a></p>");
+    HtmlElement* a = nullptr;
+    for (TreeNode* n = document.GetRoot(); n && !a; n = n->Next()) {
+        if (static_cast<HtmlElement*>(n)->Type() == HE_A)
+            a = static_cast<HtmlElement*>(n);
+    }
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->GetAnchorHRef(), nullptr);
+    a->GetAnchorHRef()->GetRep()->SetVisitedTime(c.visited);
+
+    // The box's own style: black, bold, with the link states in its extra record.
+    BoxStyle* own = StateStyle(0);
+    own->fontWord = BoxStyle::kUnsetFont | (7u << 28) | BoxStyle::kHasLinkStates;
+    auto* states = NewInCurrentPool<LinkStateStyles>();
+    states->styles[0] = StateStyle(0xFF0000);
+    states->styles[1] = StateStyle(0x0000FF);
+    states->styles[3] = StateStyle(0x00FF00);
+    states->decorations = 1u | (2u << 8) | (4u << 24);
+    auto* main = NewInCurrentPool<BoxStyleMain>();
+    auto* extra = NewInCurrentPool<BoxExtra>();
+    extra->linkStates = states;
+    main->extra = extra;
+    own->main = main;
+    BoxGeometry g;
+    g.width = 48;
+    g.height = 27;
+    auto* wrapper = new WrapperBox(a, m_line, &g, nullptr);
+    wrapper->SetStyle(own);
+
+    LinkStateView view;
+    view.screen = c.screen;
+    view.hover = c.hovered ? a : nullptr;
+    int decoration = -1;
+    const BoxStyle* shown = wrapper->GetLinkStateStyle(view, &decoration);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->colour, c.colour);
+    EXPECT_EQ(decoration, c.decoration);
+    // What the state leaves unset comes from the box: its weight.
+    EXPECT_EQ(shown->Weight(), 7);
+    EXPECT_EQ(shown->fontWord & BoxStyle::kHasLinkStates, 0u);
+
+    BoxTextStyle text;
+    EXPECT_EQ(wrapper->GetTextStyle(wrapper, &text, &view), a);
+    EXPECT_EQ(text.colour, c.colour);
+    EXPECT_EQ(text.decoration, c.decoration);
+    EXPECT_EQ(text.weightClass, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LinkStates, testing::ValuesIn(kLinkStateCases),
+                         [](const testing::TestParamInfo<LinkStateCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TextBoxes, ABoxWithoutLinkStatesShowsItsOwnStyle)
+{
+    BoxStyle* own = BoxStyle::Default();
+    TextBox* box = Box("x");
+    box->SetStyle(own);
+    LinkStateView view;
+    int decoration = -1;
+    EXPECT_EQ(box->GetLinkStateStyle(view, &decoration), own);
+    EXPECT_EQ(decoration, 0);
 }
 
 }  // namespace

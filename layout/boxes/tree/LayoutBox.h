@@ -30,6 +30,14 @@ struct BoxGeometry {
 };
 
 // The text style of a box and its ancestors: each value unset until a style sets it.
+// What decides the state a link is shown in.
+struct LinkStateView {
+    // A screen device outside print preview (visited links show as visited only there).
+    bool screen = true;
+    // The element under the mouse in the document, or null.
+    const HtmlElement* hover = nullptr;
+};
+
 struct BoxTextStyle {
     int fontNumber = 0xFFFF;
     int pixelSize = -1;
@@ -316,8 +324,16 @@ public:
     // Text operations (layout/boxes/tree/LayoutBoxText.cpp); text boxes answer for their own
     // characters, containers for their children.
     // The box's text style over its ancestors' up to `stop` (the box's own values win); the
-    // A element with an HREF the box belongs to, else null.
-    const HtmlElement* GetTextStyle(const LayoutBox* stop, BoxTextStyle* style) const;
+    // A element with an HREF the box belongs to, else null. A box with link-state styles shows
+    // the state the view gives its link (none: a screen without a hover).
+    const HtmlElement* GetTextStyle(const LayoutBox* stop, BoxTextStyle* style,
+                                    const LinkStateView* view = nullptr) const;
+    // The style the box shows: its own, or for a link with link-state styles the style of its
+    // state merged over its own (a visited link on a screen outside print preview the visited
+    // style, else the link style; the hover style while the view's hover element is the box's),
+    // with that state's decoration bits in *decoration (0 for the box's own style). A merged
+    // style lives in one program-wide record until the next call.
+    const BoxStyle* GetLinkStateStyle(const LinkStateView& view, int* decoration) const;
     // Puts the text style of the box and all its ancestors on the device (the root's first).
     void ApplyTextStyle(StyleDevice& device) const;
     // The last character is a blank (32 or 160); containers ask their last leaf.

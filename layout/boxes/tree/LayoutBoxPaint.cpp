@@ -2,6 +2,8 @@
 // Painting a box subtree in two passes with an explicit stack: backgrounds and borders, text styles, content and decorations.
 #include "doc/html/HtmlNames.h"
 #include "doc/style/BoxStyle.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/block/RuleBox.h"
@@ -63,13 +65,31 @@ struct PaintItem {
     int32_t savedBackground = -1;
 };
 
+// What the device's view tells about links: a visited link shows as visited on a screen
+// outside print preview, and the element under the mouse shows its hover style.
+LinkStateView GetLinkStateView(const OutputDevice* device)
+{
+    LinkStateView view;
+    view.screen = !device->IsPageDevice() && !device->IsPrintPreview();
+    view.hover = device->GetHoverElement();
+    return view;
+}
+
 // The text style the box asks for itself, over what its ancestors left on the device; a
-// reduced font without a size of its own takes 80 percent of the device's.
+// reduced font without a size of its own takes 80 percent of the device's. A link is italic
+// when the presentation style of links asks for it.
 const HtmlElement* GetOwnTextStyle(const LayoutBox* box, OutputDevice* device, BoxTextStyle* style)
 {
-    const HtmlElement* link = box->GetTextStyle(box, style);
+    const LinkStateView view = GetLinkStateView(device);
+    const HtmlElement* link = box->GetTextStyle(box, style, &view);
     if (box->HasFlag(LayoutBox::FlagReducedFont) && style->pixelSize < 0)
         style->pixelSize = static_cast<int>(device->GetFontAttributes()->GetPixelSize() * 0.8);
+    if (link) {
+        const StyleManager* manager = StyleManager::Instance();
+        const Style* linkStyle = manager ? manager->GetStyle(HE_A) : nullptr;
+        if (linkStyle && linkStyle->GetItalic())
+            style->italic = 1;
+    }
     return link;
 }
 
@@ -184,13 +204,34 @@ void DrawRule(LayoutBox* box, OutputDevice* device, int x, int y)
     }
 }
 
+// A wrapper's baseline: its ascent while it is laid out; once finished (the ascent went with
+// its full property record) the baseline of its first text box.
+int WrapperBaseline(const LayoutBox* box, OutputDevice* device)
+{
+    if (box->GetLayoutProperties())
+        return box->GetAscent();
+    const LayoutBox* end = static_cast<const LayoutBox*>(box->LastLeaf());
+    for (const LayoutBox* b = box; b; b = static_cast<const LayoutBox*>(b->Next())) {
+        if (b->GetType() == LayoutBox::KindText) {
+            int32_t y = 0;
+            for (const LayoutBox* a = b; a && a != box; a = a->GetParentBox())
+                y += a->GetY();
+            return static_cast<int>(y + b->GetHeight() - device->GetFontDescent());
+        }
+        if (b == end)
+            break;
+    }
+    return box->GetAscent();
+}
+
 void PaintDecoration(const PaintItem& item, const PaintArgs& args)
 {
     LayoutBox* box = item.box;
     const int type = box->GetType();
     if (type != LayoutBox::KindLine && type != LayoutBox::KindText && type != LayoutBox::KindWrapper)
         return;
-    const int bits = box->GetTextDecoration() & 7;
+    // The box's own decoration, with that of its link's state.
+    const int bits = (box->GetTextDecoration() | item.decoration) & 7;
     if (!bits)
         return;
     OutputDevice* device = args.device;
@@ -200,7 +241,7 @@ void PaintDecoration(const PaintItem& item, const PaintArgs& args)
     else if (type == LayoutBox::KindLine)
         baseline = static_cast<LineBox*>(box)->GetBaseline();
     else
-        baseline = box->GetAscent();
+        baseline = WrapperBaseline(box, device);
     const int32_t previous = device->GetColor();
     if (type == LayoutBox::KindLine) {
         const int32_t colour = LineDecorationColour(box);
@@ -260,7 +301,8 @@ bool IsScreen(const OutputDevice* device)
 void PaintBackgroundAndBorders(PaintItem& item, const PaintArgs& args)
 {
     LayoutBox* box = item.box;
-    const BoxStyle* style = box->GetStyle();
+    int stateDecoration = 0;
+    const BoxStyle* style = box->GetLinkStateStyle(GetLinkStateView(args.device), &stateDecoration);
     if (!style || !style->main)
         return;
     OutputDevice* device = args.device;

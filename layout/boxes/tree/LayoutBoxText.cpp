@@ -15,11 +15,14 @@
 
 namespace {
 
-// The box's own values over what its ancestors gave.
-void TakeOwnStyle(const LayoutBox* box, BoxTextStyle* style)
+// The box's own values over what its ancestors gave; a link shows its state's style.
+void TakeOwnStyle(const LayoutBox* box, BoxTextStyle* style, const LinkStateView& view)
 {
     style->decoration = box->GetTextDecoration() ? box->GetTextDecoration() : style->decoration;
-    if (const BoxStyle* s = box->GetStyle()) {
+    int stateDecoration = 0;
+    const BoxStyle* s = box->GetLinkStateStyle(view, &stateDecoration);
+    style->decoration |= stateDecoration & 0xF;
+    if (s) {
         if (s->FontNumber() != static_cast<int>(BoxStyle::kUnsetFont))
             style->fontNumber = s->FontNumber();
         if (s->FontSizeField() - 1 >= 0)
@@ -48,10 +51,65 @@ bool IsLink(const HtmlElement* e)
     return e && e->Type() == HE_A && e->GetAttrText("HREF");
 }
 
+// A field of the font word: the state's when it sets it, else the box's.
+uint32_t MergeField(uint32_t state, uint32_t own, uint32_t mask, uint32_t unset)
+{
+    return (state & mask) != unset ? state & mask : own & mask;
+}
+
 }  // namespace
 
-const HtmlElement* LayoutBox::GetTextStyle(const LayoutBox* stop, BoxTextStyle* style) const
+const BoxStyle* LayoutBox::GetLinkStateStyle(const LinkStateView& view, int* decoration) const
 {
+    *decoration = 0;
+    const BoxStyle* own = GetStyle();
+    if (!own || !(own->fontWord & BoxStyle::kHasLinkStates))
+        return own;
+    const BoxExtra* extra = own->Extra();
+    const LinkStateStyles* states = extra ? extra->linkStates : nullptr;
+    const HtmlElement* e = GetHtmlElement();
+    if (!states || !IsLink(e))
+        return own;
+    // An unvisited link shows the link state; visited links are told apart on a screen only.
+    int chosen = 0;
+    if (view.screen && states->StyleOf(2) && e->IsVisitedLink())
+        chosen = 2;
+    else if (states->StyleOf(1))
+        chosen = 1;
+    if (states->StyleOf(8) && view.hover && view.hover == e)
+        chosen = 8;
+    if (!chosen)
+        return own;
+    const BoxStyle* state = states->StyleOf(chosen);
+    *decoration = states->DecorationOf(chosen);
+
+    static BoxStyle merged;
+    static BoxStyleMain mergedMain;
+    const uint32_t a = state->fontWord;
+    const uint32_t b = own->fontWord;
+    merged.fontWord = MergeField(a, b, BoxStyle::kFontMask, BoxStyle::kUnsetFont) |
+        MergeField(a, b, BoxStyle::kSizeMask, 0) | MergeField(a, b, BoxStyle::kItalicMask, 0) |
+        MergeField(a, b, BoxStyle::kWeightMask, 0);
+    // The merged record is what a box of that state would carry: no states of its own.
+    merged.fontWord |= b & (BoxStyle::kHasHover | BoxStyle::kHoldsUrl);
+    merged.colour = state->colour != -1 ? state->colour : own->colour;
+    const BoxStyleMain* first = state->main ? state->main : own->main;
+    mergedMain = first ? *first : BoxStyleMain();
+    auto fill = [](auto* field, auto* fromState, auto* fromOwn) {
+        return field ? field : fromState ? fromState : fromOwn;
+    };
+    mergedMain.background = fill(mergedMain.background, state->Background(), own->Background());
+    mergedMain.border = fill(mergedMain.border, state->Border(), own->Border());
+    mergedMain.extra = fill(mergedMain.extra, state->Extra(), own->Extra());
+    merged.main = &mergedMain;
+    return &merged;
+}
+
+const HtmlElement* LayoutBox::GetTextStyle(const LayoutBox* stop, BoxTextStyle* style, const LinkStateView* view) const
+{
+    const LinkStateView screen;
+    if (!view)
+        view = &screen;
     *style = BoxTextStyle();
     // From the stop box (or the root) down to this box, so that nearer values win.
     std::vector<const LayoutBox*> chain;
@@ -62,7 +120,7 @@ const HtmlElement* LayoutBox::GetTextStyle(const LayoutBox* stop, BoxTextStyle* 
     }
     const HtmlElement* link = nullptr;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        TakeOwnStyle(*it, style);
+        TakeOwnStyle(*it, style, *view);
         if (IsLink((*it)->GetHtmlElement()))
             link = (*it)->GetHtmlElement();
     }
@@ -74,9 +132,11 @@ void LayoutBox::ApplyTextStyle(StyleDevice& device) const
     std::vector<const LayoutBox*> chain;
     for (const LayoutBox* b = this; b; b = b->GetParentBox())
         chain.push_back(b);
+    LinkStateView view;
+    view.screen = !device.IsPageDevice();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         BoxTextStyle s;
-        TakeOwnStyle(*it, &s);
+        TakeOwnStyle(*it, &s, view);
         if ((*it)->HasFlag(FlagReducedFont) && s.pixelSize < 0) {
             const int current = device.GetFontAttributes()->GetPixelSize();
             if (current > 0)
