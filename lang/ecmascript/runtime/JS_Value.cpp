@@ -97,31 +97,26 @@ void JS_Value::AddContentRefs() const
 
 void JS_Value::ReleaseContent()
 {
-    uint32_t type = GetType();
-    ES_Object* base = GetBase();
+    uintptr_t w = word;
     Payload p = u;
     word = IS_UNDEFINED;
-    switch (type) {
-    case IS_STRING:
+    // Objects first: they are most of what values release.
+    if (w == IS_OBJECT) [[likely]] {
+        p.object->Release();
+        return;
+    }
+    if (w == IS_STRING) {
         if (p.string)
             p.string->Release();
-        break;
-    case IS_OBJECT:
-        p.object->Release();
-        break;
-    case IS_REFERENCE:
-        if (p.name)
-            p.name->Release();
-        if (base)
-            base->Release();
-        break;
-    case IS_ARRAY_REFERENCE:
-        if (base)
-            base->Release();
-        break;
-    default:
-        break;
+        return;
     }
+    if (w < IS_STRING)
+        return;
+    // A reference: its name (of a named one), then its base.
+    if ((w & kTypeMask) == IS_REFERENCE && p.name)
+        p.name->Release();
+    if (ES_Object* base = reinterpret_cast<ES_Object*>(w & ~kTypeMask))
+        base->Release();
 }
 
 void JS_Value::SetString(ES_StringBuffer* string)
