@@ -112,4 +112,9 @@ private:
         ES_Object* function;
         uint32_t index;
     } operand {nullptr};
+    // Pads a state to 64 bytes, so that the run loop finds a state on the
+    // stack by a shift instead of a multiplication.
+    uint64_t padding = 0;
 };
+
+static_assert(sizeof(JS_State) == 64, "a state is 64 bytes");
