@@ -20,6 +20,14 @@ void ES_ActivationObject::Finalise()
     ES_NativeObject::Finalise();
 }
 
+void ES_ActivationObject::EmptyForReuse()
+{
+    DropPendingArguments();
+    DropNameIndex();
+    indexed.Clear();
+    named.Clear();
+}
+
 void ES_ActivationObject::DropPendingArguments()
 {
     ES_ScriptFunction* callee = pending_callee;

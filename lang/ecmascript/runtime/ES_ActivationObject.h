@@ -55,6 +55,15 @@ public:
         return entry;
     }
 
+    // Empties an activation that nothing but its call's scope chain held, for
+    // the next call to use as if new: its entries are released (as its
+    // destruction would), the storage of its table is kept. The reference
+    // count stays 1, the holder's (a context's spare activation).
+    void EmptyForReuse();
+    // The spare's holder hands it to a call: the count goes back to that of
+    // a new object (0), which the call's scope chain then takes.
+    void TakeForReuse() { --ref_count; }
+
     // A call enters the bindings of code with distinct names without a
     // search (none of them is "arguments").
     using ES_NativeObject::AppendFreshNamed;

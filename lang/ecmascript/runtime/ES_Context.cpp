@@ -2,6 +2,8 @@
 // Context set-up and teardown, the run loop that dispatches resumable steps within a budget, and time slices.
 #include "lang/ecmascript/runtime/ES_Context.h"
 
+#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_GlobalObject.h"
@@ -53,6 +55,8 @@ ES_Context::~ES_Context()
 {
     // The states go with the stack, releasing their values.
     ClearStates();
+    if (spare_activation)
+        spare_activation->Release();
     while (this_objects.Size() > 0) {
         ES_Object* object = this_objects.Top();
         this_objects.Pop();

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class AST_Statement;
+class ES_ActivationObject;
 class ES_Object;
 class JS_Identifier;
 
@@ -74,6 +75,10 @@ public:
     Stack<ES_Object*> this_objects;
     Stack<AST_Statement*> eval_bodies;
     JS_Identifier* pending_label = nullptr;
+    // An emptied activation of a finished call that nothing else held (one
+    // reference), for the next call instead of a new one; released with the
+    // context.
+    ES_ActivationObject* spare_activation = nullptr;
     // Call and construct states on the stack (eval and conversion method
     // calls included): a call that would pass kMaxCallDepth throws instead.
     uint32_t call_depth = 0;

@@ -56,7 +56,14 @@ protected:
     // bindings): ReserveFreshNamed gives the empty table room for n named
     // entries (0 without memory), AppendFreshNamed then adds each without a
     // search, and IndexFreshNamed makes the index the puts would have made.
-    int ReserveFreshNamed(uint32_t n) { return n > 0 && named.Capacity() == 0 && named.ReserveFirst(n); }
+    int ReserveFreshNamed(uint32_t n)
+    {
+        if (n == 0 || named.Size() != 0)
+            return 0;
+        if (named.Capacity() == 0)
+            return named.ReserveFirst(n);
+        return named.Capacity() >= n || named.Reserve(n - named.Capacity());
+    }
     void AppendFreshNamed(JS_Identifier* name, const JS_Value& value, bool dont_delete)
     {
         JS_Property* entry = named.AppendReserved();
@@ -69,6 +76,8 @@ protected:
         if (named.Size() >= kNameIndexThreshold)
             RebuildNameIndex();
     }
+
+    void DropNameIndex();
 
     NewArray<JS_Property> named;
     NewArray<JS_Property> indexed;
@@ -83,7 +92,6 @@ private:
     // Builds the index afresh over every named entry (none below the
     // threshold, or without memory: the search then serves).
     void RebuildNameIndex();
-    void DropNameIndex();
     uint32_t NameSlot(JS_Identifier* name) const
     {
         return uint32_t((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & name_index_mask;

@@ -110,8 +110,16 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     auto* global = static_cast<ES_GlobalObject*>(context->global_object);
     ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
     ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
-    // The arguments object is made when "arguments" is first looked up.
-    auto* activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
+    // The arguments object is made when "arguments" is first looked up. The
+    // spare activation of an earlier call is empty and held by nothing else:
+    // no code can tell it from a new one.
+    ES_ActivationObject* activation = context->spare_activation;
+    if (activation && activation->GetPrototype() == object_prototype) {
+        context->spare_activation = nullptr;
+        activation->TakeForReuse();
+    } else {
+        activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
+    }
     // Held while the set-up runs (the scope chain takes its own reference),
     // so that a set-up that fails frees it.
     struct Hold {
@@ -219,6 +227,15 @@ int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
             static_cast<ES_ActivationObject*>(top)->DropPendingArguments();
         } else {
             ES_Object::PutKnown(top, context, ES_NAME_ARGUMENTS, JS_Value(), nullptr, false, false, false);
+        }
+        // Held by this chain alone (no function made in the call, no
+        // arguments object and no reference keeps it), the activation is
+        // emptied and kept for the next call instead of being destroyed.
+        if (!context->spare_activation && top->IsActivationObject() && top->RefCount() == 1) {
+            auto* activation = static_cast<ES_ActivationObject*>(top);
+            chain.Pop();
+            context->spare_activation = activation;
+            activation->EmptyForReuse();
         }
     }
     context->PopScopeChain();
