@@ -6,6 +6,7 @@
 #include "doc/css/CssMemory.h"
 #include "doc/css/CssNames.h"
 #include "doc/css/CssSelector.h"
+#include "doc/css/CssSelectorMatch.h"
 
 #include <iterator>
 #include <new>
@@ -57,6 +58,12 @@ void CssRule::ComputeSpecificity()
     }
     const long value = 625L * ids + 25L * others + steps;
     m_specificity = static_cast<uint16_t>(value > 0xFFFF ? 0xFFFF : value);
+}
+
+void CssRule::ComputeSubjectKeys()
+{
+    const CssSimpleSelector* subject = Subject();
+    m_subjectKeys = subject ? CssSubjectKeys(*subject) : 0;
 }
 
 bool CssAllowedInPseudo(int pseudo, int property)

@@ -24,6 +24,10 @@ public:
     bool HasOrigin() const { return m_media & 0x8000; }
     void ComputeSpecificity();
     int Specificity() const { return m_specificity; }
+    // The id and class bits of the subject (CssSubjectKeys), for the cascade's quick test;
+    // 0 until computed, which lets every element through to the full test.
+    void ComputeSubjectKeys();
+    uint64_t SubjectKeys() const { return m_subjectKeys; }
     // Takes the list; pseudo conditions mark its declarations (copied first when shared) and
     // drop those a pseudo-class does not allow.
     void SetDeclarations(LinkedList* list, bool copy);
@@ -33,6 +37,7 @@ public:
 private:
     LinkedList* m_declarations = nullptr;
     LinkedList m_selectors;
+    uint64_t m_subjectKeys = 0;
     uint16_t m_specificity = 0;
     uint16_t m_media;
 };

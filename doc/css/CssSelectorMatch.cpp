@@ -129,6 +129,15 @@ const HtmlElement* PreviousElementSibling(const HtmlElement* e)
     return s;
 }
 
+// One bit for a name: a hash of its ASCII-lowercased bytes, ids and classes kept apart.
+uint64_t KeyBit(const char* text, size_t length, bool id)
+{
+    uint32_t h = id ? 2166136261u : 2166136261u ^ 0x5bd1e995u;
+    for (size_t i = 0; i < length; ++i)
+        h = (h ^ AsciiLower(static_cast<unsigned char>(text[i]))) * 16777619u;
+    return uint64_t {1} << ((h ^ (h >> 15)) & 63);
+}
+
 enum class Outcome {
     Pending,
     Matches,
@@ -145,6 +154,43 @@ bool MatchSelectorConditions(const CssSimpleSelector& step, const HtmlElement& e
             return false;
     }
     return true;
+}
+
+uint64_t CssSubjectKeys(const CssSimpleSelector& step)
+{
+    uint64_t keys = 0;
+    for (auto* c = static_cast<const CssCondition*>(step.Conditions().First()); c; c = c->Next()) {
+        // A null text never matches; the full test rejects such a rule on its own.
+        if (!c->Text())
+            continue;
+        if (c->Kind() == CSS_CONDITION_ID)
+            keys |= KeyBit(c->Text(), std::strlen(c->Text()), true);
+        else if (c->Kind() == CSS_CONDITION_CLASS)
+            keys |= KeyBit(c->Text(), std::strlen(c->Text()), false);
+    }
+    return keys;
+}
+
+uint64_t CssElementKeys(const HtmlElement& element)
+{
+    uint64_t keys = 0;
+    if (const char* id = element.GetStringAttr(ATTR_ID))
+        keys |= KeyBit(id, std::strlen(id), true);
+    // Every part of the class value, split at white space as the class condition splits it.
+    if (const char* value = element.GetStringAttr(ATTR_CLASS)) {
+        const char* p = value;
+        for (;;) {
+            while (*p && IsAsciiSpace(static_cast<unsigned char>(*p)))
+                ++p;
+            if (!*p)
+                break;
+            const char* start = p;
+            while (*p && !IsAsciiSpace(static_cast<unsigned char>(*p)))
+                ++p;
+            keys |= KeyBit(start, static_cast<size_t>(p - start), false);
+        }
+    }
+    return keys;
 }
 
 bool MatchSelectorType(const CssSimpleSelector& step, const HtmlElement& element, bool xml)

@@ -2,6 +2,8 @@
 // Whether a selector step, or a rule's whole selector chain, applies to an element.
 #pragma once
 
+#include <cstdint>
+
 class CssRule;
 class CssSimpleSelector;
 class HtmlElement;
@@ -18,3 +20,9 @@ bool MatchSelectorType(const CssSimpleSelector& step, const HtmlElement& element
 // by its combinator. Descendant and child steps try every ancestor that could lead to a
 // match, without recursion: the work stays within steps times depth.
 bool MatchCssRule(const CssRule& rule, const HtmlElement& element, bool xml);
+
+// Summaries of ids and class names as 64 bits, one bit per name (ASCII case folded): a rule
+// whose subject's bits are not all among an element's cannot apply to it, so the cascade
+// passes over it without walking its conditions. Names that can never match set no bit.
+uint64_t CssSubjectKeys(const CssSimpleSelector& step);
+uint64_t CssElementKeys(const HtmlElement& element);

@@ -148,6 +148,7 @@ void CssStyleSheet::CloseSelector()
     if (!m_currentRule)
         return;
     m_currentRule->ComputeSpecificity();
+    m_currentRule->ComputeSubjectKeys();
     m_currentRule->AppendTo(&m_pending);
     m_currentRule = nullptr;
 }

@@ -25,10 +25,11 @@ bool CssStyleSheet::GetMatchingRules(const HtmlElement* element, CssMatchList* l
         type = HE_ANY;
     }
     bool added = false;
+    const uint64_t keys = CssElementKeys(*element);
     const auto collect = [&](const LinkedList& rules) {
         for (auto* r = static_cast<const CssRule*>(rules.Last()); r;
              r = static_cast<const CssRule*>(r->PrevElement())) {
-            if ((r->Media() & media) && MatchCssRule(*r, *element, m_xml)) {
+            if ((r->Media() & media) && (r->SubjectKeys() & ~keys) == 0 && MatchCssRule(*r, *element, m_xml)) {
                 list->Add(r, 0);
                 added = true;
             }

@@ -189,6 +189,10 @@ const MatchCase kConditionCases[] = {
     {"class_ignores_case_in_html", ".Foo", "<p class=foo title=t>", false, true},
     {"class_exact_in_xml", ".Foo", "<p class=foo title=t>", true, false},
     {"class_and_id", "#a.foo", "<p id=a class=foo title=t>", false, true},
+    {"two_classes_in_any_order", ".a.b", "<p class=\"b x a\" title=t>", false, true},
+    {"two_classes_one_missing", ".a.b", "<p class=\"b x\" title=t>", false, false},
+    {"class_among_tabs_and_newlines", ".foo", "<p class=\"x\tFOO\ny\" title=t>", false, true},
+    {"class_part_of_a_word", ".foo", "<p class=foobar title=t>", false, false},
     {"class_and_wrong_id", "#b.foo", "<p id=a class=foo title=t>", false, false},
     {"present", "p[lang]", "<p lang=x title=t>", false, true},
     {"present_missing", "p[lang]", "<p title=t>", false, false},
@@ -223,6 +227,23 @@ TEST_P(ConditionTable, MatchSelectorConditions)
     RunMatchCase(c, [&](const CssRule& rule, const HtmlElement& target) {
         return MatchSelectorConditions(*rule.Subject(), target, c.exactCase);
     });
+}
+
+// The sheet passes over rules by their subject's ids and classes before testing them: that
+// quick test must never drop a rule the step itself matches.
+TEST_P(ConditionTable, SheetFindsTheRuleExactlyWhenTheStepMatches)
+{
+    const MatchCase& c = GetParam();
+    if (c.exactCase)
+        GTEST_SKIP() << "an HTML sheet compares class names without case";
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
+    const HtmlElement* target = Target(document);
+    ASSERT_NE(target, nullptr);
+    ASSERT_FALSE(document.GetData()->sheets.empty());
+    CssMatchList list;
+    document.GetData()->sheets[0]->GetMatchingRules(target, &list, 2);
+    EXPECT_EQ(list.Count(), c.matches ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ConditionTable, testing::ValuesIn(kConditionCases),
