@@ -67,9 +67,16 @@ void* MemoryPool::AllocateUnaligned(size_t n)
 
 bool MemoryPool::Free(void* pointer, size_t size)
 {
+    // Blocks are mostly freed in runs from one chunk (a tree released in the order it was
+    // built): the chunk that took the last one is asked first. The chunks' ranges never
+    // overlap, so the answer is the one the walk would give.
+    if (m_lastFreed && m_lastFreed->Free(pointer, size))
+        return true;
     for (MemoryChunk* chunk = Newest(); chunk; chunk = chunk->Prev()) {
-        if (chunk->Free(pointer, size))
+        if (chunk != m_lastFreed && chunk->Free(pointer, size)) {
+            m_lastFreed = chunk;
             return true;
+        }
     }
     return false;
 }
@@ -87,6 +94,7 @@ void MemoryPool::Clear()
         if (!chunk->IsOpen())
             closedBytes += chunk->capacity();
     }
+    m_lastFreed = nullptr;
     m_chunks.Clear();
     if (closedBytes)
         AccountUsage(-closedBytes);

@@ -49,7 +49,8 @@ private:
 
     MemoryChunk* Newest() const;
 
-    LinkedList m_chunks;  // of MemoryChunk, oldest first
+    LinkedList m_chunks;                 // of MemoryChunk, oldest first
+    MemoryChunk* m_lastFreed = nullptr;  // the chunk that held the last freed block
     Kind m_kind;
 };
 

@@ -111,6 +111,27 @@ TEST(MemoryPool, BlocksThatAreNotTheChunksAreIgnored)
     EXPECT_EQ(chunk.Free(p, 8), 1);
 }
 
+TEST(MemoryPool, FreedBlocksFindTheirChunkInAnyOrder)
+{
+    MemoryPool pool;
+    void* old = pool.AllocateUnaligned(16);
+    ASSERT_NE(pool.AllocateUnaligned(kChunk - 16), nullptr);  // fills the first chunk
+    void* a = pool.AllocateUnaligned(16);
+    void* b = pool.AllocateUnaligned(16);
+    ASSERT_EQ(pool.chunkCount(), 2);
+    char outside[16];
+    // Between the chunks and back: each block goes to the chunk that handed it out.
+    EXPECT_TRUE(pool.Free(a, 16));
+    EXPECT_TRUE(pool.Free(old, 16));
+    EXPECT_FALSE(pool.Free(outside, 16));
+    EXPECT_TRUE(pool.Free(b, 16));
+    EXPECT_EQ(pool.AllocateUnaligned(16), b);
+    EXPECT_EQ(pool.AllocateUnaligned(16), a);
+    EXPECT_NE(pool.AllocateUnaligned(16), old);  // the closed chunk lends nothing out again
+    pool.Clear();
+    EXPECT_FALSE(pool.Free(a, 16));
+}
+
 TEST(MemoryPool, NoEntryIsRecordedWithoutRoomForIt)
 {
     MemoryChunk chunk;
