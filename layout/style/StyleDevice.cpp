@@ -9,38 +9,33 @@
 
 #include "doc/text/AsciiClasses.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 StyleDevice::~StyleDevice() = default;
 
 namespace {
 
-// Latin-1 text as Qt text; white space reads as blanks with `normalize`, a run of it once with
-// `collapse`.
-QString ToQString(const char* text, int length, bool normalize, bool collapse)
+// The Latin-1 text as it is measured: white space and the no-break space read as blanks, a run
+// of white space as one blank with `collapse`. Written into `out`, which is reused between calls.
+void NormalizeBlanks(const char* text, int length, bool collapse, std::string& out)
 {
-    QString out;
-    out.reserve(length);
+    out.resize(static_cast<size_t>(length));
+    size_t n = 0;
     bool previousWhite = false;
     for (int i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (!normalize) {
-            out.append(QLatin1Char(static_cast<char>(c)));
-            continue;
-        }
         const bool white = IsAsciiSpace(c);
         if (c == 160)
-            out.append(QLatin1Char(' '));
+            out[n++] = ' ';
         else if (!white)
-            out.append(QLatin1Char(static_cast<char>(c)));
+            out[n++] = static_cast<char>(c);
         else if (!(collapse && previousWhite))
-            out.append(QLatin1Char(' '));
+            out[n++] = ' ';
         previousWhite = white;
     }
-    return out;
+    out.resize(n);
 }
 
 }  // namespace
@@ -61,8 +56,9 @@ int StyleDevice::GetTextWidth(const char* text, int length, bool convertSpaces, 
         return 0;
     if (!convertSpaces && !collapseSpaces)
         return GetTextWidthRaw(text, length);
-    const QByteArray normal = ToQString(text, length, true, collapseSpaces).toLatin1();
-    return GetTextWidthRaw(normal.constData(), static_cast<int>(normal.size()));
+    static thread_local std::string normal;
+    NormalizeBlanks(text, length, collapseSpaces, normal);
+    return GetTextWidthRaw(normal.data(), static_cast<int>(normal.size()));
 }
 
 StyleDevice::FontState StyleDevice::SaveFontState() const
