@@ -152,11 +152,32 @@ public:
     LayoutBox* GetLineContainer(HTMLayoutInfo& info, bool open);
     // List markers: made when the item's box is, placed into the item's first line.
     int LayOutListMarker(HTMLayoutInfo& info);
-    void PlaceListMarker(LayoutBox* line);
+    // The markers go into the line; an image marker then joins the info's image list (a marker
+    // that never reaches a line is deleted with its level and must leave no placement behind).
+    void PlaceListMarker(LayoutBox* line, HTMLayoutInfo* info = nullptr);
+    // A list item's list-style-image: the marker image box, made before the item's box; true
+    // when the layout must wait for the image (its size decides the line). Without an image
+    // the list-style-type applies.
+    bool LayOutMarkerImage(HTMLayoutInfo& info);
     // A new child level takes its parent's line, float and table state, the state flags but
     // the after mark, the pending inline box, the text source box (which the parent loses)
     // and, while measuring, the measured line.
     void TakeParentState(HTMLayoutElm* parent);
+    // Compact elements (HTMLayoutElmCompact.cpp). The element right after a compact one takes
+    // its box over when it is no block or its left margin is narrower than the box: the compact
+    // element is then laid out again as a block first; true when that happened.
+    bool TakeOverCompact(HTMLayoutInfo& info);
+    // The level starts again as a block: its box goes (and its properties), the levels below
+    // it are done, and its style is computed again.
+    void ResetToBlock();
+    // The end of a compact element: its line ends at its last box and the box takes the width
+    // of its content; the box waits out of the flow for the block after it.
+    void CloseCompactBox();
+    // A compact box that no following element took goes into the flow where it was made.
+    void SettleCompactBox();
+    // The pending compact box goes into the first line of the block after it, hanging left of
+    // the line's content in the block's left margin.
+    void PlaceCompactBox(HTMLayoutInfo& info, LayoutBox* line);
     // A run-in element: laid out at the start of a following block, or made a block; true when
     // the element layout must return at once (waiting, or the style to be computed again).
     bool LayOutRunIn(HTMLayoutInfo& info);

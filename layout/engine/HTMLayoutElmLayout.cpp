@@ -23,6 +23,7 @@ constexpr int kDisplayInlineTable = 54;
 constexpr int kDisplayListItem = 50;
 constexpr int kDisplayTableRow = 59;
 constexpr int kDisplayRunIn = 51;
+constexpr int kDisplayCompact = 52;
 constexpr int kFloatLeft = 65;
 constexpr int kFloatRight = 66;
 constexpr int kPositionStatic = 31;
@@ -343,6 +344,8 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     const bool floats = style.floatValue == kFloatLeft || style.floatValue == kFloatRight;
     const bool absolute = IsAbsolutelyPositioned();
     const bool inlineTable = style.display == kDisplayInlineTable;
+    // A compact box waits out of the flow for the block after it, as wide as its content.
+    const bool compact = style.display == kDisplayCompact;
     if (!floats && !absolute && !inlineTable && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);
     // An inline table stands in the line (opened when there is none).
@@ -365,7 +368,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     const int bottom = MarginValue(s.marginBottom);
     BoxGeometry geometry;
     geometry.width = Clamp16(outer);
-    geometry.fixedWidth = 1;
+    geometry.fixedWidth = compact ? 0 : 1;
     if (s.height != HTMLayoutProps::kUnsetHeight && s.height >= 0) {
         // The computed height already holds the vertical margins, paddings and borders.
         geometry.height = s.height;
@@ -433,8 +436,8 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     geometry.ascent = ascent;
     geometry.descent = descentPlusOne - 1;
     // Floats and absolutely positioned boxes stand out of the flow.
-    auto* made =
-        new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p, floats || absolute, true);
+    auto* made = new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p,
+                              floats || absolute || compact, true);
     LayoutProperties::Release(p);
     // A box that avoids floats does not start above the clearance it was given (below the
     // floats it does not fit beside).
@@ -493,7 +496,13 @@ void HTMLayoutElm::LoadBoxBackground(HTMLayoutInfo& info, LayoutBox* target)
 
 void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
 {
+    if (!measuring && TakeOverCompact(info))
+        return;
     if (!measuring && style.display == kDisplayRunIn && LayOutRunIn(info))
+        return;
+    // A marker image still loading stops the walk before anything is counted or made: the
+    // element is laid out again from here when it comes.
+    if (style.display == kDisplayListItem && LayOutMarkerImage(info))
         return;
     LayOutGeneratedContent(info);
     atomic = IsAtomic(info) ? 1 : 0;
@@ -557,12 +566,17 @@ void HTMLayoutElm::CloseBox(HTMLayoutInfo& info)
     HTMLayoutElm* parent = Parent();
     if (parent && parent->box == box)
         return;
+    SettleCompactBox();
+    if (style.display == kDisplayCompact && box->IsOutOfFlow()) {
+        CloseCompactBox();
+        return;
+    }
     // A list item whose marker found no line yet gets one at its end.
     if (style.display == kDisplayListItem && markerBox && (stateFlags & kMarkerPending)) {
         if (!lineBox || lineBox->IsClosed())
             NewLine(info, false);
         if (lineBox)
-            PlaceListMarker(lineBox);
+            PlaceListMarker(lineBox, &info);
     }
     if (IsBlockLevel() && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);

@@ -9,6 +9,7 @@
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/images/DocumentImageList.h"
 #include "layout/style/StyleDevice.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kListStyleNone = 1;
+constexpr int kDisplayCompact = 52;
 constexpr int kTextAlignJustify = 64;
 constexpr int kTextAlignLeft = 65;
 constexpr int kTextAlignRight = 66;
@@ -204,6 +206,15 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         }
         return result;
     }
+    // A compact element whose content needs a second line is laid out as a block after all.
+    if (block->style.display == kDisplayCompact && block->box->IsOutOfFlow() && block->box->GetFirstChildBox()) {
+        if (splitLine) {
+            LayoutBox::ReleaseSubtreeProperties(splitLine);
+            delete splitLine;
+        }
+        block->ResetToBlock();
+        return result;
+    }
     LayoutBox* container = block->box;
     int width = container->GetFreeWidth();
     int indent = 0;
@@ -263,6 +274,9 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         }
         block->FitBoxBesideFloats(line, 0, info.pageIndex);
     }
+    // 8. A compact box before the block hangs in its margin on this line.
+    if (pendingInlineBox)
+        PlaceCompactBox(info, line);
     if (block->style.textDecoration) {
         line->SetTextDecoration(block->style.textDecoration);
         if (block->style.textDecoration & LayoutBox::DecorationBlink)
@@ -277,7 +291,7 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         c->PlaceAfterPrevious(false);
     }
     if (block->stateFlags & kMarkerPending)
-        block->PlaceListMarker(line);
+        block->PlaceListMarker(line, &info);
     // 14. The levels below take the line; an open inline element goes on in it.
     LayoutBox* current = line;
     for (auto* r = static_cast<HTMLayoutElm*>(block->NextElement()); r;
@@ -323,8 +337,21 @@ LayoutBox* HTMLayoutElm::GetLineContainer(HTMLayoutInfo& info, bool open)
 
 int HTMLayoutElm::LayOutListMarker(HTMLayoutInfo& /*info*/)
 {
-    if (markerBox)
+    // The marker's x: the item's box and left margin, less the width of a marker outside.
+    auto placeAt = [this](int width) {
+        int x = box ? box->GetAbsX() : 0;
+        if (const LayoutProperties* bp = box ? box->GetLayoutProperties() : nullptr)
+            x += bp->marginLeft;
+        if (style.listStylePosition == kListStyleOutside)
+            x -= width;
+        markerX = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+    };
+    if (markerBox) {
+        // An image marker is made before the item's box: its place comes now.
+        if (!measuring && box && markerBox->GetType() == LayoutBox::KindImage)
+            placeAt(markerBox->GetWidth());
         return markerBox->GetWidth();
+    }
     const int type = style.listStyleType;
     if (type == 0 || type == kListStyleNone)
         return 0;
@@ -375,17 +402,17 @@ int HTMLayoutElm::LayOutListMarker(HTMLayoutInfo& /*info*/)
         new ListMarkerBox(const_cast<HtmlElement*>(element), nullptr, type, bullet, number, width, &geometry, p);
     LayoutProperties::Release(p);
     stateFlags |= kMarkerPending;
-    int x = box ? box->GetAbsX() : 0;
-    if (const LayoutProperties* bp = box ? box->GetLayoutProperties() : nullptr)
-        x += bp->marginLeft;
-    if (style.listStylePosition == kListStyleOutside)
-        x -= width;
-    markerX = static_cast<int16_t>(std::clamp(x, -32768, 32767));
+    placeAt(width);
     return width;
 }
 
-void HTMLayoutElm::PlaceListMarker(LayoutBox* line)
+void HTMLayoutElm::PlaceListMarker(LayoutBox* line, HTMLayoutInfo* info)
 {
+    auto* images = info ? static_cast<DocumentImageList*>(info->imageList) : nullptr;
+    auto registered = [images](LayoutBox* marker) {
+        if (images && marker->GetType() == LayoutBox::KindImage)
+            images->AddPlacement(marker, nullptr, true);
+    };
     HTMLayoutElm* r = this;
     while (r && !r->markerBox) {
         r->stateFlags &= ~kMarkerPending;
@@ -401,6 +428,7 @@ void HTMLayoutElm::PlaceListMarker(LayoutBox* line)
         marker->SetX(r->markerX - line->GetAbsX());
     if (marker->GetX() < 0 && -marker->GetX() > marker->GetWidth())
         marker->SetWidth(-marker->GetX());
+    registered(marker);
     r->markerBox = nullptr;
     r->stateFlags &= ~kMarkerPending;
     for (HTMLayoutElm* a = r->Parent(); a; a = a->Parent()) {
@@ -410,6 +438,7 @@ void HTMLayoutElm::PlaceListMarker(LayoutBox* line)
         other->InsertBefore(line->GetFirstChildBox());
         other->Close();
         other->SetX(a->markerX - line->GetAbsX());
+        registered(other);
         a->markerBox = nullptr;
         a->stateFlags &= ~kMarkerPending;
     }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint16_t kDisplayBlock = 49;
 constexpr uint16_t kDisplayInline = 48;
+constexpr uint16_t kDisplayCompact = 52;
 constexpr uint16_t kWhiteSpacePre = 17;
 constexpr uint16_t kWhiteSpacePreLine = 157;
 
@@ -248,6 +249,9 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             }
             const int display = level->style.display;
             parent->atLineStart = display == kDisplayInline || display == 55 ? level->atLineStart : 1;
+            // A compact box waits for the element after it.
+            if (display == kDisplayCompact && level->box && level->box->IsOutOfFlow())
+                parent->pendingInlineBox = level->box;
             if (!parent->styleComputed) {
                 // An anonymous level was put above this one: the walk goes on with the
                 // outermost such level, which enters this level's element again.

@@ -13,12 +13,17 @@
 #include "layout/output/BoxDump.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
+#include "layout/images/ImageRep.h"
 #include "tests/layout/StyleTestDocument.h"
 #include "layout/style/LayoutHost.h"
 #include "tests/layout/BoxTreeFixture.h"
 #include "layout/images/DocumentImageList.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
+
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +110,8 @@ public:
         return info;
     }
     LinkedList& Stack() { return m_stack; }
-    LogicalDocument& Document() { return m_page.Document(); }
     BasicLayoutHost& Host() { return m_page.Host(); }
+    LogicalDocument& Document() { return m_page.Document(); }
     const std::vector<int>& Statuses() const { return m_statuses; }
 
 private:
@@ -606,6 +611,127 @@ TEST(TextLayout, TextBoxesAreVisibleUnlessTheirParentIsHidden)
     }
     const std::vector<std::pair<std::string, bool>> expected = {{"shown", true}, {"hidden", false}};
     EXPECT_EQ(seen, expected);
+}
+
+// An image whose size is not known yet.
+class UnsizedImage : public ImageRep {};
+
+// The box of the first list item's marker.
+const LayoutBox* FirstMarker(const LayoutBox* root)
+{
+    for (const TreeNode* n = root; n; n = n->Next()) {
+        const auto* box = static_cast<const LayoutBox*>(n);
+        const HtmlElement* e = box->GetHtmlElement();
+        const int kind = box->GetType();
+        if (e && e->Type() == HE_LI && (kind == LayoutBox::KindImage || kind == LayoutBox::KindListMarker))
+            return box;
+    }
+    return nullptr;
+}
+
+// The image's address, loading (the marker waits for it) or loaded; the caller keeps it so
+// that the registry keeps its record.
+Url SetLoading(const char* address, bool loading)
+{
+    Url url = UrlRegistry::Current()->GetUrl(address);
+    if (UrlRecord* record = url.GetRep())
+        record->SetLoadStatus(loading ? URL_LOADING : URL_LOADED);
+    return url;
+}
+
+struct MarkerImageCase {
+    const char* name;
+    int image;    // 0 none, 1 an image of 10 x 12, 2 an image whose size is not known
+    bool coming;  // the address is still loading
+    int status;   // of the first run
+    int kind;     // the marker's kind once the layout is complete
+};
+
+const MarkerImageCase kMarkerImageCases[] = {
+    {"loaded_image", 1, false, LAYOUT_COMPLETE, LayoutBox::KindImage},
+    {"no_image", 0, false, LAYOUT_COMPLETE, LayoutBox::KindListMarker},
+    {"still_loading", 0, true, LAYOUT_STOPPED, LayoutBox::KindImage},
+    {"size_unknown_while_loading", 2, true, LAYOUT_STOPPED, LayoutBox::KindImage},
+    {"size_unknown_when_loaded", 2, false, LAYOUT_COMPLETE, LayoutBox::KindListMarker},
+};
+
+class MarkerImage : public testing::TestWithParam<MarkerImageCase> {};
+
+TEST_P(MarkerImage, IsAnImageBoxInTheFirstLineOrTheListStyleType)
+{
+    const MarkerImageCase& c = GetParam();
+    const char* const address = "http://h/dir/m.png";
+    BlockRun run;
+    DocumentImageList images;
+    run.Info().imageList = &images;
+    BasicLayoutHost& host = run.Host();
+    if (c.image == 1)
+        host.loadedImage = Image(new tirel::test::FakeImageRep(10, 12, 0, 0));
+    else if (c.image == 2)
+        host.loadedImage = Image(new UnsizedImage);
+    const Url url = SetLoading(address, c.coming);
+    run.Feed("<body><ul style='list-style-image:url(m.png)'><li>item</li></ul>", false);
+    EXPECT_EQ(run.Run(0), c.status);
+    if (c.status == LAYOUT_STOPPED) {
+        // The image arrives; the walk goes on from the list item.
+        host.loadedImage = Image(new tirel::test::FakeImageRep(10, 12, 0, 0));
+        SetLoading(address, false);
+        EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    }
+    ASSERT_FALSE(host.imageLoads.empty());
+    EXPECT_EQ(host.imageLoads.back(), address);
+    const LayoutBox* marker = FirstMarker(run.Info().rootBox);
+    ASSERT_NE(marker, nullptr) << run.Dump();
+    EXPECT_EQ(marker->GetType(), c.kind) << run.Dump();
+    if (c.kind == LayoutBox::KindImage) {
+        // The image and its right margin of 3 pixels hang left of the item's content.
+        EXPECT_EQ(marker->GetWidth(), 10);
+        EXPECT_EQ(marker->GetHeight(), 12);
+        EXPECT_EQ(marker->GetAbsX(), marker->GetParentBox()->GetAbsX() - 13);
+        EXPECT_EQ(marker->GetImage(), 1);
+        EXPECT_NE(images.PlacementOf(marker), nullptr);
+        EXPECT_EQ(images.GetImageCount(), 1);
+    } else {
+        EXPECT_EQ(images.GetPlacementCount(), 0);
+    }
+    images.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MarkerImage, testing::ValuesIn(kMarkerImageCases),
+                         [](const testing::TestParamInfo<MarkerImageCase>& info) { return info.param.name; });
+
+TEST(MarkerImage, ANetworkPageNeverAsksForALocalFileAndImagesOffAskForNothing)
+{
+    for (const bool local : {true, false}) {
+        BlockRun run;
+        BasicLayoutHost& host = run.Host();
+        host.loadedImage = Image(new tirel::test::FakeImageRep(10, 12, 0, 0));
+        if (!local)
+            run.Info().showImages = 0;
+        run.Feed(local ? "<body><ul style='list-style-image:url(file:///tmp/m.png)'><li>item</li></ul>"
+                       : "<body><ul style='list-style-image:url(m.png)'><li>item</li></ul>",
+                 false);
+        EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+        EXPECT_TRUE(host.imageLoads.empty()) << local;
+        const LayoutBox* marker = FirstMarker(run.Info().rootBox);
+        ASSERT_NE(marker, nullptr);
+        EXPECT_EQ(marker->GetType(), LayoutBox::KindListMarker) << local;
+    }
+}
+
+TEST(MarkerImage, AMarkerWaitingForItsImageIsNotCountedTwice)
+{
+    // The counter is incremented once although the item is laid out again after the wait.
+    BlockRun run;
+    const Url url = SetLoading("http://h/dir/m.png", true);
+    run.Feed("<head><style>li { counter-increment: n } li:after { content: counter(n) }</style></head>"
+             "<body><ul style='list-style-image:url(m.png)'><li>a</li></ul>",
+             false);
+    EXPECT_EQ(run.Run(0), LAYOUT_STOPPED);
+    EXPECT_EQ(run.Run(0), LAYOUT_STOPPED);
+    SetLoading("http://h/dir/m.png", false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_NE(run.Dump().find("\"1\""), std::string::npos) << run.Dump();
 }
 
 }  // namespace
