@@ -257,6 +257,15 @@ public:
     // without them (null past the root).
     HTMLayoutElm* ClearFlagsUpward(uint32_t mask);
 
+    // The first-letter pseudo element (HTMLayoutElmFirstLetter.cpp). A text with first-letter
+    // rules whose letter is not split off yet gets the first-letter level as its parent first;
+    // true when it was put in.
+    bool InsertFirstLetter(HTMLayoutInfo& info);
+    // The level lays out the text of the first-letter pseudo element.
+    bool IsFirstLetterText(const HTMLayoutInfo& info) const;
+    // The first-letter level is done; its parent lays the text out again without the letter.
+    void EndFirstLetter(const HTMLayoutInfo& info);
+
     // Restyling the open elements an end marker closed early (HTMLayoutElmRestyle.cpp).
     void RestyleAncestors(HTMLayoutInfo& info);
     void RebuildBox(HTMLayoutInfo& info, LayoutBox* parentBox);

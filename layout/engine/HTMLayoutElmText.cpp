@@ -168,7 +168,6 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         const char* from = leaf && leaf->GetType() == LayoutBox::KindText ? leaf->GetTextPointer() : nullptr;
         if (from && from >= walk.base && from <= walk.base + strlen(walk.base))
             walk.p = from;
-        textSourceBox = nullptr;
     }
     walk.start = walk.p;
     const size_t remaining = strlen(walk.p);
@@ -182,40 +181,52 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
             currentWidth = 0;
             total = 0;
         }
+        textSourceBox = nullptr;
         contentDone = 1;
         return;
     }
 
-    const int transform = style.textTransform > 0 ? style.textTransform : 0;
-    const bool smallCaps = style.fontVariant == kSmallCaps;
-    const int fontSize = style.fontSize;
+    // 3. The first letter goes into a pseudo element of its own first; the driver comes back.
+    if (!RestIsBlank(walk.p) && InsertFirstLetter(info))
+        return;
+    textSourceBox = nullptr;
+    const bool letterText = IsFirstLetterText(info);
+    bool skipLetter = !letterText && (stateFlags & kHasFirstLetterRules) && (stateFlags & kFirstLetterSplit);
+
+    int transform = 0;
+    bool smallCaps = false;
+    int fontSize = 0;
     auto measure = [&](const char* word, int length, bool nbsp, bool startsWord, int wordTransform) {
         if (!device || length <= 0)
             return 0;
         const char* shown = wordTransform ? TransformText(word, length, wordTransform, startsWord) : word;
         return device->GetTextWidth(shown, length, nbsp, walk.collapse);
     };
-    walk.blankWidth = device ? device->GetTextWidthRaw(" ", 1) : 0;
-
-    // Text boxes copy their record from this one: the element's style and font metrics.
-    auto makeProperties = [this, &info] {
-        LayoutProperties* made = LayoutProperties::New();
+    // Text boxes copy their record from this one: the element's style and font metrics. After
+    // the first line of a block with :first-line rules the text's style was computed again
+    // without them: the values and the record are taken anew.
+    LayoutProperties* properties = nullptr;
+    auto takeStyle = [&] {
+        transform = style.textTransform > 0 ? style.textTransform : 0;
+        smallCaps = style.fontVariant == kSmallCaps;
+        fontSize = style.fontSize;
+        walk.blankWidth = device ? device->GetTextWidthRaw(" ", 1) : 0;
+        if (measuring)
+            return;
+        if (properties)
+            LayoutProperties::Release(properties);
+        properties = LayoutProperties::New();
         // Text computes no visibility of its own: it shows as its parent does.
         HTMLayoutProps values = style;
         if (values.visibility == 0)
             values.visibility = Parent() && Parent()->style.visibility ? Parent()->style.visibility : 260;
-        made->style = MakeBoxStyle(info, values, Parent() ? &Parent()->style : nullptr, false);
-        made->lineHeight = Clamp16(lineHeight);
-        return made;
+        properties->style = MakeBoxStyle(info, values, Parent() ? &Parent()->style : nullptr, false);
+        properties->lineHeight = Clamp16(lineHeight);
     };
-    LayoutProperties* properties = measuring ? nullptr : makeProperties();
-    // A new line after the first line of a block with :first-line rules: the text's style
-    // was computed again without them.
+    takeStyle();
     auto newLine = [&](bool split) {
-        if (NewLine(info, split) && properties) {
-            LayoutProperties::Release(properties);
-            properties = makeProperties();
-        }
+        if (NewLine(info, split))
+            takeStyle();
     };
 
     bool nowrapRestarted = false;
@@ -279,6 +290,32 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 word = ScanTextRun(&walk.p, &length, &lineBreakHere, &tabs, &nbsp);
             } else {
                 word = GetNextWord(&walk.p, &length, !atLineStart, walk.preWrap, &nbsp, &lineBreakHere);
+            }
+            // The first letter went into its pseudo element: the text goes on after it.
+            if (skipLetter && length > 0) {
+                const int n = GetFirstLetterLength(word, length);
+                word += n;
+                length -= n;
+                skipLetter = false;
+                atLineStart = 0;
+                ClearFlagsUpward(kHasFirstLetterRules | kFirstLetterSplit);
+                if (length == 0 && tabs == 0)
+                    continue;
+            }
+            // The first-letter text is its first letter alone; a line break after the letter
+            // goes with the rest of the word.
+            bool letterWord = false;
+            if (letterText && length > 0) {
+                const int n = GetFirstLetterLength(word, length);
+                if (n < length) {
+                    lineBreakHere = false;
+                    tabs = 0;
+                    nbsp = false;
+                    for (int i = 0; i < n; ++i)
+                        nbsp = nbsp || static_cast<unsigned char>(word[i]) == 160;
+                }
+                length = n;
+                letterWord = true;
             }
             if (length == 0 && !lineBreakHere && tabs == 0) {
                 // The end of the text.
@@ -373,6 +410,12 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
             pendingBreak = lineBreakHere;
             pendingTabs = tabs;
             walk.firstWord = false;
+            if (letterWord) {
+                // The rest of the text is laid out by the level the letter was split from.
+                walk.p = word + length;
+                walk.done = true;
+                break;
+            }
         }
         if (breakX >= 0)
             walk.breakInText = true;
@@ -497,6 +540,9 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
     }
     if (properties)
         LayoutProperties::Release(properties);
-    if (!stopped)
+    if (!stopped) {
         contentDone = 1;
+        if (letterText)
+            EndFirstLetter(info);
+    }
 }

@@ -127,3 +127,18 @@ int GetCaseRunLength(const char* word, int length, int* state)
         ++n;
     return n;
 }
+
+int GetFirstLetterLength(const char* word, int length)
+{
+    if (!word || length <= 0)
+        return 0;
+    int n = 0;
+    while (n < length && IsWhite(word[n]))
+        ++n;
+    if (n >= length)
+        return length;
+    // A quotation mark and the letter after it count as one.
+    if (word[n] == '"' && n + 1 < length)
+        ++n;
+    return n + 1;
+}

@@ -23,3 +23,8 @@ const char* GetNextWord(const char** text, int* length, bool keepBlank, bool bre
 // (*state 1) or all changed by it (*state 2), decided by the first character. Words longer than
 // 4095 characters are one run.
 int GetCaseRunLength(const char* word, int length, int* state);
+
+// The characters of a word that make its first letter: the white space in front of it, the
+// first character, and when that is a double quote with more after it, the character after
+// the quote too. Never more than the word.
+int GetFirstLetterLength(const char* word, int length);

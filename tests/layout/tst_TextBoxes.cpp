@@ -208,6 +208,30 @@ TEST(GetCaseRunLength, TheLeadingRunOfOneCase)
     EXPECT_EQ(GetCaseRunLength(longWord.data(), static_cast<int>(longWord.size()), &state), 4200);
 }
 
+// ---- GetFirstLetterLength
+
+TEST(GetFirstLetterLength, TheLetterWithItsQuoteAndTheBlankBeforeIt)
+{
+    struct Case {
+        const char* word;
+        int length;
+    };
+    const Case cases[] = {
+        {"Hello", 1},    {"A", 1}, {" cat", 2},  // the kept blank goes with the letter
+        {"\"Quoted", 2},                         // a quotation mark and its letter
+        {"\"", 1},                               // a lone quotation mark is the whole word
+        {"\t\n x", 4},                           // white space in front of a preformatted letter
+        {"   ", 3},                              // only white space: all of it, never more
+        {"\xA0x", 1},                            // the no-break space is a letter
+        {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFirstLetterLength(c.word, static_cast<int>(strlen(c.word))), c.length) << '"' << c.word << '"';
+    EXPECT_EQ(GetFirstLetterLength(nullptr, 3), 0);
+    // The length given bounds the scan, not the terminating zero.
+    EXPECT_EQ(GetFirstLetterLength("\"Q", 1), 1);
+}
+
 // ---- Text boxes over the fixture font
 
 class TextBoxes : public testing::Test {
