@@ -16,4 +16,8 @@ public:
     int32_t page = 0;
     LayoutBox* box = nullptr;
     int32_t isLeft = 0;
+    // The tallest box of this entry and of the ones before it. Floats never start above the
+    // floats before them, so a walk from the end of the list stops at the first entry that
+    // starts above y and cannot, with this height, reach y: no entry before it can either.
+    int32_t tallest = 0;
 };

@@ -62,25 +62,44 @@ int HTMLayoutElm::GetFloatEdges(int32_t y, int32_t height, bool remove, int page
         return 0;
     FloatEntry* keptLeft = nullptr;
     FloatEntry* keptRight = nullptr;
-    for (ListElement* n = floatList->First(); n;) {
-        auto* e = static_cast<FloatEntry*>(n);
-        n = n->NextElement();
-        const int32_t top = Top(e);
-        const int32_t bottom = Bottom(e);
-        if (bottom <= y && top < y) {
-            if (remove)
+    if (remove) {
+        for (ListElement* n = floatList->First(); n;) {
+            auto* e = static_cast<FloatEntry*>(n);
+            n = n->NextElement();
+            const int32_t top = Top(e);
+            const int32_t bottom = Bottom(e);
+            if (bottom <= y && top < y) {
                 DropEntry(e);
-            continue;
+                continue;
+            }
+            // The floats from here on start below the box.
+            if (height != 0 && top >= y + height)
+                break;
+            if (e->page != page)
+                continue;
+            if (height != 0 && !(top < y + height && bottom >= y))
+                continue;
+            if (e->isLeft)
+                keptLeft = e;
+            else
+                keptRight = e;
         }
-        if (e->page != page)
-            continue;
-        const bool counts = !remove ? top <= y : height != 0 ? top < y + height && bottom >= y : true;
-        if (!counts)
-            continue;
-        if (e->isLeft)
-            keptLeft = e;
-        else
-            keptRight = e;
+    } else {
+        // The last float of each side that starts at or above y and reaches it, found from the
+        // end of the list.
+        for (ListElement* n = floatList->Last(); n && !(keptLeft && keptRight); n = n->PrevElement()) {
+            auto* e = static_cast<FloatEntry*>(n);
+            const int32_t top = Top(e);
+            if (top < y && top + e->tallest <= y)
+                break;
+            const int32_t bottom = Bottom(e);
+            if (top > y || (bottom <= y && top < y) || e->page != page)
+                continue;
+            if (e->isLeft && !keptLeft)
+                keptLeft = e;
+            else if (!e->isLeft && !keptRight)
+                keptRight = e;
+        }
     }
     if (keptLeft)
         *left = keptLeft->box->GetAbsX() + keptLeft->box->GetWidth();
@@ -166,6 +185,28 @@ void HTMLayoutElm::ClearFloats(HTMLayoutInfo& info, bool addLine, bool once)
     const bool floats = Floats(this);
     int32_t largestTop = -1;
     const int clear = style.clear;
+    const bool clears = clear == kClearBoth || clear == kFloatLeft || clear == kFloatRight;
+    if (floats && !once) {
+        // From the end of the list: the last float of the page starts lowest; the walk ends
+        // where no float before can reach below the clearance.
+        for (ListElement* n = floatList->Last(); n; n = n->PrevElement()) {
+            const auto* e = static_cast<const FloatEntry*>(n);
+            if (largestTop < 0 && e->page == info.pageIndex)
+                largestTop = Top(e);
+            if (!clears) {
+                if (largestTop >= 0)
+                    break;
+                continue;
+            }
+            if (largestTop >= 0 && Top(e) + e->tallest <= floatClearance)
+                break;
+            if (clear == kClearBoth || (clear == kFloatLeft && e->isLeft) || (clear == kFloatRight && !e->isLeft))
+                floatClearance = std::max(floatClearance, Bottom(e));
+        }
+        if (largestTop >= 0 && largestTop > floatClearance)
+            floatClearance = largestTop;
+        return;
+    }
     for (ListElement* n = floatList->First(); n;) {
         auto* e = static_cast<FloatEntry*>(n);
         n = n->NextElement();
@@ -281,6 +322,8 @@ void HTMLayoutElm::PlaceFloat(HTMLayoutInfo& info)
         c->ownsFloatList = 1;
     }
     auto* entry = new FloatEntry();
+    const auto* last = static_cast<const FloatEntry*>(c->floatList->Last());
+    entry->tallest = std::max(last ? last->tallest : 0, b->GetHeight());
     entry->box = b;
     entry->isLeft = style.floatValue == kFloatLeft ? 1 : 0;
     entry->page = info.pageIndex;
@@ -314,8 +357,10 @@ int HTMLayoutElm::FitWidthBesideFloats(int32_t y, int32_t height, int needed, in
         // Too narrow: the clearance goes below the floats in the way, and the room is looked
         // for again there.
         int32_t below = -1;
-        for (ListElement* n = floatList->First(); n; n = n->NextElement()) {
+        for (ListElement* n = floatList->Last(); n; n = n->PrevElement()) {
             const auto* e = static_cast<const FloatEntry*>(n);
+            if (Top(e) < y && Top(e) + e->tallest <= y)
+                break;
             const bool inTheWay = e->isLeft ? leftMoved : rightMoved;
             if (inTheWay && e->page == page && Top(e) <= y && Bottom(e) > y)
                 below = below < 0 ? Bottom(e) : std::min(below, Bottom(e));
