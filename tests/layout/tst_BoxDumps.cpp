@@ -133,25 +133,33 @@ protected:
 
 TEST_F(LayoutSteps, EachPieceGetsACallAndTheBudgetRepeatsThemUntilComplete)
 {
-    std::string html = "<body>";
-    for (int i = 0; i < 30; ++i)
-        html += "<div></div>";
-    const std::string page = Write("page.html", html);
+    std::string empty = "<body>";
+    std::string text = "<body>";
+    for (int i = 0; i < 30; ++i) {
+        empty += "<div></div>";
+        text += "<div>x</div>";
+    }
+    const std::string emptyPage = Write("empty.html", empty);
+    const std::string textPage = Write("text.html", text);
     struct Case {
         const char* name;
+        const std::string& page;
         QStringList arguments;
         const char* steps;
     };
     const Case cases[] = {
-        {"whole at once", {}, "layout 3\n"},
-        {"budget 0 in one call", {"--budget", "0"}, "layout 3\n"},
+        {"whole at once", emptyPage, {}, "layout 3\n"},
+        {"budget 0 in one call", emptyPage, {"--budget", "0"}, "layout 3\n"},
         // 30 DIVs, BODY, HTML's level, the root: with budget 9 each call finishes 10.
-        {"budget 9", {"--budget", "9"}, "layout 6\nlayout 6\nlayout 6\nlayout 3\n"},
-        // The first pieces hold no element; mid-document the walk waits for the parser.
-        {"pieces of 100 bytes", {"--chunks", "100"}, "layout 5\nlayout 5\nlayout 5\nlayout 3\n"},
+        {"budget 9", emptyPage, {"--budget", "9"}, "layout 6\nlayout 6\nlayout 6\nlayout 3\n"},
+        // Mid-document the walk waits for the parser.
+        {"pieces of 100 bytes", textPage, {"--chunks", "100"}, "layout 5\nlayout 5\nlayout 5\nlayout 3\n"},
+        // Empty blocks are no visible content: until the data ends the page could still be a
+        // frameset, and the document is laid out only then.
+        {"pieces of 100 bytes without content", emptyPage, {"--chunks", "100"}, "layout 3\n"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = Run(QStringList {QStringLiteral("--steps")} + c.arguments, page);
+        const ToolRun run = Run(QStringList {QStringLiteral("--steps")} + c.arguments, c.page);
         EXPECT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
         EXPECT_EQ(run.out, c.steps) << c.name;
     }

@@ -239,6 +239,39 @@ TEST_F(BoxPainting, NumberMarkersEndAtTheRightOfTheirArea)
     EXPECT_LT(LeftmostInk(image, 50, 70, black), LeftmostInk(image, 10, 30, black) - 10);
 }
 
+int BottommostInk(const QImage& image, int top, int bottom, QRgb c)
+{
+    for (int y = bottom - 1; y >= top; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == c)
+                return y;
+        }
+    }
+    return -1;
+}
+
+TEST_F(BoxPainting, NumberMarkersStandOnTheBaselineOfTheirLine)
+{
+    MakeDevice(200, 120);
+    BlockBox* root = m_tree.Block(nullptr, 0, 0, 200, 120, m_tree.Style(kWhite, 0));
+    BoxGeometry geometry;
+    geometry.width = 60;
+    geometry.height = 30;
+    // "7" has no descender: its lowest ink is the row above the baseline, wherever the line
+    // puts its baseline in a box taller than the font.
+    const int tops[] = {10, 60};
+    const int baselines[] = {14, 24};
+    for (int i = 0; i < 2; ++i) {
+        LineBox* line = m_tree.Line(root, 20, tops[i], 100, 30);
+        line->SetBaseline(baselines[i]);
+        new ListMarkerBox(nullptr, line, ListStyle::kDecimal, 6, 7, 60, &geometry, nullptr);
+    }
+    const QImage image = PaintTree(root);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NEAR(BottommostInk(image, tops[i], tops[i] + 30, qRgb(0, 0, 0)), tops[i] + baselines[i] - 1, 1)
+            << "baseline " << baselines[i];
+}
+
 TEST_F(BoxPainting, LineDecorationsSpanTheirTextBoxes)
 {
     MakeDevice(200, 100);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -119,6 +120,43 @@ TEST_F(RenderPaint, PngPaintsBordersAndBackgroundsOfThePage)
     // The float stands over the block after it.
     EXPECT_EQ(image.pixel(15, 90), qRgb(0xFF, 0, 0));
     EXPECT_EQ(image.pixel(100, 90), qRgb(0, 0, 0));
+}
+
+TEST_F(RenderPaint, AnUnderlineRunsBelowItsTextAsWideAsTheText)
+{
+    // The text is laid out on the device that paints it, and the wrapper of U keeps its
+    // baseline once the layout is complete.
+    const QString page = Page("<body style=\"margin:0;color:#ff0000\"><u>xxxxxxxx</u>");
+    const ToolRun run = Run({"--png", Png(), "--boxes", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(Png());
+    const QRgb red = qRgb(0xFF, 0, 0);
+    int inkTop = -1, inkBottom = -1, inkLeft = image.width(), inkRight = -1;
+    int lineRow = -1, lineLength = 0;
+    for (int y = 0; y < 40; ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < 300; ++x) {
+            if (image.pixel(x, y) != red) {
+                run = 0;
+                continue;
+            }
+            longest = std::max(longest, ++run);
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+        }
+        if (longest > lineLength) {
+            lineLength = longest;
+            lineRow = y;
+        }
+        if (longest > 0 && inkTop < 0)
+            inkTop = y;
+        if (longest > 0)
+            inkBottom = y;
+    }
+    ASSERT_GE(inkTop, 0);
+    EXPECT_EQ(lineRow, inkBottom) << "the underline is the lowest ink";
+    EXPECT_GT(lineRow, inkTop + 4);
+    EXPECT_EQ(lineLength, inkRight - inkLeft + 1) << run.out;
 }
 
 TEST_F(RenderPaint, FullPaintsTheWholeDocumentAtTheRenderingWidth)

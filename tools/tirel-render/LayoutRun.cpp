@@ -1,38 +1,43 @@
 // tools/tirel-render/LayoutRun.cpp
-// The page tirel-render lays out as a window's document would: the parser fed in pieces, a layout call after each.
+// The page tirel-render lays out in a window's document: its data arriving in pieces, formatted through the posted continuations.
 #include "tools/tirel-render/LayoutRun.h"
 
 #include "tools/tirel-render/PaintRun.h"
 
-#include "core/containers/LinkedList.h"
-#include "core/memory/CurrentPoolScope.h"
-#include "core/memory/MemoryPool.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
 #include "core/viewers/ViewerList.h"
 #include "doc/charset/DocumentConverter.h"
 #include "doc/charset/DocumentConverterFactory.h"
+#include "url/loading/CharsetConverterFactory.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/style/BoxStyle.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/boxes/tree/RepaintArea.h"
-#include "layout/output/BoxDump.h"
+#include "layout/devices/OutputDevice.h"
+#include "layout/devices/OutputDeviceOwner.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
-#include "layout/style/LayoutHost.h"
-#include "layout/style/LayoutSettings.h"
-#include "layout/style/StyleDevice.h"
+#include "layout/output/BoxDump.h"
 #include "tools/documents/ToolDocumentHost.h"
 #include "tools/documents/ToolDocumentLoader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "url/stores/CacheStore.h"
+#include "windows/documents/FramesDocument.h"
+#include "windows/documents/HtmlDocument.h"
+#include "windows/documents/LayoutWatch.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/window/Window.h"
+#include "windows/window/WindowGui.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -62,79 +67,76 @@ std::vector<size_t> Pieces(const LayoutRunOptions& options, size_t total)
     return pieces;
 }
 
-// What a document keeps between its layout calls: the stack, the root box, the document-wide
-// flags, and the pool its boxes come from.
-class RunLayout {
+// A window's user interface that shows nothing.
+class QuietGui : public WindowGui {
 public:
-    RunLayout(LogicalDocument& document, Prefs& prefs, const LayoutRunOptions& options)
-        : m_document(document),
-          m_prefs(prefs),
-          m_options(options)
-    {
-    }
-    ~RunLayout()
-    {
-        const CurrentPoolScope scope(&m_pool);
-        ReleaseLayoutStack(m_stack);
-        if (m_rootBox) {
-            LayoutBox::ReleaseSubtreeProperties(m_rootBox);
-            delete m_rootBox;
-        }
-    }
+    void LoadingStarted() override {}
+    void LoadingFinished() override {}
+    void SetProgressMessage(const QString&) override {}
+    void SetHighlightedUrl(const QString&) override {}
+    void UpdateTitle(const QString&) override {}
+    void UpdateHistoryItem(int, const QString&) override {}
+    void SetSecurityLevel(int, const char*) override {}
+    void SetTransferredData(qint64) override {}
+    void SetImageCount(int) override {}
+    void SetImagesPending(int) override {}
+    int AskUserText(const char*, char*, int) override { return 0; }
+    void SelectUnknownDoc(const Url&, int) override {}
+    void AddTransfer(const Url&, const char*) override {}
+    QWidget* Widget() override { return nullptr; }
+};
 
-    // One call over the visible part of the view; a finished layout answers at once.
-    int Call(std::string& out)
-    {
-        int status = LAYOUT_COMPLETE;
-        if (!m_stack.Empty() || !m_rootBox) {
-            HTMLayoutInfo info;
-            info.document = &m_host;
-            info.device = &m_device;
-            info.documentData = m_document.GetData();
-            info.cssMode = m_prefs.GetDocumentMode();
-            info.settings = LayoutSettings::FromPrefs(&m_prefs, info.cssMode);
-            info.documentTextColour = m_document.GetData()->textColor;
-            info.viewWidth = m_options.viewWidth;
-            info.viewHeight = m_options.viewHeight;
-            info.rootBox = m_rootBox;
-            info.fixedBackground = m_fixedBackground;
-            info.fixedBox = m_fixedBox;
-            info.blinking = m_blinking;
-            RepaintArea area(0, 0, m_options.viewWidth, m_options.viewHeight);
-            {
-                const CurrentPoolScope scope(&m_pool);
-                status = LayOutElements(m_document, m_stack, info, &area, m_options.budget);
-            }
-            m_rootBox = info.rootBox;
-            m_fixedBackground = info.fixedBackground;
-            m_fixedBox = info.fixedBox;
-            m_blinking = info.blinking;
-            m_pseudo = info.pseudo;
-            delete[] info.generatedText;
-        }
-        if (m_options.steps)
-            out += "layout " + std::to_string(status) + '\n';
-        return status;
-    }
+// The window's view while it shows the tool's page: the manager answers everything as for its
+// own document, and a paint event displays the tool's document over the exposed rectangle.
+class PageViewOwner : public OutputDeviceOwner {
+public:
+    PageViewOwner(DocumentManager& manager, Document& document) : m_manager(manager), m_document(document) {}
 
-    std::string Dump() const { return DumpBoxes(m_rootBox, m_pseudo); }
-    LayoutBox* Root() const { return m_rootBox; }
-    const PseudoElements& Pseudo() const { return m_pseudo; }
+    int GetWindowScale() const override { return m_manager.GetWindowScale(); }
+    DocumentManager* GetOwnerDocumentManager() override { return &m_manager; }
+    Window* GetOwnerWindow() const override { return m_manager.GetWindow(); }
+    void UpdateViewSize() override { m_manager.UpdateViewSize(); }
+    void DisplayDocument(int left, int top, int right, int bottom) override
+    {
+        m_document.Display(left, top, right, bottom);
+    }
+    void ScrollDocument(int x, int y) override
+    {
+        m_document.SetXScroll(x, false, false);
+        m_document.SetYScroll(y, false, false);
+    }
 
 private:
-    LogicalDocument& m_document;
-    Prefs& m_prefs;
-    const LayoutRunOptions& m_options;
-    MemoryPool m_pool;
-    FontStyleDevice m_device;
-    BasicLayoutHost m_host;
-    LinkedList m_stack;
-    LayoutBox* m_rootBox = nullptr;
-    int32_t m_fixedBackground = 0;
-    int32_t m_fixedBox = 0;
-    int32_t m_blinking = 0;
-    PseudoElements m_pseudo;
+    DocumentManager& m_manager;
+    Document& m_document;
 };
+
+// Prints each layout run's status (--steps) and gives every run the tool's budget.
+class StepPrinter : public LayoutWatch {
+public:
+    StepPrinter(const LayoutRunOptions& options, std::string& out) : m_options(options), m_out(out) {}
+
+    int GetBudget() const override { return m_options.budget; }
+    void LayoutRan(int status) override
+    {
+        ++m_runs;
+        if (m_options.steps)
+            m_out += "layout " + std::to_string(status) + '\n';
+    }
+    int Runs() const { return m_runs; }
+
+private:
+    const LayoutRunOptions& m_options;
+    std::string& m_out;
+    int m_runs = 0;
+};
+
+// The formatting state the run waits on: the HTML document's once it exists.
+int FormatState(FramesDocument& frames)
+{
+    const HtmlDocument* html = frames.GetHtmlDocument();
+    return html ? html->GetFormatState() : LAYOUT_NO_DOCUMENT;
+}
 
 }  // namespace
 
@@ -157,72 +159,83 @@ int LayoutRun::Run(std::string& out)
     UrlRecord* record = address.GetRep();
     record->SetMimeType("text/html");
     record->SetContentType(UrlLoadState::ContentTypeFromMime("text/html", nullptr, addressText.c_str()));
-
-    int result = 0;
-    LogicalDocumentRef document(false);
-    document->GetData()->settings = ParseSettings::FromPrefs(&m_prefs);
+    // The charset the page's own scan chooses is named up front, as a server's header would
+    // name it: the scan holds the first 1024 bytes back, and pieces are to reach the parser as
+    // they come.
     {
-        ToolDocumentHost host(*document.Get(), address, false, true);
-        RunLayout layout(*document.Get(), m_prefs, m_options);
-        // The charset the page's own scan chooses is named up front, as a server's header would
-        // name it: the scan holds the first 1024 bytes back, and pieces are to reach the parser
-        // as they come.
-        {
-            const std::unique_ptr<DocumentConverter> scan = CreateCharsetConverter(address);
-            char sink[4096];
-            for (size_t done = 0; done < data.size() && !scan->IsChosen();) {
-                size_t taken = 0;
-                scan->Convert(data.data() + done, data.size() - done, sink, sizeof sink, taken);
-                done += taken;
-                if (!taken)
-                    break;
-            }
-            while (!scan->IsChosen() && scan->Flush(sink, sizeof sink) != 0) {}
-            if (!scan->Charset().empty())
-                record->SetCharset(scan->Charset().c_str());
+        const std::unique_ptr<DocumentConverter> scan = CreateCharsetConverter(address);
+        char sink[4096];
+        for (size_t done = 0; done < data.size() && !scan->IsChosen();) {
+            size_t taken = 0;
+            scan->Convert(data.data() + done, data.size() - done, sink, sizeof sink, taken);
+            done += taken;
+            if (!taken)
+                break;
         }
-        const std::unique_ptr<DocumentConverter> converter = CreateCharsetConverter(address);
+        while (!scan->IsChosen() && scan->Flush(sink, sizeof sink) != 0) {}
+        if (!scan->Charset().empty())
+            record->SetCharset(scan->Charset().c_str());
+    }
+    // The page arrives into its record's store as a load would bring it.
+    record->EnsureLoadState();
+    record->GetLoadState()->SetCurrentStore(std::make_unique<CacheStore>(record));
+    CacheStore* store = record->GetLoadState()->GetCurrentStore();
+    record->SetLoadStatus(URL_LOADING);
 
-        // The parser keeps what it cannot use yet; the converter's unused bytes are offered
-        // again with the next piece.
-        std::string waiting;
-        char buffer[16384];
-        auto feed = [&](bool more) {
-            const size_t unused = document->LoadData(address, waiting.data(), waiting.size(), more, false);
-            waiting.erase(0, waiting.size() - std::min(unused, waiting.size()));
-        };
+    // The document's reader converts the page's bytes as the program's does.
+    DocumentConverterFactory converters;
+    CharsetConverterFactory::Install(&converters);
+    int result = 0;
+    QuietGui gui;
+    auto window = std::make_unique<Window>(1, &gui);
+    window->SetScale(m_options.zoom);
+    DocumentManager* manager = window->GetDocManager0();
+    OutputDevice* device = window->GetOutputDevice();
+    device->SetViewSize(m_options.windowWidth, m_options.windowHeight);
+    {
+        StepPrinter steps(m_options, out);
+        FramesDocument frames(manager, address, device->GetRenderingViewWidth(), device->GetRenderingViewHeight(), -1);
+        frames.SetLayoutWatch(&steps);
+        PageViewOwner owner(*manager, frames);
+        device->SetOwner(&owner);
+        frames.SetInUse(true);
+        frames.StartReading();
+        LogicalDocument* tree = frames.GetLogicalDocument();
+        // LINKed sheets load through the tool's stand-in for inline loads.
+        ToolDocumentHost host(*tree, address, false, true);
+        MessageHandler* handler = window->GetMessageHandler();
+        auto arrived = [&] { frames.HandleMessage(MSG_URL_DATA_LOADED, Par(record->GetRep(true)), 0); };
+        // Messages already posted (continuations of the format) are delivered.
+        auto deliver = [&] { QCoreApplication::sendPostedEvents(handler); };
+
         const std::vector<size_t> pieces = Pieces(m_options, data.size());
         size_t at = 0;
-        int status = LAYOUT_NO_DOCUMENT;
         for (size_t i = 0; i < pieces.size(); ++i) {
-            for (size_t done = 0; done < pieces[i];) {
-                size_t taken = 0;
-                const size_t written =
-                    converter->Convert(data.data() + at + done, pieces[i] - done, buffer, sizeof buffer, taken);
-                waiting.append(buffer, written);
-                done += taken;
-            }
+            store->AddData(data.data() + at, pieces[i]);
             at += pieces[i];
-            const bool last = i + 1 == pieces.size();
-            if (last) {
-                for (size_t written; (written = converter->Flush(buffer, sizeof buffer)) != 0;)
-                    waiting.append(buffer, written);
+            if (i + 1 == pieces.size()) {
+                store->SetFinished();
+                record->SetLoadStatus(URL_LOADED);
             }
-            feed(!last);
+            arrived();
             host.ProcessEvents();
-            status = layout.Call(out);
+            deliver();
         }
         if (pieces.empty()) {
-            feed(false);
-            status = layout.Call(out);
+            store->SetFinished();
+            record->SetLoadStatus(URL_LOADED);
+            arrived();
         }
 
-        // Calls go on while the budget stopped them, or when a style sheet arrived.
+        // Continuations run while the budget stopped a run; an arrived sheet gives a step.
         const QDeadlineTimer deadline(static_cast<qint64>(m_options.timeoutSeconds) * 1000);
-        while (status != LAYOUT_COMPLETE && status != LAYOUT_NO_DOCUMENT) {
+        for (int status = FormatState(frames); status != LAYOUT_COMPLETE && status != LAYOUT_NO_DOCUMENT;
+             status = FormatState(frames)) {
             if (status == LAYOUT_BUDGET_USED) {
-                status = layout.Call(out);
-                continue;
+                const int runs = steps.Runs();
+                deliver();
+                if (steps.Runs() != runs)
+                    continue;
             }
             if (deadline.hasExpired()) {
                 std::fflush(stdout);
@@ -231,40 +244,55 @@ int LayoutRun::Run(std::string& out)
                 result = 1;
                 break;
             }
-            const int loading = document->GetData()->styleSheetsLoading;
+            const int loading = tree->GetData()->styleSheetsLoading;
             host.ProcessEvents();
-            if (!document->IsParsed())
-                feed(false);
-            if (document->GetData()->styleSheetsLoading != loading || status != LAYOUT_WAIT_FOR_STYLES)
-                status = layout.Call(out);
+            if (!frames.IsParsed())
+                frames.PassDataOn(false, true);
+            if (HtmlDocument* html = frames.GetHtmlDocument();
+                html && (tree->GetData()->styleSheetsLoading != loading || status != LAYOUT_WAIT_FOR_STYLES))
+                html->FormatStep(tree);
         }
+
+        HtmlDocument* html = frames.GetHtmlDocument();
+        LayoutBox* root = html ? html->GetRootBox() : nullptr;
+        const PseudoElements none;
+        const PseudoElements& pseudo = html ? html->GetPseudoElements() : none;
         if (m_options.boxes)
-            out += layout.Dump();
+            out += DumpBoxes(root, pseudo);
         if (!m_options.at.empty())
-            out += DescribeBoxesAt(layout.Root(), m_options.at, layout.Pseudo());
+            out += DescribeBoxesAt(root, m_options.at, pseudo);
         if (!m_options.png.empty()) {
             PaintRunOptions paint;
             paint.file = m_options.png;
-            paint.width = m_options.windowWidth;
-            paint.height = m_options.windowHeight;
-            paint.zoom = m_options.zoom;
             paint.full = m_options.full;
-            paint.renderingWidth = m_options.viewWidth;
+            paint.renderingWidth = device->GetRenderingViewWidth();
             // The page's colour: the root box's background (the page background the document
             // element or BODY handed it), else BODY BGCOLOR, else the "Background" preference.
-            const BoxStyle* rootStyle = layout.Root() ? layout.Root()->GetStyle() : nullptr;
+            const BoxStyle* rootStyle = root ? root->GetStyle() : nullptr;
             const BoxBackground* rootBackground = rootStyle ? rootStyle->Background() : nullptr;
-            const int32_t page = document->GetData()->bgColor;
+            const int32_t page = tree->GetData()->bgColor;
             paint.background = rootBackground && rootBackground->colour != -1 ? rootBackground->colour & 0xFFFFFF
                 : page != -1                                                  ? page
                                                                               : m_prefs.GetBackgroundColor();
+            int64_t height = frames.GetContentHeight();
+            if (root) {
+                int x0 = 0, x1 = 0;
+                int32_t y0 = 0, y1 = 0;
+                root->GetRect(&x0, &y0, &x1, &y1);
+                height = std::max<int64_t>(height, y1);
+            }
             std::string error;
-            if (!WritePaintedPng(layout.Root(), paint, &error)) {
+            if (!WriteViewPng(*device, frames.GetContentWidth(), height, paint, &error)) {
                 std::fflush(stdout);
                 std::fprintf(stderr, "tirel-render: cannot write %s: %s\n", m_options.png.c_str(), error.c_str());
                 result = 1;
             }
         }
+        frames.StopLoading(false);
+        frames.SetInUse(false);
+        device->SetOwner(manager);
     }
+    window.reset();
+    CharsetConverterFactory::Install(nullptr);
     return result;
 }

@@ -1,5 +1,5 @@
 // tools/tirel-render/LayoutRun.h
-// The page tirel-render lays out as a window's document would: the parser fed in pieces, a layout call after each.
+// The page tirel-render lays out in a window's document: its data arriving in pieces, formatted through the posted continuations.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +11,6 @@ class Prefs;
 
 struct LayoutRunOptions {
     std::string file;
-    // The rendering view: the window less its scroll bar.
-    int viewWidth = 784;
-    int viewHeight = 600;
     // Pieces of this many bytes (0: as the data comes), or of random sizes from the seed.
     size_t chunk = 0;
     long seed = -1;
@@ -21,8 +18,8 @@ struct LayoutRunOptions {
     int budget = 1000;
     bool steps = false;
     bool boxes = false;
-    // Document points whose boxes are printed (--at), and the PNG painted through the output
-    // device (--png; --full: the whole document) with the window's size and zoom.
+    // Document points whose boxes are printed (--at), and the PNG of the window's view as its
+    // paint event paints it (--png; --full: the whole document); the view's size and zoom.
     std::vector<std::pair<int, int>> at;
     std::string png;
     bool full = false;
@@ -33,16 +30,18 @@ struct LayoutRunOptions {
     int timeoutSeconds = 60;
 };
 
-// One page from a file: its bytes go to the parser in pieces, each piece followed by one
-// layout call over the visible part of the view, and after the last piece calls repeat while
-// the budget is what stopped them. LINKed style sheets load through a stand-in for the
-// inline loader (file: addresses from disk, others through the registry; the document
-// refuses local sheets to network pages), each arrival followed by a call.
+// One page from a file, shown in a window's frames document as a load would bring it: its
+// bytes arrive in the record's store in pieces, each piece handed to the document (which
+// parses it and takes a format step), and the HTML document's posted continuations run in the
+// event loop until the layout is complete. LINKed style sheets load through a stand-in for
+// the inline loader (file: addresses from disk, others through the registry; the document
+// refuses local sheets to network pages), each arrival followed by a format step. The box
+// dump, the boxes at points and the PNG come from that document and its view.
 class LayoutRun {
 public:
     LayoutRun(const LayoutRunOptions& options, Prefs& prefs) : m_options(options), m_prefs(prefs) {}
 
-    // Appends "layout STATUS" per call (--steps) and the box dump (--boxes) to out. Returns the
+    // Appends "layout STATUS" per layout run (--steps) and the box dump (--boxes) to out. Returns the
     // exit status: 0, or 1 when the file cannot be read or the run timed out.
     int Run(std::string& out);
 

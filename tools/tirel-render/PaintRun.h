@@ -1,12 +1,14 @@
 // tools/tirel-render/PaintRun.h
-// What tirel-render asks of a laid-out box tree: the box at document points, and its pixels painted through an output device.
+// What tirel-render asks of a laid-out page: the box at document points, and the view's pixels as PNG.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 class LayoutBox;
+class OutputDevice;
 struct PseudoElements;
 
 // One line per point: "at X,Y KIND LABEL AX AY WIDTH HEIGHT" for the box found from the root
@@ -16,16 +18,15 @@ std::string DescribeBoxesAt(LayoutBox* root, const std::vector<std::pair<int, in
 
 struct PaintRunOptions {
     std::string file;
-    // The view (the window), its zoom, and the page's background colour (packed 0x00BBGGRR).
-    int width = 800;
-    int height = 600;
-    int zoom = 100;
+    // The page's background colour (packed 0x00BBGGRR), set on the view before it paints.
     int background = 0xFFFFFF;
     // The whole document: rendering width x content height (at most 32767 rows).
     bool full = false;
     int renderingWidth = 784;
 };
 
-// Paints the tree as the view's paint event paints a document and writes 8-bit RGB PNG; false
-// with the reason when the file cannot be written.
-bool WritePaintedPng(LayoutBox* root, const PaintRunOptions& options, std::string* error);
+// Writes what the view's paint event paints (the device's owner displays its document over
+// the exposed rectangle) as 8-bit RGB PNG: the viewport as it is, or with full the view
+// grown to the whole document first. False with the reason when the file cannot be written.
+bool WriteViewPng(OutputDevice& device, int contentWidth, int64_t contentHeight, const PaintRunOptions& options,
+                  std::string* error);

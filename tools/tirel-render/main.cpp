@@ -181,8 +181,6 @@ int Run(const Options& options)
             LayoutRunOptions layout = options.layout;
             layout.file = options.address;
             layout.timeoutSeconds = options.timeout;
-            layout.viewWidth = device->GetRenderingViewWidth();
-            layout.viewHeight = device->GetRenderingViewHeight();
             layout.windowWidth = options.width;
             layout.windowHeight = options.height;
             layout.zoom = options.zoom;

@@ -298,6 +298,7 @@ int FramesDocument::CreateContent(int reload)
         const int width = device ? device->GetRenderingViewWidth() : m_width;
         const int height = device ? device->GetRenderingViewHeight() : m_height;
         m_html = std::make_unique<HtmlDocument>(this, GetDocManager(), GetURL(), width, height, GetFrameId());
+        m_html->SetLayoutWatch(m_layoutWatch);
         m_html->SetYScroll(m_scrollY, false, false);
         m_html->SetXScroll(m_scrollX, false, false);
         m_html->SetInUse(IsInUse());

@@ -12,6 +12,7 @@
 #include <vector>
 
 class HtmlDocument;
+class LayoutWatch;
 class ScriptEnvironment;
 class UrlDataReader;
 
@@ -65,6 +66,8 @@ public:
     int HasBlinkingBoxes() override;
     HtmlDocument* GetHtmlDocument() override { return m_html.get(); }
 
+    // The watch the HTML document gets when it is made (null: none); the caller keeps it.
+    void SetLayoutWatch(LayoutWatch* watch) { m_layoutWatch = watch; }
     void SetFramesFlag(int flag) { m_framesFlag = flag; }
     int GetFramesFlag() const { return m_framesFlag; }
 
@@ -177,4 +180,5 @@ private:
     ScriptTarget m_scriptTarget {*this};
     TreeHost m_treeHost {*this};
     std::vector<Url> m_scriptUrls;
+    LayoutWatch* m_layoutWatch = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "url/registry/UrlRegistry.h"
 #include "url/registry/UrlServices.h"
 #include "windows/documents/FramesDocument.h"
+#include "windows/documents/LayoutWatch.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
 
@@ -156,7 +157,9 @@ int HtmlDocument::LayOutDocument(RepaintArea* area)
     info.fixedBackground = m_fixedBackgrounds;
     info.fixedBox = m_fixedBoxes;
     info.blinking = m_blinking;
-    const int budget = m_showingOldLayout ? kBudgetShowingOld : m_oldRootBox ? kBudgetHoldingOld : kBudget;
+    int budget = m_showingOldLayout ? kBudgetShowingOld : m_oldRootBox ? kBudgetHoldingOld : kBudget;
+    if (m_watch && m_watch->GetBudget() >= 0)
+        budget = m_watch->GetBudget();
     const int status = LayOutElements(*tree, m_stack, info, area, budget);
     m_rootBox = info.rootBox;
     m_fixedBackgrounds = info.fixedBackground;
@@ -272,6 +275,8 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
         if (!data || (!data->current && !tree->IsParsed()))
             return false;
         m_formatState = LayOutDocument(&area);
+        if (m_watch)
+            m_watch->LayoutRan(m_formatState);
         if (m_showingOldLayout && m_formatState != LAYOUT_COMPLETE && m_rootBox &&
             m_rootBox->GetBottomY() > int64_t {m_scrollY} + m_height) {
             // The new layout fills the view: it is shown from now on.

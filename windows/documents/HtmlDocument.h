@@ -12,6 +12,7 @@
 #include <string>
 
 class FramesDocument;
+class LayoutWatch;
 class LogicalDocument;
 class MemoryPool;
 class RepaintArea;
@@ -82,11 +83,15 @@ public:
 
     int GetFormatState() const { return m_formatState; }
     LayoutBox* GetRootBox() const { return m_rootBox; }
+    // The generated boxes of the document's layout, by element.
+    const PseudoElements& GetPseudoElements() const { return m_pseudo; }
     bool IsShowingOldLayout() const { return m_showingOldLayout; }
     bool HoldsOldLayout() const { return m_oldRootBox != nullptr; }
     // The run values of the document's layout for another run over its tree (the plain-text
     // writer); the device, sizes and root box are the caller's.
     void FillLayoutInfo(HTMLayoutInfo& info, LogicalDocument& tree);
+    // The watch that sees each layout run and may set the runs' budget (null: none).
+    void SetLayoutWatch(LayoutWatch* watch) { m_watch = watch; }
 
     // The layout host.
     bool IsFirstLinePending() const override { return m_firstLinePending; }
@@ -142,4 +147,5 @@ private:
     bool m_firstLinePending = true;
     const HtmlElement* m_shownCard = nullptr;
     PseudoElements m_pseudo;
+    LayoutWatch* m_watch = nullptr;
 };

@@ -24,7 +24,13 @@ public:
     // at the line's top or bottom (or all, with topOrBottom) give their heights instead: the
     // tallest of them is answered.
     int AlignInLine(bool final, LayoutBox* line, int32_t* top, int32_t* bottom, bool topOrBottom);
+    // The baseline outlives the layout's property record: painting puts the decoration lines
+    // on it once the layout is complete.
+    int GetAscent() const override;
+    void SetDescentAscent(int descent, int ascent) override;
+    void ReleaseFullProperties() override;
 
 private:
     bool m_decorationFlag = false;
+    int m_ascent = 0;
 };

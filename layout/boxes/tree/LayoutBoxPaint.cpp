@@ -506,8 +506,14 @@ bool PaintMarker(ListMarkerBox* box, const PaintArgs& args, int x, int32_t y)
         if (!text.empty()) {
             const int tw = device->GetTextWidthRaw(text.data(), static_cast<int>(text.size()));
             const int lh = device->GetLineHeight();
-            device->DrawString(vx + box->GetMarkerWidth() - tw, vy + (box->GetHeight() - lh) / 2, text.data(),
-                               static_cast<int>(text.size()));
+            int top = vy + (box->GetHeight() - lh) / 2;
+            // In a line the number stands on the line's baseline, as the item's text does:
+            // centring the device's line height in the box put it a few pixels off the text
+            // whenever the font is taller than 1.2 times its size.
+            const LayoutBox* line = box->GetParentBox();
+            if (line && line->GetType() == LayoutBox::KindLine && static_cast<const LineBox*>(line)->GetBaseline() > 0)
+                top = vy - box->GetY() + static_cast<const LineBox*>(line)->GetBaseline() - device->GetFontAscent();
+            device->DrawString(vx + box->GetMarkerWidth() - tw, top, text.data(), static_cast<int>(text.size()));
         }
     }
     return NoSelectionStart(args);
