@@ -11,6 +11,7 @@
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/style/StyleDevice.h"
 #include "layout/engine/SharedLayoutElements.h"
 
 namespace {
@@ -178,6 +179,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         return LAYOUT_WAIT_FOR_STYLES;
     const HtmlElement* openElement = document.IsParsed() ? nullptr : data->current;
     LayoutBox::SetRepaintArea(info.rootBox ? area : nullptr);
+    LayoutBox::SetLineRowHeight(info.device && info.device->IsTextDevice() ? info.device->GetLineHeight() : 0);
 
     // Levels that leave the stack in the middle of the run are released when it ends.
     LinkedList retired;
@@ -301,6 +303,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         FitOpenBoxes(stack, info);
     }
     LayoutBox::SetRepaintArea(nullptr);
+    LayoutBox::SetLineRowHeight(0);
     info.retiredLevels = nullptr;
     while (auto* gone = static_cast<HTMLayoutElm*>(retired.First())) {
         gone->Unlink();

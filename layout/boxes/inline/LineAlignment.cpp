@@ -194,8 +194,11 @@ int LineBox::AlignLine(bool final)
     }
     if (bottom - top < tallest)
         bottom = top + tallest;
-    const int32_t height = bottom - top;
+    int32_t height = bottom - top;
     const int baseline = static_cast<int>(-top);
+    // On a text device the line takes whole rows; the rows it gains lie below its text.
+    if (const int row = GetLineRowHeight(); row > 0 && height > 0)
+        height = static_cast<int32_t>((int64_t {height} + row - 1) / row * row);
     if (height > 0) {
         SetHeight(height);
         PushFloatsBelowLine(this);

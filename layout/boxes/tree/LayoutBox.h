@@ -186,6 +186,10 @@ public:
     // The area that geometry changes are reported to during a layout run (null otherwise).
     static RepaintArea* GetRepaintArea();
     static void SetRepaintArea(RepaintArea* area);
+    // The row height of the text device a layout run lays out for (0 otherwise): lines are then
+    // whole rows high, so that no line of a small font shares a row with the one above it.
+    static int GetLineRowHeight();
+    static void SetLineRowHeight(int height);
 
     // Position in document coordinates (the sum of the positions up to the root).
     int GetAbsX() const;

@@ -507,13 +507,25 @@ bool PaintMarker(ListMarkerBox* box, const PaintArgs& args, int x, int32_t y)
             const int tw = device->GetTextWidthRaw(text.data(), static_cast<int>(text.size()));
             const int lh = device->GetLineHeight();
             int top = vy + (box->GetHeight() - lh) / 2;
-            // In a line the number stands on the line's baseline, as the item's text does:
-            // centring the device's line height in the box put it a few pixels off the text
-            // whenever the font is taller than 1.2 times its size.
+            // On a screen, in a line, the number stands on the line's baseline as the item's
+            // text does: centring the device's line height in the box put it a few pixels off
+            // the text whenever the font is taller than 1.2 times its size. A text device puts
+            // it into the row the box is centred on.
             const LayoutBox* line = box->GetParentBox();
-            if (line && line->GetType() == LayoutBox::KindLine && static_cast<const LineBox*>(line)->GetBaseline() > 0)
+            if (!device->IsTextDevice() && line && line->GetType() == LayoutBox::KindLine &&
+                static_cast<const LineBox*>(line)->GetBaseline() > 0)
                 top = vy - box->GetY() + static_cast<const LineBox*>(line)->GetBaseline() - device->GetFontAscent();
-            device->DrawString(vx + box->GetMarkerWidth() - tw, top, text.data(), static_cast<int>(text.size()));
+            int left = vx + box->GetMarkerWidth() - tw;
+            int length = static_cast<int>(text.size());
+            // A grid puts nothing left of its first column, so a number wider than the list's
+            // indent vanished whole: it starts in the first column instead and is cut where the
+            // marker area ends, before the item's text.
+            if (device->IsTextDevice() && left < 0) {
+                const int cell = std::max(1, device->GetTextWidthRaw(" ", 1));
+                length = std::min(length, std::max(0, vx + box->GetMarkerWidth()) / cell);
+                left = 0;
+            }
+            device->DrawString(left, top, text.data(), length);
         }
     }
     return NoSelectionStart(args);

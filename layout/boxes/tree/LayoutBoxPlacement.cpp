@@ -37,6 +37,7 @@ bool SticksOut(const LayoutBox* c, int w, int32_t h)
 }
 
 RepaintArea* g_repaintArea = nullptr;
+int g_lineRowHeight = 0;
 
 }  // namespace
 
@@ -48,6 +49,16 @@ RepaintArea* LayoutBox::GetRepaintArea()
 void LayoutBox::SetRepaintArea(RepaintArea* area)
 {
     g_repaintArea = area;
+}
+
+int LayoutBox::GetLineRowHeight()
+{
+    return g_lineRowHeight;
+}
+
+void LayoutBox::SetLineRowHeight(int height)
+{
+    g_lineRowHeight = std::max(0, height);
 }
 
 void LayoutBox::ReportChange(int x, int32_t y, int width, int32_t height, bool evenWithoutParent)
