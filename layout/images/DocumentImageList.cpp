@@ -4,9 +4,11 @@
 
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/replaced/ImageBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/images/ImageRep.h"
 #include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 DocumentImageList::DocumentImageList(OutputDevice* device) : m_device(device)
 {
@@ -182,6 +184,18 @@ void DocumentImageList::UpdateShown(int x, int32_t y, int w, int32_t h)
             int64_t(ay) + p->box->GetHeight() > y && ay < int64_t(y) + h;
         if (inside)
             SetBoxShown(p->box, ax, ay);
+    }
+    for (const auto& p : m_placements) {
+        if (!p->box)
+            continue;
+        if (p->box->GetType() == LayoutBox::KindImage) {
+            const Image* image = ImageAt(p->box->GetImage());
+            if (image && image->IsEmpty())
+                p->paintState =
+                    static_cast<ImageBox*>(p->box)->PaintProgressive(m_device, this, x, y, w, h, p->paintState, true);
+        } else if (p->url && !p->url->IsEmpty() && p->url->GetRep()->GetLoadStatus(true) != URL_LOADING) {
+            RepaintPlacement(*p, x, y, w, h, true);
+        }
     }
 }
 

@@ -13,6 +13,7 @@ class LayoutBox;
 class MessageHandler;
 class OutputDevice;
 class Url;
+class UrlRecord;
 
 // Boxes refer to an image by its 1-based index (0: none). A placement is a box that shows an
 // image: an image box, or a box with a background image (which keeps its own copy of the
@@ -65,8 +66,23 @@ public:
     const Image& GetBackgroundImage() const { return m_background; }
     void SetBackgroundShown(bool on);
     bool IsBackgroundShown() const { return m_backgroundShown; }
-    // The visible rectangle changed: placements of boxes inside it count as shown.
+    // The visible rectangle changed: placements of boxes inside it count as shown, image boxes
+    // whose image is still empty and arrived backgrounds ask for their repaint.
     void UpdateShown(int x, int32_t y, int w, int32_t h);
+
+    // Repaints are asked of the device (OutputDevice::Update, relative to the rectangle's
+    // origin (x, y), which is the scroll position); the paint event paints them.
+    // More of an image was decoded (frame < 0) or an animation shows another frame: the image
+    // boxes of that image (index below 0: of that address's record; else of that index) ask
+    // for their part of the visible rectangle (x, y, w, h), those at or below limitY skipped
+    // unless repaintAll (which also starts the decoded rows again); backgrounds of the address
+    // that arrived repaint.
+    void RepaintImage(const UrlRecord* record, int index, int x, int32_t y, int w, int32_t h, int32_t limitY,
+                      bool repaintAll, int frame);
+    // A decoded background repaints from its box's position to the rectangle's end, within
+    // its box (a background of BODY or of the document element to the rectangle's right
+    // edge); nothing without force.
+    void RepaintPlacement(const Placement& placement, int x, int32_t y, int w, int32_t h, bool force);
 
     // The image box of an element, null when none.
     LayoutBox* FindImageBox(const HtmlElement* element) const;

@@ -2,12 +2,17 @@
 // The document's image list: numbering, lookups, placements shown and hidden, and the shown counts they give their images.
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/images/DocumentImageList.h"
+#include "doc/style/BoxStyle.h"
+#include "layout/devices/OutputDevice.h"
 #include "layout/images/Image.h"
 #include "tests/layout/BoxTreeFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,5 +192,170 @@ TEST_F(ImagePlacements, BackgroundImageShownOnceAndOnlyWhenNotEmpty)
     m_list.HideAll();
     EXPECT_EQ(rep->GetShownCount(), 0);
 }
+
+// Records the repaints asked of the device instead of painting.
+struct RepaintDevice : OutputDevice {
+    RepaintDevice() : OutputDevice(nullptr, 0) {}
+    void Update(int x, int y, int w, int h) override { updates.push_back({x, y, w, h}); }
+    std::vector<std::array<int, 4>> updates;
+};
+
+using Rect = std::array<int, 4>;
+
+struct ProgressiveCase {
+    const char* name;
+    bool decoded;
+    int border;
+    Rect view;      // the visible rectangle in document coordinates
+    int32_t state;  // the placement's rows drawn before
+    int32_t limitY;
+    bool repaintAll;
+    int frame;
+    std::vector<Rect> updates;  // relative to the view's origin
+    int32_t stateAfter;
+};
+
+// The image box stands at (100, 0) with 20 x 10 (a border insets its image on every side).
+const ProgressiveCase kProgressiveCases[] = {
+    {"decoded_box_in_the_view_repaints_whole",
+     true,
+     0,
+     {0, 0, 400, 300},
+     0,
+     INT32_MAX,
+     false,
+     -1,
+     {{100, 0, 20, 10}},
+     10},
+    {"view_scrolled_into_the_box", true, 0, {0, 4, 400, 300}, 0, INT32_MAX, false, -1, {{100, 0, 20, 6}}, 10},
+    {"view_ending_inside_the_box", true, 0, {0, 0, 110, 300}, 0, INT32_MAX, false, -1, {{100, 0, 10, 10}}, 10},
+    {"box_outside_the_view_asks_nothing", true, 0, {0, 20, 400, 300}, 0, INT32_MAX, false, -1, {}, 0},
+    {"still_decoding_keeps_its_rows_to_come",
+     false,
+     0,
+     {0, 0, 400, 300},
+     0,
+     INT32_MAX,
+     false,
+     -1,
+     {{100, 0, 20, 10}},
+     0},
+    {"rows_already_drawn_are_not_asked_again",
+     false,
+     0,
+     {0, 0, 400, 300},
+     6,
+     INT32_MAX,
+     false,
+     -1,
+     {{100, 6, 20, 4}},
+     6},
+    {"all_rows_drawn_asks_nothing", true, 0, {0, 0, 400, 300}, 10, INT32_MAX, false, -1, {}, 10},
+    {"repaint_all_starts_the_rows_again", true, 0, {0, 0, 400, 300}, 10, INT32_MAX, true, -1, {{100, 0, 20, 10}}, 10},
+    {"at_the_limit_is_skipped", true, 0, {0, 0, 400, 300}, 0, 0, false, -1, {}, 0},
+    {"limit_ignored_when_repainting_all", true, 0, {0, 0, 400, 300}, 0, 0, true, -1, {{100, 0, 20, 10}}, 10},
+    {"border_insets_the_image", true, 2, {0, 0, 400, 300}, 0, INT32_MAX, false, -1, {{102, 2, 16, 6}}, 6},
+    {"animation_frame_repaints_the_inside", true, 2, {0, 0, 400, 300}, 3, INT32_MAX, false, 1, {{102, 2, 16, 6}}, 3},
+    {"animation_frame_outside_the_view", true, 0, {0, 50, 400, 300}, 0, INT32_MAX, false, 1, {}, 0},
+};
+
+class ProgressiveRepaint : public testing::TestWithParam<ProgressiveCase> {};
+
+TEST_P(ProgressiveRepaint, AsksTheDeviceForTheImagesNewPartOnly)
+{
+    const ProgressiveCase& c = GetParam();
+    RepaintDevice device;
+    DocumentImageList list(&device);
+    auto* rep = new FakeImageRep(4, 4, 0, 0, c.decoded);
+    const int index = list.AddImage(Image(rep));
+    BoxTree tree;
+    LayoutBox* root = tree.Block(nullptr, 0, 0, 400, 400);
+    LayoutBox* line = tree.Line(root, 0, 0, 400, 10);
+    BoxGeometry g;
+    g.width = 20;
+    g.height = 10;
+    auto* box = new ImageBox(nullptr, line, index, c.border, false, &g, nullptr);
+    box->SetX(100);
+    list.AddPlacement(box, nullptr, true);
+    const_cast<DocumentImageList::Placement*>(list.PlacementOf(box))->paintState = c.state;
+    list.RepaintImage(nullptr, index, c.view[0], c.view[1], c.view[2], c.view[3], c.limitY, c.repaintAll, c.frame);
+    EXPECT_EQ(device.updates, c.updates);
+    EXPECT_EQ(list.PlacementOf(box)->paintState, c.stateAfter);
+    // Only a progressive repaint of a visible part counts the box as shown.
+    EXPECT_EQ(rep->GetShownCount(), c.frame < 0 && !c.updates.empty() ? 1 : 0);
+    EXPECT_EQ(rep->draws, 0) << "nothing is drawn outside the paint event";
+    list.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, ProgressiveRepaint, testing::ValuesIn(kProgressiveCases),
+                         [](const testing::TestParamInfo<ProgressiveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(ProgressiveRepaint, OtherImagesAndBoxesWithoutAnImageAskNothing)
+{
+    RepaintDevice device;
+    DocumentImageList list(&device);
+    const int shown = list.AddImage(Image(new FakeImageRep(4, 4, 0, 0)));
+    const int other = list.AddImage(Image(new FakeImageRep(4, 4, 0, 0)));
+    const int empty = list.AddImage(Image());
+    BoxTree tree;
+    LayoutBox* root = tree.Block(nullptr, 0, 0, 400, 400);
+    LayoutBox* line = tree.Line(root, 0, 0, 400, 10);
+    BoxGeometry g;
+    g.width = 20;
+    g.height = 10;
+    auto* box = new ImageBox(nullptr, line, shown, 0, false, &g, nullptr);
+    list.AddPlacement(box, nullptr, true);
+    auto* waiting = new ImageBox(nullptr, line, empty, 0, false, &g, nullptr);
+    list.AddPlacement(waiting, nullptr, true);
+    list.RepaintImage(nullptr, other, 0, 0, 400, 300, INT32_MAX, true, -1);
+    list.RepaintImage(nullptr, empty, 0, 0, 400, 300, INT32_MAX, true, -1);
+    // Without an address nothing is compared by address.
+    list.RepaintImage(nullptr, -1, 0, 0, 400, 300, INT32_MAX, true, -1);
+    EXPECT_TRUE(device.updates.empty());
+    list.Clear();
+}
+
+struct BackgroundCase {
+    const char* name;
+    bool decoded;
+    bool force;
+    bool rootBox;  // the root has no parent: its background reaches the rectangle's bottom
+    std::vector<Rect> updates;
+};
+
+// The view is scrolled to 250 and shows 800 x 600; the block stands at (0, 300) with 200 x 100,
+// the root at (0, 0) with 200 x 800.
+const BackgroundCase kBackgroundCases[] = {
+    {"decoded_block_repaints_its_box", true, true, false, {{0, 50, 200, 100}}},
+    {"without_force_nothing", true, false, false, {}},
+    {"undecoded_nothing", false, true, false, {}},
+    {"root_to_the_rectangles_bottom", true, true, true, {{0, 0, 200, 600}}},
+};
+
+class BackgroundRepaint : public testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(BackgroundRepaint, RepaintsFromTheBoxToTheRectanglesEnd)
+{
+    const BackgroundCase& c = GetParam();
+    RepaintDevice device;
+    DocumentImageList list(&device);
+    const int index = list.AddImage(Image(new FakeImageRep(10, 10, 0, 0, c.decoded)));
+    BoxTree tree;
+    BoxStyle* style = tree.Style();
+    tree.Background(style)->image = index;
+    LayoutBox* root = tree.Block(nullptr, 0, 0, 200, 800, c.rootBox ? style : nullptr);
+    LayoutBox* block = c.rootBox ? root : tree.Block(root, 0, 300, 200, 100, style);
+    list.AddPlacement(block, nullptr, true);
+    list.RepaintPlacement(*list.PlacementOf(block), 0, 250, 800, 600, c.force);
+    EXPECT_EQ(device.updates, c.updates);
+    list.Clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, BackgroundRepaint, testing::ValuesIn(kBackgroundCases),
+                         [](const testing::TestParamInfo<BackgroundCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

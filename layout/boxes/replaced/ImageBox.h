@@ -4,6 +4,9 @@
 
 #include "layout/boxes/inline/InlineBox.h"
 
+class DocumentImageList;
+class OutputDevice;
+
 class ImageBox : public InlineBox {
 public:
     // `image` is the 1-based index the document's image list gave the image; flag bit 3 from
@@ -16,6 +19,15 @@ public:
     int GetType() const override { return KindImage; }
     int GetImage() const override { return m_image; }
     int GetImageFlag() const override { return m_imageFlag; }
+
+    // More of the box's image was decoded: asks the device to repaint the part of the image
+    // area from row `state` down that lies in the visible rectangle (x, y, w, h) (document
+    // coordinates; the device's coordinates are relative to its top left), marking the box
+    // shown. Painting itself happens in the paint event. Answers the rows covered for good: the
+    // image's height once it is decoded, else `state`. A box outside the rectangle answers 0,
+    // with `force` after its image was looked at.
+    int32_t PaintProgressive(OutputDevice* device, DocumentImageList* images, int x, int32_t y, int w, int32_t h,
+                             int32_t state, bool force);
 
 private:
     int32_t m_image;
