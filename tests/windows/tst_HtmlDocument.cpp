@@ -11,6 +11,12 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/engine/LayoutDriver.h"
+#include "layout/images/DocumentImageList.h"
+#include "layout/images/Image.h"
+#include "layout/images/ImageRep.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/FixtureFiles.h"
 #include "windows/documents/FramesDocument.h"
@@ -232,6 +238,103 @@ TEST_F(HtmlDocumentTest, SavingAsTextReplacesTheFileOrSaysWhyItCannot)
     const std::string missing = QFile::encodeName(dir.filePath("no/page.txt")).toStdString();
     EXPECT_FALSE(html->SaveText(missing.c_str(), &error));
     EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST_F(HtmlDocumentTest, AZoomChangeNeverKeepsTheOldLayout)
+{
+    HtmlDocument* html = Load(Blocks(2500));
+    ASSERT_TRUE(FormatToTheEnd(html));
+    window->SetScale(150);
+    EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatGoesOn);
+    EXPECT_FALSE(html->HoldsOldLayout()) << "widths measured at the old zoom are no good";
+    EXPECT_FALSE(html->IsShowingOldLayout());
+    ASSERT_TRUE(FormatToTheEnd(html));
+    // At the same zoom a reformat keeps the old layout on screen again.
+    EXPECT_EQ(html->Format(0, 0, 0, 1), HtmlDocument::kFormatGoesOn);
+    EXPECT_TRUE(html->HoldsOldLayout());
+}
+
+// An image that is only a size.
+class SizedImage : public ImageRep {
+public:
+    int GetWidth() const override { return 4; }
+    int GetHeight() const override { return 4; }
+    bool IsDecoded() const override { return true; }
+};
+
+TEST_F(HtmlDocumentTest, ReformatsAndPurgingEmptyTheImageList)
+{
+    HtmlDocument* html = Load(Blocks(20));
+    ASSERT_TRUE(html->IsFormatted());
+    DocumentImageList* images = html->GetImageList();
+    ASSERT_NE(images, nullptr);
+    auto place = [&] {
+        images->AddImage(Image(new SizedImage));
+        images->AddPlacement(html->GetRootBox(), nullptr, true);
+    };
+    place();
+    // Keeping the old layout keeps the images (the placements point at boxes that go).
+    html->Format(0, 0, 0, 1);
+    EXPECT_EQ(images->GetPlacementCount(), 0);
+    EXPECT_EQ(images->GetImageCount(), 1);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    place();
+    html->Format(0, 0, 0, 0);
+    EXPECT_EQ(images->GetPlacementCount(), 0);
+    EXPECT_EQ(images->GetImageCount(), 0);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    place();
+    EXPECT_EQ(html->PurgeContent(), 1);
+    EXPECT_EQ(images->GetPlacementCount(), 0);
+    EXPECT_EQ(images->GetImageCount(), 0);
+}
+
+struct ElementTextCase {
+    const char* name;
+    const char* html;
+    int size;
+    const char* text;
+};
+
+// The DIV is 60 pixels wide: the SPAN's words fall on lines of their own.
+const ElementTextCase kElementTextCases[] = {
+    {"one_line", "<div><span>short words</span> after</div>", 100, "short words"},
+    {"over_lines_a_blank_between", "<div style=\"width:60px\"><span>alpha beta gamma</span></div>", 100,
+     "alpha beta gamma"},
+    {"lines_after_the_element_end_the_walk", "<div style=\"width:60px\"><span>alpha beta</span> gamma delta</div>", 100,
+     "alpha beta"},
+    {"cut_to_the_buffer", "<div style=\"width:60px\"><span>alpha beta gamma</span></div>", 9, "alpha be"},
+    {"no_room_for_text", "<div><span>words</span></div>", 1, ""},
+};
+
+class HtmlElementText : public HtmlDocumentTest, public testing::WithParamInterface<ElementTextCase> {};
+
+TEST_P(HtmlElementText, CollectsTheElementsTextOverItsLines)
+{
+    const ElementTextCase& c = GetParam();
+    HtmlDocument* html = Load(c.html);
+    ASSERT_TRUE(html->IsFormatted());
+    const HtmlElement* span = document->GetLogicalDocument()->GetRoot()->FindFirstOfType(HE_SPAN);
+    ASSERT_NE(span, nullptr);
+    std::string buffer(static_cast<size_t>(c.size) + 8, 'x');
+    const int written = html->GetElementText(span, buffer.data(), c.size);
+    EXPECT_EQ(std::string(buffer.c_str()), c.text);
+    EXPECT_EQ(written, static_cast<int>(std::strlen(c.text)));
+    EXPECT_EQ(buffer[static_cast<size_t>(c.size)], 'x') << "nothing written past the size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, HtmlElementText, testing::ValuesIn(kElementTextCases),
+                         [](const testing::TestParamInfo<ElementTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(HtmlDocumentTest, ElementTextOfNothingIsEmpty)
+{
+    HtmlDocument* html = Load("<p>text");
+    char buffer[8] = "xxxxxxx";
+    EXPECT_EQ(html->GetElementText(nullptr, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(html->GetElementText(nullptr, buffer, 0), 0);
 }
 
 }  // namespace

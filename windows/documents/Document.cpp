@@ -492,7 +492,7 @@ void Document::UpdateSecurityState()
     window->SetSecurityState(level, 0, state ? state->GetSecurityText() : nullptr);
 }
 
-int Document::GetElementText(int, char* buffer, int size)
+int Document::GetElementText(const HtmlElement*, char* buffer, int size)
 {
     if (buffer && size > 0)
         buffer[0] = '\0';

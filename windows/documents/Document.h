@@ -161,7 +161,7 @@ public:
     virtual int SetupPrintCopy(Document* copy);
     virtual void SaveAsText(const char* fileName);
     virtual void UpdateSecurityState();
-    virtual int GetElementText(int elementId, char* buffer, int size);
+    virtual int GetElementText(const HtmlElement* element, char* buffer, int size);
 
     // Non-virtual operations.
     DocumentManager* GetDocManager() const { return m_manager; }

@@ -633,6 +633,12 @@ int FramesDocument::Display(int x0, int y0, int x1, int y1)
     return Document::Display(x0, y0, x1, y1);
 }
 
+void FramesDocument::AnimateImage(quintptr image, int frame)
+{
+    if (m_html)
+        m_html->AnimateImage(image, frame);
+}
+
 int FramesDocument::FormatAsText(TextGridDevice* device)
 {
     return m_html ? m_html->FormatAsText(device) : 5;

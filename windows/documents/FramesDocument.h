@@ -64,6 +64,7 @@ public:
     int HasFixedBoxes() override;
     int HasFixedBackgrounds() override;
     int HasBlinkingBoxes() override;
+    void AnimateImage(quintptr image, int frame) override;
     HtmlDocument* GetHtmlDocument() override { return m_html.get(); }
 
     // The watch the HTML document gets when it is made (null: none); the caller keeps it.

@@ -15,6 +15,7 @@
 #include "layout/engine/LayoutDriver.h"
 #include "layout/style/LayoutSettings.h"
 #include "layout/style/OutputStyleDevice.h"
+#include "layout/images/DocumentImageList.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -25,6 +26,7 @@
 #include "windows/window/Window.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -49,8 +51,10 @@ HtmlDocument::HtmlDocument(FramesDocument* frames, DocumentManager* manager, con
                            int frameId)
     : Document(manager, url, width, height, frameId, false),
       m_frames(frames),
-      m_pool(std::make_unique<MemoryPool>(MemoryPool::DocumentMemory))
+      m_pool(std::make_unique<MemoryPool>(MemoryPool::DocumentMemory)),
+      m_images(std::make_unique<DocumentImageList>(GetOutputDevice()))
 {
+    m_images->SetAnimationListener(GetMessageHandler());
     m_showImages = ShowFlag();
     if (Window* window = GetWindow())
         m_zoomAtLastFormat = window->GetScale();
@@ -59,6 +63,8 @@ HtmlDocument::HtmlDocument(FramesDocument* frames, DocumentManager* manager, con
 HtmlDocument::~HtmlDocument()
 {
     RemoveCallbacks();
+    // Placements point at boxes of the layouts: they go first.
+    m_images->Clear();
     DropOldLayout();
     ReleaseLayoutStack();
     DropLayout(&m_rootBox, m_pool.get());
@@ -131,6 +137,7 @@ void HtmlDocument::FillLayoutInfo(HTMLayoutInfo& info, LogicalDocument& tree)
     const Prefs* prefs = CurrentPrefs();
     info.document = this;
     info.documentData = tree.GetData();
+    info.imageList = m_images.get();
     info.showImages = m_showImages ? 1 : 0;
     info.loadImages = info.showImages;
     info.cssMode = m_documentMode;
@@ -205,6 +212,9 @@ int HtmlDocument::Format(int reloadImages, int, int, int allowKeepingOldLayout)
 
     // The levels of a run that is thrown away go first: they point into the layout's pool.
     ReleaseLayoutStack();
+    m_images->Clear();
+    if (!keep)
+        m_images->ClearImages();
     if (m_rootBox) {
         bool becameSecond = false;
         if (!m_oldRootBox) {
@@ -305,6 +315,10 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
                     SetYScroll(y, true, false);
             }
         }
+        if (device && m_showImages) {
+            m_images->SetDevice(device);
+            m_images->UpdateShown(m_scrollX, m_scrollY, device->GetWinWidth(), device->GetWinHeight());
+        }
         if (device && !m_showingOldLayout) {
             int left = 0, right = 0;
             int32_t top = 0, bottom = 0;
@@ -382,8 +396,12 @@ void HtmlDocument::StopLoading(bool keep)
     m_inlineLoadsDone = true;
     if (LogicalDocument* tree = CurrentTree()) {
         tree->GetData()->styleSheetsLoading = 0;
-        if (m_formatState != LAYOUT_COMPLETE && keep)
+        if (m_formatState != LAYOUT_COMPLETE && keep) {
             FormatStep(tree);
+        } else if (OutputDevice* device = GetOutputDevice()) {
+            m_images->SetDevice(device);
+            m_images->UpdateShown(m_scrollX, m_scrollY, device->GetWinWidth(), device->GetWinHeight());
+        }
     }
     RemoveCallbacks();
     if (m_formatState == LAYOUT_BUDGET_USED) {
@@ -447,6 +465,8 @@ void HtmlDocument::SetSize(int width, int height, bool reformat, bool keepLayout
 int HtmlDocument::PurgeContent()
 {
     if (m_rootBox || m_oldRootBox) {
+        m_images->Clear();
+        m_images->ClearImages();
         DropOldLayout();
         ReleaseLayoutStack();
         DropLayout(&m_rootBox, m_pool.get());
@@ -494,4 +514,14 @@ LayoutBox* HtmlDocument::GetPage(int number)
     for (int i = 1; page && i < number; ++i)
         page = page->GetNextBox();
     return page;
+}
+
+void HtmlDocument::AnimateImage(quintptr image, int frame)
+{
+    OutputDevice* device = GetOutputDevice();
+    if (!device || !m_rootBox)
+        return;
+    m_images->SetDevice(device);
+    m_images->RepaintImage(reinterpret_cast<const UrlRecord*>(image), -1, m_scrollX, m_scrollY, device->GetWinWidth(),
+                           device->GetWinHeight(), INT32_MAX, false, frame);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+class DocumentImageList;
 class FramesDocument;
 class LayoutWatch;
 class LogicalDocument;
@@ -63,9 +64,16 @@ public:
     int HasFixedBackgrounds() override { return m_fixedBackgrounds; }
     int HasBlinkingBoxes() override { return m_blinking; }
     HtmlDocument* GetHtmlDocument() override { return this; }
+    // An image of the document decoded more rows (frame -1) or shows another frame: its boxes
+    // ask the view for the repaint (image is the address's record).
+    void AnimateImage(quintptr image, int frame) override;
     // Writes the document as plain text (80 columns, CR LF) over the file; a failure is told to
     // the window's user.
     void SaveAsText(const char* fileName) override;
+    // The text of the element's boxes: its first box, and the boxes of the element in the lines
+    // that follow that box's line, one blank between lines; at most size - 1 bytes and a NUL.
+    // The bytes written.
+    int GetElementText(const HtmlElement* element, char* buffer, int size) override;
 
     // Saves the text as the file; false with the reason when it cannot.
     bool SaveText(const char* fileName, std::string* error);
@@ -85,6 +93,8 @@ public:
     LayoutBox* GetRootBox() const { return m_rootBox; }
     // The generated boxes of the document's layout, by element.
     const PseudoElements& GetPseudoElements() const { return m_pseudo; }
+    // The boxes that show images and the images they show by number.
+    DocumentImageList* GetImageList() const { return m_images.get(); }
     bool IsShowingOldLayout() const { return m_showingOldLayout; }
     bool HoldsOldLayout() const { return m_oldRootBox != nullptr; }
     // The run values of the document's layout for another run over its tree (the plain-text
@@ -118,6 +128,7 @@ private:
     FramesDocument* m_frames;
     bool m_rebuild = true;
     std::unique_ptr<MemoryPool> m_pool;
+    std::unique_ptr<DocumentImageList> m_images;
     int m_documentMode = 0;
     LayoutBox* m_rootBox = nullptr;
     bool m_keepOldLayout = true;

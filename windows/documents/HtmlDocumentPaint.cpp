@@ -15,6 +15,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "layout/output/PlainTextWriter.h"
+#include "layout/images/DocumentImageList.h"
 
 int HtmlDocument::Display(int x0, int y0, int x1, int y1)
 {
@@ -46,9 +47,13 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     const int32_t height = box->GetHeight();
     if (height < y1)
         box->SetHeight(y1);
+    // Placements outside the view stop being shown.
+    m_images->SetDevice(device);
+    m_images->HideOutside(m_scrollX, m_scrollY, device->GetWinWidth(), device->GetRenderingViewHeight());
     m_paintingLive = !m_showingOldLayout;
     PaintArgs args;
     args.device = device;
+    args.images = m_images.get();
     args.restoreBackground = GetFrameId() != -1;
     args.viewX = m_scrollX;
     args.viewY = m_scrollY;
@@ -105,4 +110,34 @@ void HtmlDocument::SaveAsText(const char* fileName)
     const std::string detail = std::string(fileName ? fileName : "") + ": " + error;
     if (MessageHandler* handler = GetMessageHandler())
         handler->QueueMessageBox(MessageBoxRequest::InfoBox, "Cannot save as text", detail.c_str(), 0, 0);
+}
+
+int HtmlDocument::GetElementText(const HtmlElement* element, char* buffer, int size)
+{
+    if (!buffer || size < 1)
+        return 0;
+    buffer[0] = '\0';
+    LayoutBox* box = m_rootBox && element ? m_rootBox->FindElementBox(element) : nullptr;
+    if (!box)
+        return 0;
+    int used = box->GetTextContent(buffer, size);
+    LayoutBox* line = box->GetParentBox();
+    while (line && line->GetType() != LayoutBox::KindLine)
+        line = line->GetParentBox();
+    if (!line)
+        return used;
+    for (LayoutBox* next = line->GetNextBox(); next && next->GetType() == LayoutBox::KindLine;
+         next = next->GetNextBox()) {
+        LayoutBox* part = next->FindElementBox(element);
+        if (!part)
+            break;
+        // A line ends where the text was split at a blank, which neither line keeps: the words
+        // on both sides stay apart.
+        if (used > 0 && buffer[used - 1] != ' ' && used < size - 1) {
+            buffer[used++] = ' ';
+            buffer[used] = '\0';
+        }
+        used += part->GetTextContent(buffer + used, size - used);
+    }
+    return used;
 }
