@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint16_t kDisplayNone = 1;
 constexpr uint16_t kDisplayInline = 48;
+constexpr uint16_t kDisplayCaption = 61;
 
 // True when the element has no children or only blank text ones.
 bool HasOnlyBlankText(const HtmlElement* element)
@@ -35,7 +36,14 @@ int HTMLayoutElm::CheckTableStructure(HTMLayoutInfo& info, const HtmlElement* op
 {
     if (tablePass || !element)
         return 0;
-    // Parent rules. The first inline content of a block with :first-line rules goes into the
+    // Parent rules. The boxes of a reused table's children (but a caption's) are copied already.
+    if (const HTMLayoutElm* parent = Parent(); parent && parent->takenOver && style.display != kDisplayCaption) {
+        contentDone = 1;
+        stopped = 1;
+        tablePass = 1;
+        return 0;
+    }
+    // The first inline content of a block with :first-line rules goes into the
     // :first-line element, which ends with the line.
     if (NeedsFirstLineParent(info)) {
         InsertAnonymousParent(info, info.pseudo.firstLine, kDisplayInline)->tablePass = 1;

@@ -529,6 +529,14 @@ void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
 
 bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
 {
+    // The content of a reused table is copied: its children are passed over without waiting.
+    if (takenOver) {
+        if (keepCursor)
+            keepCursor = 0;
+        else
+            childCursor = childCursor ? childCursor->NextSiblingElement() : element->FirstChildElement();
+        return true;
+    }
     if (keepCursor) {
         keepCursor = 0;
         return true;

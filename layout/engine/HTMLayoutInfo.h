@@ -34,6 +34,10 @@ struct HTMLayoutInfo {
     int32_t showImages = 1;
     int32_t loadImages = 1;
     LayoutBox* rootBox = nullptr;
+    // The root box of the layout the document still shows while it lays itself out again (a
+    // reformat), null otherwise: blocks find their old boxes in it, and a table of an unchanged
+    // fixed width copies its old content instead of laying it out.
+    LayoutBox* oldRootBox = nullptr;
     int32_t pageBackgroundPending = 1;
     int32_t fixedBackground = 0;
     int32_t fixedBox = 0;

@@ -19,6 +19,8 @@ namespace {
 constexpr uint16_t kDisplayBlock = 49;
 constexpr uint16_t kDisplayInline = 48;
 constexpr uint16_t kDisplayCompact = 52;
+constexpr uint16_t kDisplayTable = 53;
+constexpr uint16_t kDisplayInlineTable = 54;
 constexpr uint16_t kWhiteSpacePre = 17;
 constexpr uint16_t kWhiteSpacePreLine = 157;
 
@@ -42,6 +44,9 @@ HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutIn
     info.rootBox = new BlockBox(nullptr, nullptr, true, &geometry, properties, false, true);
     LayoutProperties::Release(properties);
     level->AppendTo(&stack);
+    // The root element's box of the old layout.
+    if (info.oldRootBox)
+        level->oldBox = info.oldRootBox->GetFirstChildBox();
     info.fixedBackground = 0;
     info.fixedBox = 0;
     info.blinking = 0;
@@ -110,6 +115,32 @@ void ClearBeforeLayingOut(HTMLayoutElm& level, HTMLayoutInfo& info)
         return;
     if (clears || floats)
         level.ClearFloats(info, true, false);
+}
+
+// The box of the level's element among the children of its parent's old box.
+LayoutBox* FindOldBox(const HTMLayoutElm& level)
+{
+    const HTMLayoutElm* parent = level.Parent();
+    const LayoutBox* old = parent ? parent->oldBox : nullptr;
+    for (LayoutBox* c = old ? old->GetFirstChildBox() : nullptr; c; c = c->GetNextBox()) {
+        if (c->GetHtmlElement() == level.element)
+            return c;
+    }
+    return nullptr;
+}
+
+// A table of a fixed width whose new box is as wide as its old box (without margins) takes
+// its content from the old layout: the old box's height with the margins, and copies of its
+// boxes. Returns the number of boxes copied.
+int CopyOldTable(HTMLayoutElm& level, HTMLayoutInfo& info)
+{
+    LayoutBox* made = level.box;
+    const LayoutProperties* p = made ? made->GetLayoutProperties() : nullptr;
+    if (!p || made->GetWidth() - p->marginLeft - p->marginRight != level.oldBox->GetWidth())
+        return 0;
+    made->SetHeight(level.oldBox->GetHeight() + p->marginTop + p->marginBottom);
+    level.takenOver = 1;
+    return made->CopyChildrenFrom(&info, level.oldBox);
 }
 
 void ReleaseLevel(HTMLayoutElm* level)
@@ -207,8 +238,18 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         if (!level->contentDone) {
             level->ApplyFont(info);
             ClearBeforeLayingOut(*level, info);
-            if (!level->laidOut)
+            bool reuse = false;
+            if (!level->laidOut) {
+                // Blocks find their boxes of the old layout; a table may take its content over.
+                // (The root level's old box comes with the first run.)
+                if (info.oldRootBox && !level->measuring && level->IsBlockLevel() && level->Parent()) {
+                    level->oldBox = FindOldBox(*level);
+                    const int display = level->style.display;
+                    reuse = level->oldBox && level->style.width >= 0 &&
+                        (display == kDisplayTable || display == kDisplayInlineTable);
+                }
                 level->LayOutElement(info);
+            }
             if (level->waiting) {
                 level->laidOut = 0;
                 status = level->element->Type() == HE_IFRAME ? LAYOUT_STOPPED_AT_FRAME : LAYOUT_STOPPED;
@@ -216,6 +257,11 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             }
             if (!level->styleComputed)
                 continue;
+            if (reuse) {
+                const int copied = CopyOldTable(*level, info);
+                if (budget)
+                    work += copied;
+            }
             if (!level->childCursor && !level->NextChild(openElement)) {
                 status = LAYOUT_WAIT_FOR_PARSER;
                 break;

@@ -111,6 +111,13 @@ public:
     }
     LinkedList& Stack() { return m_stack; }
     BasicLayoutHost& Host() { return m_page.Host(); }
+    // The finished layout's root box, which the caller now owns; the next run starts afresh.
+    LayoutBox* TakeRootBox()
+    {
+        LayoutBox* root = Info().rootBox;
+        Info().rootBox = nullptr;
+        return root;
+    }
     LogicalDocument& Document() { return m_page.Document(); }
     const std::vector<int>& Statuses() const { return m_statuses; }
 
@@ -733,5 +740,64 @@ TEST(MarkerImage, AMarkerWaitingForItsImageIsNotCountedTwice)
     EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
     EXPECT_NE(run.Dump().find("\"1\""), std::string::npos) << run.Dump();
 }
+
+// The first box of an element of the type, in document order.
+LayoutBox* FirstBoxOf(LayoutBox* root, int type)
+{
+    for (TreeNode* n = root; n; n = n->Next()) {
+        auto* box = static_cast<LayoutBox*>(n);
+        if (box->GetHtmlElement() && box->GetHtmlElement()->Type() == type)
+            return box;
+    }
+    return nullptr;
+}
+
+struct OldLayoutCase {
+    const char* name;
+    const char* table;  // the TABLE start tag
+    int widen;          // pixels the old table box is made wider before the second run
+    bool copied;        // the new table's content is the old one's
+};
+
+const OldLayoutCase kOldLayoutCases[] = {
+    {"fixed_width_unchanged", "<table style='width:200px;padding:3px'>", 0, true},
+    {"fixed_width_changed", "<table style='width:200px;padding:3px'>", 1, false},
+    {"auto_width", "<table>", 0, false},
+};
+
+class OldLayout : public testing::TestWithParam<OldLayoutCase> {};
+
+TEST_P(OldLayout, AFixedWidthTableTakesItsContentFromTheOldLayout)
+{
+    const OldLayoutCase& c = GetParam();
+    BlockRun run;
+    run.Feed(std::string("<body><div style='padding:4px'>") + c.table +
+                 "<tr><td>cell text</td></tr></table></div><p>after</p>",
+             false);
+    ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    LayoutBox* old = run.TakeRootBox();
+    // The old table's content is marked, so that a copy of it shows.
+    LayoutBox* oldTable = FirstBoxOf(old, HE_TABLE);
+    ASSERT_NE(oldTable, nullptr);
+    ASSERT_NE(oldTable->GetFirstChildBox(), nullptr);
+    oldTable->GetFirstChildBox()->SetX(77);
+    oldTable->SetWidth(oldTable->GetWidth() + c.widen);
+
+    run.Info().oldRootBox = old;
+    ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    LayoutBox* table = FirstBoxOf(run.Info().rootBox, HE_TABLE);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->GetFirstChildBox(), nullptr);
+    EXPECT_EQ(table->GetFirstChildBox()->GetX() == 77, c.copied) << run.Dump();
+    // The copies are boxes of their own, and what follows the table is laid out as before.
+    EXPECT_NE(table->GetFirstChildBox(), oldTable->GetFirstChildBox());
+    EXPECT_EQ(table->GetHeight(), oldTable->GetHeight());
+    EXPECT_NE(run.Dump().find("\"after\""), std::string::npos) << run.Dump();
+    LayoutBox::ReleaseSubtreeProperties(old);
+    delete old;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OldLayout, testing::ValuesIn(kOldLayoutCases),
+                         [](const testing::TestParamInfo<OldLayoutCase>& info) { return info.param.name; });
 
 }  // namespace

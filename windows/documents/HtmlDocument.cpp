@@ -161,6 +161,7 @@ int HtmlDocument::LayOutDocument(RepaintArea* area)
     info.viewWidth = device->GetRenderingViewWidth();
     info.viewHeight = device->GetRenderingViewHeight();
     info.rootBox = m_rootBox;
+    info.oldRootBox = m_oldRootBox;
     info.fixedBackground = m_fixedBackgrounds;
     info.fixedBox = m_fixedBoxes;
     info.blinking = m_blinking;
