@@ -469,6 +469,15 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     }
     box = made;
     LoadBoxBackground(info, pageBackground ? pageBackground : made);
+    // A table or atomic block of auto width stands clear of the floats already: its content
+    // needs no float list. A box with a background over pending floats is marked.
+    if ((s.display == kDisplayTable || atomic) && IsAutoWidth(s.width) && !ownsFloatList)
+        floatList = nullptr;
+    if (floatList && !floatList->Empty()) {
+        const BoxBackground* background = made->GetStyle() ? made->GetStyle()->Background() : nullptr;
+        if (background && (background->colour != -1 || background->image > 0 || s.backgroundImage))
+            made->SetFlag(LayoutBox::FlagCollapse, true);
+    }
     if (s.display == kDisplayListItem)
         LayOutListMarker(info);
 }

@@ -425,6 +425,26 @@ TEST(LayoutRun, BackgroundImagesGoIntoTheImageListWithTheirBoxes)
     }
 }
 
+// A block with a background laid out while floats are pending carries the collapse mark;
+// one without a background, or one after the floats have been cleared, does not.
+TEST(LayoutRun, BlocksWithABackgroundOverPendingFloatsAreMarked)
+{
+    BlockRun run;
+    run.Feed("<body><div style='float:left;width:50px;height:50px'></div>"
+             "<div id=a style='background:#ff0000'>x</div><div id=b>y</div>"
+             "<div id=c style='clear:both;background:#00ff00'>z</div>",
+             false);
+    ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    const LayoutBox* body = run.Info().rootBox->GetFirstChildBox()->GetFirstChildBox();
+    std::string marked;
+    for (const LayoutBox* c = body->GetFirstChildBox(); c; c = c->GetNextBox()) {
+        const HtmlElement* e = c->GetHtmlElement();
+        if (e && e->GetId() && c->HasFlag(LayoutBox::FlagCollapse))
+            marked += e->GetId();
+    }
+    EXPECT_EQ(marked, "a");
+}
+
 TEST(LayoutRun, HasLaidOutFollowsTheWalk)
 {
     BlockRun run;
