@@ -739,7 +739,24 @@ void OutputDevice::DrawString(int x, int y, const char* text, int length)
         return;
     ApplyFont();
     const int ascent = m_painter->fontMetrics().ascent();
+    // Letter spacing follows every character and word spacing every blank (a justified line's
+    // extra room); both are document units, scaled like the font.
+    const bool letters = m_letterSpacing != 0 && m_letterSpacing != 32767;
+    const bool words = m_wordSpacing != 0 && m_wordSpacing > -32767 && m_wordSpacing < 32767;
+    if (!letters && !words) {
+        m_painter->drawText(Scale(x), Scale(int64_t {y}) + ascent, QString::fromLatin1(text, length));
+        return;
+    }
+    const QFont plain = m_painter->font();
+    QFont spaced = plain;
+    const double scale = m_zoom / 100.0;
+    if (letters)
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing * scale);
+    if (words)
+        spaced.setWordSpacing(m_wordSpacing * scale);
+    m_painter->setFont(spaced);
     m_painter->drawText(Scale(x), Scale(int64_t {y}) + ascent, QString::fromLatin1(text, length));
+    m_painter->setFont(plain);
 }
 
 void OutputDevice::DrawStringNbsp(int x, int y, const char* text, int length)

@@ -158,6 +158,10 @@ void HTMLayoutElm::CloseLineBox(HTMLayoutInfo& info, HTMLayoutElm* owner, Layout
         line->SetFlag(LayoutBox::FlagRightToLeft, true);
         if (u < w0)
             line->SetX(line->GetX() + w0 - u);
+        // On paper and in its preview a right-aligned line keeps its boxes (and theirs) in
+        // the reverse order; their places stay.
+        if (info.device && (info.device->IsPageDevice() || info.device->IsPrintPreview()))
+            LayoutBox::ReverseChildren(line);
         break;
     case kTextAlignCenter:
         if (u < w0)

@@ -62,9 +62,19 @@ bool OutputStyleDevice::IsPageDevice() const
     return m_device.IsPageDevice();
 }
 
+bool OutputStyleDevice::IsPrintPreview() const
+{
+    return m_device.IsPrintPreview();
+}
+
 int OutputStyleDevice::GetTextWidth(const char* text, int length)
 {
-    return m_device.GetTextWidthRaw(text, length);
+    const int width = m_device.GetTextWidthRaw(text, length);
+    // The spacing the device draws with counts, as it does on every device but a grid of
+    // characters, whose widths are whole cells.
+    if (m_device.IsTextDevice() || !text || length <= 0)
+        return width;
+    return AddTextSpacing(width, text, length, m_device.GetLetterSpacing(), m_device.GetWordSpacing());
 }
 
 bool OutputStyleDevice::IsTextDevice() const

@@ -23,6 +23,7 @@ public:
     QFontMetrics GetFontMetrics() override;
     int GetResolutionScale(bool horizontal) const override;
     bool IsPageDevice() const override;
+    bool IsPrintPreview() const override;
     int GetTextWidth(const char* text, int length) override;
     bool IsTextDevice() const override;
     int GetLineHeight() override;

@@ -151,17 +151,23 @@ int FontStyleDevice::GetTextWidth(const char* text, int length)
         m_metrics.emplace(m_font.GetFont());
     QString s;
     s.reserve(length);
-    int blanks = 0;
     for (int i = 0; i < length; ++i) {
         const char c = text[i];
-        blanks += c == ' ';
         // Control characters have no advance of their own in every font: they count as blanks.
         s.append(QLatin1Char(static_cast<unsigned char>(c) < 32 ? ' ' : c));
     }
-    int64_t width = m_metrics->horizontalAdvance(s);
-    if (m_letterSpacing != 0 && m_letterSpacing != 32767)
-        width += int64_t(m_letterSpacing) * length;
-    if (m_wordSpacing != 0 && m_wordSpacing < 32767 && m_wordSpacing > -32767)
-        width += static_cast<int64_t>(m_wordSpacing * blanks);
+    return AddTextSpacing(m_metrics->horizontalAdvance(s), text, length, m_letterSpacing, m_wordSpacing);
+}
+
+int AddTextSpacing(int64_t width, const char* text, int length, int letterSpacing, float wordSpacing)
+{
+    if (letterSpacing != 0 && letterSpacing != 32767)
+        width += int64_t(letterSpacing) * length;
+    if (wordSpacing != 0 && wordSpacing < 32767 && wordSpacing > -32767) {
+        int blanks = 0;
+        for (int i = 0; i < length; ++i)
+            blanks += text[i] == ' ';
+        width += static_cast<int64_t>(wordSpacing * blanks);
+    }
     return static_cast<int>(std::clamp<int64_t>(width, 0, INT32_MAX));
 }

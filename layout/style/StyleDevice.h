@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 
+#include <cstdint>
 #include <optional>
 
 class FontAttributesInterface;
@@ -31,6 +32,8 @@ public:
     // Dots per inch for absolute lengths in that direction.
     virtual int GetResolutionScale(bool horizontal) const = 0;
     virtual bool IsPageDevice() const = 0;
+    // The device's window shows a print preview (as on paper, but on the screen).
+    virtual bool IsPrintPreview() const { return false; }
     // The width of the first `length` bytes of a Latin-1 text in the current font. Widths are
     // the device's own: a text device counts whole cells, so widths cached for another device
     // never apply to it.
@@ -55,6 +58,10 @@ public:
     FontState SaveFontState() const;
     void RestoreFontState(const FontState& state);
 };
+
+// A text's measured width with the spacing the device draws it with: letter spacing after every
+// character and word spacing after every blank (each unless 0 or unset), kept in 0..INT32_MAX.
+int AddTextSpacing(int64_t width, const char* text, int length, int letterSpacing, float wordSpacing);
 
 // A device that is only a font: the style manager's root style font to start with, 100 dots
 // per inch, a screen.

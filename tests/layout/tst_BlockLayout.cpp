@@ -14,6 +14,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "layout/images/ImageRep.h"
+#include "layout/style/StyleDevice.h"
 #include "tests/layout/StyleTestDocument.h"
 #include "layout/style/LayoutHost.h"
 #include "tests/layout/BoxTreeFixture.h"
@@ -639,6 +640,66 @@ TEST(TextLayout, TextBoxesAreVisibleUnlessTheirParentIsHidden)
     const std::vector<std::pair<std::string, bool>> expected = {{"shown", true}, {"hidden", false}};
     EXPECT_EQ(seen, expected);
 }
+
+// A right-aligned line keeps its boxes from the right on paper; on a screen, and for other
+// alignments, in reading order. The boxes stay where they are either way.
+struct LineOrderCase {
+    const char* name;
+    const char* align;
+    bool paper;
+    std::vector<std::string> order;  // the line's children, then the wrapper's
+};
+
+const LineOrderCase kLineOrderCases[] = {
+    {"right_on_a_screen", "right", false, {"aa ", "B", "bb ", "I", " dd"}},
+    {"right_on_paper", "right", true, {" dd", "B", "I", "bb ", "aa "}},
+    {"left_on_paper", "left", true, {"aa ", "B", "bb ", "I", " dd"}},
+};
+
+class LineOrder : public testing::TestWithParam<LineOrderCase> {};
+
+TEST_P(LineOrder, ChildrenOfTheLineAndItsBoxes)
+{
+    const LineOrderCase& c = GetParam();
+    BlockRun run;
+    static_cast<FontStyleDevice*>(run.Info().device)->setPageDevice(c.paper);
+    const std::string page = std::string("<body style=\"margin:0;font-family:'Nimbus Mono PS [urw]';font-size:20px\">"
+                                         "<div style=\"width:300px;text-align:") +
+        c.align + "\">aa <b>bb <i>cc</i></b> dd</div>";
+    ASSERT_EQ(run.LayOut(page, {}, 0), LAYOUT_COMPLETE);
+    const LayoutBox* text = run.Info().rootBox->GetFirstTextBox();
+    ASSERT_NE(text, nullptr);
+    const LayoutBox* line = text->GetParentBox();
+    while (line && line->GetType() != LayoutBox::KindLine)
+        line = line->GetParentBox();
+    ASSERT_NE(line, nullptr);
+    std::vector<std::string> order;
+    std::vector<int> places;
+    for (const LayoutBox* b = line->GetFirstChildBox(); b; b = b->GetNextBox()) {
+        if (b->GetType() == LayoutBox::KindText) {
+            order.emplace_back(b->GetTextPointer(), static_cast<size_t>(b->GetTextLength()));
+        } else {
+            order.emplace_back("B");
+            for (const LayoutBox* inner = b->GetFirstChildBox(); inner; inner = inner->GetNextBox()) {
+                if (inner->GetType() == LayoutBox::KindText)
+                    order.emplace_back(inner->GetTextPointer(), static_cast<size_t>(inner->GetTextLength()));
+                else
+                    order.emplace_back("I");
+            }
+        }
+        places.push_back(b->GetX());
+    }
+    EXPECT_EQ(order, c.order);
+    // The places read from the left whatever the order: 0, 36, 96 from the line's start.
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, (std::vector<int> {0, 36, 96}));
+    EXPECT_EQ(line->HasFlag(LayoutBox::FlagRightToLeft), std::string(c.align) == "right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, LineOrder, testing::ValuesIn(kLineOrderCases),
+                         [](const testing::TestParamInfo<LineOrderCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // An image whose size is not known yet.
 class UnsizedImage : public ImageRep {};

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -295,6 +296,67 @@ TEST_F(BoxPainting, LineDecorationsSpanTheirTextBoxes)
     EXPECT_EQ(image.pixel(100, overline), Unpack(kBlue));
     EXPECT_EQ(image.pixel(130, overline), Unpack(kWhite));
 }
+
+// Two text boxes in a line at (10, 20): "aaaa" at 0 and "bbbb" at 50, each 40 wide. The
+// selection's offsets are x offsets in its boxes; the selected part is inverted (white to
+// black on the boxes' top row, which no glyph reaches).
+struct SelectionCase {
+    const char* name;
+    int startBox;  // 0 the first box, 1 the second
+    int startOffset;
+    int endBox;
+    int endOffset;
+    bool hide;
+    std::vector<int> inverted;     // columns of the top row that turn black
+    std::vector<int> notInverted;  // columns that stay white
+};
+
+const SelectionCase kSelectionCases[] = {
+    {"within_one_box", 0, 10, 0, 30, false, {20, 39}, {19, 40, 60}},
+    {"within_one_box_reversed", 0, 30, 0, 10, false, {20, 39}, {19, 40}},
+    {"across_two_boxes", 0, 10, 1, 20, false, {20, 49, 60, 79}, {19, 55, 80}},
+    {"across_two_boxes_backwards", 1, 20, 0, 10, false, {20, 49, 60, 79}, {19, 55, 80}},
+    {"hidden_selection", 0, 10, 1, 20, true, {}, {20, 49, 60, 79}},
+};
+
+class TextSelection : public BoxPainting, public testing::WithParamInterface<SelectionCase> {};
+
+TEST_P(TextSelection, InvertsTheSelectedPartOfEachBox)
+{
+    const SelectionCase& c = GetParam();
+    MakeDevice(200, 100);
+    BlockBox* root = m_tree.Block(nullptr, 0, 0, 200, 100, m_tree.Style(kWhite));
+    LineBox* line = m_tree.Line(root, 10, 20, 150, 20);
+    static const char kFirst[] = "aaaa";
+    static const char kSecond[] = "bbbb";
+    BoxGeometry geometry;
+    geometry.width = 40;
+    geometry.height = 20;
+    LayoutBox* boxes[2] = {new OwnTextBox(line, kFirst, 0, 4, false, &geometry, nullptr),
+                           new OwnTextBox(line, kSecond, 0, 4, false, &geometry, nullptr)};
+    boxes[1]->SetX(50);
+    const QImage image = Paint([&] {
+        PaintArgs args;
+        args.device = m_device.get();
+        args.clipWidth = 200;
+        args.clipHeight = 100;
+        args.selectionStart = boxes[c.startBox];
+        args.selectionStartOffset = c.startOffset;
+        args.selectionEnd = boxes[c.endBox];
+        args.selectionEndOffset = c.endOffset;
+        args.hideSelection = c.hide;
+        root->Paint(args);
+    });
+    for (int x : c.inverted)
+        EXPECT_EQ(image.pixel(x, 20), qRgb(0, 0, 0)) << x;
+    for (int x : c.notInverted)
+        EXPECT_EQ(image.pixel(x, 20), Unpack(kWhite)) << x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, TextSelection, testing::ValuesIn(kSelectionCases),
+                         [](const testing::TestParamInfo<SelectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Backgrounds with a fake 10 x 10 image (green, red 2 x 2 mark at each tile's corner).
 struct TileCase {

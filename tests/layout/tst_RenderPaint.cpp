@@ -184,6 +184,51 @@ TEST_F(RenderPaint, FullStopsAtTheMostRows)
     EXPECT_EQ(QImage(Png()).height(), 32767);
 }
 
+// Pixels darker than mid grey in columns x0..x1 of rows y0..y1.
+int DarkPixels(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    }
+    return n;
+}
+
+struct SpacingCase {
+    const char* name;
+    const char* style;
+    int blankFrom, blankTo;  // columns without ink between the second word and the third
+    int inkFrom, inkTo;      // columns the third word is drawn in
+};
+
+// The test font is 12 pixels a glyph: "aa bb ccc" is 108 pixels of a 120-pixel line.
+const SpacingCase kSpacingCases[] = {
+    // Justified: the 12 pixels go to the two gaps, 6 each, so "ccc" starts at 72 + 12.
+    {"justified_line_widens_its_gaps", "text-align:justify", 67, 83, 85, 119},
+    // Word spacing of its own: 4 pixels more after each blank, "ccc" at 72 + 8.
+    {"word_spacing", "word-spacing:4px", 65, 79, 81, 115},
+};
+
+class RenderSpacing : public RenderPaint, public testing::WithParamInterface<SpacingCase> {};
+
+TEST_P(RenderSpacing, TextIsDrawnWhereItsBoxesWereLaidOut)
+{
+    const SpacingCase& c = GetParam();
+    const QString page =
+        Page(std::string("<body style=\"margin:0;padding:0;background:#ffffff;font-family:'Nimbus Mono PS "
+                         "[urw]';font-size:20px;line-height:27px\"><div style=\"width:120px;") +
+             c.style + "\">aa bb ccc dddd</div>");
+    const ToolRun run = Run({"--png", Png(), page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage image(Png());
+    EXPECT_EQ(DarkPixels(image, c.blankFrom, c.blankTo, 0, 26), 0);
+    EXPECT_GT(DarkPixels(image, c.inkFrom, c.inkTo, 0, 26), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, RenderSpacing, testing::ValuesIn(kSpacingCases),
+                         [](const testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
+
 TEST_F(RenderPaint, UnwritablePngExitsWithOneAndTheReason)
 {
     const QString page = Page("<body>x");

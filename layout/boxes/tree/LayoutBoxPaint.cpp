@@ -531,18 +531,138 @@ bool PaintMarker(ListMarkerBox* box, const PaintArgs& args, int x, int32_t y)
     return NoSelectionStart(args);
 }
 
+// Where a box stands against the selection's ends.
+enum class SelectionPlace {
+    Outside,
+    Inside,
+    Start,
+    End
+};
+
+// The box is the selection's start or end, or lies strictly between them (in either order).
+SelectionPlace PlaceInSelection(const LayoutBox* box, const PaintArgs& args)
+{
+    const LayoutBox* start = args.selectionStart;
+    const LayoutBox* end = args.selectionEnd;
+    if (box == start)
+        return SelectionPlace::Start;
+    if (box == end)
+        return SelectionPlace::End;
+    if ((start->Precedes(box) && box->Precedes(end)) || (end->Precedes(box) && box->Precedes(start)))
+        return SelectionPlace::Inside;
+    return SelectionPlace::Outside;
+}
+
+// A paged device measures the text again: a text that came out wider or narrower moves the
+// boxes of its line (unless the line's width is fixed, or a preformatted run ends at a tab).
+void FitTextToPage(TextBox* box, OutputDevice* device, const char* text, int length, int* x)
+{
+    const LayoutBox* line = box->GetParentBox();
+    while (line && line->GetType() != LayoutBox::KindLine)
+        line = line->GetParentBox();
+    if (!line || line->HasFlag(LayoutBox::FlagFixedWidth) || !box->GetParentBox())
+        return;
+    const bool collapse = box->HasFlag(LayoutBox::FlagCollapse);
+    if (!collapse) {
+        const char* all = box->GetText();
+        if (all && all[length] == '\t')
+            return;
+    }
+    const int width = device->GetTextWidth(text, length, box->HasWhiteSpaceFlag(), collapse);
+    if (width == box->GetWidth())
+        return;
+    const int before = box->GetX();
+    box->GetParentBox()->ChildWidthChanged(box, width);
+    *x += box->GetX() - before;
+}
+
 bool PaintTextContent(TextBox* box, const PaintArgs& args, int x, int32_t y)
 {
+    OutputDevice* device = args.device;
+    bool result = NoSelectionStart(args);
     const char* text = box->GetText();
     const int length = box->GetTextLength();
     if (!text || length < 1)
-        return NoSelectionStart(args);
+        return result;
+    const bool selection = args.selectionStart && args.selectionEnd;
+    const SelectionPlace place = selection ? PlaceInSelection(box, args) : SelectionPlace::Outside;
+
+    // Painting only the selection (onto another device): the offsets count characters.
+    int from = 0;
+    int to = length;
+    if (args.selectionOnly && selection) {
+        const int startOffset = std::clamp(args.selectionStartOffset, 0, length);
+        const int endOffset = std::clamp(args.selectionEndOffset, 0, length);
+        const bool startHere = args.selectionStart == box;
+        const bool endHere = args.selectionEnd == box;
+        if (startHere && endHere) {
+            from = std::min(startOffset, endOffset);
+            to = std::max(startOffset, endOffset);
+            result = true;
+        } else if (startHere) {
+            if (box->Precedes(args.selectionEnd)) {
+                from = startOffset;
+            } else {
+                to = startOffset;
+                result = true;
+            }
+        } else if (endHere) {
+            if (args.selectionStart->Precedes(box)) {
+                to = endOffset;
+                result = true;
+            } else {
+                from = endOffset;
+            }
+        } else if (place != SelectionPlace::Inside) {
+            return result;
+        }
+    } else if (args.selectionOnly) {
+        return result;
+    }
+
     // The same Latin-1 case mapping the layout measured with.
     if (const int transform = box->GetTextTransform())
         text = TransformText(text, length, transform, box->StartsWord());
-    args.device->DrawNormalizedString(x - args.viewX, static_cast<int>(y - args.viewY), text, length,
-                                      box->HasWhiteSpaceFlag(), box->HasFlag(LayoutBox::FlagCollapse));
-    return NoSelectionStart(args);
+    if (device->IsPageDevice() || device->IsPrintPreview())
+        FitTextToPage(box, device, text, length, &x);
+
+    const bool convert = box->HasWhiteSpaceFlag();
+    const bool collapse = box->HasFlag(LayoutBox::FlagCollapse);
+    const int vx = x - args.viewX;
+    const int vy = static_cast<int>(y - args.viewY);
+    const int shift = from > 0 ? device->GetTextWidth(text, from, convert, collapse) : 0;
+    if (to > from)
+        device->DrawNormalizedString(vx + shift, vy, text + from, to - from, convert, collapse);
+
+    // The selected part of the box is inverted; here the offsets are x offsets in the box.
+    if (args.selectionOnly || args.hideSelection || !selection || place == SelectionPlace::Outside)
+        return result;
+    const int width = box->GetWidth();
+    const int startX = std::clamp(args.selectionStartOffset, 0, width);
+    const int endX = std::clamp(args.selectionEndOffset, 0, width);
+    int left = 0;
+    int right = width;
+    if (args.selectionStart == box && args.selectionEnd == box) {
+        left = std::min(startX, endX);
+        right = std::max(startX, endX);
+    } else if (place == SelectionPlace::Start) {
+        if (box->Precedes(args.selectionEnd)) {
+            left = startX;
+        } else {
+            right = startX;
+            result = true;
+        }
+    } else if (place == SelectionPlace::End) {
+        if (args.selectionStart->Precedes(box)) {
+            right = endX;
+            result = true;
+        } else {
+            left = endX;
+        }
+    }
+    if (right > left)
+        device->InvertRect(vx + left, vy, right - left, box->GetHeight());
+    return result;
 }
 
 bool PaintRule(RuleBox* box, const PaintArgs& args, int x, int32_t y)
