@@ -259,6 +259,25 @@ const ProgressiveCase kProgressiveCases[] = {
     {"animation_frame_outside_the_view", true, 0, {0, 50, 400, 300}, 0, INT32_MAX, false, 1, {}, 0},
 };
 
+// A line of a 400 x 400 root, for image boxes.
+LayoutBox* ImageLine(BoxTree& tree)
+{
+    return tree.Line(tree.Block(nullptr, 0, 0, 400, 400), 0, 0, 400, 10);
+}
+
+// An image box of 20 x 10 showing the image at the index, at (x, 0) in the line, registered
+// with the list.
+ImageBox* PlaceImageBox(LayoutBox* line, DocumentImageList& list, int index, int border, int x)
+{
+    BoxGeometry g;
+    g.width = 20;
+    g.height = 10;
+    auto* box = new ImageBox(nullptr, line, index, border, false, &g, nullptr);
+    box->SetX(x);
+    list.AddPlacement(box, nullptr, true);
+    return box;
+}
+
 class ProgressiveRepaint : public testing::TestWithParam<ProgressiveCase> {};
 
 TEST_P(ProgressiveRepaint, AsksTheDeviceForTheImagesNewPartOnly)
@@ -269,14 +288,7 @@ TEST_P(ProgressiveRepaint, AsksTheDeviceForTheImagesNewPartOnly)
     auto* rep = new FakeImageRep(4, 4, 0, 0, c.decoded);
     const int index = list.AddImage(Image(rep));
     BoxTree tree;
-    LayoutBox* root = tree.Block(nullptr, 0, 0, 400, 400);
-    LayoutBox* line = tree.Line(root, 0, 0, 400, 10);
-    BoxGeometry g;
-    g.width = 20;
-    g.height = 10;
-    auto* box = new ImageBox(nullptr, line, index, c.border, false, &g, nullptr);
-    box->SetX(100);
-    list.AddPlacement(box, nullptr, true);
+    ImageBox* box = PlaceImageBox(ImageLine(tree), list, index, c.border, 100);
     const_cast<DocumentImageList::Placement*>(list.PlacementOf(box))->paintState = c.state;
     list.RepaintImage(nullptr, index, c.view[0], c.view[1], c.view[2], c.view[3], c.limitY, c.repaintAll, c.frame);
     EXPECT_EQ(device.updates, c.updates);
@@ -300,15 +312,9 @@ TEST(ProgressiveRepaint, OtherImagesAndBoxesWithoutAnImageAskNothing)
     const int other = list.AddImage(Image(new FakeImageRep(4, 4, 0, 0)));
     const int empty = list.AddImage(Image());
     BoxTree tree;
-    LayoutBox* root = tree.Block(nullptr, 0, 0, 400, 400);
-    LayoutBox* line = tree.Line(root, 0, 0, 400, 10);
-    BoxGeometry g;
-    g.width = 20;
-    g.height = 10;
-    auto* box = new ImageBox(nullptr, line, shown, 0, false, &g, nullptr);
-    list.AddPlacement(box, nullptr, true);
-    auto* waiting = new ImageBox(nullptr, line, empty, 0, false, &g, nullptr);
-    list.AddPlacement(waiting, nullptr, true);
+    LayoutBox* line = ImageLine(tree);
+    PlaceImageBox(line, list, shown, 0, 0);
+    PlaceImageBox(line, list, empty, 0, 0);
     list.RepaintImage(nullptr, other, 0, 0, 400, 300, INT32_MAX, true, -1);
     list.RepaintImage(nullptr, empty, 0, 0, 400, 300, INT32_MAX, true, -1);
     // Without an address nothing is compared by address.
