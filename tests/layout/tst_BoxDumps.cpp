@@ -246,4 +246,74 @@ TEST_F(SheetServer, ASheetThatNeverComesStopsAtTheTimeout)
     EXPECT_EQ(run.out, "layout 7\n");
 }
 
+// Pages from addresses on a python3 peer on 127.0.0.1: the peer answers the requests in turn.
+class PageServer : public LayoutSteps {
+protected:
+    static std::string Answer(const char* type, const std::string& body)
+    {
+        return std::string("HTTP/1.1 200 OK\\r\\nContent-Type: ") + type +
+            "\\r\\nContent-Length: " + std::to_string(body.size()) + "\\r\\nConnection: close\\r\\n\\r\\n" + body;
+    }
+    bool StartPeer(const std::vector<std::string>& answers)
+    {
+        return m_peer.StartHttpPeer(m_dir.filePath(QStringLiteral("script")), answers);
+    }
+    std::string Address(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_peer.Port()) + path; }
+
+    tirel::test::PeerProcess m_peer;
+};
+
+TEST_F(PageServer, APageFromAnAddressLaysOutAsItsFileDoes)
+{
+    std::string page = "<body>";
+    for (int i = 0; i < 30; ++i)
+        page += "<div></div>";
+    const std::string file = Write("page.html", page);
+    ASSERT_TRUE(StartPeer({Answer("text/html", page), Answer("text/html", page)}));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+    };
+    const Case cases[] = {{"whole", {}}, {"pieces of 100 bytes", {QStringLiteral("--chunks"), QStringLiteral("100")}}};
+    for (const Case& c : cases) {
+        const QStringList arguments = QStringList {QStringLiteral("--steps"), QStringLiteral("--boxes")} + c.arguments;
+        const ToolRun fromFile = Run(arguments, file);
+        ASSERT_EQ(fromFile.exitCode, 0) << c.name << ": " << fromFile.err;
+        const ToolRun fromAddress = Run(arguments, Address("/page.html"));
+        ASSERT_EQ(fromAddress.exitCode, 0) << c.name << ": " << fromAddress.err;
+        EXPECT_EQ(fromAddress.out, fromFile.out) << c.name;
+        EXPECT_NE(fromAddress.out.find("      block DIV 8 8 768 0 abs=8,8\n"), std::string::npos) << fromAddress.out;
+    }
+}
+
+TEST_F(PageServer, ASheetNamedRelativeToTheAddressComesFromTheServer)
+{
+    ASSERT_TRUE(StartPeer({Answer("text/html", "<link rel=stylesheet href=s.css><body><div></div>"),
+                           Answer("text/css", "div { height: 30px }")}));
+    const ToolRun run = Run({QStringLiteral("--boxes")}, Address("/dir/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30 "), std::string::npos) << run.out;
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) >= 2; }));
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
+}
+
+TEST_F(PageServer, ANetworkPageGetsNoLocalSheet)
+{
+    const std::string sheet = Write("local.css", "div { height: 30px }");
+    ASSERT_TRUE(StartPeer({Answer("text/html", "<link rel=stylesheet href=file://" + sheet + "><body><div></div>")}));
+    const ToolRun run = Run({QStringLiteral("--boxes")}, Address("/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 0 "), std::string::npos) << run.out;
+}
+
+TEST_F(PageServer, AnAddressThatDoesNotLoadIsAnError)
+{
+    // Nothing listens on port 1.
+    const ToolRun run = Run({QStringLiteral("--boxes")}, "http://127.0.0.1:1/page.html");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: \"http://127.0.0.1:1/page.html\" did not load"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // The page tirel-render lays out in a window's document: its data arriving in pieces, formatted through the posted continuations.
 #include "tools/tirel-render/LayoutRun.h"
 
+#include "tools/tirel-render/PageLoad.h"
 #include "tools/tirel-render/PaintRun.h"
 
 #include "core/messages/MessageHandler.h"
@@ -22,6 +23,7 @@
 #include "tools/documents/ToolDocumentHost.h"
 #include "tools/documents/ToolDocumentLoader.h"
 #include "url/loading/UrlLoadState.h"
+#include "url/names/UrlParts.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
@@ -142,20 +144,42 @@ int FormatState(FramesDocument& frames)
 
 int LayoutRun::Run(std::string& out)
 {
-    std::ifstream in(m_options.file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "tirel-render: cannot read \"%s\"\n", m_options.file.c_str());
-        return 1;
+    // A file is read whole; an address is loaded to its end below, with the network running.
+    const bool remote = IsPageAddress(m_options.file);
+    std::string data;
+    if (!remote) {
+        std::ifstream in(m_options.file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "tirel-render: cannot read \"%s\"\n", m_options.file.c_str());
+            return 1;
+        }
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
     // Sheets that are not files load through the registry with the socket layer running.
     ToolNetwork network;
     ViewerList viewers;
     viewers.AddDefaultViewers();
     UrlRegistry registry(&m_prefs, &viewers);
-    const std::string addressText = FileAddress(m_options.file.c_str());
-    const Url address = registry.GetUrl(addressText.c_str());
+    const std::string addressText = remote ? m_options.file : FileAddress(m_options.file.c_str());
+    Url address = registry.GetUrl(addressText.c_str());
+    if (address.IsEmpty() || !address.GetRep()) {
+        std::fprintf(stderr, "tirel-render: cannot load \"%s\": not an address\n", addressText.c_str());
+        return 1;
+    }
+    if (remote) {
+        if (!LoadPageBody(address, m_options.timeoutSeconds, &data))
+            return 1;
+        // The body arrives below, as a file's does, in a record of its own under the address
+        // (where a redirect led): relative addresses in the page count from there.
+        const Url* moved = address.GetRep()->GetMovedToUrl(true);
+        const Url target = moved ? *moved : address;
+        address = registry.GetResolvedUrl(nullptr, target.GetRep()->Name(URL_NAME_MASKED), true);
+        if (address.IsEmpty() || !address.GetRep()) {
+            std::fprintf(stderr, "tirel-render: cannot load \"%s\": not an address\n", addressText.c_str());
+            return 1;
+        }
+    }
     UrlRecord* record = address.GetRep();
     record->SetMimeType("text/html");
     record->SetContentType(UrlLoadState::ContentTypeFromMime("text/html", nullptr, addressText.c_str()));

@@ -299,12 +299,9 @@ int main(int argc, char** argv)
     if ((options.style || options.text) && options.address.empty())
         return Usage(std::string(options.style ? "--style" : "--text") + " wants a URL or FILE");
     if (options.LaysOut() && options.address.empty())
-        return Usage("--steps, --boxes, --at and --png want a FILE");
+        return Usage("--steps, --boxes, --at and --png want a URL or FILE");
     if (options.layout.full && options.layout.png.empty())
         return Usage("--full wants --png FILE");
-    // The layout run reads files; documents from addresses come with the HTML document.
-    if (options.LaysOut() && options.address.find("://") != std::string::npos)
-        return NotBuilt("URL");
     // An address is only laid out for the dumps that are built.
     if (!options.address.empty() && !options.style && !options.text && !options.LaysOut())
         return NotBuilt("URL|FILE");
