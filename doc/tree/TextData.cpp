@@ -5,6 +5,8 @@
 #include "doc/text/AsciiClasses.h"
 #include "doc/tree/TextMeasurer.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSpaceByte(char c)
@@ -63,24 +65,22 @@ int TextData::UpdateWordWidths(TextMeasurer& device, int mode, int flagA, bool p
     spacing = static_cast<uint16_t>(device.TextSpacing());
     flagsA = wantedA;
     flagsB = wantedB;
-    spaceWidth = static_cast<uint16_t>(device.GetTextWidth(" ", 1));
+    spaceWidth = static_cast<uint16_t>(std::clamp(device.GetTextWidth(" ", 1), 0, 0xFFFF));
     int slot = 0;
-    int i = 0;
-    while (i < length && slot < wordCount) {
-        int j = i;
-        if (preformatted) {
-            while (j < length && text[j] != '\n' && text[j] != '\r')
-                ++j;
-        } else {
-            while (j < length && !IsSpaceByte(text[j]))
-                ++j;
-        }
-        widths[slot++] = j > i ? static_cast<uint16_t>(device.GetTextWidth(text + i, j - i)) : 0;
+    const char* p = text;
+    while (slot < wordCount) {
+        int n = 0;
+        bool end = false;
+        const char* word = device.NextWord(&p, &n, mode, preformatted, flagB != 0, &end);
+        if (end)
+            break;
+        // A word too long for a 16-bit width is left to be measured where it is laid out.
+        int width = n >= kUnmeasured ? kUnmeasured : n > 0 ? device.GetTextWidth(word, n) : 0;
+        widths[slot++] = static_cast<uint16_t>(std::clamp<int>(width, 0, kUnmeasured));
         if (fontNumber != font) {
             flagsB |= kInterrupted;
             return 0;
         }
-        i = j + 1;
     }
     while (slot < wordCount)
         widths[slot++] = 0;

@@ -20,12 +20,16 @@ struct TextData {
     uint16_t* widths = nullptr;
 
     static constexpr uint8_t kTrailingWhitespace = 0x40;
+    // A word as wide as this or wider, or as long: its width is not kept and is measured again.
+    static constexpr uint16_t kUnmeasured = 0xFFFF;
     static constexpr uint8_t kInterrupted = 0x20;
 
     bool HasTrailingWhitespace() const { return flagsA & kTrailingWhitespace; }
 
     // Measures the words with the device unless the cache already holds for its font and the
-    // given modes: 1 when the widths are valid, 0 when measuring was interrupted.
+    // given modes: 1 when the widths are valid, 0 when measuring was interrupted. The words are
+    // the device's (TextMeasurer::NextWord with the modes, flagB keeping a blank in front), the
+    // n-th word's width in slot n.
     int UpdateWordWidths(TextMeasurer& device, int mode, int flagA, bool preformatted, int flagB);
 };
 

@@ -15,11 +15,13 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 #include "layout/engine/TextRuns.h"
+#include "layout/engine/TextWordWidths.h"
 #include "layout/properties/LayoutProperties.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -224,6 +226,23 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
         properties->lineHeight = Clamp16(lineHeight);
     };
     takeStyle();
+
+    // 4. The word widths kept with the text, for a text laid out from its start without
+    // transform, small caps or first-letter and first-line rules around it.
+    bool mayCache = info.wordWidthCache && device && !ownText && element->IsText() && text &&
+        text == element->GetText() && walk.p == walk.base && transform == 0 && !smallCaps && !letterText && !skipLetter;
+    for (const HTMLayoutElm* r = this; mayCache && r; r = r->Parent()) {
+        if (r->stateFlags & (kHasFirstLetterRules | kComputingFirstLetter | kHasFirstLineRules | kComputingFirstLine))
+            mayCache = false;
+    }
+    std::optional<TextWordWidths> cache;
+    if (mayCache) {
+        cache.emplace(element->GetTextData(), *device, walk.pre, walk.preWrap);
+        if (!cache->Ready())
+            cache.reset();
+    }
+    int wordIndex = 0;  // the scanner's words taken from the start of the text
+
     auto newLine = [&](bool split) {
         if (NewLine(info, split))
             takeStyle();
@@ -252,6 +271,12 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 break;
             if (!walk.pre)
                 available = container->GetFreeWidth();
+            // A new line may have given the text another style, and laying other content out
+            // may have left the device on another font.
+            if (cache && (transform || smallCaps))
+                cache.reset();
+            if (cache)
+                cache->Check(*device);
         }
 
         // 5.2 Words.
@@ -275,6 +300,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 break;
             const char* save = walk.p;
             const int savedLineStart = atLineStart;
+            const int savedWordIndex = wordIndex;
             int length = 0;
             bool nbsp = false;
             bool lineBreakHere = false;
@@ -364,7 +390,11 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 runTransform = wordTransform;
             }
             const bool startsNewWord = atLineStart || !walk.firstWord;
-            int w = measure(word, length, nbsp, startsNewWord, wordTransform) + indent;
+            int w = 0;
+            if (!cache || !cache->Get(wordIndex, !savedLineStart, &w))
+                w = measure(word, length, nbsp, startsNewWord, wordTransform);
+            w += indent;
+            ++wordIndex;
             atLineStart = (!*walk.p && length > 0 && IsWhite(word[length - 1])) ? 1 : 0;
             if (measuring) {
                 widestItem = Clamp16(std::max<int>(widestItem, w));
@@ -384,6 +414,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
             if (!measuring && x + w > available && runStart && (breakX >= 0 || trailingBlankBox)) {
                 walk.p = save;
                 atLineStart = savedLineStart;
+                wordIndex = savedWordIndex;
                 if (capsSplit) {
                     capsSplit = false;
                     capsRest = 0;
@@ -395,6 +426,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
                 // Nothing of this text fits after what the line already holds.
                 walk.p = save;
                 atLineStart = savedLineStart;
+                wordIndex = savedWordIndex;
                 if (capsSplit) {
                     capsSplit = false;
                     capsRest = 0;
@@ -441,6 +473,7 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
             atLineStart = 1;
             walk.p = walk.start;
             walk.firstWord = true;
+            wordIndex = 0;
             continue;
         }
 

@@ -82,6 +82,12 @@ bool OutputStyleDevice::IsTextDevice() const
     return m_device.IsTextDevice();
 }
 
+int OutputStyleDevice::GetWordWidthKind() const
+{
+    // Only the screen keeps widths: text and page devices measure afresh.
+    return m_device.IsTextDevice() || m_device.IsPageDevice() ? 0 : 1;
+}
+
 int OutputStyleDevice::GetLineHeight()
 {
     return m_device.GetLineHeight();

@@ -27,6 +27,7 @@ public:
     int GetTextWidth(const char* text, int length) override;
     bool IsTextDevice() const override;
     int GetLineHeight() override;
+    int GetWordWidthKind() const override;
 
     OutputDevice& Device() const { return m_device; }
 

@@ -143,6 +143,19 @@ QFontMetrics FontStyleDevice::GetFontMetrics()
     return *m_metrics;
 }
 
+int FontStyleDevice::GetWordWidthKind() const
+{
+    // Word spacing adds to the blanks of a word, which its width kept with the text does not
+    // tell apart; a letter spacing beyond 16 bits would not be kept whole.
+    const bool wordSpacing = m_wordSpacing != 0 && m_wordSpacing < 32767 && m_wordSpacing > -32767;
+    return wordSpacing || m_letterSpacing < 0 || m_letterSpacing > 32767 ? 0 : 2;
+}
+
+int FontStyleDevice::GetWordWidthSpacing() const
+{
+    return m_letterSpacing;
+}
+
 int FontStyleDevice::GetTextWidth(const char* text, int length)
 {
     if (!text || length <= 0)

@@ -42,6 +42,12 @@ public:
     virtual bool IsTextDevice() const { return false; }
     // The device's line height: 1.2 times the current pixel size, truncated.
     virtual int GetLineHeight();
+    // How a text's word widths may be kept for this device: 0 never (it measures afresh, as a
+    // text device does), else the kind of measuring (1 the output device's font metrics, 2 the
+    // font-only device's), so that widths kept for one kind never serve another.
+    virtual int GetWordWidthKind() const { return 0; }
+    // The spacing the device adds to widths, kept with them.
+    virtual int GetWordWidthSpacing() const { return 0; }
 
     // The width as it stands (GetTextWidth of the text).
     int GetTextWidthRaw(const char* text, int length) { return GetTextWidth(text, length); }
@@ -83,6 +89,8 @@ public:
     int GetTextWidth(const char* text, int length) override;
     int GetResolutionScale(bool) const override { return m_resolution; }
     bool IsPageDevice() const override { return m_pageDevice; }
+    int GetWordWidthKind() const override;
+    int GetWordWidthSpacing() const override;
 
     int letterSpacing() const { return m_letterSpacing; }
     float wordSpacing() const { return m_wordSpacing; }

@@ -182,6 +182,20 @@ public:
         ++measured;
         return length * 7;
     }
+    // Words split at blanks, with one blank kept in front when asked.
+    const char* NextWord(const char** text, int* length, int, bool, bool keepBlank, bool* end) override
+    {
+        const char* p = *text;
+        while (*p == ' ')
+            ++p;
+        const char* start = keepBlank && p > *text ? p - 1 : p;
+        while (*p && *p != ' ')
+            ++p;
+        *length = static_cast<int>(p - start);
+        *end = p == start || (*length == 1 && *start == ' ');
+        *text = p;
+        return start;
+    }
     int font = 3;
     int measured = 0;
 };
@@ -202,6 +216,10 @@ TEST_F(ElementStore, WordWidthsAreMeasuredOncePerFont)
     EXPECT_EQ(device.measured, 8);
     EXPECT_EQ(record->UpdateWordWidths(device, 1, 0, false, 0), 1);
     EXPECT_EQ(device.measured, 12) << "another layout mode measures again";
+    EXPECT_EQ(record->UpdateWordWidths(device, 1, 0, false, 1), 1);
+    EXPECT_EQ(device.measured, 16);
+    EXPECT_EQ(record->widths[0], 21) << "the first word has no blank before it";
+    EXPECT_EQ(record->widths[1], 28) << "a later word is measured with its blank";
 }
 
 TEST(MalformedMarkup, DeepNestingManyAttributesLongCommentsAndNulsParseWhole)

@@ -4,9 +4,10 @@
 #include "core/memory/MemoryManager.h"
 #include "core/memory/MemoryPool.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/html/HtmlNames.h"
 #include "doc/style/BoxStyle.h"
 #include "doc/tree/HtmlElement.h"
-#include "doc/html/HtmlNames.h"
+#include "doc/tree/TextData.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/properties/LayoutRecordMaker.h"
 #include "layout/boxes/tree/RepaintArea.h"
@@ -102,6 +103,18 @@ public:
         return status;
     }
     std::string Dump() { return DumpBoxes(Info().rootBox, Info().pseudo); }
+    // The finished page laid out once more from the start, as a window does when it reflows.
+    int LayOutAgain()
+    {
+        ReleaseLayoutStack(m_stack);
+        if (LayoutBox* root = Info().rootBox) {
+            LayoutBox::ReleaseSubtreeProperties(root);
+            delete root;
+        }
+        Info().rootBox = nullptr;
+        m_statuses.clear();
+        return Run(0);
+    }
     // The run information of an 800 x 600 window (its view less the scroll bar).
     HTMLayoutInfo& Info()
     {
@@ -880,5 +893,88 @@ TEST_P(OldLayout, AFixedWidthTableTakesItsContentFromTheOldLayout)
 
 INSTANTIATE_TEST_SUITE_P(Cases, OldLayout, testing::ValuesIn(kOldLayoutCases),
                          [](const testing::TestParamInfo<OldLayoutCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+struct CacheCase {
+    const char* name;
+    std::string html;
+};
+
+std::vector<CacheCase> CacheCases()
+{
+    return {
+        {"normal_proportional",
+         "<body><div style='width:200px;font-family:Times'>The quick brown fox jumps  over the lazy dog, "
+         "again and again, Wavy AVA To. wrapping lines</div>"},
+        {"nowrap", "<body><div style='width:100px;white-space:nowrap;font-family:Helvetica'>one two three four</div>"},
+        {"pre_tabs_and_breaks",
+         "<body><pre style='font-family:Helvetica'>a\tbb\t\tccc\r\nline two  blanks\n\nend</pre>"},
+        {"pre_wrap",
+         "<body><div style='white-space:-pre-wrap;width:150px;font-family:Helvetica'>  lead blanks\nand  "
+         "words wrap here\r\n\v end  </div>"},
+        {"no_break_spaces",
+         "<body><p style='width:120px;font-family:Times'>a&nbsp;b c&nbsp;&nbsp;d eeee ffff gggg</p>"},
+        {"across_inline_elements",
+         "<body><p style='width:180px;font-family:Times'>one <b>two three</b> four<i> five six seven</i> eight</p>"},
+        {"word_wider_than_its_width", "<body><p style='width:100px'>a " + std::string(6000, 'W') + " b</p>"},
+        {"many_words",
+         "<body><p style='width:300px;font-family:Times'>" +
+             [] {
+                 std::string words;
+                 for (int i = 0; i < 70000; ++i)
+                     words += i % 7 ? "ab " : "Wide ";
+                 return words;
+             }() +
+             "</p>"},
+    };
+}
+
+class WordWidthCache : public testing::TestWithParam<CacheCase> {};
+
+// The widths kept with a text give the boxes that measuring every word gives, in each
+// white-space mode and in proportional fonts, on the layout that keeps them and on the next one
+// that reads them.
+TEST_P(WordWidthCache, GivesTheBoxesOfMeasuringEveryWord)
+{
+    BlockRun measured;
+    measured.Info().wordWidthCache = 0;
+    ASSERT_EQ(measured.LayOut(GetParam().html, {}, 0), LAYOUT_COMPLETE);
+    BlockRun cached;
+    ASSERT_EQ(cached.LayOut(GetParam().html, {}, 0), LAYOUT_COMPLETE);
+    EXPECT_EQ(cached.Dump(), measured.Dump());
+    bool kept = false;
+    for (const HtmlElement* e = cached.Document().GetRoot(); e; e = e->NextInTree())
+        kept = kept || (e->IsText() && e->GetTextData()->fontNumber != -1);
+    EXPECT_TRUE(kept) << "the screen layout keeps the widths";
+    ASSERT_EQ(cached.LayOutAgain(), LAYOUT_COMPLETE);
+    EXPECT_EQ(cached.Dump(), measured.Dump());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WordWidthCache, testing::ValuesIn(CacheCases()),
+                         [](const testing::TestParamInfo<CacheCase>& info) { return std::string(info.param.name); });
+
+// Widths kept for one font are measured again for another: a text laid out at a new size after
+// its style changed does not take the old widths.
+TEST(WordWidthCache, ANewFontMeasuresAgain)
+{
+    BlockRun run;
+    ASSERT_EQ(run.LayOut("<body><p style='width:300px;font-family:Times;font-size:20px'>one two three four five six "
+                         "seven eight nine ten eleven twelve</p>",
+                         {}, 0),
+              LAYOUT_COMPLETE);
+    const std::string large = run.Dump();
+    HtmlElement* text = run.Document().GetRoot()->FindFirstOfType(HE_TEXT);
+    ASSERT_NE(text, nullptr);
+    // The same words kept for a font of another size.
+    TextData* data = text->GetTextData();
+    data->pixelSize = 7;
+    for (int i = 0; i < data->wordCount; ++i)
+        data->widths[i] = 1;
+    ASSERT_EQ(run.LayOutAgain(), LAYOUT_COMPLETE);
+    EXPECT_EQ(run.Dump(), large);
+}
 
 }  // namespace

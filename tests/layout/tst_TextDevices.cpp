@@ -2,6 +2,8 @@
 // The text grid and file devices: buffer geometry, placing text and rules, paging, every row written, failed writes.
 #include "layout/devices/TextFileDevice.h"
 #include "layout/devices/TextGridDevice.h"
+#include "layout/style/OutputStyleDevice.h"
+#include "layout/style/StyleDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +155,24 @@ TEST(TextGrid, TextIsMeasuredInWholeCells)
     EXPECT_TRUE(grid.IsTextDevice());
     EXPECT_TRUE(grid.IsPageDevice());
     EXPECT_EQ(grid.GetResolutionScale(true), 100);
+}
+
+// Word widths kept with a text serve only the kind of device that measured them: a text device
+// measures afresh, and the font-only device keeps none while word spacing adds to its blanks.
+TEST(TextGrid, KeepsNoWordWidthsWhereTheFontDeviceDoes)
+{
+    TextGridDevice grid(nullptr, 80, 10, nullptr);
+    EXPECT_EQ(OutputStyleDevice(grid).GetWordWidthKind(), 0);
+    FontStyleDevice font;
+    EXPECT_EQ(font.GetWordWidthKind(), 2);
+    font.SetLetterSpacing(3);
+    EXPECT_EQ(font.GetWordWidthKind(), 2);
+    EXPECT_EQ(font.GetWordWidthSpacing(), 3);
+    font.SetWordSpacing(2.5f);
+    EXPECT_EQ(font.GetWordWidthKind(), 0);
+    font.SetWordSpacing(0);
+    font.SetLetterSpacing(-1);
+    EXPECT_EQ(font.GetWordWidthKind(), 0);
 }
 
 TEST(TextGrid, FontSettersChangeNothing)
