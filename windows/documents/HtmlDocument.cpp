@@ -316,10 +316,6 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
                     SetYScroll(y, true, false);
             }
         }
-        if (device && m_showImages) {
-            m_images->SetDevice(device);
-            m_images->UpdateShown(m_scrollX, m_scrollY, device->GetWinWidth(), device->GetWinHeight());
-        }
         if (device && !m_showingOldLayout) {
             int left = 0, right = 0;
             int32_t top = 0, bottom = 0;
@@ -368,6 +364,11 @@ void HtmlDocument::OnLoadComplete()
 {
     m_inlineLoadsDone = true;
     m_notifyWhenComplete = false;
+    // The placements in the view count as shown once everything is loaded.
+    if (OutputDevice* device = GetOutputDevice(); device && m_showImages) {
+        m_images->SetDevice(device);
+        m_images->UpdateShown(m_scrollX, m_scrollY, device->GetWinWidth(), device->GetWinHeight());
+    }
     if (DocumentManager* manager = GetDocManager())
         manager->LoadFinishedStep();
 }
