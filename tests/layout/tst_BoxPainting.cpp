@@ -4,6 +4,7 @@
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/tree/PaintArgs.h"
+#include "layout/devices/PageDevice.h"
 #include "layout/images/DocumentImageList.h"
 #include "layout/images/Image.h"
 #include "tests/layout/BoxTreeFixture.h"
@@ -355,6 +356,60 @@ TEST_P(TextSelection, InvertsTheSelectedPartOfEachBox)
 
 INSTANTIATE_TEST_SUITE_P(Ends, TextSelection, testing::ValuesIn(kSelectionCases),
                          [](const testing::TestParamInfo<SelectionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// On paper a text is measured again when painted: a box that comes out wider or narrower than
+// it was laid out moves the boxes after it in its line, unless the line's width is fixed; a
+// screen paints the boxes where they are.
+struct RemeasureCase {
+    const char* name;
+    bool paper;
+    bool fixedLine;
+    bool moves;
+};
+
+const RemeasureCase kRemeasureCases[] = {
+    {"paper_moves_the_next_box", true, false, true},
+    {"paper_keeps_a_fixed_line", true, true, false},
+    {"screen_keeps_the_layout", false, false, false},
+};
+
+class TextOnPaper : public BoxPainting, public testing::WithParamInterface<RemeasureCase> {};
+
+TEST_P(TextOnPaper, MeasuresAgainAndMovesTheLine)
+{
+    const RemeasureCase& c = GetParam();
+    std::unique_ptr<OutputDevice> device;
+    if (c.paper)
+        device = std::make_unique<PageDevice>(nullptr);
+    else
+        device = std::make_unique<OutputDevice>(nullptr, 0);
+    BlockBox* root = m_tree.Block(nullptr, 0, 0, 300, 100, m_tree.Style(kWhite));
+    LineBox* line = m_tree.Line(root, 0, 0, 300, 20);
+    if (c.fixedLine)
+        line->SetFlag(LayoutBox::FlagFixedWidth, true);
+    static const char kFirst[] = "abc";
+    static const char kSecond[] = "def";
+    BoxGeometry geometry;
+    geometry.width = 5;  // narrower than any font draws three letters
+    geometry.height = 20;
+    auto* first = new OwnTextBox(line, kFirst, 0, 3, false, &geometry, nullptr);
+    auto* second = new OwnTextBox(line, kSecond, 0, 3, false, &geometry, nullptr);
+    second->SetX(5);
+    const int measured = device->GetTextWidth(kFirst, 3, false, false);
+    ASSERT_GT(measured, 5);
+    PaintArgs args;
+    args.device = device.get();
+    args.clipWidth = 300;
+    args.clipHeight = 100;
+    root->Paint(args);
+    EXPECT_EQ(first->GetWidth(), c.moves ? measured : 5);
+    EXPECT_EQ(second->GetX(), c.moves ? measured : 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, TextOnPaper, testing::ValuesIn(kRemeasureCases),
+                         [](const testing::TestParamInfo<RemeasureCase>& info) {
                              return std::string(info.param.name);
                          });
 

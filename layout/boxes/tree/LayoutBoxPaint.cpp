@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -564,8 +565,9 @@ void FitTextToPage(TextBox* box, OutputDevice* device, const char* text, int len
         return;
     const bool collapse = box->HasFlag(LayoutBox::FlagCollapse);
     if (!collapse) {
+        // The character after the run, when the text goes on that far.
         const char* all = box->GetText();
-        if (all && all[length] == '\t')
+        if (all && !std::memchr(all, 0, static_cast<size_t>(length)) && all[length] == '\t')
             return;
     }
     const int width = device->GetTextWidth(text, length, box->HasWhiteSpaceFlag(), collapse);
