@@ -467,7 +467,7 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
         int32_t bits = 0;
         if (css == 0 && (type == HE_U || type == HE_INS))
             css = 0x10;
-        else if (css == 0 && (type == HE_STRIKE || type == HE_DEL))
+        else if (css == 0 && (type == HE_STRIKE || type == HE_S || type == HE_DEL))
             css = 0x40;
         if (css == 0) {
             if (s.display == 49 && p) {
