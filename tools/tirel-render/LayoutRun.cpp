@@ -272,8 +272,11 @@ int LayoutRun::Run(std::string& out)
             host.ProcessEvents();
             if (!frames.IsParsed())
                 frames.PassDataOn(false, true);
+            // A sheet that arrived before this round (while the pieces were handed over) leaves
+            // nothing loading: the run that waited for it goes on now.
+            const int left = tree->GetData()->styleSheetsLoading;
             if (HtmlDocument* html = frames.GetHtmlDocument();
-                html && (tree->GetData()->styleSheetsLoading != loading || status != LAYOUT_WAIT_FOR_STYLES))
+                html && (left != loading || left == 0 || status != LAYOUT_WAIT_FOR_STYLES))
                 html->FormatStep(tree);
         }
 
