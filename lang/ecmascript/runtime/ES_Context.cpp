@@ -55,8 +55,8 @@ ES_Context::~ES_Context()
 {
     // The states go with the stack, releasing their values.
     ClearStates();
-    if (spare_activation)
-        spare_activation->Release();
+    while (spare_activation_count > 0)
+        spare_activations[--spare_activation_count]->Release();
     while (this_objects.Size() > 0) {
         ES_Object* object = this_objects.Top();
         this_objects.Pop();

@@ -75,10 +75,13 @@ public:
     Stack<ES_Object*> this_objects;
     Stack<AST_Statement*> eval_bodies;
     JS_Identifier* pending_label = nullptr;
-    // An emptied activation of a finished call that nothing else held (one
-    // reference), for the next call instead of a new one; released with the
-    // context.
-    ES_ActivationObject* spare_activation = nullptr;
+    // Emptied activations of finished calls that nothing else held (one
+    // reference each), for the next calls instead of new ones; released with
+    // the context. A few are kept, so that a call that makes two calls in a
+    // row (a recursion's two branches) finds one for each.
+    static constexpr uint32_t kMaxSpareActivations = 8;
+    ES_ActivationObject* spare_activations[kMaxSpareActivations] = {};
+    uint32_t spare_activation_count = 0;
     // Call and construct states on the stack (eval and conversion method
     // calls included): a call that would pass kMaxCallDepth throws instead.
     uint32_t call_depth = 0;

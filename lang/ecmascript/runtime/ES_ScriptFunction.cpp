@@ -111,11 +111,12 @@ int ES_ScriptFunction::SetUpCall(ES_Context* context, JS_State& caller)
     ES_Object* object_prototype = global->GetStandardObject(ES_STANDARD_OBJECT);
     ES_Object* function_prototype = global->GetStandardObject(ES_STANDARD_FUNCTION);
     // The arguments object is made when "arguments" is first looked up. The
-    // spare activation of an earlier call is empty and held by nothing else:
-    // no code can tell it from a new one.
-    ES_ActivationObject* activation = context->spare_activation;
+    // spare activations of earlier calls are empty and held by nothing else:
+    // no code can tell one from a new one.
+    uint32_t spares = context->spare_activation_count;
+    ES_ActivationObject* activation = spares ? context->spare_activations[spares - 1] : nullptr;
     if (activation && activation->GetPrototype() == object_prototype) {
-        context->spare_activation = nullptr;
+        context->spare_activation_count = spares - 1;
         activation->TakeForReuse();
     } else {
         activation = new (std::nothrow) ES_ActivationObject(global, object_prototype);
@@ -231,10 +232,11 @@ int ES_ScriptFunction::FinishCall(ES_Context* context, int status)
         // Held by this chain alone (no function made in the call, no
         // arguments object and no reference keeps it), the activation is
         // emptied and kept for the next call instead of being destroyed.
-        if (!context->spare_activation && top->IsActivationObject() && top->RefCount() == 1) {
+        if (context->spare_activation_count < ES_Context::kMaxSpareActivations && top->IsActivationObject() &&
+            top->RefCount() == 1) {
             auto* activation = static_cast<ES_ActivationObject*>(top);
             chain.Pop();
-            context->spare_activation = activation;
+            context->spare_activations[context->spare_activation_count++] = activation;
             activation->EmptyForReuse();
         }
     }
