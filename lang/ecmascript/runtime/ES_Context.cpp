@@ -223,17 +223,7 @@ int ES_RunContext(ES_Context* context, int32_t budget)
         } else if (n == 1) {
             return result;
         } else {
-            JS_State& finished = context->states[n - 1];
-            JS_State& parent = context->states[n - 2];
-            if (ES_CompletionHasValue(result)) {
-                // The finished state is popped next: its value moves.
-                if (finished.values.Size() > 0)
-                    parent.values.PushMoved(finished.values.Top());
-                else
-                    parent.values.Push(JS_Value());
-            }
-            context->PopState();
-            context->states[n - 2].child_status = result;
+            context->PopFinishedState(n, result);
         }
         if (--context->step_budget < 0)
             return 0;

@@ -42,6 +42,10 @@ public:
     JS_State* PushFunction(ES_StateKind kind, ES_Object* function);
     // Pops the top state, keeping the count of calls in progress.
     void PopState();
+    // Pops the finished top state (n states, at least two) of the run loop:
+    // a completion with a value moves the value to the parent (undefined when
+    // the state has none), and the parent gets the completion status.
+    void PopFinishedState(uint32_t n, int result);
     // Drops the run in progress: every state, and what its calls and with
     // statements left on the scope chains and this-objects (the entries the
     // context began with stay), its eval code and a pending label.
@@ -157,6 +161,28 @@ inline void ES_Context::PopState()
         --call_depth;
     states.Top().Reset();
     states.PopBlank();
+}
+
+inline void ES_Context::PopFinishedState(uint32_t n, int result)
+{
+    JS_State* finished = &states[n - 1];
+    JS_State* parent = finished - 1;
+    if (ES_CompletionHasValue(result)) {
+        // The finished state is popped next: its value moves.
+        if (finished->values.Size() > 0)
+            parent->values.PushMoved(finished->values.Top());
+        else
+            parent->values.Push(JS_Value());
+    }
+    if (finished->kind >= ES_KIND_CALL) {
+        if (call_depth > 0)
+            --call_depth;
+        finished->Reset();
+    } else {
+        finished->ResetValues();
+    }
+    states.PopBlank();
+    parent->child_status = result;
 }
 
 // Nested calls a script may make. Every call keeps its states, activation

@@ -83,11 +83,17 @@ public:
     // storage of its value stack.
     void Reset()
     {
+        ResetValues();
+        holder.SetUndefined();
+    }
+    // Reset for a state that holds no function (every kind but 6 and 7):
+    // its holder is still undefined.
+    void ResetValues()
+    {
         values.Clear();
         phase = 0;
         child_status = ES_NORMAL_VALUE;
         kind = ES_KIND_STATEMENT;
-        holder.SetUndefined();
         operand.statement = nullptr;
     }
 
