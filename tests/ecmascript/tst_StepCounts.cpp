@@ -80,6 +80,13 @@ const StepCase kCases[] = {
      "o.n++; --o.n; o.n += 2; delete o.s; var r = a.join() + o.n + ('s' in o) + {x: o.n}.x;"
      "try { r += !u.v; } catch (e) { r += e.name; } try { r += typeof u.v; } catch (e) { r += '!'; }",
      "'1,x,-1,false,string,undefined,3false3ReferenceError!'", 197},
+    {"NumberOperatorsOfNamesAndLiterals",
+     "var a = 6, s = 'b', o = {valueOf: function () { return 2; }}, t = true, u;"
+     "function f(x, y) { return x * 10 + y; }"
+     "var r = '' + f(a - 1, a % 4) + (s < 'c') + (a < s) + (o - 1) + (a * o) + (t - 0 === 1) + (u - 1) + (a > u);"
+     "try { r += f(missing - 1, 0); } catch (e) { r += e.name; } try { r += f(1, a - gone); } catch (e) { r += '!'; }"
+     "for (var i = 0; i < 3; i++) if (i <= a - 5) r += i;",
+     "'52truefalse112trueNaNfalseReferenceError!01'", 327},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

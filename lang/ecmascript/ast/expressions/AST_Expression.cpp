@@ -5,6 +5,7 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
 #include "lang/ecmascript/ast/expressions/primary/AST_Literal.h"
 #include "lang/ecmascript/ast/expressions/access/AST_MemberExpression.h"
+#include "lang/ecmascript/ast/expressions/binary/AST_BinaryExpression.h"
 #include "lang/ecmascript/ast/expressions/primary/AST_This.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
@@ -56,13 +57,18 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
 
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
-    if (child->leaf_kind == ES_LEAF_NONE && !child->member_steps) {
+    if (ES_RunsInOwnState(child)) {
         context->PushExpression(child);  // the common case, at once
         return false;
     }
+    // Room for a state above is checked too, so that one pushed by the
+    // child's steps cannot move this state.
     if (child->member_steps && context->step_budget >= child->member_steps &&
         state.values.Size() < state.values.Capacity() && context->states.Size() + 1 < context->states.Capacity())
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, false);
+    if (child->number_steps && context->step_budget >= child->number_steps &&
+        state.values.Size() < state.values.Capacity() && context->states.Size() + 1 < context->states.Capacity())
+        return static_cast<AST_BinaryExpression*>(child)->EvaluateNumbersAtOnce(context, state);
     return ES_StartChild(context, state, child);
 }
 

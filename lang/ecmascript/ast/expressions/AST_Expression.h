@@ -87,6 +87,10 @@ public:
     // For a member access of leaves (a.b, a[b]): its steps (three, or five
     // with a key), which can run inside its parent's; 0 for anything else.
     uint8_t member_steps = 0;
+    // For an operator of numbers whose operands are both names or literals
+    // (a - 1, i < n): its steps (five), which can run inside its parent's;
+    // 0 for anything else.
+    uint8_t number_steps = 0;
 };
 
 // Starts the evaluation of a child expression for the state, whose handler
@@ -110,7 +114,7 @@ bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child);
 void ES_PushChild(ES_Context* context, AST_Expression* child);
 inline bool ES_RunsInOwnState(const AST_Expression* child)
 {
-    return child->leaf_kind == ES_LEAF_NONE && !child->member_steps;
+    return child->leaf_kind == ES_LEAF_NONE && !(child->member_steps | child->number_steps);
 }
 
 // The helpers below for a child that can run inside the state's step.

@@ -3,6 +3,7 @@
 #include "lang/ecmascript/ast/expressions/access/AST_MemberExpression.h"
 
 #include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
+#include "lang/ecmascript/ast/expressions/primary/AST_LeafValue.h"
 #include "lang/ecmascript/ast/expressions/primary/AST_Literal.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
@@ -107,31 +108,12 @@ int AST_MemberExpression::Evaluate(ES_Context* context, JS_State& state)
     }
 }
 
-namespace {
-// A leaf's value, as its step and a GetValue right after give it (a name
-// not found stays an unresolved reference, whose GetValue reports it).
-void LeafValue(ES_Context* context, AST_Expression* leaf, JS_Value& value)
-{
-    switch (leaf->leaf_kind) {
-    case ES_LEAF_NAME:
-        static_cast<AST_Identifier*>(leaf)->ReadValue(context, value);
-        break;
-    case ES_LEAF_LITERAL:
-        value = static_cast<AST_Literal*>(leaf)->GetValue();
-        break;
-    default:
-        value = JS_Value::Object(context->ThisObject());
-        break;
-    }
-}
-}  // namespace
-
 bool AST_MemberExpression::ReadObject(ES_Context* context, JS_Value& base)
 {
     --context->step_budget;  // the member's start
     if (object->leaf_kind != ES_LEAF_NONE) {
         --context->step_budget;  // the leaf's step
-        LeafValue(context, object, base);
+        ES_LeafValue(context, object, base);
         --context->step_budget;  // the step that reads it
         return GetValue(base, context) && (!name || ToObject(base, context));
     }
@@ -170,7 +152,7 @@ bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent,
     // The key's step.
     --context->step_budget;
     JS_Value key;
-    LeafValue(context, property, key);
+    ES_LeafValue(context, property, key);
     if (key.IsObject()) {
         // Made primitive by a step of its own: the member continues in its
         // own state at the phase that reads the key.

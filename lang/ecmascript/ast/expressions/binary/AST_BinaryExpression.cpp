@@ -2,6 +2,8 @@
 // What the binary operators share: ownership of the operands, printing, and the numeric operator table.
 #include "lang/ecmascript/ast/expressions/binary/AST_BinaryExpression.h"
 
+#include "lang/ecmascript/ast/expressions/primary/AST_LeafValue.h"
+
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
@@ -85,6 +87,58 @@ int AST_BinaryExpression::EvaluateTargetOperands(ES_Context* context, JS_State& 
     default:
         return 0;
     }
+}
+
+void AST_BinaryExpression::AllowNumbersAtOnce()
+{
+    auto plain = [](const AST_Expression* operand) {
+        return operand && (operand->leaf_kind == ES_LEAF_NAME || operand->leaf_kind == ES_LEAF_LITERAL);
+    };
+    if (plain(left) && plain(right))
+        number_steps = 5;
+}
+
+void AST_BinaryExpression::ApplyToNumbers(double, double, JS_Value& result) const
+{
+    result.SetUndefined();
+}
+
+bool AST_BinaryExpression::EvaluateNumbersAtOnce(ES_Context* context, JS_State& parent)
+{
+    // The operator's start, the left operand's step and the step that reads
+    // it, as EvaluateOperands runs them.
+    context->step_budget -= 3;
+    JS_Value l;
+    ES_LeafValue(context, left, l);
+    if (!GetValue(l, context)) {
+        parent.child_status = ES_ERROR;
+        return true;
+    }
+    // The right operand's step.
+    --context->step_budget;
+    JS_Value r;
+    ES_LeafValue(context, right, r);
+    if (l.IsNumber() && r.IsNumber()) {
+        // The step that reads it and applies the operator.
+        --context->step_budget;
+        ApplyToNumbers(l.GetNumber(), r.GetNumber(), *parent.values.Append());
+        parent.child_status = ES_NORMAL_VALUE;
+        return true;
+    }
+    // Conversions (and the error of a right name not found) are the work of
+    // that step: it runs in the operator's own state, as it would have.
+    JS_State* own = context->PushExpression(this);
+    if (own) {
+        own->values.PushMoved(l);
+        own->values.PushMoved(r);
+        own->phase = 2;
+        if (own->values.Size() == 2)
+            return false;
+        context->PopState();
+    }
+    ES_ReportError(context, "out of memory");
+    parent.child_status = ES_ERROR;
+    return true;
 }
 
 double ES_ApplyBinaryOperator(int op, double l, double r)

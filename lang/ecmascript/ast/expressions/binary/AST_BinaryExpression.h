@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class JS_Value;
+
 // One numbering for the arithmetic, shift, bitwise and compound assignment
 // operators ("+" and "+=" are AST_AddExpression).
 enum ES_BinaryOperator : int {
@@ -43,6 +45,15 @@ public:
     AST_BinaryExpression(AST_Expression* left, AST_Expression* right) : left(left), right(right) {}
     ~AST_BinaryExpression() override;
 
+    // For an operator of numbers (number_steps): its steps inside the
+    // parent's step, charged to the budget, which the caller has checked has
+    // room for them, with room for one more value in the parent and one more
+    // state. True when complete: the parent's child status is then
+    // ES_NORMAL_VALUE with the result on top, or ES_ERROR (reported). When an
+    // operand is no number, the operator goes on in a state of its own at the
+    // phase that reads the right operand, and the answer is false.
+    bool EvaluateNumbersAtOnce(ES_Context* context, JS_State& parent);
+
 protected:
     // Appends left, the operator text, right, for an operator that groups to
     // the left at its own PrintLevel.
@@ -61,6 +72,11 @@ protected:
     // kind (values 3 and 4). Returns a phase or a status, or 0 when values 3
     // and 4 are ready.
     int EvaluateTargetOperands(ES_Context* context, JS_State& state, uint32_t hint);
+    // Sets number_steps when both operands are names or literals: the
+    // operator's start, each operand's step and the step that reads it.
+    void AllowNumbersAtOnce();
+    // The result of the operator for two numbers (operators of numbers only).
+    virtual void ApplyToNumbers(double l, double r, JS_Value& result) const;
 
     AST_Expression* left;
     AST_Expression* right;

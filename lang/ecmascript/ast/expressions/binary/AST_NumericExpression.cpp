@@ -6,6 +6,11 @@
 #include "lang/ecmascript/runtime/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_StringBuffer.h"
 
+void AST_NumericExpression::ApplyToNumbers(double l, double r, JS_Value& result) const
+{
+    result.SetNumber(ES_ApplyBinaryOperator(op, l, r));
+}
+
 int AST_NumericExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;

@@ -65,6 +65,22 @@ int HasKey(ES_Object* object, JS_Value& key)
 }
 }  // namespace
 
+namespace {
+// "<", ">", "<=" or ">=" of two numbers; a NaN makes every comparison false.
+inline bool CompareNumbers(int relation, double l, double r)
+{
+    return relation == ES_REL_LESS      ? l < r
+        : relation == ES_REL_GREATER    ? l > r
+        : relation == ES_REL_LESS_EQUAL ? l <= r
+                                        : l >= r;
+}
+}  // namespace
+
+void AST_RelationalExpression::ApplyToNumbers(double l, double r, JS_Value& result) const
+{
+    result.SetBoolean(CompareNumbers(relation, l, r));
+}
+
 int AST_RelationalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;
@@ -75,13 +91,7 @@ int AST_RelationalExpression::Evaluate(ES_Context* context, JS_State& state)
         if (int r = EvaluateOperands(context, state))
             return r;
         if (v[0].IsNumber() && v[1].IsNumber() && relation <= ES_REL_GREATER_EQUAL) {
-            // Two numbers compare directly; a NaN makes every comparison false.
-            double l = v[0].GetNumber(), r = v[1].GetNumber();
-            bool result = relation == ES_REL_LESS ? l < r
-                : relation == ES_REL_GREATER      ? l > r
-                : relation == ES_REL_LESS_EQUAL   ? l <= r
-                                                  : l >= r;
-            v[1].SetBoolean(result);
+            v[1].SetBoolean(CompareNumbers(relation, v[0].GetNumber(), v[1].GetNumber()));
             return ES_NORMAL_VALUE;
         }
         if (relation == ES_REL_INSTANCEOF) {
