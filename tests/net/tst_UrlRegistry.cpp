@@ -129,6 +129,31 @@ TEST_F(UrlRegistryTest, FtpPathsClimbUnlessAbsolutePathsAreSet)
     EXPECT_STREQ(registry->GetUrl("ftp://h/x/../../pub").Name(URL_NAME_FULL), "ftp://h/pub");
 }
 
+// The registry keeps its last resolution: a text met again is resolved anew against another
+// base or under another FTP preference.
+TEST_F(UrlRegistryTest, TheSameTextResolvesAnewForAnotherBaseOrPreference)
+{
+    const Url a = registry->GetUrl("http://a/x/page.html");
+    const Url b = registry->GetUrl("http://b/y/z/page.html");
+    struct Step {
+        const Url* base;
+        const char* text;
+        const char* expected;
+    };
+    const Step steps[] = {
+        {&a, "../up.html#one", "http://a/up.html"},   {&a, "../up.html#two", "http://a/up.html"},
+        {&b, "../up.html#one", "http://b/y/up.html"}, {&a, "../up.html", "http://a/up.html"},
+        {&a, "down.html", "http://a/x/down.html"},    {&b, "down.html", "http://b/y/z/down.html"},
+    };
+    for (const Step& step : steps)
+        EXPECT_STREQ(registry->GetResolvedUrl(step.base, step.text, false).Name(URL_NAME_FULL), step.expected)
+            << step.text;
+    const char* climbing = "ftp://h/x/../../pub";
+    EXPECT_STRNE(registry->GetResolvedUrl(&a, climbing, false).Name(URL_NAME_FULL), "ftp://h/pub");
+    prefs->SetUseAbsoluteFTPPath(1);
+    EXPECT_STREQ(registry->GetResolvedUrl(&a, climbing, false).Name(URL_NAME_FULL), "ftp://h/pub");
+}
+
 TEST_F(UrlRegistryTest, ProxiesFollowThePreferences)
 {
     for (int type : {URL_HTTP, URL_HTTPS, URL_FTP, URL_GOPHER, URL_WAIS, URL_FILE, URL_NEWS})

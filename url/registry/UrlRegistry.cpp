@@ -518,7 +518,21 @@ const char* UrlRegistry::ResolveName(const UrlRecord* base, const char* text, in
         baseName = base->Name(URL_NAME_FULL);
         baseType = base->GetType();
     }
-    const std::string result = ResolveUrlName(baseName.c_str(), baseType, copy.c_str(), typeOut, !UseAbsoluteFtpPath());
+    const bool keepFtpClimb = !UseAbsoluteFtpPath();
+    LastResolution& last = m_lastResolution;
+    if (!last.valid || last.keepFtpClimb != keepFtpClimb || last.baseType != baseType || last.text != copy ||
+        last.base != baseName) {
+        last.valid = false;
+        last.result = ResolveUrlName(baseName.c_str(), baseType, copy.c_str(), &last.type, keepFtpClimb);
+        last.keepFtpClimb = keepFtpClimb;
+        last.baseType = baseType;
+        last.base = baseName;
+        last.text = copy;
+        last.valid = true;
+    }
+    if (typeOut)
+        *typeOut = last.type;
+    const std::string& result = last.result;
     if (!EnsureScratch(result.size() + 1))
         return nullptr;
     std::memcpy(m_scratch[0].data(), result.c_str(), result.size() + 1);

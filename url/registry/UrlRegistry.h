@@ -236,6 +236,18 @@ private:
     UrlTable m_loadedTable;
     std::vector<char> m_scratch[3];
     size_t m_scratchSize = 0;
+    // The last resolution: pages name one address many times in a row (links into one page
+    // with different fragments), and resolving is a pure function of these inputs.
+    struct LastResolution {
+        bool valid = false;
+        bool keepFtpClimb = false;
+        int baseType = 0;
+        std::string base;
+        std::string text;
+        std::string result;
+        int type = 0;
+    };
+    LastResolution m_lastResolution;
     std::string m_cacheDirectory;
     std::string m_privateCacheDirectory;  // made with mkdtemp, removed with its files at exit
     std::unique_ptr<CookieStore> m_cookies;
