@@ -12,13 +12,13 @@
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
 #include "lang/ecmascript/parser/ES_ParseState.h"
 #include "lang/ecmascript/parser/ES_Program.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_HostFunction.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_HostFunction.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 #include "lang/ecmascript/runtime/JS_State.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,10 +5,10 @@
 #include "EngineFixture.h"
 
 #include "lang/ecmascript/runtime/ES_CallResultStatement.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_ValueExchange.h"
-#include "lang/ecmascript/runtime/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
 #include "lang/ecmascript/HostObject.h"
 

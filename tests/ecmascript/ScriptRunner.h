@@ -5,9 +5,9 @@
 #include "EngineFixture.h"
 
 #include "lang/ecmascript/ast/statements/AST_Statement.h"
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <functional>
 #include <string>

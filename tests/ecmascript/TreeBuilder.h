@@ -48,8 +48,8 @@
 #include "lang/ecmascript/ast/statements/AST_WithStatement.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <initializer_list>
 #include <string>

@@ -5,7 +5,7 @@
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
 #include "lang/ecmascript/builtins/ES_FunctionConstructor.h"
 #include "lang/ecmascript/builtins/ES_GlobalFunctions.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "tests/support/TestNames.h"
 
 #include <cmath>

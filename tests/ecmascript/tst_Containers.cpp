@@ -3,9 +3,9 @@
 #include "lang/ecmascript/runtime/ES_Memory.h"
 #include "lang/ecmascript/builtins/ES_NewArray.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/runtime/JS_State.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "ScriptRunner.h"
 #include "TreeBuilder.h"
 
-#include "lang/ecmascript/runtime/ES_NativeFunction.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 #include <memory>
 #include <string>

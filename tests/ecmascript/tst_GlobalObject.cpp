@@ -2,8 +2,8 @@
 // The standard objects a new global object holds: prototypes, constructors, their links and attributes, the native error objects and teardown.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 
 #include <cmath>
 #include <string>

@@ -2,9 +2,9 @@
 // The engine API with a test host: host objects' gets and puts, host functions and their arguments, slices, results and string lifetimes.
 #include "BuiltinFixture.h"
 
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 #include "tests/support/TestNames.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // tests/ecmascript/tst_Identifiers.cpp
 // Interning of names in the identifier table: same text, same identifier; newest wins; destruction removes.
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <gtest/gtest.h>
 

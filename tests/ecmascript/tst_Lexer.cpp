@@ -2,8 +2,8 @@
 // Lexer and token filter over the data files in data/lexer, each case fed whole and in pieces of random sizes; positions and memory failure.
 #include "lang/ecmascript/parser/ES_Lexer.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/ES_NumberText.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/parser/ES_Token.h"
 #include "lang/ecmascript/parser/ES_TokenFilter.h"
 #include "tests/ecmascript/DataCases.h"

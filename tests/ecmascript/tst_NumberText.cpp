@@ -1,6 +1,6 @@
 // tests/ecmascript/tst_NumberText.cpp
 // Number text against fixed cases and against round-trip and shortest-digit references over random doubles; radix text.
-#include "lang/ecmascript/runtime/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

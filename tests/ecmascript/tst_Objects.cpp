@@ -3,11 +3,11 @@
 #include "EngineFixture.h"
 
 #include "lang/ecmascript/builtins/ES_BooleanObject.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/builtins/ES_NumberObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/text/ES_StringObject.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 
 #include <string>
 

@@ -2,10 +2,10 @@
 // Every syntax-tree node printed back as source text.
 #include "TreeBuilder.h"
 
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 #include "lang/ecmascript/runtime/JS_State.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "lang/ecmascript/ast/statements/AST_Block.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
 #include "lang/ecmascript/parser/ES_ParseState.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "tests/ecmascript/ScriptRunner.h"
 #include "tests/support/TestNames.h"
 

@@ -3,8 +3,8 @@
 #include "EngineFixture.h"
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <functional>
 #include <memory>

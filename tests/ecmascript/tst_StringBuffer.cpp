@@ -1,7 +1,7 @@
 // tests/ecmascript/tst_StringBuffer.cpp
 // The engine's string buffers: construction, growth by the requested size, appending and matching.
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // tests/ecmascript/tst_Values.cpp
 // Script values: ownership, ToBoolean, ToNumber of texts, ToString, the 32-bit conversions, number text and strict equality.
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 #include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "lang/ecmascript/builtins/ES_ArrayObject.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 
 #include <cmath>
 #include <cstring>

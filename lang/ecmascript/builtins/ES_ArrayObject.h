@@ -2,7 +2,7 @@
 // The array object: an ordinary object whose "length" follows its indexed properties.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_Context;
 

@@ -5,9 +5,9 @@
 #include "lang/ecmascript/builtins/ES_ArrayMethods.h"
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 
 #include <algorithm>
 #include <cstring>

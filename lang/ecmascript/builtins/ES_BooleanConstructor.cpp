@@ -5,7 +5,7 @@
 #include "lang/ecmascript/builtins/ES_BooleanObject.h"
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 
 #include <new>
 

@@ -2,8 +2,8 @@
 // The Boolean constructor and the methods of Boolean.prototype.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_Function.h"
-#include "lang/ecmascript/runtime/ES_NativeFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
 
 class ES_BooleanConstructor : public ES_Function {
 public:

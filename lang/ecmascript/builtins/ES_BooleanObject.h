@@ -2,8 +2,8 @@
 // The Boolean wrapper object: an ordinary object with a primitive boolean inside.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 class ES_BooleanObject : public ES_NativeObject {
 public:

@@ -2,9 +2,9 @@
 // Installing built-in method tables as native function properties.
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
 
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // The static row format of built-in methods and the installer that turns a table of rows into native function properties.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/builtins/ES_DateObject.h"
 #include "lang/ecmascript/builtins/ES_DateTime.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The Date object: an ordinary object of class "Date" holding a time value.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // The calendar computations on time values, local time from the C library, and the date text reader and writers.
 #include "lang/ecmascript/builtins/ES_DateTime.h"
 
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <algorithm>
 #include <cctype>

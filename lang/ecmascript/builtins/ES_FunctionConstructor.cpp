@@ -6,10 +6,10 @@
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/parser/ES_ParseState.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <new>
 

@@ -2,7 +2,7 @@
 // The Function constructor, which compiles parameter and body text, and the compilation it shares with the engine API.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
 
 class ES_GlobalObject;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 // Calling it gives undefined; constructing with it makes a plain object.
 class ES_FunctionPrototype : public ES_ScriptFunction {

@@ -3,8 +3,8 @@
 #include "lang/ecmascript/builtins/ES_MathObject.h"
 
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_MathObject : public ES_NativeObject {
 public:

@@ -3,7 +3,7 @@
 #include "lang/ecmascript/builtins/ES_NativeErrorObject.h"
 
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 ES_NativeErrorObject::ES_NativeErrorObject(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* name)
     : ES_ScriptFunction(owner, prototype_object, name)

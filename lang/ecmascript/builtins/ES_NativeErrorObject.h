@@ -2,7 +2,7 @@
 // The native error objects the engine throws as values (SyntaxError, TypeError and the others).
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 // A function without code whose own "name" is its name as a string. The
 // object itself is the thrown value, not an instance of it. Calling it

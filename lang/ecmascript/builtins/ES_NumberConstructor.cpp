@@ -4,9 +4,9 @@
 
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/builtins/ES_NumberObject.h"
-#include "lang/ecmascript/runtime/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
 
 #include <cfloat>
 #include <new>

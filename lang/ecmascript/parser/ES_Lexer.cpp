@@ -3,7 +3,7 @@
 #include "lang/ecmascript/parser/ES_Lexer.h"
 
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/parser/ES_Token.h"
 
 #include <cstdlib>

@@ -50,11 +50,11 @@
 #include "lang/ecmascript/ast/statements/AST_WithStatement.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
-#include "lang/ecmascript/runtime/ES_NumberText.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/parser/ES_Token.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstring>
 #include <new>

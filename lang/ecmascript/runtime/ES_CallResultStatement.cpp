@@ -2,7 +2,7 @@
 // How the bottom statement of a host's function call completes.
 #include "lang/ecmascript/runtime/ES_CallResultStatement.h"
 
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 
 #include <utility>

@@ -2,12 +2,12 @@
 // Context set-up and teardown, the run loop that dispatches resumable steps within a budget, and time slices.
 #include "lang/ecmascript/runtime/ES_Context.h"
 
-#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ActivationObject.h"
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 #include <cstdio>
 #include <new>

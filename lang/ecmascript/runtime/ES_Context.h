@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ES_EngineAPI.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 

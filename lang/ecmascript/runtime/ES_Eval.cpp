@@ -7,9 +7,9 @@
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/parser/ES_ParseState.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 #include <new>
 

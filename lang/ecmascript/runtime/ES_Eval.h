@@ -2,7 +2,7 @@
 // The entry point of the global eval function.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
 
 // eval(x): undefined without an argument, x itself when it is no string;
 // otherwise the string is compiled as eval code and run in the caller's

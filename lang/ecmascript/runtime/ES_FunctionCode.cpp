@@ -4,7 +4,7 @@
 
 #include "lang/ecmascript/ast/statements/AST_Block.h"
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 ES_FunctionCode::~ES_FunctionCode()
 {

@@ -3,7 +3,7 @@
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
 
 #include "lang/ecmascript/ast/statements/AST_Block.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 ES_FunctionDeclaration::ES_FunctionDeclaration(JS_Identifier* declared_name) : name(declared_name)
 {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_NewArray.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstdint>
 

@@ -5,11 +5,11 @@
 #include "lang/ecmascript/builtins/ES_ArrayObject.h"
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
 #include "lang/ecmascript/text/ES_RegExpObject.h"
 #include "lang/ecmascript/text/ES_RegExpProgram.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
 
 #include <cstdint>

@@ -2,10 +2,10 @@
 // RegExp objects: flags, own properties, their literal text, and making them from literals.
 #include "lang/ecmascript/text/ES_RegExpObject.h"
 
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/text/ES_RegExpProgram.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <new>
 

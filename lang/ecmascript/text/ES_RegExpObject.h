@@ -2,7 +2,7 @@
 // The RegExp object: a compiled pattern with its source, flags and lastIndex, and one match with the language's lastIndex rule.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_Context;
 class ES_RegExpProgram;

@@ -6,8 +6,8 @@
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/text/ES_CaseMapping.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/text/ES_StringObject.h"
 #include "lang/ecmascript/text/ES_StringPatterns.h"
 

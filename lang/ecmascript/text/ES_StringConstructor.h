@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_BuiltinSpec.h"
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 
 // String called as a function converts its argument to a string; with new it

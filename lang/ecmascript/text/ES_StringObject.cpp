@@ -2,7 +2,7 @@
 // The String wrapper: its internal string and its read-only "length" property.
 #include "lang/ecmascript/text/ES_StringObject.h"
 
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 namespace {
 void PutLength(ES_Object* object, uint32_t length)

@@ -9,8 +9,8 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_This.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/statements/AST_Block.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 AST_Block::~AST_Block()
 {

@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/statements/AST_CatchClause.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 AST_CatchClause::AST_CatchClause(JS_Identifier* identifier, AST_Statement* block) : identifier(identifier), block(block)
 {

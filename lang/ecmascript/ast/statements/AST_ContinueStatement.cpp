@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/statements/AST_ContinueStatement.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 AST_ContinueStatement::AST_ContinueStatement(JS_Identifier* label) : label(label)
 {

@@ -4,8 +4,8 @@
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 AST_IfStatement::AST_IfStatement(AST_Expression* condition, AST_Statement* then_statement,
                                  AST_Statement* else_statement)

@@ -4,7 +4,7 @@
 
 #include "lang/ecmascript/ast/statements/AST_LabelledStatement.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 
 bool AST_LoopStatement::TakesPendingLabel(ES_Context* context) const
 {

@@ -4,8 +4,8 @@
 
 #include "lang/ecmascript/ast/statements/AST_CatchClause.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <new>
 

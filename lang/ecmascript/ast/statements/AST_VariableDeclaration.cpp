@@ -5,12 +5,12 @@
 #include "lang/ecmascript/ast/statements/AST_Block.h"
 #include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <new>
 

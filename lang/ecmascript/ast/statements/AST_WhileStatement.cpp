@@ -4,7 +4,7 @@
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 AST_WhileStatement::AST_WhileStatement(AST_Expression* condition, AST_Statement* body, bool test_first)
     : condition(condition),

@@ -4,9 +4,9 @@
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 AST_WithStatement::AST_WithStatement(AST_Expression* object, AST_Statement* body) : object(object), body(body)
 {

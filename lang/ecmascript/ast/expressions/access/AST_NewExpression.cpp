@@ -4,10 +4,10 @@
 
 #include "lang/ecmascript/ast/expressions/access/AST_MemberExpression.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 void AST_NewExpression::PrintAt(ES_StringBuffer& buffer, int place)
 {

@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/expressions/assignment/AST_CompoundAssignExpression.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 int AST_CompoundAssignExpression::Evaluate(ES_Context* context, JS_State& state)
 {

@@ -4,10 +4,10 @@
 
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 
 namespace {
 // How many values of statement steps hold the text: the completion values

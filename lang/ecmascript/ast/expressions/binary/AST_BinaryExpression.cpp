@@ -5,9 +5,9 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_LeafValue.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cmath>
 

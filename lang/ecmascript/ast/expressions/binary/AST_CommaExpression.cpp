@@ -2,7 +2,7 @@
 // The comma operator.
 #include "lang/ecmascript/ast/expressions/binary/AST_CommaExpression.h"
 
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 
 int AST_CommaExpression::Evaluate(ES_Context* context, JS_State& state)

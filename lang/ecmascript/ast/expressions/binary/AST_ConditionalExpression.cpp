@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/expressions/binary/AST_ConditionalExpression.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 AST_ConditionalExpression::AST_ConditionalExpression(AST_Expression* condition, AST_Expression* then_expression,
                                                      AST_Expression* else_expression)

@@ -3,8 +3,8 @@
 #include "lang/ecmascript/ast/expressions/binary/AST_NumericExpression.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 void AST_NumericExpression::ApplyToNumbers(double l, double r, JS_Value& result) const
 {

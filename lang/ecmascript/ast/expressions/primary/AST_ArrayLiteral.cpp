@@ -4,10 +4,10 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_ObjectLiteral.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <cstring>
 #include <new>

@@ -2,11 +2,11 @@
 // A name: evaluates to a reference on the innermost scope object that has it.
 #include "lang/ecmascript/ast/expressions/primary/AST_Identifier.h"
 
-#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ActivationObject.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 AST_Identifier::AST_Identifier(JS_Identifier* name) : name(name)
 {

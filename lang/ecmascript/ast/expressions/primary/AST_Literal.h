@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 class AST_Literal : public AST_Expression {
 public:

@@ -5,10 +5,10 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_Literal.h"
 #include "lang/ecmascript/parser/ES_Lexer.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Conversion.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <cstring>
 #include <new>

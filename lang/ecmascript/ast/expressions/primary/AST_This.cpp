@@ -3,9 +3,9 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_This.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 int AST_This::Evaluate(ES_Context* context, JS_State& state)
 {

@@ -1,9 +1,9 @@
-// lang/ecmascript/runtime/JS_Property.h
+// lang/ecmascript/runtime/values/JS_Property.h
 // One entry of an object's property tables: attribute bits, the value, and the name or index that keys it.
 #pragma once
 
-#include "lang/ecmascript/runtime/JS_Identifier.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-// lang/ecmascript/runtime/ES_ActivationObject.cpp
+// lang/ecmascript/runtime/objects/ES_ActivationObject.cpp
 // A call's activation: its arguments object made on the first lookup of "arguments".
-#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ActivationObject.h"
 
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 #include <new>
 

@@ -1,9 +1,9 @@
-// lang/ecmascript/runtime/ES_GlobalObject.h
+// lang/ecmascript/runtime/objects/ES_GlobalObject.h
 // The global object of a script environment: owner of every object in it, holder of the standard objects, and the teardown that frees cycles.
 #pragma once
 
 #include "lang/ecmascript/ES_EngineAPI.h"
-#include "lang/ecmascript/runtime/ES_HostObject.h"
+#include "lang/ecmascript/runtime/objects/ES_HostObject.h"
 
 // Native error objects the engine throws as values.
 enum ES_NativeErrorKind : int {

@@ -1,6 +1,6 @@
-// lang/ecmascript/runtime/ES_StringBuffer.cpp
+// lang/ecmascript/runtime/values/ES_StringBuffer.cpp
 // Construction, growth, appending and matching of the engine's string buffers.
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include "lang/ecmascript/runtime/ES_Memory.h"
 

@@ -1,6 +1,6 @@
-// lang/ecmascript/runtime/ES_NativeObject.cpp
+// lang/ecmascript/runtime/objects/ES_NativeObject.cpp
 // Lookup, storage, attributes and deletion of properties in the two tables of an ordinary object.
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 namespace {
 // An entry handed out for a position outside a table: blank, and reset on

@@ -1,15 +1,15 @@
-// lang/ecmascript/runtime/ES_HostFunction.cpp
+// lang/ecmascript/runtime/objects/ES_HostFunction.cpp
 // Calls and constructions of host methods: argument conversion, the host's call rows, and the result.
-#include "lang/ecmascript/runtime/ES_HostFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_HostFunction.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_ValueExchange.h"
-#include "lang/ecmascript/runtime/ES_Function.h"
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 #include "lang/ecmascript/runtime/JS_State.h"
 
 #include <cstring>

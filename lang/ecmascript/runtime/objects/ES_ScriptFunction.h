@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_ScriptFunction.h
+// lang/ecmascript/runtime/objects/ES_ScriptFunction.h
 // A function object made from compiled script code, closed over a scope chain; calls build an activation and an arguments object.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
 
 class ES_FunctionCode;

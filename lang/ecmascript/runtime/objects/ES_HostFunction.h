@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_HostFunction.h
+// lang/ecmascript/runtime/objects/ES_HostFunction.h
 // A host object that can be called and constructed: a host method, with its arguments converted by a signature.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_HostObject.h"
+#include "lang/ecmascript/runtime/objects/ES_HostObject.h"
 
 class ES_StringBuffer;
 

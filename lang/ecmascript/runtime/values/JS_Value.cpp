@@ -1,11 +1,11 @@
-// lang/ecmascript/runtime/JS_Value.cpp
+// lang/ecmascript/runtime/values/JS_Value.cpp
 // Ownership of script values and the conversions between primitive types.
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
-#include "lang/ecmascript/runtime/ES_NumberText.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <charconv>
 #include <cmath>

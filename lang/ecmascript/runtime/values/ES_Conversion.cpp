@@ -1,16 +1,16 @@
-// lang/ecmascript/runtime/ES_Conversion.cpp
+// lang/ecmascript/runtime/values/ES_Conversion.cpp
 // ToObject, GetValue and PutValue, and the resumable ToString and ToPrimitive steps that may call script methods.
-#include "lang/ecmascript/runtime/ES_Conversion.h"
+#include "lang/ecmascript/runtime/values/ES_Conversion.h"
 
 #include "lang/ecmascript/builtins/ES_BooleanObject.h"
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 #include "lang/ecmascript/builtins/ES_NumberObject.h"
 #include "lang/ecmascript/text/ES_StringObject.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 #include "lang/ecmascript/runtime/JS_State.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstdio>
 #include <new>

@@ -1,4 +1,4 @@
-// lang/ecmascript/runtime/JS_Identifier.h
+// lang/ecmascript/runtime/values/JS_Identifier.h
 // Interned names: one engine-wide table of identifiers, found by text through a hash index and compared by pointer.
 #pragma once
 

@@ -1,4 +1,4 @@
-// lang/ecmascript/runtime/ES_StringBuffer.h
+// lang/ecmascript/runtime/values/ES_StringBuffer.h
 // The engine's one string type: counted 8-bit text that string values share and that printers and messages grow.
 #pragma once
 

@@ -1,10 +1,10 @@
-// lang/ecmascript/runtime/ES_NativeObject.h
+// lang/ecmascript/runtime/objects/ES_NativeObject.h
 // The ordinary script object: the whole object protocol on a named and an indexed property table.
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_NewArray.h"
-#include "lang/ecmascript/runtime/ES_Object.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-// lang/ecmascript/runtime/ES_NumberText.cpp
+// lang/ecmascript/runtime/values/ES_NumberText.cpp
 // Number text from the shortest round-trip digits of std::to_chars, and radix digits by exact integer division.
-#include "lang/ecmascript/runtime/ES_NumberText.h"
+#include "lang/ecmascript/runtime/values/ES_NumberText.h"
 
 #include <charconv>
 #include <cmath>

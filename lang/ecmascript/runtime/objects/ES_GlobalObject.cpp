@@ -1,6 +1,6 @@
-// lang/ecmascript/runtime/ES_GlobalObject.cpp
+// lang/ecmascript/runtime/objects/ES_GlobalObject.cpp
 // Building the standard library into a global object, its standard-object slots, and the two-pass teardown of its object list.
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
 
 #include "lang/ecmascript/builtins/ES_ArrayConstructor.h"
 #include "lang/ecmascript/builtins/ES_ArrayObject.h"
@@ -23,7 +23,7 @@
 #include "lang/ecmascript/text/ES_RegExpObject.h"
 #include "lang/ecmascript/text/ES_StringConstructor.h"
 #include "lang/ecmascript/text/ES_StringObject.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <new>
 

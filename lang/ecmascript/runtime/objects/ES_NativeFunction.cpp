@@ -1,10 +1,10 @@
-// lang/ecmascript/runtime/ES_NativeFunction.cpp
+// lang/ecmascript/runtime/objects/ES_NativeFunction.cpp
 // A function object that runs an entry point of the engine: the built-in methods.
-#include "lang/ecmascript/runtime/ES_NativeFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
 
 #include "lang/ecmascript/builtins/ES_BuiltinArguments.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 ES_NativeFunction::ES_NativeFunction(ES_Object* owner, ES_Object* prototype_object, ES_NativeEntry native_entry,
                                      JS_Identifier* function_name, int32_t length, int32_t function_selector)

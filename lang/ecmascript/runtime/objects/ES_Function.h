@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_Function.h
+// lang/ecmascript/runtime/objects/ES_Function.h
 // The base of every function object: its name, instanceof through "prototype", and the native source form.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_Function : public ES_NativeObject {
 public:

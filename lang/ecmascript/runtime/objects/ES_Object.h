@@ -1,9 +1,9 @@
-// lang/ecmascript/runtime/ES_Object.h
+// lang/ecmascript/runtime/objects/ES_Object.h
 // The abstract script object: prototype link, owner list, reference count, and the virtual object protocol.
 #pragma once
 
 #include "lang/ecmascript/runtime/ES_Memory.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_HostObject.h
+// lang/ecmascript/runtime/objects/ES_HostObject.h
 // A script object backed by a host object: what it does not hold itself it asks of the host through the interface table.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 struct HostInterfaceTable;
 struct ES_HostValue;

@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_Conversion.h
+// lang/ecmascript/runtime/values/ES_Conversion.h
 // Conversions and reference operations that need a context: ToObject, GetValue, PutValue, and the ToString and ToPrimitive steps.
 #pragma once
 
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-// lang/ecmascript/runtime/ES_Function.cpp
+// lang/ecmascript/runtime/objects/ES_Function.cpp
 // The base of every function object: its name, instanceof through "prototype", and the native source form.
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 ES_Function::ES_Function(ES_Object* owner, ES_Object* prototype_object, JS_Identifier* function_name)
     : ES_NativeObject(owner, prototype_object, "Function"),

@@ -1,16 +1,16 @@
-// lang/ecmascript/runtime/ES_ScriptFunction.cpp
+// lang/ecmascript/runtime/objects/ES_ScriptFunction.cpp
 // Script functions: the call set-up with activation and arguments objects, construction, source text, and argument conversion.
-#include "lang/ecmascript/runtime/ES_ScriptFunction.h"
+#include "lang/ecmascript/runtime/objects/ES_ScriptFunction.h"
 
 #include "lang/ecmascript/ast/statements/AST_Block.h"
 #include "lang/ecmascript/builtins/ES_ArrayObject.h"
-#include "lang/ecmascript/runtime/ES_ActivationObject.h"
+#include "lang/ecmascript/runtime/objects/ES_ActivationObject.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/ES_FunctionCode.h"
 #include "lang/ecmascript/runtime/ES_FunctionDeclaration.h"
-#include "lang/ecmascript/runtime/ES_GlobalObject.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/objects/ES_GlobalObject.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include <cstdint>
 #include <new>

@@ -1,12 +1,12 @@
-// lang/ecmascript/runtime/ES_Object.cpp
+// lang/ecmascript/runtime/objects/ES_Object.cpp
 // Owner-list linking, reference counting, the default object operations and access by text.
-#include "lang/ecmascript/runtime/ES_Object.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
-#include "lang/ecmascript/runtime/ES_StringBuffer.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
-#include "lang/ecmascript/runtime/JS_Property.h"
-#include "lang/ecmascript/runtime/JS_Value.h"
+#include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Property.h"
+#include "lang/ecmascript/runtime/values/JS_Value.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-// lang/ecmascript/runtime/JS_Value.h
+// lang/ecmascript/runtime/values/JS_Value.h
 // The engine's one value type, its ownership rules, and the conversions that need no script code to run.
 #pragma once
 

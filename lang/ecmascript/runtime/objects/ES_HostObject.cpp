@@ -1,12 +1,12 @@
-// lang/ecmascript/runtime/ES_HostObject.cpp
+// lang/ecmascript/runtime/objects/ES_HostObject.cpp
 // The host object's operations: own properties first, then the host's answers through the interface table.
-#include "lang/ecmascript/runtime/ES_HostObject.h"
+#include "lang/ecmascript/runtime/objects/ES_HostObject.h"
 
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "lang/ecmascript/ES_ValueExchange.h"
 #include "lang/ecmascript/HostInterfaceTable.h"
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 namespace {
 const HostInterfaceTable* g_table = nullptr;

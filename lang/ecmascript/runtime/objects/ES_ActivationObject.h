@@ -1,9 +1,9 @@
-// lang/ecmascript/runtime/ES_ActivationObject.h
+// lang/ecmascript/runtime/objects/ES_ActivationObject.h
 // The object that holds a call's parameters, variables, nested functions and "arguments", the latter made when first looked at.
 #pragma once
 
 #include "lang/ecmascript/builtins/ES_NewArray.h"
-#include "lang/ecmascript/runtime/ES_NativeObject.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_GlobalObject;
 class ES_ScriptFunction;

@@ -1,4 +1,4 @@
-// lang/ecmascript/runtime/ES_NumberText.h
+// lang/ecmascript/runtime/values/ES_NumberText.h
 // Text of numbers: shortest round-trip decimal digits, the plain or exponential layout, and integer digits in radix 2 to 36.
 #pragma once
 

@@ -1,8 +1,8 @@
-// lang/ecmascript/runtime/ES_NativeFunction.h
+// lang/ecmascript/runtime/objects/ES_NativeFunction.h
 // A function object that runs an entry point of the engine: the built-in methods.
 #pragma once
 
-#include "lang/ecmascript/runtime/ES_Function.h"
+#include "lang/ecmascript/runtime/objects/ES_Function.h"
 
 // A native entry point: (context, calling state, own state, selector) ->
 // phase or completion status, the same protocol as a statement's Execute.

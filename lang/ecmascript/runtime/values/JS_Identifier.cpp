@@ -1,6 +1,6 @@
-// lang/ecmascript/runtime/JS_Identifier.cpp
+// lang/ecmascript/runtime/values/JS_Identifier.cpp
 // The identifier table: a hash index of chains, newest first, so that a text always finds its newest identifier.
-#include "lang/ecmascript/runtime/JS_Identifier.h"
+#include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
 #include "lang/ecmascript/runtime/ES_Memory.h"
 
