@@ -91,6 +91,7 @@ void HTMLayoutElm::Reset()
     stateFlags = 0;
     delete static_cast<CounterList*>(counters);
     counters = nullptr;
+    std::string().swap(generatedContent);
     styleComputed = 0;
     ResetStyleValues(style);
 }

@@ -216,6 +216,9 @@ public:
     // The quote for a nesting depth from the nearest level with a quotes value (none: empty);
     // a double quote where no level decides or the depth is below 0.
     std::string GetQuoteText(int depth, bool open) const;
+    // The generated text the generated-text element lays out: the content of the nearest
+    // :before or :after level above it (past first-letter and first-line levels), else the run's buffer.
+    const char* GetGeneratedText(const HTMLayoutInfo& info) const;
 
     // Content of atomic elements (HTMLayoutElmText.cpp): text, generated text and BR.
     void LayOutContent(HTMLayoutInfo& info);
@@ -313,6 +316,10 @@ public:
     uint32_t stateFlags = 0;
     QFontMetrics fontMetrics;
     void* counters = nullptr;
+    // A :before or :after level's content text, kept with the level while it is open: the
+    // run's buffer goes when the run ends, and a run that stopped after the first letter of
+    // the content lays the rest out in a later run.
+    std::string generatedContent;
     int32_t styleComputed = 0;
     HTMLayoutProps style;
 

@@ -14,7 +14,7 @@ constexpr int kDisplayInline = 48;
 bool HTMLayoutElm::InsertFirstLetter(HTMLayoutInfo& info)
 {
     if (!(stateFlags & kHasFirstLetterRules) || measuring || (stateFlags & kFirstLetterSplit) ||
-        !info.pseudo.firstLetter || element == info.pseudo.generatedText)
+        !info.pseudo.firstLetter)
         return false;
     const HTMLayoutElm* parent = Parent();
     if (!parent || parent->element == info.pseudo.firstLetter)

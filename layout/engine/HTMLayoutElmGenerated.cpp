@@ -113,6 +113,7 @@ void HTMLayoutElm::LayOutGeneratedContent(HTMLayoutInfo& info)
     childCursor = pseudo.generatedText;
     info.ClearGeneratedText();
     info.AppendGeneratedText("", 0);
+    generatedContent.clear();
     const CssDecl* content = style.content;
     if (!content || content->GetDeclType() != CSS_DECL_GEN_ARRAY)
         return;
@@ -155,4 +156,17 @@ void HTMLayoutElm::LayOutGeneratedContent(HTMLayoutInfo& info)
             break;
         }
     }
+    if (info.generatedText)
+        generatedContent.assign(info.generatedText, info.GeneratedTextLength());
+}
+
+const char* HTMLayoutElm::GetGeneratedText(const HTMLayoutInfo& info) const
+{
+    const PseudoElements& pseudo = info.pseudo;
+    const HTMLayoutElm* level = Parent();
+    while (level && (level->element == pseudo.firstLetter || level->element == pseudo.firstLine))
+        level = level->Parent();
+    if (level && (level->element == pseudo.before || level->element == pseudo.after))
+        return level->generatedContent.c_str();
+    return info.generatedText;
 }

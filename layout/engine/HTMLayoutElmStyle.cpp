@@ -299,6 +299,9 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
             stateFlags |= computing;
             ApplyCssRules(info, s, params);
             stateFlags &= ~computing;
+            // The real element's rules mark its first-letter and first-line rules on this
+            // level; a letter or first line the element has laid out already stays done.
+            stateFlags &= ~((kHasFirstLetterRules | kHasFirstLineRules) & ~mutableParent->stateFlags);
             element = own;
             mutableParent->stateFlags &= ~(before ? kHasBeforeRules : kHasAfterRules);
         } else if (mutableParent && (own == info.pseudo.firstLine || own == info.pseudo.firstLetter)) {
@@ -309,11 +312,15 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
             for (HTMLayoutElm* a = mutableParent; a && (a->stateFlags & has);
                  a = static_cast<HTMLayoutElm*>(a->PrevElement()))
                 chain.push_back(a);
+            // Reading an ancestor's rules marks its :before and :after rules again; a :before
+            // already taken keeps its mark cleared, or the text after it would take it again.
+            constexpr uint32_t kGeneratedMarks = kHasBeforeRules | kHasAfterRules;
             for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                 HTMLayoutElm* a = *it;
+                const uint32_t generated = a->stateFlags & kGeneratedMarks;
                 a->stateFlags |= computing;
                 a->ApplyCssRules(info, s, params);
-                a->stateFlags &= ~computing;
+                a->stateFlags = (a->stateFlags & ~(computing | kGeneratedMarks)) | generated;
                 if (s.fontSize != -1 && device)
                     device->SetFontSize(s.fontSize);
             }

@@ -118,8 +118,8 @@ void HTMLayoutElm::AddMeasuredWidth()
 void HTMLayoutElm::LayOutContent(HTMLayoutInfo& info)
 {
     if (element == info.pseudo.generatedText) {
-        if (info.generatedText && *info.generatedText)
-            LayOutTextContent(info, info.generatedText);
+        if (const char* text = GetGeneratedText(info); text && *text)
+            LayOutTextContent(info, text);
         else
             contentDone = 1;
         return;
