@@ -213,6 +213,12 @@ const StyleCase kStyleCases[] = {
      "H1#h",
      {"margin-bottom 7"},
      {"margin-bottom 21"}},
+    {"linked_sheet_named_with_a_query_is_the_file_before_it",
+     "<link rel=stylesheet href=\"s.css?v=2\"><h1 id=h>T</h1>",
+     "h1 { margin-bottom: 7px }",
+     "H1#h",
+     {"margin-bottom 7"},
+     {"margin-bottom 21"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolStyle, testing::ValuesIn(kStyleCases),

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 ToolDocumentHost::ToolDocumentHost(LogicalDocument& document, const Url& address, bool scripts, bool sheets)
     : m_document(document),
       m_address(address),
@@ -90,7 +92,11 @@ bool ToolDocumentHost::StartLoad(const Url& url)
     if (!record->EnsureLoadState())
         return false;
     const ServerEntry* server = record->GetServer();
-    const std::string path = FileLoadHandler::LocalPath(server ? server->Name() : nullptr, record->GetPath());
+    std::string path = FileLoadHandler::LocalPath(server ? server->Name() : nullptr, record->GetPath());
+    // As the file loader does: a sheet named with a query ("s.css?v=2") is the file before it.
+    struct stat info;
+    if (!FileLoadHandler::FindLocalFile(path, &info))
+        path.clear();
     std::ifstream in(path, std::ios::binary);
     UrlLoadState* state = record->GetLoadState();
     if (!in) {

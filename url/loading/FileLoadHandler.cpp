@@ -120,6 +120,20 @@ std::string FileLoadHandler::LocalPath(const char* server, const char* path)
     return local;
 }
 
+bool FileLoadHandler::FindLocalFile(std::string& path, struct stat* info)
+{
+    if (Examine(path, info))
+        return true;
+    const size_t cut = path.find_first_of("?&;");
+    if (cut == std::string::npos)
+        return false;
+    std::string shorter = path.substr(0, cut);
+    if (!Examine(shorter, info))
+        return false;
+    path = shorter;
+    return true;
+}
+
 FileLoadHandler* FileLoadHandler::StartFileLoad(UrlLoadState* state, MessageHandler* messages)
 {
     UrlRecord* record = state->GetRecord();
@@ -141,17 +155,7 @@ FileLoadHandler* FileLoadHandler::StartFileLoad(UrlLoadState* state, MessageHand
     if (path.size() > 1 && path.back() == '/')
         path.pop_back();
     struct stat info;
-    bool found = Examine(path, &info);
-    if (!found) {
-        const size_t cut = path.find_first_of("?&;");
-        if (cut != std::string::npos) {
-            std::string shorter = path.substr(0, cut);
-            if (Examine(shorter, &info)) {
-                path = shorter;
-                found = true;
-            }
-        }
-    }
+    bool found = FindLocalFile(path, &info);
     // A wildcard listing: the directory before the last component must exist.
     const bool wildcard = !found && path.find('*') != std::string::npos;
     if (wildcard) {

@@ -15,6 +15,8 @@ class UrlLoadState;
 // once; a directory is read into at most kMaxEntries entries and written as a page by this
 // handler. Local directories and FTP listings share the page writers, which append to a text
 // that the caller hands to the load's store.
+struct stat;
+
 class FileLoadHandler : public LoadHandler {
 public:
     static constexpr size_t kMaxEntries = 2046;
@@ -44,6 +46,10 @@ public:
     // other than "localhost" and ".", escapes decoded, double quotes dropped. Empty when the
     // path would be longer than kMaxPath.
     static std::string LocalPath(const char* server, const char* path);
+    // Examines the local path: the path itself, or, when nothing is there, the path cut at its
+    // first "?", "&" or ";" (an address's query or parameters). On success the path is the one
+    // found and `info` describes it; false when neither exists.
+    static bool FindLocalFile(std::string& path, struct stat* info);
     // Reads the directory, or the names of its directory that match the last component's
     // wildcard; ".." first, the rest sorted. "." is not listed.
     static std::vector<DirectoryEntry> ReadDirectory(const std::string& path);
