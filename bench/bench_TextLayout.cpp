@@ -1,11 +1,7 @@
 // bench/bench_TextLayout.cpp
 // Text layout over a megabyte of paragraphs and over one megabyte-long preformatted line: bytes per second.
 #include "bench/layout/LayoutBench.h"
-#include "core/containers/LinkedList.h"
-#include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
-#include "layout/engine/LayoutDriver.h"
-#include "tests/layout/StyleTestDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,21 +41,8 @@ std::string PreformattedLine()
 
 void LayOut(benchmark::State& state, const std::string& html, bool wordWidthCache)
 {
-    tirel::test::StyleTestDocument page;
-    page.Parse(html);
-    for (auto _ : state) {
-        HTMLayoutInfo& info = page.Info();
-        info.rootBox = nullptr;
-        info.wordWidthCache = wordWidthCache ? 1 : 0;
-        LinkedList stack;
-        const int status = LayOutElements(page.Document(), stack, info, nullptr, 0);
-        benchmark::DoNotOptimize(status);
-        state.PauseTiming();
-        LayoutBox::ReleaseSubtreeProperties(info.rootBox);
-        delete info.rootBox;
-        info.rootBox = nullptr;
-        state.ResumeTiming();
-    }
+    tirel::bench::LayOutPageEachIteration(state, html, 0,
+                                          [&](HTMLayoutInfo& info) { info.wordWidthCache = wordWidthCache ? 1 : 0; });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kMegabyte));
 }
 

@@ -15,15 +15,17 @@
 
 namespace tirel::bench {
 
-// Lays the parsed page out from the start in runs of the budget until complete, once per
-// iteration; `items` (elements or boxes) is what one layout counts as processed.
-inline void LayOutPage(benchmark::State& state, const std::string& html, int items, int budget)
+// Lays the parsed page out from the start in runs of the budget (0: no budget) until complete,
+// once per iteration; `prepare` sets run values on the layout info before each layout.
+template <typename Prepare>
+void LayOutPageEachIteration(benchmark::State& state, const std::string& html, int budget, Prepare prepare)
 {
     tirel::test::StyleTestDocument page;
     page.Parse(html);
     for (auto _ : state) {
         HTMLayoutInfo& info = page.Info();
         info.rootBox = nullptr;
+        prepare(info);
         LinkedList stack;
         int status = LAYOUT_BUDGET_USED;
         while (status == LAYOUT_BUDGET_USED)
@@ -35,6 +37,13 @@ inline void LayOutPage(benchmark::State& state, const std::string& html, int ite
         info.rootBox = nullptr;
         state.ResumeTiming();
     }
+}
+
+// The same with the run values as the page has them; `items` (elements or boxes) is what one
+// layout counts as processed.
+inline void LayOutPage(benchmark::State& state, const std::string& html, int items, int budget)
+{
+    LayOutPageEachIteration(state, html, budget, [](HTMLayoutInfo&) {});
     state.SetItemsProcessed(state.iterations() * items);
 }
 
