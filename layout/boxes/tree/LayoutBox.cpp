@@ -28,9 +28,9 @@ struct PendingBox {
 std::vector<PendingBox> g_pendingBoxes;
 bool g_deletedBoxFromHeap = true;
 
-// The origin of a box allocated at `address`, no longer pending; the heap for an address that
-// operator new did not hand out (a box that is not on the heap or in a pool is never deleted).
-bool TakePendingOrigin(const void* address)
+// Takes the pending allocation at `address`: its origin (true: the heap), or `otherwise` when
+// operator new did not hand the address out or its constructor already took it.
+bool TakePendingOrigin(const void* address, bool otherwise)
 {
     for (size_t i = g_pendingBoxes.size(); i-- > 0;) {
         if (g_pendingBoxes[i].address == address) {
@@ -39,13 +39,7 @@ bool TakePendingOrigin(const void* address)
             return fromHeap;
         }
     }
-    return true;
-}
-
-bool IsPending(const void* address)
-{
-    return std::any_of(g_pendingBoxes.begin(), g_pendingBoxes.end(),
-                       [address](const PendingBox& box) { return box.address == address; });
+    return otherwise;
 }
 
 MemoryPool* CurrentPool()
@@ -91,7 +85,7 @@ void LayoutBox::operator delete(void* pointer, size_t size)
         return;
     // The box is gone: its origin was handed over by its destructor, or, when its constructor
     // failed, it is still pending.
-    const bool fromHeap = IsPending(pointer) ? TakePendingOrigin(pointer) : g_deletedBoxFromHeap;
+    const bool fromHeap = TakePendingOrigin(pointer, g_deletedBoxFromHeap);
     if (fromHeap) {
         ::operator delete(pointer);
         return;
@@ -101,7 +95,7 @@ void LayoutBox::operator delete(void* pointer, size_t size)
 }
 
 LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* geometry)
-    : m_fromHeap(TakePendingOrigin(this))
+    : m_fromHeap(TakePendingOrigin(this, true))
 {
     if (geometry) {
         m_width = static_cast<int16_t>(std::clamp(geometry->width, INT16_MIN, INT16_MAX));
@@ -117,7 +111,7 @@ LayoutBox::LayoutBox(LayoutBox* /*parent*/, bool vertical, const BoxGeometry* ge
 LayoutBox::LayoutBox(const LayoutBox& source)
     : TreeNode(),
       m_x(source.m_x),
-      m_fromHeap(TakePendingOrigin(this)),
+      m_fromHeap(TakePendingOrigin(this, true)),
       m_y(source.m_y),
       m_width(source.m_width),
       m_flags(source.m_flags)
