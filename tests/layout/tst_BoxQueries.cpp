@@ -4,7 +4,7 @@
 #include "layout/boxes/block/PageBox.h"
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/replaced/FrameBox.h"
-#include "layout/boxes/replaced/FrameElement.h"
+#include "layout/boxes/replaced/LayoutFrame.h"
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/images/DocumentImageList.h"
@@ -227,7 +227,7 @@ TEST_F(BoxAt, CopyChildrenCopiesSubtreesAndStopsAtAPage)
     EXPECT_EQ(into->CopyChildrenFrom(&info, pages), 3);
 }
 
-class RecordingFrame : public FrameElement {
+class RecordingFrame : public LayoutFrame {
 public:
     bool GetParentFramePosition(int* x, int32_t* y) const override
     {

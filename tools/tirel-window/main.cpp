@@ -14,7 +14,15 @@
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/viewers/ViewerList.h"
+#include "core/prefs/PrefsServices.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/style/FontAttributesFactory.h"
+#include "doc/style/QtSystemFontList.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
+#include "doc/style/StylePrefsServices.h"
+#include "layout/devices/FontAttributesMaker.h"
 #include "dom/host/BasicScriptEnvironment.h"
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
@@ -25,6 +33,7 @@
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/Document.h"
 #include "windows/documents/FramesDocument.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/DocumentWindowFactory.h"
@@ -33,12 +42,14 @@
 #include "windows/window/WindowGui.h"
 #include "windows/window/WindowList.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPixmap>
 #include <QTimer>
 
 #include "core/messages/MessageEvent.h"
@@ -99,7 +110,7 @@ int Usage(const char* message)
                "                    [--size WxH] [--answer yes|no|cancel] [--timeout SECONDS] COMMAND...\n"
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
-               "          new, window N, close, clone, zoom N, windows, tree, save [FILE]\n",
+               "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE\n",
                stderr);
     return 2;
 }
@@ -181,17 +192,26 @@ public:
 
 // Whether the window is done: not loading, idle, and its shown document's tree parsed (or
 // written text parsed as far as it goes).
+bool DocumentIsDone(Document* shown)
+{
+    if (!shown || shown->GetKind() != kFramesDocument)
+        return true;
+    auto* frames = static_cast<FramesDocument*>(shown);
+    // A page written by a script is as done as it gets until a document.close.
+    if (!frames->IsParsed() && !frames->IsWaitingForClose())
+        return false;
+    // A frameset is done when the pages of its frames are.
+    for (int i = 0, n = frames->GetFrameCount(); i < n; ++i)
+        if (!DocumentIsDone(frames->GetFrameDoc(i)))
+            return false;
+    return true;
+}
+
 bool WindowIsDone(Window& window)
 {
     if (window.IsLoading() || window.GetState() != Window::kIdle)
         return false;
-    Document* shown = window.GetCurrentDoc();
-    if (shown && shown->GetKind() == kFramesDocument) {
-        auto* frames = static_cast<FramesDocument*>(shown);
-        // A page written by a script is as done as it gets until a document.close.
-        return frames->IsParsed() || frames->IsWaitingForClose();
-    }
-    return true;
+    return DocumentIsDone(window.GetCurrentDoc());
 }
 
 // Runs the loop until every window has nothing left to do, or the deadline passes: each one
@@ -243,6 +263,54 @@ void PrintHistory(Window& window)
             text += " current";
         Line(&window, text);
     }
+}
+
+// One frame a line, depth first, the framesets shown in frames included: its number, the
+// frame it lies in, its kind, name, place and size in the window, borders and address.
+void PrintFrame(Window& window, FrameElement* frame, int parent)
+{
+    const char* kind = !frame->IsFrameset() ? "frame" : frame->IsRows() ? "rows" : "cols";
+    std::string sides;
+    sides += frame->HasTopNeighbour() ? 't' : '-';
+    sides += frame->HasLeftNeighbour() ? 'l' : '-';
+    sides += frame->HasBottomNeighbour() ? 'b' : '-';
+    sides += frame->HasRightNeighbour() ? 'r' : '-';
+    const Url& url = frame->GetDocManager()->GetCurrentURL();
+    Line(&window,
+         "frame " + std::to_string(frame->GetNumber()) + " in=" + std::to_string(parent) + " " + kind +
+             " name=" + Quoted(frame->GetName() ? frame->GetName() : "") + " at=" + std::to_string(frame->GetAbsX()) +
+             "," + std::to_string(frame->GetAbsY()) + " size=" + std::to_string(frame->GetWidth()) + "x" +
+             std::to_string(frame->GetHeight()) + " border=" + std::to_string(frame->GetBorderWidth()) +
+             (frame->HasFrameBorder() ? "" : "/off") + " sides=" + sides +
+             " url=" + (url.IsEmpty() ? std::string("-") : Address(url)));
+    for (FrameElement* child = frame->FirstChildFrame(); child; child = child->NextFrame())
+        PrintFrame(window, child, frame->GetNumber());
+    Document* shown = frame->GetCurrentDocument();
+    if (shown && shown->GetKind() == kFramesDocument)
+        if (FrameElement* nested = static_cast<FramesDocument*>(shown)->GetFrameTree())
+            PrintFrame(window, nested, frame->GetNumber());
+}
+
+void PrintFrames(Window& window)
+{
+    Line(&window, "frames");
+    Document* shown = window.GetCurrentDoc();
+    if (shown && shown->GetKind() == kFramesDocument)
+        if (FrameElement* root = static_cast<FramesDocument*>(shown)->GetFrameTree())
+            PrintFrame(window, root, -1);
+    Line(&window, "end");
+}
+
+// The window's view as a user sees it, frames included, written to a PNG file.
+void SavePicture(Window& window, const char* path)
+{
+    OutputDevice* device = window.GetOutputDevice();
+    QAbstractScrollArea* view = device ? device->GetViewWidget() : nullptr;
+    const QPixmap picture = view ? view->grab() : QPixmap();
+    const bool saved = !picture.isNull() && picture.save(QString::fromLocal8Bit(path), "PNG");
+    Line(&window,
+         saved ? "png " + std::to_string(picture.width()) + "x" + std::to_string(picture.height())
+               : std::string("png failed"));
 }
 
 // The shown document's parse tree, as tirel-parse tree prints it.
@@ -320,7 +388,7 @@ public:
 bool IsCommandWord(const std::string& word)
 {
     for (const char* command : {"open", "link", "back", "forward", "go", "reload", "stop", "wait", "history", "new",
-                                "window", "close", "clone", "zoom", "windows", "tree", "save"})
+                                "window", "close", "clone", "zoom", "windows", "tree", "save", "frames", "png"})
         if (word == command)
             return true;
     return false;
@@ -413,7 +481,8 @@ int main(int argc, char** argv)
     const int firstCommand = i;
     for (int k = firstCommand; k < argc; ++k) {
         const std::string command = argv[k];
-        if (command == "open" || command == "link" || command == "go" || command == "window" || command == "zoom") {
+        if (command == "open" || command == "link" || command == "go" || command == "window" || command == "zoom" ||
+            command == "png") {
             if (k + 1 >= argc)
                 return Usage(("missing argument of " + command).c_str());
             if ((command == "go" || command == "window" || command == "zoom") && !IsNumber(argv[k + 1]))
@@ -465,7 +534,17 @@ int main(int argc, char** argv)
     // program.
     MemoryManager memory(0, 0);
     memory.SetLayoutRecordFactory(LayoutRecordMaker::Shared());
+    // Pages get the program's fonts and start-up styles, so that pictures show them as a
+    // user would see them.
+    QtSystemFontList families;
+    SystemFontList::Install(&families);
+    FontAttributesFactory::Install(FontAttributesMaker::Shared());
     {
+        StyleManager styles;
+        StylePrefsServices styleServices;
+        PrefsServices::Install(&styleServices);
+        prefs.ReadAll();
+        const std::unique_ptr<Style> startupStyles = CreateStartupStyles(styles, prefs);
         ViewerList viewers;
         viewers.AddDefaultViewers();
         UrlRegistry registry(&prefs, &viewers);
@@ -546,7 +625,7 @@ int main(int argc, char** argv)
             if (!window) {
                 // Every window was closed: the command's words are skipped.
                 Print("no window");
-                if (command == "open" || command == "go" || command == "zoom")
+                if (command == "open" || command == "go" || command == "zoom" || command == "png")
                     ++k;
                 else if (command == "link" && ++k)
                     optional();
@@ -595,6 +674,10 @@ int main(int argc, char** argv)
                 Line(window, "zoom " + std::to_string(window->GetScale()));
             } else if (command == "tree") {
                 PrintTree(*window);
+            } else if (command == "frames") {
+                PrintFrames(*window);
+            } else if (command == "png") {
+                SavePicture(*window, argv[++k]);
             }
         }
         ScriptEnvironmentFactory::Install(nullptr);
@@ -607,7 +690,10 @@ int main(int argc, char** argv)
         MessageHandler::SetGlobal(nullptr);
         DeleteConnectionQueues();
         ProcessCommDeletes();
+        PrefsServices::Install(nullptr);
     }
+    FontAttributesFactory::Install(nullptr);
+    SystemFontList::Install(nullptr);
     memory.SetLayoutRecordFactory(nullptr);
     CoreSettings::Install(nullptr);
     prefs.Store().DropChanges();

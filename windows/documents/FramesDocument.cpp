@@ -15,6 +15,7 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/HtmlDocument.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/ScriptEnvironmentFactory.h"
 #include "windows/window/Window.h"
@@ -65,12 +66,6 @@ void FramesDocument::DropReader()
     m_reader.reset();
 }
 
-DocumentManager* FramesDocument::GetFrameDocManager(int frameId)
-{
-    // Without frames only the document's own view answers.
-    return frameId == GetFrameId() ? GetDocManager() : nullptr;
-}
-
 // ---------------------------------------------------------------------------------------
 // Reading and parsing
 
@@ -99,6 +94,10 @@ void FramesDocument::NewTree()
 
 void FramesDocument::StartReading()
 {
+    if (m_frames) {
+        m_frames->StartReading();
+        return;
+    }
     if (!m_tree.IsEmpty() || m_written)
         return;
     if (MakeReader())
@@ -206,10 +205,14 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
         m_html->FormatStep(m_tree.Get());
 }
 
-void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr)
+void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
 {
-    if (GetURL().IsEmpty() || par1 != IdOf(GetURL()))
+    if (GetURL().IsEmpty() || par1 != IdOf(GetURL())) {
+        // The frames load their own addresses with the window's handler.
+        if (m_frames)
+            m_frames->HandleMessage(msg, par1, par2);
         return;
+    }
     switch (msg) {
     case MSG_URL_DATA_LOADED:
         // A written page never reads its address's data again.
@@ -220,9 +223,15 @@ void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr)
             MakeReader();
         }
         PassDataOn(true, false);
+        // A frameset whose frames are all done ends the window's load with its own data.
+        if (Window* window = GetWindow(); m_frames && window && !window->IsLoading())
+            window->SetState(Window::kIdle);
         break;
     case MSG_URL_ALREADY_LOADED:
-        StartRefreshTimer();
+        if (m_frames)
+            m_frames->ReloadFrames();
+        else
+            StartRefreshTimer();
         break;
     default:
         break;
@@ -241,7 +250,9 @@ void FramesDocument::StopLoading(bool keep)
         DropReader();
     PassDataOn(false, true);
     RemoveCallbacks();
-    if (m_html)
+    if (m_frames)
+        m_frames->StopLoading(keep);
+    else if (m_html)
         m_html->StopLoading(keep);
     if (keep)
         CheckLoaded();
@@ -289,8 +300,10 @@ int FramesDocument::CreateContent(int reload)
         if (frames && state == 0)
             return kKindUnknown;
         if (frames && state == 2) {
-            // A frameset page: its frames are not made yet.
-            return IsParsed() ? kFormatted : kKindUnknown;
+            HtmlElement* frameset = CompleteFrameset();
+            if (!frameset)
+                return kKindUnknown;
+            return CreateFrameTree(frameset);
         }
         m_hasContent = true;
         m_savedPosition = 0;
@@ -303,6 +316,8 @@ int FramesDocument::CreateContent(int reload)
         m_html->SetXScroll(m_scrollX, false, false);
         m_html->SetInUse(IsInUse());
     }
+    if (m_frames)
+        return FormatFrameTree(false);
     if (m_html)
         return m_html->Format(reload, 1, 0, 0);
     return IsParsed() ? kFormatted : kFormattingOn;
@@ -310,6 +325,8 @@ int FramesDocument::CreateContent(int reload)
 
 int FramesDocument::IsFormatted()
 {
+    if (m_frames)
+        return m_frames->IsFormatted() ? 1 : 0;
     if (m_html)
         return m_html->IsFormatted();
     return IsParsed() ? 1 : 0;
@@ -327,6 +344,8 @@ bool FramesDocument::IsFramesetParsed() const
 
 int FramesDocument::IsComplete()
 {
+    if (m_frames)
+        return IsParsed() && m_frames->IsComplete() ? 1 : 0;
     if (m_html)
         return m_html->IsComplete();
     return IsParsed() ? 1 : 0;
@@ -338,6 +357,9 @@ void FramesDocument::CheckLoaded()
         return;
     m_onloadFired = true;
     SendWindowEvent(kOnLoad);
+    // The frameset that shows this page may now be complete too.
+    if (Document* parent = GetParentDocument())
+        parent->CheckLoaded();
 }
 
 const char* FramesDocument::GetTitle()
@@ -351,6 +373,8 @@ void FramesDocument::Restart(const Url& url)
     RemoveCallbacks();
     SetCheckExpiry(true);
     m_savedPosition = 0;
+    if (m_frames)
+        m_frames->HideFrames(false);
     SetURL(url);
     DropReader();
     // The old tree goes before the environment that ran its scripts.
@@ -377,6 +401,8 @@ void FramesDocument::DestroyContent()
         return;
     RemoveCallbacks();
     m_hasContent = false;
+    m_frames.reset();
+    m_activeFrame = nullptr;
     m_html.reset();
     ReleaseScriptTargets();
     if (m_environment) {
@@ -433,8 +459,12 @@ void FramesDocument::SetInUse(bool inUse)
     if (!inUse && IsInUse())
         SendWindowEvent(kOnUnload);
     Document::SetInUse(inUse);
-    if (m_html)
+    if (m_frames) {
+        RemoveCallbacks();
+        m_frames->SetInUse(inUse);
+    } else if (m_html) {
         m_html->SetInUse(inUse);
+    }
     --m_switchDepth;
 }
 
@@ -463,6 +493,11 @@ int FramesDocument::PurgeContent()
 {
     if (m_switchDepth > 0 || IsInUse())
         return 0;
+    if (m_frames)
+        m_frames->PurgeContent();
+    // The frames go with the parse tree whose elements they name.
+    m_frames.reset();
+    m_activeFrame = nullptr;
     if (m_html)
         m_html->PurgeContent();
     m_html.reset();
@@ -547,11 +582,6 @@ void FramesDocument::FinishWrite()
 // ---------------------------------------------------------------------------------------
 // Frame targets
 
-int FramesDocument::FindFrameByName(const char*)
-{
-    return -1;
-}
-
 void FramesDocument::FindTargetFrame(const char** targetName, int* frameId)
 {
     int ignored = -1;
@@ -605,17 +635,27 @@ void FramesDocument::SetYScroll(int y, bool updateView, bool notify)
 void FramesDocument::SetSize(int width, int height, bool reformat, bool keepLayout)
 {
     Document::SetSize(width, height, false, keepLayout);
+    if (m_frames) {
+        PlaceFrameTree(false);
+        if (!keepLayout)
+            m_frames->FormatFrames(m_reloadFlag, 0);
+        return;
+    }
     if (m_html)
         m_html->SetSize(width, height, reformat, keepLayout);
 }
 
 int FramesDocument::GetContentWidth()
 {
+    if (m_frames)
+        return m_frames->GetWidth();
     return m_html ? m_html->GetContentWidth() : 0;
 }
 
 int FramesDocument::GetContentHeight()
 {
+    if (m_frames)
+        return m_frames->GetHeight();
     return m_html ? m_html->GetContentHeight() : 0;
 }
 
@@ -628,6 +668,11 @@ void FramesDocument::UpdateScrollbars()
 
 int FramesDocument::Display(int x0, int y0, int x1, int y1)
 {
+    if (m_frames) {
+        // On screen every frame paints its own view; the frameset paints what lies between.
+        PaintFrameGaps(x0, y0, x1, y1);
+        return 2;
+    }
     if (m_html)
         return m_html->Display(x0, y0, x1, y1);
     return Document::Display(x0, y0, x1, y1);
@@ -635,7 +680,9 @@ int FramesDocument::Display(int x0, int y0, int x1, int y1)
 
 void FramesDocument::AnimateImage(quintptr image, int frame)
 {
-    if (m_html)
+    if (m_frames)
+        m_frames->AnimateImage(image, frame);
+    else if (m_html)
         m_html->AnimateImage(image, frame);
 }
 

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+class FrameElement;
 class HtmlDocument;
+class HtmlElement;
 class LayoutWatch;
 class ScriptEnvironment;
 class UrlDataReader;
@@ -20,7 +22,8 @@ class UrlDataReader;
 // aside while document.write builds a new one, and the page's script environment (made
 // through the installed ScriptEnvironmentFactory; none: no scripts). An HTML tree gets an
 // HtmlDocument as its content, to which formatting, painting, sizes and plain text go; a
-// frameset page gets no content yet.
+// frameset page gets a tree of FrameElements, each frame with its own manager and view, over
+// which most calls are forwarded.
 class FramesDocument : public Document {
 public:
     // Result codes of Format.
@@ -67,6 +70,37 @@ public:
     void AnimateImage(quintptr image, int frame) override;
     HtmlDocument* GetHtmlDocument() override { return m_html.get(); }
 
+    // The frame tree's share (FramesDocumentFrames.cpp).
+    DocumentManager* GetActiveDocManager() override;
+    bool HasFinishedLoading(bool flag) override;
+    bool UsesURL(quintptr urlId, bool includeOwn) override;
+    void UpdateSecurityState() override;
+    void SetActiveFrame(FrameElement* frame) override;
+    void NextActiveFrame(bool forward) override;
+    void HideDocument() override;
+    int IsLoadingInlines() override;
+    void CompactHistoryNumbers(int delta, int* lowest, int* highest) override;
+    void RemoveHistoryFrom(int number) override;
+    void ReloadFrames() override;
+    void SetHistoryNumber(int number) override;
+    FrameElement* GetFrameByNumber(int number) override;
+    Document* FindFrameDocument(int frameId) override;
+    Url GetFrameURL(int frameNumber) override;
+
+    // The root of the frame tree (null: no frameset shown).
+    FrameElement* GetFrameTree() const { return m_frames.get(); }
+    FrameElement* GetActiveFrame() const { return m_activeFrame; }
+    // The frames that show pages (not framesets), in the order of the tree.
+    int GetFrameCount();
+    Document* GetFrameDoc(int index);
+    Document* GetFrameDocByName(const char* name);
+    Document* GetActiveFrameDoc();
+    // The next frame number of the window: the top document of the window numbers every
+    // frame, its own and those of the framesets shown in them.
+    int TakeFrameNumber();
+    // A frame that goes is no longer the active one.
+    void ForgetFrame(FrameElement* frame);
+
     // The watch the HTML document gets when it is made (null: none); the caller keeps it.
     void SetLayoutWatch(LayoutWatch* watch) { m_layoutWatch = watch; }
     void SetFramesFlag(int flag) { m_framesFlag = flag; }
@@ -97,7 +131,7 @@ public:
     void CreateScriptEnvironment();
     void DestroyContent();
 
-    // The number of the frame of that name, -1 when none (no frames are made yet).
+    // The number of the frame of that name, -1 when none.
     int FindFrameByName(const char* name);
     bool IsFramesetParsed() const;
 
@@ -155,6 +189,16 @@ private:
     size_t PendingTextLength() const;
     bool TreeAwaitsScript() const;
     void PostParseAgain();
+    // The parsed FRAMESET once it is complete (null before).
+    HtmlElement* CompleteFrameset() const;
+    // Builds the frame tree for the FRAMESET and formats it; the Format result.
+    int CreateFrameTree(HtmlElement* frameset);
+    // Gives the tree its place (the window's view, or the frame this page is shown in),
+    // shares the sizes out (loading the frames with load), shows the views and formats them.
+    int FormatFrameTree(bool load);
+    void PlaceFrameTree(bool load);
+    // Clears the rectangle with the gap colour and draws the frame borders into the gaps.
+    void PaintFrameGaps(int x0, int y0, int x1, int y1);
 
     bool m_ownsTree = true;
     LogicalDocumentRef m_writtenTree;
@@ -163,6 +207,8 @@ private:
     int m_frameCounter = 1;
     bool m_hasContent = false;
     std::unique_ptr<HtmlDocument> m_html;
+    std::unique_ptr<FrameElement> m_frames;
+    FrameElement* m_activeFrame = nullptr;
     int m_reloadFlag = 0;
     int m_savedPosition = 0;
     bool m_framesetFormatted = false;

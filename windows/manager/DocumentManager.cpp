@@ -20,12 +20,14 @@
 #include "url/registry/UrlServices.h"
 #include "windows/documents/Document.h"
 #include "windows/documents/FramesDocument.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/seams/CertificateInstaller.h"
 #include "windows/seams/ImageCacheServices.h"
 #include "windows/seams/WindowListServices.h"
 #include "windows/window/Window.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -168,8 +170,15 @@ DocumentManager::~DocumentManager()
 
 int DocumentManager::GetFrameId() const
 {
-    // Frames number themselves once they exist; a manager without a frame is the top level.
-    return -1;
+    // A manager without a frame is the top level.
+    return m_frame ? m_frame->GetNumber() : -1;
+}
+
+QWidget* DocumentManager::GetViewParent() const
+{
+    OutputDevice* device = m_frame && m_window ? m_window->GetOutputDevice() : nullptr;
+    QAbstractScrollArea* view = device ? device->GetViewWidget() : nullptr;
+    return view ? view->viewport() : nullptr;
 }
 
 DocHistoryEntry* DocumentManager::FirstEntry() const
@@ -792,9 +801,12 @@ void DocumentManager::HandleLoadingFinished(quintptr)
             if (Document* document = GetCurrentDoc()) {
                 document->UpdateScrollbars();
                 const char* title = document->GetTitle();
-                const char* shown = title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED);
-                m_window->SetTitle(shown, false);
-                m_window->UpdateHistoryItem(title, m_currentUrl);
+                // The window keeps the title of its own page: a frame's page names only the frame.
+                if (!m_frame) {
+                    const char* shown = title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED);
+                    m_window->SetTitle(shown, false);
+                    m_window->UpdateHistoryItem(title, m_currentUrl);
+                }
             }
         } else if (IsCertificateType(type)) {
             InstallCertificate();
@@ -1058,11 +1070,16 @@ void DocumentManager::SwitchToEntry(DocHistoryEntry* previous)
     const bool sizeChanged = document->GetWidth() != renderWidth || document->GetHeight() != renderHeight;
     m_window->StartProgress(true);
     SetWindowState(0);
-    document->SetInUse(true);
+    // A frame shows its new page in its own view.
+    if (m_frame)
+        m_frame->SetInUse(true);
+    else
+        document->SetInUse(true);
     document->UpdateSecurityState();
     m_currentUrl = m_current->GetUrl();
     const char* title = m_current->GetTitle();
-    m_window->SetTitle(title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED), false);
+    if (!m_frame)
+        m_window->SetTitle(title && *title ? title : m_currentUrl.Name(URL_NAME_MASKED), false);
 
     if (!document->IsFormatted() && document->NeedsLoading(true)) {
         if (sizeChanged)
@@ -1229,6 +1246,9 @@ void DocumentManager::ScrollDocument(int x, int y)
 
 void DocumentManager::MouseDown(int x, int y, bool shift, bool control)
 {
+    // A click in a frame makes it the active frame of the window's frameset.
+    if (Document* top = m_frame && m_window ? m_window->GetCurrentDoc() : nullptr)
+        top->SetActiveFrame(m_frame);
     if (Document* document = GetCurrentDoc())
         document->MouseDown(x, y, shift, control);
 }

@@ -81,6 +81,8 @@ public:
     const Url& GetCurrentURL() const { return m_currentUrl; }
     void SetCurrentURL(const Url& url) { m_currentUrl = url; }
     int GetLoadState() const { return m_loadState; }
+    // A frameset page is done with its own address once its frames load theirs.
+    void SetLoadState(int state) { m_loadState = state; }
     int GetViewerAction() const { return m_viewerAction; }
     void SetViewerAction(int action) { m_viewerAction = action; }
     const char* GetViewerProgram() const { return m_viewerProgram ? m_viewerProgram->c_str() : nullptr; }
@@ -108,6 +110,8 @@ public:
     // What the output device asks of its owner (document units relative to the visible area).
     int GetWindowScale() const override;
     bool IsFrameOwner() const override { return GetFrameId() >= 0; }
+    // A frame's view sits inside the window's view.
+    QWidget* GetViewParent() const override;
     DocumentManager* GetOwnerDocumentManager() override { return this; }
     Window* GetOwnerWindow() const override { return m_window; }
     void UpdateDocumentSize() override;

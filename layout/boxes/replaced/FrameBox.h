@@ -4,7 +4,7 @@
 
 #include "layout/boxes/inline/InlineBox.h"
 
-class FrameElement;
+class LayoutFrame;
 
 class FrameBox : public InlineBox {
 public:
@@ -13,9 +13,9 @@ public:
     explicit FrameBox(const FrameBox& source) : InlineBox(source), m_frame(source.m_frame) {}
 
     int GetType() const override { return KindFrame; }
-    FrameElement* GetFrame() const { return m_frame; }
-    void SetFrame(FrameElement* frame) { m_frame = frame; }
+    LayoutFrame* GetFrame() const { return m_frame; }
+    void SetFrame(LayoutFrame* frame) { m_frame = frame; }
 
 private:
-    FrameElement* m_frame = nullptr;
+    LayoutFrame* m_frame = nullptr;
 };

@@ -14,7 +14,7 @@
 #include "layout/boxes/replaced/EmbedBox.h"
 #include "layout/boxes/replaced/FormControlBox.h"
 #include "layout/boxes/replaced/FrameBox.h"
-#include "layout/boxes/replaced/FrameElement.h"
+#include "layout/boxes/replaced/LayoutFrame.h"
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
@@ -496,7 +496,7 @@ void LayoutBox::MoveFrames(OutputDevice* device, bool nested, int scrollX, int32
     for (LayoutBox* b = this; b; b = NextInSubtree(this, b, end)) {
         if (b->GetType() != KindFrame)
             continue;
-        FrameElement* frame = static_cast<FrameBox*>(b)->GetFrame();
+        LayoutFrame* frame = static_cast<FrameBox*>(b)->GetFrame();
         if (!frame)
             continue;
         int64_t x = b->GetAbsX();

@@ -1,13 +1,13 @@
-// layout/boxes/replaced/FrameElement.h
+// layout/boxes/replaced/LayoutFrame.h
 // What the box tree asks of the inline frame shown in a frame box: its parent frame's position and where its view goes.
 #pragma once
 
 #include <cstdint>
 
-// Implemented by the windows library's frames; the layout only places them.
-class FrameElement {
+// Implemented by the windows library's frames (FrameElement); the layout only places them.
+class LayoutFrame {
 public:
-    virtual ~FrameElement();
+    virtual ~LayoutFrame();
 
     // When the frame's parent document is itself shown in a frame, that frame's document
     // position (true); false otherwise.

@@ -1,0 +1,5 @@
+// layout/boxes/replaced/LayoutFrame.cpp
+// The frame interface's destructor.
+#include "layout/boxes/replaced/LayoutFrame.h"
+
+LayoutFrame::~LayoutFrame() = default;
