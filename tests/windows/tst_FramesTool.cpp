@@ -141,6 +141,32 @@ TEST_F(FramesToolTest, ALinkIntoANamedFrameLoadsThereAndHistoryMovesItBackAndFor
         std::vector<std::string>({"1 done back=0 forward=0", "1 done back=1 forward=0", "1 done back=0 forward=1"}));
 }
 
+TEST_F(FramesToolTest, AFramesetShownAgainFromTheHistoryKeepsWhatItsFramesShowed)
+{
+    // Fresh pages are shown again from their stored copies, and the tool's window keeps no
+    // page that is not shown: the frameset comes back purged, with its frames' histories.
+    const std::vector<std::string> lines = Run({"open", Url("fresh/set.html"), "wait", "link", "d.html", "top", "wait",
+                                                "open", Url("fresh/a.html"), "wait", "back", "wait", "frames"},
+                                               "1 frame ");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[1].find("url=http://127.0.0.1:P/fresh/a.html"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[3].find("url=http://127.0.0.1:P/fresh/d.html"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[5].find("url=http://127.0.0.1:P/fresh/c.html"), std::string::npos) << lines[5];
+    for (const char* page : {"fresh/set.html", "fresh/a.html", "fresh/b.html", "fresh/c.html", "fresh/d.html"})
+        EXPECT_EQ(Requests(page), 1) << page;
+}
+
+TEST_F(FramesToolTest, AZoomedWindowSharesItsSizeInDocumentUnits)
+{
+    // The picture makes the window bring its document up to the zoomed view's size.
+    const std::vector<std::string> lines =
+        Run({"open", Url("set.html"), "wait", "zoom", "200", "png", home.filePath("zoom.png").toStdString(), "frames"},
+            "1 frame ");
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "1 frame 1 in=-1 cols name=\"\" at=0,0 size=400x300 border=2 sides=---- url=-");
+    EXPECT_NE(lines[5].find("at=302,0 size=98x300"), std::string::npos) << lines[5];
+}
+
 TEST_F(FramesToolTest, ATargetThatNamesNoFrameOpensNothingInTheFrames)
 {
     const std::vector<std::string> lines =
@@ -172,6 +198,22 @@ TEST_F(FramesToolTest, APictureShowsEachFramesPageWithGreyGapsBetween)
     };
     for (const Probe& probe : probes)
         EXPECT_EQ(image.pixel(probe.x, probe.y) & 0xffffff, probe.colour & 0xffffff) << probe.x << "," << probe.y;
+}
+
+TEST_F(FramesToolTest, APageShownAgainFromTheHistoryPaintsAgain)
+{
+    // The left frame of the frameset and the plain page have the same background; the tool's
+    // window drops the content of a page it does not show, so back makes it again.
+    for (const char* page : {"set.html", "a.html"}) {
+        const QString picture = home.filePath(QString::fromLatin1(page) + ".png");
+        const std::vector<std::string> lines = Run(
+            {"open", Url(page), "wait", "open", Url("d.html"), "wait", "back", "wait", "png", picture.toStdString()},
+            "1 png");
+        ASSERT_EQ(lines, std::vector<std::string>({"1 png 800x600"})) << page;
+        const QImage image(picture);
+        ASSERT_FALSE(image.isNull()) << page;
+        EXPECT_EQ(image.pixel(50, 300) & 0xffffff, qRgb(0xff, 0xcc, 0xcc) & 0xffffff) << page;
+    }
 }
 
 }  // namespace

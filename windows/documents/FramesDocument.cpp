@@ -94,10 +94,9 @@ void FramesDocument::NewTree()
 
 void FramesDocument::StartReading()
 {
-    if (m_frames) {
+    // A purged frameset keeps its frames, which read their pages again themselves.
+    if (m_frames)
         m_frames->StartReading();
-        return;
-    }
     if (!m_tree.IsEmpty() || m_written)
         return;
     if (MakeReader())
@@ -329,7 +328,9 @@ int FramesDocument::IsFormatted()
         return m_frames->IsFormatted() ? 1 : 0;
     if (m_html)
         return m_html->IsFormatted();
-    return IsParsed() ? 1 : 0;
+    // A page whose content is not made (again, after a purge) has still to be formatted,
+    // however much of it is parsed.
+    return 0;
 }
 
 int FramesDocument::IsFrameset()
@@ -493,15 +494,16 @@ int FramesDocument::PurgeContent()
 {
     if (m_switchDepth > 0 || IsInUse())
         return 0;
-    if (m_frames)
+    if (m_frames) {
+        // The frames stay, with their histories; their pages purge, and they forget the
+        // elements of the parse tree that goes.
         m_frames->PurgeContent();
-    // The frames go with the parse tree whose elements they name.
-    m_frames.reset();
-    m_activeFrame = nullptr;
-    if (m_html)
-        m_html->PurgeContent();
-    m_html.reset();
-    m_hasContent = false;
+    } else {
+        if (m_html)
+            m_html->PurgeContent();
+        m_html.reset();
+        m_hasContent = false;
+    }
     if (m_ownsTree) {
         if (!m_tree.IsEmpty())
             m_tree->GetData()->ClearScripts();

@@ -251,6 +251,10 @@ void FrameElement::SetInUse(bool inUse)
     }
     if (m_device) {
         const bool show = inUse && !document->IsFrameset();
+        // The window may have zoomed while the frameset was not shown.
+        if (Window* window = show ? m_manager->GetWindow() : nullptr;
+            window && window->GetScale() != m_device->GetZoom())
+            m_device->SetZoom(window->GetScale());
         m_device->ShowView(show, !show);
         if (show)
             m_device->SetGeometry(GetAbsX(), GetAbsY(), m_width, m_height);
@@ -441,6 +445,11 @@ void FrameElement::CountImages(int* loaded, int* total)
 void FrameElement::AnimateImage(quintptr image, int frame)
 {
     ForEachShown(this, [&](FrameElement*, Document* document) { document->AnimateImage(image, frame); });
+}
+
+void FrameElement::SetScale(int percent)
+{
+    ForEachFrame(this, [&](FrameElement* frame) { frame->m_manager->SetScale(percent); });
 }
 
 void FrameElement::UpdateSecurityState()

@@ -123,6 +123,8 @@ public:
     void ReloadFrames();
     void CountImages(int* loaded, int* total);
     void AnimateImage(quintptr image, int frame);
+    // Every frame's device takes the window's zoom.
+    void SetScale(int percent);
     void UpdateSecurityState();
     // A load message for an address that is not the frameset's own reaches every frame's
     // manager; data for a manager waiting for its header counts as the header.

@@ -301,16 +301,9 @@ int FrameElement::FormatFrames(int reload, int flag)
 {
     m_needsFormat = false;
     if (Document* document = GetCurrentDocument()) {
-        Window* window = m_manager->GetWindow();
-        const int zoom = window ? std::max(1, window->GetScale()) : 100;
-        int width = m_width;
-        int height = m_height;
-        if (zoom != 100) {
-            width = static_cast<int>((static_cast<int64_t>(width) * 100 + zoom - 1) / zoom);
-            height = static_cast<int>((static_cast<int64_t>(height) * 100 + zoom - 1) / zoom);
-        }
-        if (width != document->GetWidth() || height != document->GetHeight())
-            document->SetSize(width, height, false, true);
+        // The frame's size is in document units already: the devices give their sizes so.
+        if (m_width != document->GetWidth() || m_height != document->GetHeight())
+            document->SetSize(m_width, m_height, false, true);
         return document->Format(reload, 0, flag, 0);
     }
     int result = kNothingToFormat;

@@ -1226,7 +1226,8 @@ int DocumentManager::GetWindowScale() const
 
 void DocumentManager::UpdateDocumentSize()
 {
-    if (m_window)
+    // A frame's document takes its size from the frameset, never from a paint of its view.
+    if (m_window && !m_frame)
         m_window->UpdateDocumentSize();
 }
 
@@ -1308,6 +1309,12 @@ void DocumentManager::SetScale(int percent)
 {
     if (m_device)
         m_device->SetZoom(percent);
+    // The frames of a shown frameset zoom with the window.
+    Document* document = GetCurrentEntryDoc();
+    if (FrameElement* frames = document && document->GetKind() == kFramesDocument
+            ? static_cast<FramesDocument*>(document)->GetFrameTree()
+            : nullptr)
+        frames->SetScale(percent);
     UpdateViewSize();
 }
 
