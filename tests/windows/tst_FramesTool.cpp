@@ -1,11 +1,8 @@
 // tests/windows/tst_FramesTool.cpp
 // tirel-window on frameset pages from a python3 page peer: the frame tree, each frame's load, targets, history, pictures.
-#include "tests/net/PeerProcess.h"
+#include "WindowsToolFixture.h"
 
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,12 +11,15 @@
 
 namespace {
 
-using tirel::test::PeerProcess;
+using tirel::test::ToolRun;
 
-class FramesToolTest : public ::testing::Test {
+class FramesToolTest : public tirel::test::WindowsToolTest {
 protected:
     void SetUp() override
     {
+        WindowsToolTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // Three columns; the middle one holds two rows, the second of which names the frameset
         // itself and so must stay empty.
         WritePage("set.html",
@@ -36,41 +36,16 @@ protected:
         WritePage("b.html", "<title>B</title><body bgcolor=\"#ccffcc\"><p>page b</p></body>\n");
         WritePage("c.html", "<title>C</title><body bgcolor=\"#ccccff\"><p>page c</p></body>\n");
         WritePage("d.html", "<title>D</title><body bgcolor=\"#ffffcc\"><p>page d</p></body>\n");
-        ASSERT_TRUE(peer.StartFixture("page_peer.py", {pages.path()}));
-        port = std::to_string(peer.Port());
     }
 
-    void WritePage(const char* name, const std::string& text)
-    {
-        QFile file(pages.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
+    std::string Url(const char* path) const { return Base() + "/" + path; }
 
-    std::string Url(const char* path) const { return "http://127.0.0.1:" + port + "/" + path; }
-
-    // The tool's lines, the peer's port as "P"; only those starting with `prefix` when given.
-    std::vector<std::string> Run(const std::vector<std::string>& arguments, const std::string& prefix = "")
+    // The tool's lines that start with the prefix, the peer's port as "P".
+    std::vector<std::string> Run(const std::vector<std::string>& arguments, const std::string& prefix)
     {
-        QStringList all {
-            "--home",    home.path(), "--global", home.filePath("no-global"), "--fixed", home.filePath("no-fixed"),
-            "--timeout", "20"};
-        for (const std::string& argument : arguments)
-            all << QString::fromStdString(argument);
-        QProcess process;
-        process.start(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-window/tirel-window"), all);
-        std::vector<std::string> lines;
-        if (!process.waitForStarted(5000) || !process.waitForFinished(60000))
-            return lines;
-        exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-            std::string text = line.toStdString();
-            for (size_t at; (at = text.find(":" + port)) != std::string::npos;)
-                text.replace(at, port.size() + 1, ":P");
-            if (!text.empty() && text.rfind(prefix, 0) == 0)
-                lines.push_back(text);
-        }
-        return lines;
+        const ToolRun run = WindowsToolTest::Run(arguments);
+        exitCode = run.exitCode;
+        return Matching(run, prefix);
     }
 
     // Requests of a path the peer logged so far.
@@ -83,10 +58,6 @@ protected:
         return n;
     }
 
-    QTemporaryDir pages;
-    QTemporaryDir home;
-    PeerProcess peer;
-    std::string port;
     int exitCode = -1;
 };
 
