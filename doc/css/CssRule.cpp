@@ -60,10 +60,12 @@ void CssRule::ComputeSpecificity()
     m_specificity = static_cast<uint16_t>(value > 0xFFFF ? 0xFFFF : value);
 }
 
-void CssRule::ComputeSubjectKeys()
+void CssRule::ComputeMatchKeys()
 {
     const CssSimpleSelector* subject = Subject();
     m_subjectKeys = subject ? CssSubjectKeys(*subject) : 0;
+    m_ancestorNeeds = subject ? CssAncestorNeeds(*subject) : CssNameFilter();
+    m_needsAncestors = !m_ancestorNeeds.Empty();
 }
 
 bool CssAllowedInPseudo(int pseudo, int property)

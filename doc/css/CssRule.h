@@ -4,6 +4,7 @@
 
 #include "core/containers/LinkedList.h"
 #include "core/containers/ListElement.h"
+#include "doc/css/CssNameFilter.h"
 
 #include <cstdint>
 
@@ -24,10 +25,16 @@ public:
     bool HasOrigin() const { return m_media & 0x8000; }
     void ComputeSpecificity();
     int Specificity() const { return m_specificity; }
-    // The id and class bits of the subject (CssSubjectKeys), for the cascade's quick test;
-    // 0 until computed, which lets every element through to the full test.
-    void ComputeSubjectKeys();
+    // The id and class bits of the subject (CssSubjectKeys) and the names the steps above
+    // the subject need among an element's ancestors (CssAncestorNeeds), for the cascade's
+    // quick tests; empty until computed, which lets every element through to the full test.
+    void ComputeMatchKeys();
     uint64_t SubjectKeys() const { return m_subjectKeys; }
+    const CssNameFilter& AncestorNeeds() const { return m_ancestorNeeds; }
+    bool NeedsAncestors() const { return m_needsAncestors; }
+    // The rule's place in its sheet's list, counted from 0 (CssRuleIndex keeps it).
+    uint32_t Sequence() const { return m_sequence; }
+    void SetSequence(uint32_t sequence) { m_sequence = sequence; }
     // Takes the list; pseudo conditions mark its declarations (copied first when shared) and
     // drop those a pseudo-class does not allow.
     void SetDeclarations(LinkedList* list, bool copy);
@@ -38,8 +45,11 @@ private:
     LinkedList* m_declarations = nullptr;
     LinkedList m_selectors;
     uint64_t m_subjectKeys = 0;
+    CssNameFilter m_ancestorNeeds;
+    uint32_t m_sequence = 0;
     uint16_t m_specificity = 0;
     uint16_t m_media;
+    bool m_needsAncestors = false;
 };
 
 class CssPageRule : public CssRule {

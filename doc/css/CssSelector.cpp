@@ -3,6 +3,7 @@
 #include "doc/css/CssSelector.h"
 
 #include "doc/css/CssMemory.h"
+#include "doc/css/CssNameFilter.h"
 
 #include <cstring>
 #include <new>
@@ -12,7 +13,15 @@ CssCondition::CssCondition(int kind, int value, const char* text, int length)
       m_kind(static_cast<uint16_t>(kind))
 {
     if (text)
-        m_text = CssCopyText(text, length > 0 ? static_cast<size_t>(length) : 0);
+        SetText(CssCopyText(text, length > 0 ? static_cast<size_t>(length) : 0));
+}
+
+void CssCondition::SetText(char* text)
+{
+    m_text = text;
+    const size_t length = std::strlen(text);
+    m_length = static_cast<uint32_t>(length);
+    m_hash = CssNameHash(text, length);
 }
 
 CssCondition* CssCondition::Make(int kind, int value, const char* text, int length)
@@ -28,13 +37,14 @@ CssCondition* CssCondition::CssAttrCondition(int kind, const char* name, int nam
     c->m_value = 1;
     const size_t n = static_cast<size_t>(nameLength > 0 ? nameLength : 0);
     const size_t v = static_cast<size_t>(valueLength > 0 ? valueLength : 0);
-    c->m_text = static_cast<char*>(CssAllocate(n + 1 + v + 1));
+    char* text = static_cast<char*>(CssAllocate(n + 1 + v + 1));
     if (n)
-        std::memcpy(c->m_text, name, n);
-    c->m_text[n] = '\0';
+        std::memcpy(text, name, n);
+    text[n] = '\0';
     if (v)
-        std::memcpy(c->m_text + n + 1, value, v);
-    c->m_text[n + 1 + v] = '\0';
+        std::memcpy(text + n + 1, value, v);
+    text[n + 1 + v] = '\0';
+    c->SetText(text);
     return c;
 }
 

@@ -30,13 +30,21 @@ public:
     int Kind() const { return m_kind; }
     int Value() const { return m_value; }
     const char* Text() const { return m_text; }
+    // The length of the text up to its first NUL (of the name, for an XML attribute condition).
+    uint32_t TextLength() const { return m_length; }
+    // CssNameHash of the text (0 without text).
+    uint32_t TextHash() const { return m_hash; }
     CssCondition* Next() const { return static_cast<CssCondition*>(NextElement()); }
 
 private:
     CssCondition() = default;
+    void SetText(char* text);
+
     uint16_t m_value = 0;
     uint16_t m_kind = 0;
+    uint32_t m_length = 0;
     char* m_text = nullptr;
+    uint32_t m_hash = 0;
 };
 
 class CssSimpleSelector : public ListElement {

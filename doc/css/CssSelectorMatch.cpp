@@ -2,6 +2,7 @@
 // Selector conditions against an element's attributes, and the walk of a selector chain up the tree.
 #include "doc/css/CssSelectorMatch.h"
 
+#include "doc/css/CssElementNames.h"
 #include "doc/css/CssRule.h"
 #include "doc/css/CssSelector.h"
 #include "doc/html/HtmlNames.h"
@@ -16,35 +17,35 @@ namespace {
 
 constexpr size_t kMaxSplitValue = 4095;
 
-bool Equal(const char* a, size_t n, const char* b, bool exactCase)
+bool Equal(const char* a, size_t n, const char* b, size_t bLength, bool exactCase)
 {
-    if (std::strlen(b) != n)
+    if (bLength != n)
         return false;
     return exactCase ? std::memcmp(a, b, n) == 0 : AsciiEqualNoCase(a, b, static_cast<int>(n));
 }
 
 // Whether one part of the value, split at the separator (white space when 0), equals the text
-// exactly; a part starting with a digit is skipped when digits is set (class names).
-bool AnyPartEquals(const char* value, char separator, const char* text, bool exactCase, bool skipDigits, size_t limit)
+// exactly; a part starting with a digit is skipped when digits is set (class names). Parts
+// are read up to the value's NUL or the limit, whichever comes first.
+bool AnyPartEquals(const char* value, char separator, const char* text, size_t textLength, bool exactCase,
+                   bool skipDigits, size_t limit)
 {
-    size_t length = std::strlen(value);
-    if (length > limit)
-        length = limit;
     const auto isSeparator = [separator](unsigned char c) {
         return separator ? c == static_cast<unsigned char>(separator) : IsAsciiSpace(c);
     };
+    const auto atEnd = [value, limit](size_t i) { return i >= limit || value[i] == '\0'; };
     size_t i = 0;
-    while (i < length) {
-        while (i < length && isSeparator(static_cast<unsigned char>(value[i])))
+    while (!atEnd(i)) {
+        while (!atEnd(i) && isSeparator(static_cast<unsigned char>(value[i])))
             ++i;
         const size_t start = i;
-        while (i < length && !isSeparator(static_cast<unsigned char>(value[i])))
+        while (!atEnd(i) && !isSeparator(static_cast<unsigned char>(value[i])))
             ++i;
         if (i == start)
             continue;
         if (skipDigits && IsAsciiDigit(static_cast<unsigned char>(value[start])))
             continue;
-        if (Equal(value + start, i - start, text, exactCase))
+        if (Equal(value + start, i - start, text, textLength, exactCase))
             return true;
     }
     // "a--b" splits into an empty part too, which matches an empty text (never asked).
@@ -57,7 +58,7 @@ const char* AttributeValue(const CssCondition& c, const HtmlElement& element, bo
 {
     const char* text = c.Text() ? c.Text() : "";
     if (xml && c.Value() == 1) {
-        wanted = text + std::strlen(text) + 1;
+        wanted = text + c.TextLength() + 1;
         return element.GetAttrText(text);
     }
     wanted = text;
@@ -68,12 +69,16 @@ bool MatchCondition(const CssCondition& c, const HtmlElement& element, bool exac
 {
     switch (c.Kind()) {
     case CSS_CONDITION_ID: {
+        if (!c.Text())
+            return false;
         const char* id = element.GetStringAttr(ATTR_ID);
-        return id && !IsAsciiDigit(static_cast<unsigned char>(*id)) && c.Text() && std::strcmp(id, c.Text()) == 0;
+        return id && !IsAsciiDigit(static_cast<unsigned char>(*id)) && std::strcmp(id, c.Text()) == 0;
     }
     case CSS_CONDITION_CLASS: {
+        if (!c.Text())
+            return false;
         const char* value = element.GetStringAttr(ATTR_CLASS);
-        return value && c.Text() && AnyPartEquals(value, 0, c.Text(), exactCase, true, static_cast<size_t>(-1));
+        return value && AnyPartEquals(value, 0, c.Text(), c.TextLength(), exactCase, true, static_cast<size_t>(-1));
     }
     case CSS_CONDITION_PSEUDO:
         return true;
@@ -89,9 +94,10 @@ bool MatchCondition(const CssCondition& c, const HtmlElement& element, bool exac
         const char* value = AttributeValue(c, element, exactCase, wanted);
         if (!wanted || !*wanted || !value)
             return false;
+        const size_t wantedLength = std::strlen(wanted);
         if (c.Kind() == CSS_CONDITION_EQUALS)
-            return Equal(value, std::strlen(value), wanted, false);
-        return AnyPartEquals(value, c.Kind() == CSS_CONDITION_INCLUDES ? ' ' : '-', wanted, true, false,
+            return Equal(value, std::strlen(value), wanted, wantedLength, false);
+        return AnyPartEquals(value, c.Kind() == CSS_CONDITION_INCLUDES ? ' ' : '-', wanted, wantedLength, true, false,
                              kMaxSplitValue);
     }
     default:
@@ -102,6 +108,41 @@ bool MatchCondition(const CssCondition& c, const HtmlElement& element, bool exac
 int XmlNamespace(const HtmlElement& element)
 {
     return element.GetNumberAttr(ATTR_XML_NAMESPACE, -1);
+}
+
+bool XmlNameMatches(const CssSimpleSelector& step, const HtmlElement& element)
+{
+    const char* name = element.GetStringAttr(ATTR_XML_NAME);
+    if (!name || !step.ElementName() || std::strcmp(name, step.ElementName()) != 0)
+        return false;
+    const int ns = step.NamespaceIndex();
+    if (ns == -1)
+        return true;
+    const int own = XmlNamespace(element);
+    return ns == -2 ? own < 0 : own == ns;
+}
+
+inline bool TypeMatches(const CssSimpleSelector& step, const HtmlElement& element, bool xml)
+{
+    const int type = step.Type();
+    if (type == CssSimpleSelector::kAnyType)
+        return true;
+    if (!xml)
+        return type == element.Type() || (type == HE_HTML && element.Type() == HE_DOC_ROOT);
+    if (type != element.Type())
+        return false;
+    if (type != HE_ANY)
+        return true;
+    return XmlNameMatches(step, element);
+}
+
+inline bool ConditionsMatch(const CssSimpleSelector& step, const HtmlElement& element, bool exactCase)
+{
+    for (auto* c = static_cast<const CssCondition*>(step.Conditions().First()); c; c = c->Next()) {
+        if (!MatchCondition(*c, element, exactCase))
+            return false;
+    }
+    return true;
 }
 
 // The element the step climbs from: the parent; in an HTML sheet a step standing for HTML is
@@ -118,7 +159,7 @@ bool Fits(const CssSimpleSelector& step, const HtmlElement* candidate, bool xml)
 {
     if (xml && !candidate->ParentElement())
         return false;
-    return MatchSelectorType(step, *candidate, xml) && MatchSelectorConditions(step, *candidate, xml);
+    return TypeMatches(step, *candidate, xml) && ConditionsMatch(step, *candidate, xml);
 }
 
 const HtmlElement* PreviousElementSibling(const HtmlElement* e)
@@ -127,15 +168,6 @@ const HtmlElement* PreviousElementSibling(const HtmlElement* e)
     while (s && s->IsText())
         s = s->PrevSiblingElement();
     return s;
-}
-
-// One bit for a name: a hash of its ASCII-lowercased bytes, ids and classes kept apart.
-uint64_t KeyBit(const char* text, size_t length, bool id)
-{
-    uint32_t h = id ? 2166136261u : 2166136261u ^ 0x5bd1e995u;
-    for (size_t i = 0; i < length; ++i)
-        h = (h ^ AsciiLower(static_cast<unsigned char>(text[i]))) * 16777619u;
-    return uint64_t {1} << ((h ^ (h >> 15)) & 63);
 }
 
 enum class Outcome {
@@ -149,11 +181,7 @@ enum class Outcome {
 
 bool MatchSelectorConditions(const CssSimpleSelector& step, const HtmlElement& element, bool exactCase)
 {
-    for (auto* c = static_cast<const CssCondition*>(step.Conditions().First()); c; c = c->Next()) {
-        if (!MatchCondition(*c, element, exactCase))
-            return false;
-    }
-    return true;
+    return ConditionsMatch(step, element, exactCase);
 }
 
 uint64_t CssSubjectKeys(const CssSimpleSelector& step)
@@ -164,60 +192,42 @@ uint64_t CssSubjectKeys(const CssSimpleSelector& step)
         if (!c->Text())
             continue;
         if (c->Kind() == CSS_CONDITION_ID)
-            keys |= KeyBit(c->Text(), std::strlen(c->Text()), true);
+            keys |= CssSubjectBit(CssNameKind::Id, c->TextHash());
         else if (c->Kind() == CSS_CONDITION_CLASS)
-            keys |= KeyBit(c->Text(), std::strlen(c->Text()), false);
+            keys |= CssSubjectBit(CssNameKind::Class, c->TextHash());
     }
     return keys;
 }
 
-uint64_t CssElementKeys(const HtmlElement& element)
+CssNameFilter CssAncestorNeeds(const CssSimpleSelector& subject)
 {
-    uint64_t keys = 0;
-    if (const char* id = element.GetStringAttr(ATTR_ID))
-        keys |= KeyBit(id, std::strlen(id), true);
-    // Every part of the class value, split at white space as the class condition splits it.
-    if (const char* value = element.GetStringAttr(ATTR_CLASS)) {
-        const char* p = value;
-        for (;;) {
-            while (*p && IsAsciiSpace(static_cast<unsigned char>(*p)))
-                ++p;
-            if (!*p)
-                break;
-            const char* start = p;
-            while (*p && !IsAsciiSpace(static_cast<unsigned char>(*p)))
-                ++p;
-            keys |= KeyBit(start, static_cast<size_t>(p - start), false);
+    CssNameFilter needs;
+    for (const CssSimpleSelector* s = subject.Next(); s; s = s->Next()) {
+        if (s->Combinator() == '+')
+            continue;
+        if (s->Type() != CssSimpleSelector::kAnyType)
+            needs.Add(CssNameKind::Type, static_cast<uint32_t>(s->Type()));
+        for (auto* c = static_cast<const CssCondition*>(s->Conditions().First()); c; c = c->Next()) {
+            if (!c->Text())
+                continue;
+            if (c->Kind() == CSS_CONDITION_ID)
+                needs.Add(CssNameKind::Id, c->TextHash());
+            else if (c->Kind() == CSS_CONDITION_CLASS)
+                needs.Add(CssNameKind::Class, c->TextHash());
         }
     }
-    return keys;
+    return needs;
 }
 
 bool MatchSelectorType(const CssSimpleSelector& step, const HtmlElement& element, bool xml)
 {
-    const int type = step.Type();
-    if (type == CssSimpleSelector::kAnyType)
-        return true;
-    if (!xml)
-        return type == element.Type() || (type == HE_HTML && element.Type() == HE_DOC_ROOT);
-    if (type != element.Type())
-        return false;
-    if (type != HE_ANY)
-        return true;
-    const char* name = element.GetStringAttr(ATTR_XML_NAME);
-    if (!name || !step.ElementName() || std::strcmp(name, step.ElementName()) != 0)
-        return false;
-    const int ns = step.NamespaceIndex();
-    if (ns == -1)
-        return true;
-    const int own = XmlNamespace(element);
-    return ns == -2 ? own < 0 : own == ns;
+    return TypeMatches(step, element, xml);
 }
 
 bool MatchCssRule(const CssRule& rule, const HtmlElement& element, bool xml)
 {
     const CssSimpleSelector* subject = rule.Subject();
-    if (!subject || !MatchSelectorType(*subject, element, xml) || !MatchSelectorConditions(*subject, element, xml))
+    if (!subject || !TypeMatches(*subject, element, xml) || !ConditionsMatch(*subject, element, xml))
         return false;
     if (!subject->Next())
         return true;

@@ -2,6 +2,8 @@
 // Whether a selector step, or a rule's whole selector chain, applies to an element.
 #pragma once
 
+#include "doc/css/CssNameFilter.h"
+
 #include <cstdint>
 
 class CssRule;
@@ -22,7 +24,11 @@ bool MatchSelectorType(const CssSimpleSelector& step, const HtmlElement& element
 bool MatchCssRule(const CssRule& rule, const HtmlElement& element, bool xml);
 
 // Summaries of ids and class names as 64 bits, one bit per name (ASCII case folded): a rule
-// whose subject's bits are not all among an element's cannot apply to it, so the cascade
-// passes over it without walking its conditions. Names that can never match set no bit.
+// whose subject's bits are not all among an element's (CssElementNames::SubjectKeys) cannot
+// apply to it, so the cascade passes over it without walking its conditions. Names that can
+// never match set no bit.
 uint64_t CssSubjectKeys(const CssSimpleSelector& step);
-uint64_t CssElementKeys(const HtmlElement& element);
+// The types, ids and classes of the steps left of the subject that must be found among the
+// element's ancestors: every step but those joined by "+" (a sibling's ancestors are the
+// element's own). Universal steps and attribute conditions add nothing.
+CssNameFilter CssAncestorNeeds(const CssSimpleSelector& subject);

@@ -8,6 +8,7 @@
 #include "doc/css/CssNames.h"
 #include "doc/css/CssNamespaceTable.h"
 #include "doc/css/CssRule.h"
+#include "doc/css/CssRuleIndex.h"
 #include "doc/css/CssSelector.h"
 #include "doc/css/CssTokenizer.h"
 #include "doc/html/HtmlNames.h"
@@ -34,13 +35,6 @@ enum AtRule : int {
     kNamespace = 4,
     kPage = 5,
 };
-
-int RuleListIndex(int type)
-{
-    if (type >= 256 && type <= 358)
-        return type - 255;
-    return 0;
-}
 
 bool IsValueLike(uint32_t code)
 {
@@ -104,6 +98,8 @@ void CssStyleSheet::Cleanup()
     m_import = nullptr;
     delete m_namespaces;
     m_namespaces = nullptr;
+    delete m_index;
+    m_index = nullptr;
 }
 
 void ReleaseCssStyleSheet(CssStyleSheet* sheet)
@@ -112,9 +108,16 @@ void ReleaseCssStyleSheet(CssStyleSheet* sheet)
         sheet->Cleanup();
 }
 
+int CssStyleSheet::ListIndexOf(int type)
+{
+    if (type >= 256 && type <= 358)
+        return type - 255;
+    return 0;
+}
+
 const LinkedList& CssStyleSheet::Rules(int type) const
 {
-    return m_rules[RuleListIndex(type)];
+    return m_rules[ListIndexOf(type)];
 }
 
 void CssStyleSheet::DropPending()
@@ -148,7 +151,7 @@ void CssStyleSheet::CloseSelector()
     if (!m_currentRule)
         return;
     m_currentRule->ComputeSpecificity();
-    m_currentRule->ComputeSubjectKeys();
+    m_currentRule->ComputeMatchKeys();
     m_currentRule->AppendTo(&m_pending);
     m_currentRule = nullptr;
 }
@@ -156,6 +159,16 @@ void CssStyleSheet::CloseSelector()
 void CssStyleSheet::NewSelector(int type)
 {
     m_currentSelector = CssSimpleSelector::Make(type, -1);
+}
+
+void CssStyleSheet::FileRule(CssRule* rule)
+{
+    const CssSimpleSelector* subject = rule->Subject();
+    const int list = ListIndexOf(subject ? subject->Type() : 0);
+    rule->AppendTo(&m_rules[list]);
+    if (!m_index)
+        m_index = new CssRuleIndex(kRuleLists);
+    m_index->Add(rule, list);
 }
 
 void CssStyleSheet::ParseDeclaration(bool important)
@@ -523,8 +536,7 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                     rule->Unlink();
                     if (!m_declarations->Empty()) {
                         rule->SetDeclarations(m_declarations, group);
-                        const CssSimpleSelector* subject = rule->Subject();
-                        rule->AppendTo(&m_rules[RuleListIndex(subject ? subject->Type() : 0)]);
+                        FileRule(rule);
                     }
                 }
                 if (!hadPending && m_atRule == kPage) {

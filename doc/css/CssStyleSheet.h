@@ -9,10 +9,12 @@
 
 #include <cstdint>
 
+class CssElementNames;
 class CssMatchList;
 class CssNamespaceTable;
 class CssPageRule;
 class CssRule;
+class CssRuleIndex;
 class CssSimpleSelector;
 class HtmlElement;
 class Url;
@@ -36,11 +38,14 @@ public:
     uint32_t Parse(LogicalDocumentData* data, const char*& position, const char* end, bool moreData, bool origin,
                    int attributeMedia);
     void ResetParser();
-    // Releases the URLs and the namespace table (the pooled objects go with their memory).
+    // Releases the URLs, the namespace table and the rule index (the pooled objects go with
+    // their memory).
     void Cleanup();
 
     // The rules of an element type (255 or 0: the universal list; 358: other elements).
     const LinkedList& Rules(int type) const;
+    // The list index of an element type (0 the universal list, 1-103 the types 256-358).
+    static int ListIndexOf(int type);
     const LinkedList& RuleList(int index) const { return m_rules[index]; }
     const LinkedList& PageRules() const { return m_pageRules; }
     bool IsXml() const { return m_xml; }
@@ -49,6 +54,8 @@ public:
     // 0): its type's list from the last rule to the first, then the universal list so.
     // True when one was added.
     bool GetMatchingRules(const HtmlElement* element, CssMatchList* list, int media) const;
+    // The same with the element's names gathered by the caller, who asks several sheets.
+    bool GetMatchingRules(const CssElementNames& names, CssMatchList* list, int media) const;
     // Adds the @page rules of that name (null: the unnamed ones), from the last to the first.
     void GetPageRules(CssMatchList* list, const char* pageName) const;
 
@@ -70,8 +77,13 @@ private:
     void EndImport(LogicalDocumentData* data);
     void ParseDeclaration(bool important);
     void CloseBlock();
+    // Appends a finished rule to its subject type's list and files it in the index.
+    void FileRule(CssRule* rule);
 
     LinkedList m_rules[kRuleLists];
+    // Made with the first rule, on the heap; released by Cleanup. Without it every rule of
+    // the lists is tested.
+    CssRuleIndex* m_index = nullptr;
     CssRule* m_currentRule = nullptr;
     CssSimpleSelector* m_currentSelector = nullptr;
     LinkedList* m_declarations = nullptr;

@@ -2,8 +2,10 @@
 // The rules of a sheet that apply to an element, and its @page rules of a page name.
 #include "doc/css/CssStyleSheet.h"
 
+#include "doc/css/CssElementNames.h"
 #include "doc/css/CssMatchList.h"
 #include "doc/css/CssRule.h"
+#include "doc/css/CssRuleIndex.h"
 #include "doc/css/CssSelectorMatch.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
@@ -14,7 +16,16 @@ bool CssStyleSheet::GetMatchingRules(const HtmlElement* element, CssMatchList* l
 {
     if (!element || !list)
         return false;
-    int type = element->Type();
+    const CssElementNames names(*element);
+    return GetMatchingRules(names, list, media);
+}
+
+bool CssStyleSheet::GetMatchingRules(const CssElementNames& names, CssMatchList* list, int media) const
+{
+    if (!list)
+        return false;
+    const HtmlElement& element = names.Element();
+    int type = element.Type();
     if (type == HE_DOC_ROOT) {
         if (m_xml)
             return false;
@@ -25,18 +36,28 @@ bool CssStyleSheet::GetMatchingRules(const HtmlElement* element, CssMatchList* l
         type = HE_ANY;
     }
     bool added = false;
-    const uint64_t keys = CssElementKeys(*element);
-    const auto collect = [&](const LinkedList& rules) {
-        for (auto* r = static_cast<const CssRule*>(rules.Last()); r;
-             r = static_cast<const CssRule*>(r->PrevElement())) {
-            if ((r->Media() & media) && (r->SubjectKeys() & ~keys) == 0 && MatchCssRule(*r, *element, m_xml)) {
-                list->Add(r, 0);
-                added = true;
-            }
+    const uint64_t keys = names.SubjectKeys();
+    const auto test = [&](const CssRule* r) {
+        if (!(r->Media() & media) || (r->SubjectKeys() & ~keys) != 0)
+            return;
+        if (r->NeedsAncestors() && !names.Ancestors().Covers(r->AncestorNeeds()))
+            return;
+        if (MatchCssRule(*r, element, m_xml)) {
+            list->Add(r, 0);
+            added = true;
         }
     };
-    collect(Rules(type));
-    collect(RuleList(0));
+    const int typeList = ListIndexOf(type);
+    if (m_index && !names.ClassesCut()) {
+        m_index->VisitBackwards(typeList, names, test);
+        m_index->VisitBackwards(0, names, test);
+        return added;
+    }
+    for (int index : {typeList, 0}) {
+        for (auto* r = static_cast<const CssRule*>(m_rules[index].Last()); r;
+             r = static_cast<const CssRule*>(r->PrevElement()))
+            test(r);
+    }
     return added;
 }
 

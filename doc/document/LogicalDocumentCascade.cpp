@@ -5,6 +5,7 @@
 #include "core/prefs/PrefsServices.h"
 #include "doc/attr/AttrValue.h"
 #include "doc/css/CssDecl.h"
+#include "doc/css/CssElementNames.h"
 #include "doc/css/CssMatchList.h"
 #include "doc/css/CssRule.h"
 #include "doc/css/CssStyleSheet.h"
@@ -58,7 +59,8 @@ void LogicalDocumentData::GetElementProperties(const HtmlElement* element, CssMa
     AddListBackwards(list, reinterpret_cast<const LinkedList*>(element->GetAttr(ATTR_STYLE, ATTR_TYPE_DECLARATIONS, 0)),
                      kStyleAttributeWeight);
     CssMatchList rules;
-    ForEachSheet(*this, [&](const CssStyleSheet& sheet) { sheet.GetMatchingRules(element, &rules, media); });
+    const CssElementNames names(*element);
+    ForEachSheet(*this, [&](const CssStyleSheet& sheet) { sheet.GetMatchingRules(names, &rules, media); });
     for (int i = 0; i < rules.Count(); ++i) {
         const CssRule* rule = rules.RuleAt(i);
         AddListBackwards(list, rule->Declarations(), rule->Specificity());

@@ -263,6 +263,12 @@ const MatchCase kChainCases[] = {
     {"html_ancestor", "html span", "<span title=t>", false, true},
     {"universal_step", "* > b", "<p><b title=t>", false, true},
     {"conditions_on_ancestor", "div.x p", "<div class=y><p title=t>", false, false},
+    {"id_on_ancestor", "#top p", "<div id=top><p title=t>", false, true},
+    {"id_case_on_ancestor", "#Top p", "<div id=top><p title=t>", false, false},
+    {"class_case_on_ancestor", ".X > p", "<div class=\"w x\"><p title=t>", false, true},
+    {"adjacent_step_is_no_ancestor", "div + p span", "<div></div><p><span title=t>", false, true},
+    {"ancestor_of_adjacent", "ul li + li", "<ul><li>a</li><li title=t>", false, true},
+    {"ancestor_of_adjacent_missing", "ol li + li", "<ul><li>a</li><li title=t>", false, false},
 };
 
 class ChainTable : public testing::TestWithParam<MatchCase> {};
@@ -273,8 +279,220 @@ TEST_P(ChainTable, MatchCssRule)
                  [](const CssRule& rule, const HtmlElement& target) { return MatchCssRule(rule, target, false); });
 }
 
+// The sheet passes over rules whose steps above the subject name what no ancestor holds:
+// that filter must never drop a rule whose chain matches.
+TEST_P(ChainTable, SheetFindsTheRuleExactlyWhenTheChainMatches)
+{
+    const MatchCase& c = GetParam();
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
+    const HtmlElement* target = Target(document);
+    ASSERT_NE(target, nullptr);
+    ASSERT_FALSE(document.GetData()->sheets.empty());
+    CssMatchList list;
+    document.GetData()->sheets[0]->GetMatchingRules(target, &list, 2);
+    EXPECT_EQ(list.Count(), c.matches ? 1 : 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTable, testing::ValuesIn(kChainCases),
                          [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+// Sheets file their rules by the subject's id or class and skip rules whose ancestors cannot
+// be there; what they answer must be what testing every rule in list order answers: the
+// element's type list from the last rule to the first, then the universal list so.
+std::vector<const CssRule*> EveryRuleTested(const CssStyleSheet& sheet, const HtmlElement& e, int media)
+{
+    std::vector<const CssRule*> rules;
+    int type = e.Type();
+    if (type == HE_DOC_ROOT) {
+        if (sheet.IsXml())
+            return rules;
+        type = HE_HTML;
+    } else if (type < 256) {
+        return rules;
+    } else if (type > HE_ANY) {
+        type = HE_ANY;
+    }
+    for (const LinkedList* list : {&sheet.Rules(type), &sheet.RuleList(0)}) {
+        for (auto* r = static_cast<const CssRule*>(list->Last()); r;
+             r = static_cast<const CssRule*>(r->PrevElement())) {
+            if ((r->Media() & media) && MatchCssRule(*r, e, sheet.IsXml()))
+                rules.push_back(r);
+        }
+    }
+    return rules;
+}
+
+std::vector<const CssRule*> SheetAnswer(const CssStyleSheet& sheet, const HtmlElement& e, int media)
+{
+    CssMatchList list;
+    sheet.GetMatchingRules(&e, &list, media);
+    std::vector<const CssRule*> rules;
+    for (int i = 0; i < list.Count(); ++i)
+        rules.push_back(list.RuleAt(i));
+    return rules;
+}
+
+// Selectors of every kind the index files apart (ids, classes in both cases, several
+// classes, attributes, link and dynamic pseudo-classes, none), under every kind of step
+// above the subject (descendant, child, adjacent, with ids and classes); some only for print.
+std::string MixedSelectorSheet(bool xml)
+{
+    static const char* const kHtmlTypes[] = {"*", "p", "a", "li", "span", "div"};
+    static const char* const kXmlTypes[] = {"*", "item", "doc", "note"};
+    static const char* const kConditions[] = {"",     ".a",      ".b",    ".B",       ".a.b",   "#x",   "#X",
+                                              "#x.a", "[title]", ":link", ":visited", ":hover", ".c39", ".c7"};
+    static const char* const kAbove[] = {"",      "div ",   "ul > ", "p + ", ".a ",
+                                         "#top ", "div.b ", "html ", ".z ",  "doc > "};
+    std::string sheet;
+    int n = 0;
+    const auto types = xml ? std::vector<const char*>(std::begin(kXmlTypes), std::end(kXmlTypes))
+                           : std::vector<const char*>(std::begin(kHtmlTypes), std::end(kHtmlTypes));
+    for (const char* above : kAbove) {
+        for (const char* type : types) {
+            for (const char* condition : kConditions) {
+                const bool print = ++n % 11 == 0;
+                if (print)
+                    sheet += "@media print { ";
+                sheet += std::string(above) + type + condition + " { width: " + std::to_string(n) + "px }";
+                sheet += print ? " }\n" : "\n";
+            }
+        }
+    }
+    return sheet;
+}
+
+std::string ManyClasses()
+{
+    std::string value;
+    for (int i = 0; i < 40; ++i)
+        value += (i ? " c" : "c") + std::to_string(i);
+    return value;
+}
+
+const char kMixedPage[] =
+    "<div id=top class=b><ul><li class=\"a b\">x<a href=h class=a>l</a></li><li class=B id=X><span class=a>s</span>"
+    "</li><li class=\"c7 a A\">y</li></ul><p class=z>t<span class=\"b a\">u</span><a name=n>v</a></p>"
+    "<p id=x class=\"a b c d e\" title=q>w</p></div><span>free</span><p class=\"";
+
+struct SheetCase {
+    const char* name;
+    bool xml;
+    size_t piece;  // 0: the sheet whole; else parsed in pieces of this size, checked after each
+};
+
+const SheetCase kSheetCases[] = {
+    {"html_whole", false, 0},
+    {"html_in_pieces", false, 97},
+    {"xml_whole", true, 0},
+    {"xml_in_pieces", true, 61},
+};
+
+class SheetMatching : public testing::TestWithParam<SheetCase> {};
+
+TEST_P(SheetMatching, GivesWhatTestingEveryRuleGives)
+{
+    const SheetCase& c = GetParam();
+    StyleManager fonts;
+    UrlRegistry registry;
+    LogicalDocument document;
+    Url url = registry.GetUrl(c.xml ? "http://h/doc.xml" : "http://h/page.html");
+    std::string page;
+    if (c.xml) {
+        url.GetRep()->SetContentType(LogicalDocument::kXml);
+        page = "<?xml version=\"1.0\"?><doc id=\"top\" class=\"b\"><item class=\"a b\">x<note class=\"A\" "
+               "id=\"x\">n</note></item><item class=\"c7 B\" title=\"q\"><doc class=\"z\"><item id=\"X\" class=\"" +
+            ManyClasses() + "\"/></doc></item><note class=\"a\">m</note></doc>";
+    } else {
+        page = kMixedPage + ManyClasses() + "\">many</p>";
+    }
+    document.LoadData(url, page.data(), page.size(), false, false);
+    LogicalDocumentData& data = *document.GetData();
+    std::vector<const HtmlElement*> elements;
+    for (const HtmlElement* e = document.GetRoot(); e; e = e->NextInTree()) {
+        if (!e->IsText())
+            elements.push_back(e);
+    }
+    ASSERT_GE(elements.size(), 8u);
+    const CssMemoryScope scope(&data.memory);
+    CssStyleSheet* sheet = CssStyleSheet::Make(nullptr, nullptr);
+    if (c.xml)
+        sheet->CreateNamespaceTable();
+    const std::string text = MixedSelectorSheet(c.xml);
+    const char* position = text.data();
+    const char* end = text.data() + text.size();
+    int matched = 0;
+    const auto compare = [&](const char* stage) {
+        for (const HtmlElement* e : elements) {
+            for (int media : {1, 2}) {
+                const std::vector<const CssRule*> expected = EveryRuleTested(*sheet, *e, media);
+                matched += static_cast<int>(expected.size());
+                ASSERT_EQ(SheetAnswer(*sheet, *e, media), expected)
+                    << stage << ", element type " << e->Type() << ", media " << media;
+            }
+        }
+    };
+    if (c.piece) {
+        // Elements already matched see the rules that arrive later.
+        // Each piece ends further on; the parser leaves a cut token for the next call.
+        for (const char* stop = position; stop < end;) {
+            stop = std::min(end, stop + c.piece);
+            sheet->Parse(&data, position, stop, stop < end, false, 0);
+            ASSERT_NO_FATAL_FAILURE(compare("after a piece"));
+        }
+    } else {
+        sheet->Parse(&data, position, end, false, false, 0);
+    }
+    ASSERT_NO_FATAL_FAILURE(compare("whole"));
+    EXPECT_GT(matched, 100);
+    sheet->~CssStyleSheet();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, SheetMatching, testing::ValuesIn(kSheetCases),
+                         [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
+
+struct WinnerCase {
+    const char* name;
+    const char* sheet;
+    const char* html;  // the element carries TITLE=t
+    float width;
+};
+
+// At equal weight the declaration added first stays: the type list's rules come before the
+// universal list's, and within a list the later rule comes first, whichever bucket holds it.
+const WinnerCase kWinnerCases[] = {
+    {"later_class_wins", ".a { width: 1px } .b { width: 2px }", "<p class=\"b a\" title=t>", 2},
+    {"later_class_wins_in_any_word_order", ".b { width: 2px } .a { width: 1px }", "<p class=\"b a\" title=t>", 1},
+    {"attribute_after_class", ".a { width: 1px } *[title] { width: 3px }", "<p class=a title=t>", 3},
+    {"class_after_attribute", "*[title] { width: 3px } .a { width: 1px }", "<p class=a title=t>", 1},
+    {"same_class_in_two_cases", ".a { width: 1px } .A { width: 4px }", "<p class=\"A a\" title=t>", 4},
+    {"two_ids", "#i { width: 5px } #i { width: 6px }", "<p id=i title=t>", 6},
+    {"type_list_before_universal", "p { width: 7px } * { width: 8px }", "<p title=t>", 7},
+    {"link_rule_of_the_type_list_first", "a:link { width: 1px } :link { width: 9px }", "<a href=x title=t>", 1},
+};
+
+class CascadeWinner : public testing::TestWithParam<WinnerCase> {};
+
+TEST_P(CascadeWinner, KeepsTheFirstAddedAmongEqualWeights)
+{
+    const WinnerCase& c = GetParam();
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse(std::string("<style>") + c.sheet + "</style>" + c.html);
+    const HtmlElement* target = Target(document);
+    ASSERT_NE(target, nullptr);
+    CssMatchList list;
+    document.GetData()->GetElementProperties(target, &list, 2);
+    const CssDecl* width = nullptr;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (list.DeclAt(i)->GetProperty() == CSS_PROPERTY_WIDTH && !width)
+            width = list.DeclAt(i);
+    }
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->GetNumberValue(), c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ties, CascadeWinner, testing::ValuesIn(kWinnerCases),
+                         [](const testing::TestParamInfo<WinnerCase>& info) { return std::string(info.param.name); });
 
 TEST(CssMatchListOrder, SlotsKeepTheHeaviestFirst)
 {
