@@ -94,6 +94,9 @@ void HTMLayoutElm::Reset()
     std::string().swap(generatedContent);
     styleComputed = 0;
     ResetStyleValues(style);
+    linkRules.Clear();
+    linkRulesKept = 0;
+    stateRules = nullptr;
 }
 
 void HTMLayoutElm::ClearFloatList(bool /*finish*/)

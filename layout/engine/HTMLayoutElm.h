@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/containers/ListElement.h"
+#include "doc/css/CssMatchList.h"
 #include "layout/engine/HTMLayoutProps.h"
 
 #include <QFontMetrics>
@@ -322,6 +323,15 @@ public:
     std::string generatedContent;
     int32_t styleComputed = 0;
     HTMLayoutProps style;
+    // A link's matching declarations from its own style computation. The cascade of an element
+    // does not depend on the link state being computed (the declarations carry their pseudo
+    // classes), so the styles of the link states read these instead of matching every rule
+    // again; kept until the level's style is computed again or the level goes.
+    CssMatchList linkRules;
+    int32_t linkRulesKept = 0;
+    // While a link state's style is computed on a temporary level: the element level's kept
+    // declarations (null: the cascade runs).
+    const CssMatchList* stateRules = nullptr;
 
 private:
     bool IsReplaced(const HTMLayoutInfo& info) const;

@@ -290,6 +290,7 @@ void HTMLayoutElm::ComputeLinkStateStyle(HTMLayoutInfo& info, const HTMLayoutPro
         ResetPageProperties(temp->style);
     temp->element = element;
     temp->stateFlags = ComputingFlag(state);
+    temp->stateRules = linkRulesKept ? &linkRules : nullptr;
     if (InList())
         temp->InsertBefore(this);
     // 2. The element's link flags and decoration.

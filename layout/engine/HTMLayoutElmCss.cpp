@@ -101,16 +101,27 @@ void HTMLayoutElm::ApplyCssRules(HTMLayoutInfo& info, HTMLayoutProps& props, Css
 {
     if (!info.documentData || !element)
         return;
-    CssMatchList list;
     const int media = info.device && info.device->IsPageDevice() ? 1 : 2;
-    info.documentData->GetElementProperties(element, &list, media);
-
     const bool link = element->Type() == HE_A && element->HasAttr(ATTR_HREF);
     uint32_t marks = 0;
     bool pseudoContent = false;
     const uint32_t computing = stateFlags;
     const bool anyState = computing &
         (kComputingFirstLetter | kComputingFirstLine | kComputingBefore | kComputingAfter | kComputingLinkState);
+    // A link keeps its declarations for the styles of its link states; a link state reads them.
+    CssMatchList own;
+    const CssMatchList* matched = &own;
+    if (stateRules && (computing & kComputingLinkState)) {
+        matched = stateRules;
+    } else if (link && !anyState) {
+        linkRules.Clear();
+        info.documentData->GetElementProperties(element, &linkRules, media);
+        linkRulesKept = 1;
+        matched = &linkRules;
+    } else {
+        info.documentData->GetElementProperties(element, &own, media);
+    }
+    const CssMatchList& list = *matched;
     for (int i = 0; i < list.Count(); ++i) {
         const CssDecl* decl = list.DeclAt(i);
         const uint32_t pseudo = decl->GetPseudoMask();
@@ -160,7 +171,6 @@ void HTMLayoutElm::ApplyCssRules(HTMLayoutInfo& info, HTMLayoutProps& props, Css
         marks &= ~(kHasBeforeRules | kHasAfterRules);
     }
     stateFlags |= marks;
-    list.Clear();
 }
 
 bool HTMLayoutElm::ApplyDeclaration(HTMLayoutInfo& info, HTMLayoutProps& s, CssLengthParams& params, const CssDecl* d)

@@ -977,4 +977,73 @@ TEST(WordWidthCache, ANewFontMeasuresAgain)
     EXPECT_EQ(run.Dump(), large);
 }
 
+// The text style each link's text shows on a screen, visited or not, after a real layout: the
+// link-state styles come from the :link and :visited rules, the STYLE attribute and the
+// document's link colours as the element's own style does.
+struct LinkShownCase {
+    const char* name;
+    const char* html;
+    // "text colour decoration weight italic" per text box in tree order (colours as the boxes
+    // keep them, blue in the high byte; decoration bits 1 underline, 2 line-through, 4 overline;
+    // italic 1, upright 2); the address "seen.html" is visited.
+    std::vector<std::string> shown;
+};
+
+const LinkShownCase kLinkShownCases[] = {
+    {"rules_for_both_states",
+     "<style>a:link { color: #aa0000; font-weight: bold; text-decoration: overline }"
+     " a:visited { color: #550055; font-style: italic; text-decoration: line-through }</style>"
+     "<body><p><a href=seen.html>seen</a> <a href=new.html>new</a> <a name=n>anchor</a>",
+     {"seen 0x550055 2 7 1", "  0x000000 0 4 2", "new 0x0000AA 4 7 2", "  0x000000 0 4 2", "anchor 0x000000 0 4 2"}},
+    {"rules_for_one_state_and_a_class",
+     "<style>a.c:visited { color: #005500 } .c { font-weight: bold }</style>"
+     "<body link=#0000aa vlink=#aa00aa><p><a class=c href=seen.html>seen</a> <a class=c href=new.html>new</a>",
+     {"seen 0x005500 1 7 2", "  0x000000 0 4 2", "new 0xAA0000 1 7 2"}},
+    {"no_rules_document_colours",
+     "<body link=#00aa00 vlink=#aa00aa><p><a href=seen.html>seen</a> <a href=new.html>new</a>",
+     {"seen 0xAA00AA 1 4 2", "  0x000000 0 4 2", "new 0x00AA00 1 4 2"}},
+    {"style_attribute_over_the_states",
+     "<style>a:link { color: #aa0000 } a:visited { color: #550055 }</style>"
+     "<body><p><a href=seen.html style='color: #123456; text-decoration: none'>seen</a>"
+     " <a href=new.html style='color: #123456'>new</a>",
+     {"seen 0x563412 0 4 2", "  0x000000 0 4 2", "new 0x563412 1 4 2"}},
+};
+
+class LinkShown : public testing::TestWithParam<LinkShownCase> {};
+
+TEST_P(LinkShown, EachTextShowsTheStyleOfItsLinksState)
+{
+    const LinkShownCase& c = GetParam();
+    BlockRun run;
+    run.Feed(c.html, false);
+    for (TreeNode* n = run.Document().GetRoot(); n; n = n->Next()) {
+        const auto* e = static_cast<HtmlElement*>(n);
+        if (e->Type() == HE_A && e->GetAnchorHRef() && e->GetAnchorHRef()->GetRep()) {
+            const std::string name = e->GetAnchorHRef()->GetRep()->Name(URL_NAME_MASKED);
+            e->GetAnchorHRef()->GetRep()->SetVisitedTime(name.ends_with("/seen.html") ? 1 : 0);
+        }
+    }
+    ASSERT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    LinkStateView view;
+    std::vector<std::string> shown;
+    for (TreeNode* n = run.Info().rootBox; n; n = n->Next()) {
+        const auto* box = static_cast<const LayoutBox*>(n);
+        if (box->GetType() != LayoutBox::KindText)
+            continue;
+        BoxTextStyle style;
+        box->GetTextStyle(run.Info().rootBox, &style, &view);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "0x%06X", static_cast<unsigned>(style.colour) & 0xFFFFFF);
+        shown.push_back(std::string(box->GetTextPointer(), static_cast<size_t>(box->GetTextLength())) + ' ' + colour +
+                        ' ' + std::to_string(style.decoration) + ' ' + std::to_string(style.weightClass) + ' ' +
+                        std::to_string(style.italic));
+    }
+    EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkShown, testing::ValuesIn(kLinkShownCases),
+                         [](const testing::TestParamInfo<LinkShownCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 }  // namespace
