@@ -36,6 +36,13 @@ protected:
         WritePage("b.html", "<title>B</title><body bgcolor=\"#ccffcc\"><p>page b</p></body>\n");
         WritePage("c.html", "<title>C</title><body bgcolor=\"#ccccff\"><p>page c</p></body>\n");
         WritePage("d.html", "<title>D</title><body bgcolor=\"#ffffcc\"><p>page d</p></body>\n");
+        // A frameset page shown in a frame of another.
+        WritePage("outer.html",
+                  "<title>Outer</title><frameset cols=\"*,*\"><frame src=\"a.html\" name=\"o1\">"
+                  "<frame src=\"inner.html\" name=\"o2\"></frameset>\n");
+        WritePage("inner.html",
+                  "<title>Inner</title><frameset rows=\"*,*\"><frame src=\"b.html\" name=\"i1\">"
+                  "<frame src=\"c.html\" name=\"i2\"></frameset>\n");
     }
 
     std::string Url(const char* path) const { return Base() + "/" + path; }
@@ -186,5 +193,60 @@ TEST_F(FramesToolTest, APageShownAgainFromTheHistoryPaintsAgain)
         EXPECT_EQ(image.pixel(50, 300) & 0xffffff, qRgb(0xff, 0xcc, 0xcc) & 0xffffff) << page;
     }
 }
+
+struct TargetCase {
+    const char* name;
+    const char* page;
+    const char* frame;   // the frame whose page has the link
+    const char* target;  // empty: none
+    // What the frames show afterwards, "number:path" each ("-" for none), and the window's
+    // address.
+    const char* frames;
+    const char* window;
+};
+
+const TargetCase kTargetCases[] = {
+    {"no_target_stays_in_its_frame", "set.html", "2", "", "1:- 2:d 3:- 4:b 5:- 6:c", "set.html"},
+    {"self", "set.html", "2", "_self", "1:- 2:d 3:- 4:b 5:- 6:c", "set.html"},
+    {"another_frame_by_name", "set.html", "2", "right", "1:- 2:a 3:- 4:b 5:- 6:d", "set.html"},
+    {"a_frame_inside_a_nested_set", "set.html", "2", "top", "1:- 2:a 3:- 4:d 5:- 6:c", "set.html"},
+    {"top_replaces_the_frameset", "set.html", "2", "_Top", "", "d.html"},
+    {"parent_of_a_frame_of_the_window_is_the_window", "set.html", "4", "_parent", "", "d.html"},
+    {"parent_of_a_frame_in_a_framed_set_is_that_frame", "outer.html", "5", "_parent", "1:- 2:a 3:d", "outer.html"},
+    {"sibling_in_a_framed_set", "outer.html", "5", "i2", "1:- 2:a 3:inner 4:- 5:b 6:d", "outer.html"},
+    {"frame_of_the_top_set_from_a_framed_set", "outer.html", "5", "o1", "1:- 2:d 3:inner 4:- 5:b 6:c", "outer.html"},
+};
+
+class FramesTargetTest : public FramesToolTest, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(FramesTargetTest, ALinkInAFrameOpensInItsTarget)
+{
+    const TargetCase& c = GetParam();
+    std::vector<std::string> arguments = {"open", Url(c.page), "wait", "flink", c.frame, "d.html"};
+    if (*c.target)
+        arguments.push_back(c.target);
+    for (const char* word : {"wait", "frames", "history"})
+        arguments.push_back(word);
+    std::string frames;
+    std::string window;
+    for (const std::string& line : Run(arguments, "1 ")) {
+        const size_t url = line.rfind(" url=");
+        if (line.rfind("1 frame ", 0) == 0 && url != std::string::npos) {
+            std::string where = line.substr(url + 5);
+            if (where != "-")
+                where = where.substr(where.rfind('/') + 1, where.rfind('.') - where.rfind('/') - 1);
+            const size_t number = line.find(' ', 8);
+            frames += (frames.empty() ? "" : " ") + line.substr(8, number - 8) + ":" + where;
+        } else if (line.rfind("1 history ", 0) == 0 && url != std::string::npos) {
+            window = line.substr(line.rfind('/') + 1);
+        }
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(window, c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FramesTargetTest, ::testing::ValuesIn(kTargetCases),
+                         [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
 
 }  // namespace

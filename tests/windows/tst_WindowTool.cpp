@@ -365,6 +365,9 @@ const UsageCase kUsageCases[] = {
     {"bad_answer", {"--answer", "maybe", "wait"}},
     {"bad_size", {"--size", "800", "wait"}},
     {"bad_setting", {"--set", "NoBar=1", "wait"}},
+    {"png_without_file", {"wait", "png"}},
+    {"flink_without_address", {"flink", "2"}},
+    {"flink_without_frame_number", {"flink", "left", "a.html"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usage, WindowToolUsageTest, ::testing::ValuesIn(kUsageCases),

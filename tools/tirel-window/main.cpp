@@ -110,7 +110,8 @@ int Usage(const char* message)
                "                    [--size WxH] [--answer yes|no|cancel] [--timeout SECONDS] COMMAND...\n"
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
-               "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE\n",
+               "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
+               "          flink N URL [TARGET]\n",
                stderr);
     return 2;
 }
@@ -387,8 +388,9 @@ public:
 
 bool IsCommandWord(const std::string& word)
 {
-    for (const char* command : {"open", "link", "back", "forward", "go", "reload", "stop", "wait", "history", "new",
-                                "window", "close", "clone", "zoom", "windows", "tree", "save", "frames", "png"})
+    for (const char* command :
+         {"open",   "link",  "back",  "forward", "go",      "reload", "stop", "wait",   "history", "new",
+          "window", "close", "clone", "zoom",    "windows", "tree",   "save", "frames", "png",     "flink"})
         if (word == command)
             return true;
     return false;
@@ -490,6 +492,14 @@ int main(int argc, char** argv)
             ++k;
             // A link's target is the next word when that is no command.
             if (command == "link" && k + 1 < argc && !IsCommandWord(argv[k + 1]))
+                ++k;
+        } else if (command == "flink") {
+            if (k + 2 >= argc)
+                return Usage("missing argument of flink");
+            if (!IsNumber(argv[k + 1]))
+                return Usage("flink wants a frame number");
+            k += 2;
+            if (k + 1 < argc && !IsCommandWord(argv[k + 1]))
                 ++k;
         } else if (command == "save") {
             if (k + 1 < argc && !IsCommandWord(argv[k + 1]))
@@ -629,10 +639,30 @@ int main(int argc, char** argv)
                     ++k;
                 else if (command == "link" && ++k)
                     optional();
+                else if (command == "flink" && (k += 2))
+                    optional();
                 continue;
             }
             if (command == "open") {
                 window->OpenUrlText(argv[++k], false, 0);
+            } else if (command == "flink") {
+                // A click on a link of the page a frame shows.
+                const long long number = std::strtoll(argv[++k], nullptr, 10);
+                Document* top = window->GetCurrentDoc();
+                Document* shown = top && number >= INT_MIN && number <= INT_MAX
+                    ? top->FindFrameDocument(static_cast<int>(number))
+                    : nullptr;
+                const char* text = argv[++k];
+                const char* target = optional();
+                if (!shown) {
+                    Line(window, "no frame " + std::to_string(number));
+                    continue;
+                }
+                const Url base = shown->GetURL();
+                const Url url = registry.GetResolvedUrl(&base, text, false);
+                const char* name = target;
+                if (!url.IsEmpty())
+                    shown->HandleLinkEvent(url, &name, Document::kOnClick, false, false);
             } else if (command == "link") {
                 Document* shown = window->GetCurrentDoc();
                 const Url base = shown ? shown->GetURL() : Url();
