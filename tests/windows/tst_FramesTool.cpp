@@ -194,6 +194,32 @@ TEST_F(FramesToolTest, APageShownAgainFromTheHistoryPaintsAgain)
     }
 }
 
+TEST_F(FramesToolTest, TheFocusMovesOverTheFramesThatShowAPageAndWrapsAround)
+{
+    // The frame that names the frameset itself shows nothing and is passed over; the frames of
+    // a frameset shown in a frame take their turns.
+    struct Walk {
+        const char* page;
+        std::vector<std::string> steps;
+        std::vector<std::string> active;
+    };
+    const Walk walks[] = {
+        {"set.html", {"next", "next", "next", "next", "prev", "prev"}, {"2", "4", "6", "2", "6", "4"}},
+        {"outer.html", {"prev", "next", "next"}, {"6", "2", "5"}},
+    };
+    for (const Walk& walk : walks) {
+        std::vector<std::string> arguments = {"open", Url(walk.page), "wait"};
+        for (const std::string& step : walk.steps)
+            for (const std::string& word : {std::string("focus"), step, std::string("frames")})
+                arguments.push_back(word);
+        std::vector<std::string> active;
+        for (const std::string& line : Run(arguments, "1 frame "))
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, " active") == 0)
+                active.push_back(line.substr(8, line.find(' ', 8) - 8));
+        EXPECT_EQ(active, walk.active) << walk.page;
+    }
+}
+
 struct TargetCase {
     const char* name;
     const char* page;

@@ -368,6 +368,7 @@ const UsageCase kUsageCases[] = {
     {"png_without_file", {"wait", "png"}},
     {"flink_without_address", {"flink", "2"}},
     {"flink_without_frame_number", {"flink", "left", "a.html"}},
+    {"focus_without_direction", {"focus", "up"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usage, WindowToolUsageTest, ::testing::ValuesIn(kUsageCases),

@@ -111,7 +111,7 @@ int Usage(const char* message)
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
-               "          flink N URL [TARGET]\n",
+               "          flink N URL [TARGET], focus next|prev\n",
                stderr);
     return 2;
 }
@@ -268,7 +268,7 @@ void PrintHistory(Window& window)
 
 // One frame a line, depth first, the framesets shown in frames included: its number, the
 // frame it lies in, its kind, name, place and size in the window, borders and address.
-void PrintFrame(Window& window, FrameElement* frame, int parent)
+void PrintFrame(Window& window, FrameElement* frame, int parent, const FrameElement* active)
 {
     const char* kind = !frame->IsFrameset() ? "frame" : frame->IsRows() ? "rows" : "cols";
     std::string sides;
@@ -283,22 +283,24 @@ void PrintFrame(Window& window, FrameElement* frame, int parent)
              "," + std::to_string(frame->GetAbsY()) + " size=" + std::to_string(frame->GetWidth()) + "x" +
              std::to_string(frame->GetHeight()) + " border=" + std::to_string(frame->GetBorderWidth()) +
              (frame->HasFrameBorder() ? "" : "/off") + " sides=" + sides +
-             " url=" + (url.IsEmpty() ? std::string("-") : Address(url)));
+             " url=" + (url.IsEmpty() ? std::string("-") : Address(url)) + (frame == active ? " active" : ""));
     for (FrameElement* child = frame->FirstChildFrame(); child; child = child->NextFrame())
-        PrintFrame(window, child, frame->GetNumber());
+        PrintFrame(window, child, frame->GetNumber(), active);
     Document* shown = frame->GetCurrentDocument();
     if (shown && shown->GetKind() == kFramesDocument)
         if (FrameElement* nested = static_cast<FramesDocument*>(shown)->GetFrameTree())
-            PrintFrame(window, nested, frame->GetNumber());
+            PrintFrame(window, nested, frame->GetNumber(), active);
 }
 
 void PrintFrames(Window& window)
 {
     Line(&window, "frames");
     Document* shown = window.GetCurrentDoc();
-    if (shown && shown->GetKind() == kFramesDocument)
-        if (FrameElement* root = static_cast<FramesDocument*>(shown)->GetFrameTree())
-            PrintFrame(window, root, -1);
+    if (shown && shown->GetKind() == kFramesDocument) {
+        auto* frames = static_cast<FramesDocument*>(shown);
+        if (FrameElement* root = frames->GetFrameTree())
+            PrintFrame(window, root, -1, frames->GetActiveFrame());
+    }
     Line(&window, "end");
 }
 
@@ -389,8 +391,8 @@ public:
 bool IsCommandWord(const std::string& word)
 {
     for (const char* command :
-         {"open",   "link",  "back",  "forward", "go",      "reload", "stop", "wait",   "history", "new",
-          "window", "close", "clone", "zoom",    "windows", "tree",   "save", "frames", "png",     "flink"})
+         {"open",  "link",  "back", "forward", "go",   "reload", "stop",   "wait", "history", "new",  "window",
+          "close", "clone", "zoom", "windows", "tree", "save",   "frames", "png",  "flink",   "focus"})
         if (word == command)
             return true;
     return false;
@@ -484,11 +486,13 @@ int main(int argc, char** argv)
     for (int k = firstCommand; k < argc; ++k) {
         const std::string command = argv[k];
         if (command == "open" || command == "link" || command == "go" || command == "window" || command == "zoom" ||
-            command == "png") {
+            command == "png" || command == "focus") {
             if (k + 1 >= argc)
                 return Usage(("missing argument of " + command).c_str());
             if ((command == "go" || command == "window" || command == "zoom") && !IsNumber(argv[k + 1]))
                 return Usage((command + " wants a number").c_str());
+            if (command == "focus" && std::strcmp(argv[k + 1], "next") != 0 && std::strcmp(argv[k + 1], "prev") != 0)
+                return Usage("focus wants next or prev");
             ++k;
             // A link's target is the next word when that is no command.
             if (command == "link" && k + 1 < argc && !IsCommandWord(argv[k + 1]))
@@ -635,7 +639,7 @@ int main(int argc, char** argv)
             if (!window) {
                 // Every window was closed: the command's words are skipped.
                 Print("no window");
-                if (command == "open" || command == "go" || command == "zoom" || command == "png")
+                if (command == "open" || command == "go" || command == "zoom" || command == "png" || command == "focus")
                     ++k;
                 else if (command == "link" && ++k)
                     optional();
@@ -704,6 +708,11 @@ int main(int argc, char** argv)
                 Line(window, "zoom " + std::to_string(window->GetScale()));
             } else if (command == "tree") {
                 PrintTree(*window);
+            } else if (command == "focus") {
+                // The key that moves the keyboard focus to the next or the previous frame.
+                const bool forward = std::strcmp(argv[++k], "next") == 0;
+                if (Document* shown = window->GetCurrentDoc())
+                    shown->NextActiveFrame(forward);
             } else if (command == "frames") {
                 PrintFrames(*window);
             } else if (command == "png") {
