@@ -87,6 +87,7 @@ struct Options {
     // the two above).
     LayoutRunOptions layout;
     bool LaysOut() const { return layout.steps || layout.boxes || !layout.at.empty() || !layout.png.empty(); }
+    bool UsesScreenDevice() const { return fonts || !deviceTest.empty() || style || LaysOut(); }
 };
 
 // The device's owner in the tool: the window's zoom, and a document whose display runs the
@@ -151,11 +152,16 @@ int Run(const Options& options)
 
         OutputDevice* device = nullptr;
         ToolOwner owner(options.zoom, &device);
-        auto made = std::make_unique<OutputDevice>(&owner, 2);
-        device = made.get();
-        device->SetZoom(options.zoom);
-        device->GetViewWidget()->resize(options.width, options.height);
-        device->UpdateSize();
+        // The tool's own screen device, for the dumps that read it: --text lays the page out on
+        // a text device of its own, and a screen device would only be made, shown and painted.
+        std::unique_ptr<OutputDevice> made;
+        if (options.UsesScreenDevice()) {
+            made = std::make_unique<OutputDevice>(&owner, 2);
+            device = made.get();
+            device->SetZoom(options.zoom);
+            device->GetViewWidget()->resize(options.width, options.height);
+            device->UpdateSize();
+        }
 
         if (options.fonts) {
             const std::vector<SystemFontFamily> list = families.GetFamilies();
