@@ -556,7 +556,8 @@ SelectionPlace PlaceInSelection(const LayoutBox* box, const PaintArgs& args)
 
 // A paged device measures the text again: a text that came out wider or narrower moves the
 // boxes of its line (unless the line's width is fixed, or a preformatted run ends at a tab).
-void FitTextToPage(TextBox* box, OutputDevice* device, const char* text, int length, int* x)
+// `shown` is the text with its white space as drawn.
+void FitTextToPage(TextBox* box, OutputDevice* device, int length, const char* shown, int shownLength, int* x)
 {
     const LayoutBox* line = box->GetParentBox();
     while (line && line->GetType() != LayoutBox::KindLine)
@@ -570,7 +571,7 @@ void FitTextToPage(TextBox* box, OutputDevice* device, const char* text, int len
         if (all && !std::memchr(all, 0, static_cast<size_t>(length)) && all[length] == '\t')
             return;
     }
-    const int width = device->GetTextWidth(text, length, box->HasWhiteSpaceFlag(), collapse);
+    const int width = device->GetTextWidthRaw(shown, shownLength);
     if (width == box->GetWidth())
         return;
     const int before = box->GetX();
@@ -625,16 +626,23 @@ bool PaintTextContent(TextBox* box, const PaintArgs& args, int x, int32_t y)
     // The same Latin-1 case mapping the layout measured with.
     if (const int transform = box->GetTextTransform())
         text = TransformText(text, length, transform, box->StartsWord());
-    if (device->IsPageDevice() || device->IsPrintPreview())
-        FitTextToPage(box, device, text, length, &x);
-
     const bool convert = box->HasWhiteSpaceFlag();
     const bool collapse = box->HasFlag(LayoutBox::FlagCollapse);
+    // The white space of the whole text as it is drawn, converted once for the page's measure
+    // and the drawing (the scratch buffer holds it until the next conversion).
+    int shownLength = length;
+    const char* shown = convert || collapse ? NormalizeWhitespace(text, &shownLength, collapse) : text;
+    if (device->IsPageDevice() || device->IsPrintPreview())
+        FitTextToPage(box, device, length, shown, shownLength, &x);
+
     const int vx = x - args.viewX;
     const int vy = static_cast<int>(y - args.viewY);
-    const int shift = from > 0 ? device->GetTextWidth(text, from, convert, collapse) : 0;
-    if (to > from)
+    if (from == 0 && to == length) {
+        device->DrawString(vx, vy, shown, shownLength);
+    } else if (to > from) {
+        const int shift = from > 0 ? device->GetTextWidth(text, from, convert, collapse) : 0;
         device->DrawNormalizedString(vx + shift, vy, text + from, to - from, convert, collapse);
+    }
 
     // The selected part of the box is inverted; here the offsets are x offsets in the box.
     if (args.selectionOnly || args.hideSelection || !selection || place == SelectionPlace::Outside)

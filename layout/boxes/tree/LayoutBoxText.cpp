@@ -46,6 +46,29 @@ void TakeOwnStyle(const LayoutBox* box, BoxTextStyle* style, const LinkStateView
         style->pixelSize = static_cast<int>(style->pixelSize * 0.8);
 }
 
+// The boxes from a box up to a stop box or the root, the nearest first. The style of every
+// painted box is gathered through such a chain, so the usual depths stay in the array and only
+// deeper trees take the heap.
+class BoxChain {
+public:
+    void Push(const LayoutBox* box)
+    {
+        if (m_count < kInline)
+            m_inline[m_count] = box;
+        else
+            m_deeper.push_back(box);
+        ++m_count;
+    }
+    size_t Size() const { return m_count; }
+    const LayoutBox* At(size_t i) const { return i < kInline ? m_inline[i] : m_deeper[i - kInline]; }
+
+private:
+    static constexpr size_t kInline = 64;
+    const LayoutBox* m_inline[kInline];
+    std::vector<const LayoutBox*> m_deeper;
+    size_t m_count = 0;
+};
+
 bool IsLink(const HtmlElement* e)
 {
     return e && e->Type() == HE_A && e->GetAttrText("HREF");
@@ -112,32 +135,34 @@ const HtmlElement* LayoutBox::GetTextStyle(const LayoutBox* stop, BoxTextStyle* 
         view = &screen;
     *style = BoxTextStyle();
     // From the stop box (or the root) down to this box, so that nearer values win.
-    std::vector<const LayoutBox*> chain;
+    BoxChain chain;
     for (const LayoutBox* b = this; b; b = b->GetParentBox()) {
-        chain.push_back(b);
+        chain.Push(b);
         if (!stop || b == stop)
             break;
     }
     const HtmlElement* link = nullptr;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        TakeOwnStyle(*it, style, *view);
-        if (IsLink((*it)->GetHtmlElement()))
-            link = (*it)->GetHtmlElement();
+    for (size_t i = chain.Size(); i-- > 0;) {
+        const LayoutBox* b = chain.At(i);
+        TakeOwnStyle(b, style, *view);
+        if (IsLink(b->GetHtmlElement()))
+            link = b->GetHtmlElement();
     }
     return link;
 }
 
 void LayoutBox::ApplyTextStyle(StyleDevice& device) const
 {
-    std::vector<const LayoutBox*> chain;
+    BoxChain chain;
     for (const LayoutBox* b = this; b; b = b->GetParentBox())
-        chain.push_back(b);
+        chain.Push(b);
     LinkStateView view;
     view.screen = !device.IsPageDevice();
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    for (size_t i = chain.Size(); i-- > 0;) {
+        const LayoutBox* b = chain.At(i);
         BoxTextStyle s;
-        TakeOwnStyle(*it, &s, view);
-        if ((*it)->HasFlag(FlagReducedFont) && s.pixelSize < 0) {
+        TakeOwnStyle(b, &s, view);
+        if (b->HasFlag(FlagReducedFont) && s.pixelSize < 0) {
             const int current = device.GetFontAttributes()->GetPixelSize();
             if (current > 0)
                 s.pixelSize = static_cast<int>(current * 0.8);
