@@ -12,7 +12,7 @@
 
 #include <QFont>
 
-HTMLayoutElm::HTMLayoutElm() : fontMetrics(QFont())
+HTMLayoutElm::HTMLayoutElm()
 {
     Reset();
 }

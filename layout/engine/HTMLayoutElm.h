@@ -5,8 +5,7 @@
 #include "core/containers/ListElement.h"
 #include "doc/css/CssMatchList.h"
 #include "layout/engine/HTMLayoutProps.h"
-
-#include <QFontMetrics>
+#include "layout/engine/LevelFontMetrics.h"
 
 #include <cstdint>
 #include <string>
@@ -315,7 +314,7 @@ public:
     uint16_t displayOverride = 0;
     int32_t floatClearance = -1;
     uint32_t stateFlags = 0;
-    QFontMetrics fontMetrics;
+    LevelFontMetrics fontMetrics;
     void* counters = nullptr;
     // A :before or :after level's content text, kept with the level while it is open: the
     // run's buffer goes when the run ends, and a run that stopped after the first letter of

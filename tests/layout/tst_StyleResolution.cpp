@@ -110,6 +110,33 @@ TEST(HTMLayoutElmRecord, ResetGivesTheResetStyleValues)
     EXPECT_EQ(record.floatClearance, -1);
 }
 
+// The heights a level keeps follow its font: taking the metrics of another font (a level
+// whose font changed, or a recycled level) reads them again; the same font keeps them.
+TEST(HTMLayoutElmRecord, FontHeightsFollowTheMetricsTaken)
+{
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(10);
+    QFont large = small;
+    large.setPixelSize(40);
+    const QFontMetrics smallMetrics(small);
+    const QFontMetrics largeMetrics(large);
+    ASSERT_LT(smallMetrics.ascent(), largeMetrics.ascent());
+
+    HTMLayoutElm record;
+    for (const QFontMetrics* metrics : {&smallMetrics, &largeMetrics, &largeMetrics, &smallMetrics}) {
+        record.fontMetrics = *metrics;
+        EXPECT_EQ(record.fontMetrics.ascent(), metrics->ascent());
+        EXPECT_EQ(record.fontMetrics.descent(), metrics->descent());
+        EXPECT_EQ(record.fontMetrics.height(), metrics->height());
+        EXPECT_EQ(record.fontMetrics.maxWidth(), metrics->maxWidth());
+    }
+    // A font changed behind a copy of the metrics is another font.
+    QFont grown = small;
+    grown.setPixelSize(30);
+    record.fontMetrics = QFontMetrics(grown);
+    EXPECT_EQ(record.fontMetrics.ascent(), QFontMetrics(grown).ascent());
+}
+
 TEST(HTMLayoutElmRecord, ReleasingASharedFloatListLeavesItIntact)
 {
     auto* list = new LinkedList;
