@@ -2,12 +2,6 @@
 // A list element that is also the head of a list of children: the base of every tree.
 #include "core/containers/TreeNode.h"
 
-TreeNode* TreeNode::Parent() const
-{
-    LinkedList* list = OwnerList();
-    return list ? list->ParentNode() : nullptr;
-}
-
 TreeNode* TreeNode::FirstLeaf() const
 {
     const TreeNode* n = this;

@@ -27,7 +27,12 @@ public:
     LinkedList& Children() { return m_children; }
     const LinkedList& Children() const { return m_children; }
 
-    TreeNode* Parent() const;
+    // Inline: style matching and the tree walks ask for parents at every step.
+    TreeNode* Parent() const
+    {
+        const LinkedList* list = OwnerList();
+        return list ? list->ParentNode() : nullptr;
+    }
     TreeNode* NextSibling() const { return static_cast<TreeNode*>(NextElement()); }
     TreeNode* PrevSibling() const { return static_cast<TreeNode*>(PrevElement()); }
     TreeNode* FirstChild() const { return static_cast<TreeNode*>(m_children.First()); }

@@ -147,20 +147,24 @@ HtmlElement* HtmlElement::ConstructFromToken(LogicalDocumentData& data, int type
     element->SetType(type);
     element->SetFlag(kImplied, implied);
 
-    // The token's attributes, with APPLET's type added.
-    TokenAttribute list[kMaxTokenAttributes + 2];
+    // The token's attributes are read in place; only APPLET, whose type is added, takes a copy.
     int count = 0;
-    for (; attributes && count < kMaxTokenAttributes + 1 && attributes[count].code != 0; ++count)
-        list[count] = attributes[count];
+    while (attributes && count < kMaxTokenAttributes + 1 && attributes[count].code != 0)
+        ++count;
+    const TokenAttribute* list = attributes;
+    std::vector<TokenAttribute> appletList;
     if (type == HE_APPLET && count <= 98) {
-        TokenAttribute& extra = list[count++];
+        appletList.assign(attributes, attributes + count);
+        TokenAttribute& extra = appletList.emplace_back();
         extra.code = ATTR_TYPE;
         extra.name = "type";
         extra.nameLength = 4;
         extra.value = "application/x-java-applet";
         extra.valueLength = 25;
+        appletList.emplace_back();  // the terminating entry
+        ++count;
+        list = appletList.data();
     }
-    list[count].code = 0;
 
     int faces = 0;
     for (int i = 0; i < count; ++i)
@@ -357,17 +361,6 @@ const char* HtmlElement::GetText() const
     return IsText() && m_text ? m_text->text : nullptr;
 }
 
-const HtmlAttr* HtmlElement::FindEntry(int code) const
-{
-    if (IsText())
-        return nullptr;
-    for (int i = 0; i < m_attrCount; ++i) {
-        if (m_attrs[i].code == code)
-            return &m_attrs[i];
-    }
-    return nullptr;
-}
-
 HtmlAttr* HtmlElement::FindEntry(int code, bool scriptRegion)
 {
     if (IsText())
@@ -379,33 +372,6 @@ HtmlAttr* HtmlElement::FindEntry(int code, bool scriptRegion)
             return &m_attrs[i];
     }
     return nullptr;
-}
-
-bool HtmlElement::HasAttr(int code) const
-{
-    return FindEntry(code) != nullptr;
-}
-
-uintptr_t HtmlElement::GetAttr(int code, int type, uintptr_t fallback) const
-{
-    const HtmlAttr* entry = FindEntry(code);
-    return entry && entry->Type() == type ? entry->value : fallback;
-}
-
-int32_t HtmlElement::GetNumberAttr(int code, int32_t fallback) const
-{
-    return static_cast<int32_t>(static_cast<intptr_t>(
-        GetAttr(code, ATTR_TYPE_NUMBER, static_cast<uintptr_t>(static_cast<intptr_t>(fallback)))));
-}
-
-const char* HtmlElement::GetStringAttr(int code) const
-{
-    return reinterpret_cast<const char*>(GetAttr(code, ATTR_TYPE_STRING, 0));
-}
-
-const Url* HtmlElement::GetUrlAttr(int code) const
-{
-    return reinterpret_cast<const Url*>(GetAttr(code, ATTR_TYPE_URL, 0));
 }
 
 bool HtmlElement::GetAttrAndType(int code, int& type, uintptr_t& value) const

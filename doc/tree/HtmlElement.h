@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/containers/TreeNode.h"
+#include "doc/attr/AttrValue.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlAttr.h"
 
@@ -86,11 +87,22 @@ public:
     int AttrCount() const { return m_attrCount; }
     int ScriptPropertyCount() const { return m_scriptCount; }
     const HtmlAttr& AttrAt(int index) const { return m_attrs[index]; }
-    bool HasAttr(int code) const;
-    uintptr_t GetAttr(int code, int type, uintptr_t fallback) const;
-    int32_t GetNumberAttr(int code, int32_t fallback) const;
-    const char* GetStringAttr(int code) const;
-    const Url* GetUrlAttr(int code) const;
+    bool HasAttr(int code) const { return FindEntry(code) != nullptr; }
+    uintptr_t GetAttr(int code, int type, uintptr_t fallback) const
+    {
+        const HtmlAttr* entry = FindEntry(code);
+        return entry && entry->Type() == type ? entry->value : fallback;
+    }
+    int32_t GetNumberAttr(int code, int32_t fallback) const
+    {
+        return static_cast<int32_t>(static_cast<intptr_t>(
+            GetAttr(code, ATTR_TYPE_NUMBER, static_cast<uintptr_t>(static_cast<intptr_t>(fallback)))));
+    }
+    const char* GetStringAttr(int code) const
+    {
+        return reinterpret_cast<const char*>(GetAttr(code, ATTR_TYPE_STRING, 0));
+    }
+    const Url* GetUrlAttr(int code) const { return reinterpret_cast<const Url*>(GetAttr(code, ATTR_TYPE_URL, 0)); }
     bool GetAttrAndType(int code, int& type, uintptr_t& value) const;
     // Sets or replaces; an owned value that is replaced is freed.
     void SetAttr(LogicalDocumentData& data, int code, int type, uintptr_t value, bool owned);
@@ -322,7 +334,18 @@ private:
     bool OfType(int type) const { return Type() == type; }
     static HtmlElement* Allocate(LogicalDocumentData& data);
     HtmlAttr* FindEntry(int code, bool scriptRegion);
-    const HtmlAttr* FindEntry(int code) const;
+    // Layout and the cascade ask for attributes many times per element, most of them absent:
+    // the search is inline, and an element without entries answers at once.
+    const HtmlAttr* FindEntry(int code) const
+    {
+        if (m_attrCount <= 0 || IsText())
+            return nullptr;
+        for (const HtmlAttr *entry = m_attrs, *end = m_attrs + m_attrCount; entry != end; ++entry) {
+            if (entry->code == code)
+                return entry;
+        }
+        return nullptr;
+    }
     void GrowAttributes(bool scriptRegion);
     static void ReleaseValue(HtmlAttr& entry);
 

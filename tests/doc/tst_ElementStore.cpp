@@ -43,6 +43,33 @@ TEST_F(ElementStore, GetAttrWantsTheStoredType)
     EXPECT_FALSE(img->HasAttr(ATTR_HEIGHT));
 }
 
+TEST_F(ElementStore, RepeatedAndCaseFoldedNamesAnswerTheFirst)
+{
+    HtmlElement* root = Parse("<p ID=first id=second Class=c CLASS=d TiTlE=t>text<br>"
+                              "<applet code=A width=5></applet><applet TYPE=mine type=other code=B></applet>");
+    HtmlElement* p = root->FindFirstOfType(HE_P);
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->GetId(), "first");
+    EXPECT_STREQ(p->GetClass(), "c");
+    EXPECT_STREQ(p->GetStringAttr(ATTR_TITLE), "t");
+    EXPECT_FALSE(p->HasAttr(ATTR_ALIGN));
+    HtmlElement* text = p->FirstChildElement();
+    ASSERT_TRUE(text && text->IsText());
+    EXPECT_FALSE(text->HasAttr(ATTR_ID)) << "a text element has no attributes";
+    HtmlElement* br = root->FindFirstOfType(HE_BR);
+    ASSERT_NE(br, nullptr);
+    EXPECT_EQ(br->AttrCount(), 0);
+    EXPECT_FALSE(br->HasAttr(ATTR_CLEAR));
+    // APPLET becomes an EMBED with its type added after the token's own attributes.
+    HtmlElement* applet = root->FindFirstOfType(HE_EMBED);
+    ASSERT_NE(applet, nullptr);
+    EXPECT_STREQ(applet->GetTypeText(), "application/x-java-applet");
+    EXPECT_EQ(applet->GetWidth(), 5);
+    HtmlElement* typed = applet->NextSiblingElement();
+    ASSERT_TRUE(typed && typed->Type() == HE_EMBED);
+    EXPECT_STREQ(typed->GetTypeText(), "mine");
+}
+
 TEST_F(ElementStore, GrowingAFullFormKeepsItsScriptProperties)
 {
     HtmlElement* form = Parse("<form name=f>")->FindFirstOfType(HE_FORM);
