@@ -110,11 +110,19 @@ int ReplaceCharacterEntities(char* text, int length, bool strict)
 {
     if (!text || length <= 0)
         return 0;
-    int r = 0;
-    int w = 0;
+    // Text up to the first '&' stays where it is; after it, runs without one move as a whole.
+    const char* first = static_cast<const char*>(std::memchr(text, '&', static_cast<size_t>(length)));
+    if (!first)
+        return length;
+    int r = static_cast<int>(first - text);
+    int w = r;
     while (r < length) {
         if (text[r] != '&') {
-            text[w++] = text[r++];
+            const char* amp = static_cast<const char*>(std::memchr(text + r, '&', static_cast<size_t>(length - r)));
+            const int runEnd = amp ? static_cast<int>(amp - text) : length;
+            std::memmove(text + w, text + r, static_cast<size_t>(runEnd - r));
+            w += runEnd - r;
+            r = runEnd;
             continue;
         }
         long value = -1;

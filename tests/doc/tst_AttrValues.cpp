@@ -314,6 +314,12 @@ const ReferenceCase kReferences[] = {
     {"unknown_name", "&foo; &", false, "&foo; &"},
     {"name_too_long", "&thetasymx;", false, "&thetasymx;"},
     {"case_matters", "&Amp;", false, "&Amp;"},
+    // Text between references moves left as each reference shrinks.
+    {"no_reference", "plain text; no ampersand", false, "plain text; no ampersand"},
+    {"runs_between_references", "ab&lt;cd&gt;&gt;ef&amp", false, "ab<cd>>ef&"},
+    {"unknown_then_known", "x&zz;y&lt;z", false, "x&zz;y<z"},
+    {"reference_at_both_ends", "&lt;middle&gt;", false, "<middle>"},
+    {"bare_ampersands_around_a_reference", "& &amp; &", false, "& & &"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, CharacterReferences, testing::ValuesIn(kReferences),
