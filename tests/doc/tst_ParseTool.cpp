@@ -105,6 +105,28 @@ TEST(ParseTool, RefusesBadUsageAndUnreadableFiles)
     RunTool({"attr", "p"}, 2);
     RunTool({"tokens", "/nonexistent/file.html"}, 1);
     RunTool({"css-tokens", "/nonexistent/file.css"}, 1);
+    QTemporaryDir dir;
+    RunTool({"tokens", dir.path()}, 1);  // a directory opens but cannot be read
+}
+
+TEST(ParseTool, ReadsEmptyFilesAndFilesOfUnknownSize)
+{
+    QTemporaryDir dir;
+    EXPECT_EQ(RunTool({"tokens", WriteFile(dir, "empty.html", "")}), "");
+    // A pipe has no size: it is read in pieces to its end, longer than one piece.
+    std::string page;
+    for (int i = 0; i < 20000; ++i)
+        page += "<p>" + std::to_string(i) + "\n";
+    const std::string fromFile = RunTool({"parse", WriteFile(dir, "long.html", page)});
+    EXPECT_EQ(fromFile, "elements 20002 texts 20000\n");
+    QProcess process;
+    process.start(Tool, {"parse", "/dev/stdin"});
+    ASSERT_TRUE(process.waitForStarted());
+    process.write(page.data(), static_cast<qint64>(page.size()));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), fromFile);
 }
 
 }  // namespace

@@ -21,22 +21,57 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
+
+int ReadWholeFile(const char* path, std::string& data)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 1;
+    data.clear();
+    struct stat info {};
+    size_t filled = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        data.resize(static_cast<size_t>(info.st_size));
+    // The sized part is read in place; whatever follows (a file that grew, or one whose size
+    // is not known) through a buffer until the end.
+    char buffer[65536];
+    for (;;) {
+        const bool inPlace = filled < data.size();
+        char* to = inPlace ? data.data() + filled : buffer;
+        const size_t room = inPlace ? data.size() - filled : sizeof buffer;
+        const ssize_t n = ::read(fd, to, room);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return 2;
+        }
+        if (n == 0)
+            break;
+        if (!inPlace)
+            data.append(buffer, static_cast<size_t>(n));
+        filled += static_cast<size_t>(n);
+    }
+    data.resize(filled);
+    ::close(fd);
+    return 0;
+}
 
 std::optional<std::string> ReadToolFile(const char* tool, const char* path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read \"%s\"\n", tool, path);
-        return std::nullopt;
-    }
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    std::string data;
+    if (ReadWholeFile(path, data) != 0) {
         std::fprintf(stderr, "%s: cannot read \"%s\"\n", tool, path);
         return std::nullopt;
     }
@@ -80,6 +115,8 @@ void FeedConverted(LogicalDocument& document, const Url& url, DocumentConverter&
     };
     size_t at = 0;
     for (size_t piece : pieces) {
+        // Converted text is rarely longer than its bytes: one reservation serves the piece.
+        waiting.reserve(waiting.size() + piece + 64);
         if (xml) {
             waiting.append(data, at, piece);
         } else {

@@ -34,6 +34,9 @@ struct DocumentLoadOptions {
     int timeoutSeconds = 60;
 };
 
+// Reads the whole file into data (a regular file in one read of its size, anything else in
+// pieces). 0 when read; 1 when it cannot be opened and 2 when a read fails, with errno set.
+int ReadWholeFile(const char* path, std::string& data);
 // The file's whole contents; none, with "TOOL: cannot read "PATH"" on standard error, when it
 // cannot be read.
 std::optional<std::string> ReadToolFile(const char* tool, const char* path);

@@ -22,8 +22,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -61,11 +59,10 @@ int LoadRenderDocument(const std::string& address, int timeoutSeconds, Prefs& pr
     };
     std::string data;
     if (!IsAddress(address)) {
-        std::ifstream in(address, std::ios::binary);
-        if (!in)
+        const int read = ReadWholeFile(address.c_str(), data);
+        if (read == 1)
             return failed(std::strerror(errno));
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
+        if (read != 0)
             return failed("the file cannot be read");
     }
     // The user's style sheet, as the program reads it.
