@@ -66,18 +66,18 @@ void UrlRecord::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
 
 UrlAnchor* UrlRecord::FindOrAddAnchor(const char* name)
 {
-    const std::string key = name ? name : "";
+    const std::string_view key = name ? name : "";
     if (!m_anchors)
-        m_anchors.reset(new (std::nothrow) std::map<std::string, UrlAnchor*>());
+        m_anchors.reset(new (std::nothrow) AnchorMap());
     UrlAnchor* anchor = nullptr;
     if (m_anchors) {
-        auto it = m_anchors->find(key);
-        if (it != m_anchors->end()) {
+        auto it = m_anchors->lower_bound(key);
+        if (it != m_anchors->end() && it->first == key) {
             anchor = it->second;
         } else {
-            anchor = new (std::nothrow) UrlAnchor(key.c_str());
+            anchor = new (std::nothrow) UrlAnchor(name ? name : "");
             if (anchor)
-                m_anchors->emplace(key, anchor);
+                m_anchors->emplace_hint(it, std::string(key), anchor);
         }
     }
     if (!anchor)
@@ -90,7 +90,7 @@ void UrlRecord::RemoveAnchor(UrlAnchor* anchor)
 {
     if (!m_anchors || !anchor || UrlAnchor::IsEmpty(anchor))
         return;
-    auto it = m_anchors->find(anchor->Name());
+    auto it = m_anchors->find(std::string_view(anchor->Name()));
     if (it != m_anchors->end() && it->second == anchor) {
         m_anchors->erase(it);
         delete anchor;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CacheDirTable;
@@ -231,7 +232,9 @@ private:
     uint8_t m_loadFlags = 0;      // bit 0 reload
     int32_t m_users = 0;
     UrlLoadState* m_loadState = nullptr;
-    std::unique_ptr<std::map<std::string, UrlAnchor*>> m_anchors;
+    // Found by a name's view, so that no look-up copies the name.
+    using AnchorMap = std::map<std::string, UrlAnchor*, std::less<>>;
+    std::unique_ptr<AnchorMap> m_anchors;
     bool m_dying = false;            // in the destructor: the tables are left alone
     bool m_droppedTableRef = false;  // the loaded table let go of a unique record
 

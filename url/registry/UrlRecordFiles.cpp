@@ -64,7 +64,7 @@ UrlRecord* UrlRecord::ReadRecord(RecordField& field, CacheDirTable* table)
             continue;
         }
         if (!record->m_anchors)
-            record->m_anchors.reset(new (std::nothrow) std::map<std::string, UrlAnchor*>());
+            record->m_anchors.reset(new (std::nothrow) UrlRecord::AnchorMap());
         if (!record->m_anchors || !record->m_anchors->emplace(anchor->Name(), anchor).second)
             delete anchor;
     }

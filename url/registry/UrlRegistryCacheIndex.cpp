@@ -170,7 +170,7 @@ void UrlRegistry::FileReadRecord(UrlRecord* record, bool loaded)
     if (record->m_anchors) {
         for (auto& [name, anchor] : *record->m_anchors) {
             if (!same->m_anchors)
-                same->m_anchors = std::make_unique<std::map<std::string, UrlAnchor*>>();
+                same->m_anchors = std::make_unique<UrlRecord::AnchorMap>();
             if (same->m_anchors->emplace(name, anchor).second)
                 anchor = nullptr;
         }
