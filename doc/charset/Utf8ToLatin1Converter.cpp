@@ -4,6 +4,9 @@
 
 #include "doc/charset/CharsetNames.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // The range the second byte of a sequence must be in, so that no overlong form, surrogate
@@ -24,6 +27,21 @@ bool IsAllowedSecondByte(unsigned char lead, unsigned char byte)
     }
 }
 
+// The number of ASCII bytes at the start of the span, read eight at a time.
+size_t AsciiRun(const char* p, size_t n)
+{
+    size_t run = 0;
+    for (; run + 8 <= n; run += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + run, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (run < n && static_cast<unsigned char>(p[run]) < 0x80)
+        ++run;
+    return run;
+}
+
 }  // namespace
 
 size_t Utf8ToLatin1Converter::Convert(const char* input, size_t length, char* output, size_t capacity, size_t& consumed)
@@ -31,6 +49,16 @@ size_t Utf8ToLatin1Converter::Convert(const char* input, size_t length, char* ou
     size_t used = 0;
     size_t written = 0;
     while (used < length && written < capacity) {
+        if (!m_have) {
+            // Most of a page is ASCII, which is copied as it is.
+            const size_t room = std::min(length - used, capacity - written);
+            const size_t run = AsciiRun(input + used, room);
+            std::memcpy(output + written, input + used, run);
+            used += run;
+            written += run;
+            if (used == length || written == capacity)
+                break;
+        }
         const unsigned char byte = static_cast<unsigned char>(input[used]);
         if (m_have) {
             const bool continues = (byte & 0xC0) == 0x80;

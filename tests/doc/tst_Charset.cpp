@@ -177,6 +177,18 @@ const Utf8Case kUtf8Cases[] = {
     {"above_unicode", "\xf4\x90\x80\x80"sv, "\x81\x81\x81\x81"sv},
     {"invalid_bytes", "\xfe\xff"sv, "\x81\x81"sv},
     {"cut_at_the_end", "a\xe2\x82"sv, "a\x81"sv},
+    // ASCII is copied in runs: sequences before, inside and after runs longer than a word.
+    {"long_ascii_runs_around_sequences", "abcdefghijk\xc3\xa9lmnopqrstuvw\xe2\x82\xacxyz0123456789\xc3"sv,
+     "abcdefghijk\xe9lmnopqrstuvw\x80xyz0123456789\x81"sv},
+    {"sequence_at_each_word_offset",
+     "1234567\xc3\xa9"
+     "123456\xc3\xa9"
+     "12345\xc3\xa9\x80"
+     "abcdefgh"sv,
+     "1234567\xe9"
+     "123456\xe9"
+     "12345\xe9\x81"
+     "abcdefgh"sv},
 };
 
 class Utf8Conversion : public ::testing::TestWithParam<Utf8Case> {};
@@ -206,6 +218,16 @@ TEST(Utf8Conversion, OutputRoomLimitsWhatIsTaken)
     EXPECT_EQ(converter.Convert(input.data(), input.size(), out, sizeof out, taken), 2u);
     EXPECT_EQ(taken, 4u);
     EXPECT_EQ(std::string(out, 2), "\xe9\xe9");
+    // A run of ASCII stops where the room ends, and the rest comes with the next call.
+    Utf8ToLatin1Converter ascii;
+    const std::string_view text = "0123456789abcdefghij\xc3\xa9"sv;
+    char room[13];
+    EXPECT_EQ(ascii.Convert(text.data(), text.size(), room, sizeof room, taken), 13u);
+    EXPECT_EQ(taken, 13u);
+    EXPECT_EQ(std::string(room, 13), "0123456789abc");
+    EXPECT_EQ(ascii.Convert(text.data() + 13, text.size() - 13, room, sizeof room, taken), 8u);
+    EXPECT_EQ(taken, text.size() - 13);
+    EXPECT_EQ(std::string(room, 8), "defghij\xe9");
 }
 
 struct IconvCase {
