@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -157,6 +158,25 @@ TEST_F(UrlTest, FragmentsAreSharedCountedAndOrdered)
     }
     EXPECT_EQ(record->AnchorCount(), 0);
     EXPECT_FALSE(record->HasHistory());
+}
+
+TEST_F(UrlTest, FragmentsKeepTheirOwnNamesWhenTheCallersTextChanges)
+{
+    const Url page = registry->GetUrl("http://h/p");
+    UrlRecord* record = page.GetRep();
+    char text[8] = "one";
+    const Url one(page, text);
+    std::strcpy(text, "two");
+    const Url two(page, text);
+    std::strcpy(text, "xyz");
+    const Url again(page, "one");
+    EXPECT_EQ(again.GetAnchor(), one.GetAnchor());
+    EXPECT_NE(two.GetAnchor(), one.GetAnchor());
+    EXPECT_EQ(Url(page, "two").GetAnchor(), two.GetAnchor());
+    std::vector<std::string> names;
+    for (UrlAnchor* a : record->Anchors())
+        names.push_back(a->Name());
+    EXPECT_EQ(names, (std::vector<std::string> {"one", "two"}));
 }
 
 TEST_F(UrlTest, VisitedFragmentsOutliveTheirUrlsUntilTheyExpire)

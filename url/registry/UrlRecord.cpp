@@ -77,7 +77,7 @@ UrlAnchor* UrlRecord::FindOrAddAnchor(const char* name)
         } else {
             anchor = new (std::nothrow) UrlAnchor(name ? name : "");
             if (anchor)
-                m_anchors->emplace_hint(it, std::string(key), anchor);
+                m_anchors->emplace_hint(it, std::string_view(anchor->Name()), anchor);
         }
     }
     if (!anchor)

@@ -232,8 +232,9 @@ private:
     uint8_t m_loadFlags = 0;      // bit 0 reload
     int32_t m_users = 0;
     UrlLoadState* m_loadState = nullptr;
-    // Found by a name's view, so that no look-up copies the name.
-    using AnchorMap = std::map<std::string, UrlAnchor*, std::less<>>;
+    // Keyed by a view of the anchor's own name, which lives as long as the anchor: neither a
+    // look-up nor a new anchor copies the name again.
+    using AnchorMap = std::map<std::string_view, UrlAnchor*>;
     std::unique_ptr<AnchorMap> m_anchors;
     bool m_dying = false;            // in the destructor: the tables are left alone
     bool m_droppedTableRef = false;  // the loaded table let go of a unique record
