@@ -996,6 +996,24 @@ void OutputDevice::ClearRect(int left, int top, int right, int bottom)
     m_painter->fillRect(QRect(Scale(left), Scale(top), Scale(w), Scale(h)), ToQColor(BackgroundColour()));
 }
 
+void OutputDevice::FillFrameGap(int x, int y, bool rotated)
+{
+    int width = 0, height = 0;
+    if (!IsPrintPreview() || !m_owner->GetPreviewPageSize(&width, &height) || width <= 0 || height <= 0)
+        return;
+    if (rotated)
+        std::swap(width, height);
+    FillRectWith(Pack(0xFF, 0xFF, 0xFF) | kColourSet, x, y, x + width - 1, y + height - 1);
+}
+
+void OutputDevice::FillRectWith(int32_t colour, int left, int top, int right, int bottom)
+{
+    if (!m_painter || right < left || bottom < top)
+        return;
+    const int64_t w = int64_t {right} - left + 1, h = int64_t {bottom} - top + 1;
+    m_painter->fillRect(QRect(Scale(left), Scale(top), Scale(w), Scale(h)), ToQColor(colour));
+}
+
 // ---- native widget metrics
 
 QWidget* OutputDevice::MakeMetricsParent()

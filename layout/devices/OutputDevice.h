@@ -168,6 +168,11 @@ public:
     Window* GetWindow() const;
     // The owner's window shows a print preview (false without an owner).
     bool IsPrintPreview() const;
+    // In print preview: a white sheet of the preview's page size at (x, y), width and height
+    // exchanged when rotated; the background colour stays. Nothing outside print preview.
+    void FillFrameGap(int x, int y, bool rotated);
+    // Fills the rectangle (inclusive edges) with the colour; the background colour stays.
+    void FillRectWith(int32_t colour, int left, int top, int right, int bottom);
     // The owner's element under the mouse (null without an owner).
     const HtmlElement* GetHoverElement() const;
     // The painter of the paint under way (translated to contents pixels), or null.

@@ -28,6 +28,8 @@ public:
     virtual Window* GetOwnerWindow() const { return nullptr; }
     // The owning window shows its document as a print preview (links then show as on paper).
     virtual bool IsPrintPreview() const { return false; }
+    // The size of a sheet of the print preview (the print device's page), false without one.
+    virtual bool GetPreviewPageSize(int* /*width*/, int* /*height*/) const { return false; }
     // The element of the current document under the mouse (null: none), for hover styles.
     virtual const HtmlElement* GetHoverElement() const { return nullptr; }
 

@@ -20,6 +20,7 @@ HTMLayoutElm::HTMLayoutElm()
 HTMLayoutElm::~HTMLayoutElm()
 {
     ClearFloatList(false);
+    ClearPageList();
     delete static_cast<CounterList*>(counters);
 }
 
@@ -93,6 +94,7 @@ void HTMLayoutElm::Reset()
     counters = nullptr;
     std::string().swap(generatedContent);
     styleComputed = 0;
+    ClearPageList();
     ResetStyleValues(style);
     linkRules.Clear();
     linkRulesKept = 0;
@@ -342,7 +344,7 @@ LayoutBox* HTMLayoutElm::GetContainingBox(const HTMLayoutInfo& info) const
             return level->box;
         }
     }
-    return info.rootBox;
+    return info.ContentRoot();
 }
 
 int HTMLayoutElm::GetAvailableWidth(const HTMLayoutInfo& info) const

@@ -269,6 +269,30 @@ public:
     // The first-letter level is done; its parent lays the text out again without the letter.
     void EndFirstLetter(const HTMLayoutInfo& info);
 
+    // Paged layout (HTMLayoutElmPages.cpp). A new page in `container` (the page set; null: a
+    // new page set becomes the run's root box) with `content` as its content box: the sheet
+    // takes the view's size, turned or resized by the @page rules of the page name, the content
+    // box the device's printable size at its page offsets, with the rules' margins as paddings.
+    LayoutBox* NewPageBox(HTMLayoutInfo& info, LayoutBox* container, LayoutBox* content, const char* pageName);
+    // Ends the current page for this level and its ancestors and goes on on a new page: each
+    // block either continues there in a new box (its old one keeps its place on the old page),
+    // moves there whole, or, for orphans, is laid out again from its start there (this level
+    // and the levels below are then stopped and done). `first` is false for the ancestors'
+    // calls; `always` moves nothing whole (a forced break).
+    void BreakPage(HTMLayoutInfo& info, const char* pageName, bool first, bool always);
+    // The level's box on that page (from its page list), else its current box.
+    LayoutBox* GetPageBox(int page) const;
+    // Closes the boxes the level left on earlier pages, each on its own page, after moving the
+    // lines widows ask for onto the last page.
+    void ClosePageList(HTMLayoutInfo& info);
+    // Empties and deletes the page list.
+    void ClearPageList();
+    // Whether the current page holds content before anything laid out now.
+    static bool PageHasContent(const HTMLayoutInfo& info);
+    // The header and footer lines of a page (with the page header preference).
+    static void LayOutPageHeader(HTMLayoutInfo& info, LayoutBox* content);
+    static void AddHeaderText(HTMLayoutInfo& info, LayoutBox* line, const char* text, bool right);
+
     // Restyling the open elements an end marker closed early (HTMLayoutElmRestyle.cpp).
     void RestyleAncestors(HTMLayoutInfo& info);
     void RebuildBox(HTMLayoutInfo& info, LayoutBox* parentBox);
@@ -321,6 +345,8 @@ public:
     // the content lays the rest out in a later run.
     std::string generatedContent;
     int32_t styleComputed = 0;
+    // Paged layout: the level's boxes by page (PageListEntry), made on its first continuation.
+    LinkedList* pageList = nullptr;
     HTMLayoutProps style;
     // A link's matching declarations from its own style computation. The cascade of an element
     // does not depend on the link state being computed (the declarations carry their pseudo

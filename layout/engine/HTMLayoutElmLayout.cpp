@@ -9,6 +9,7 @@
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/PageListEntry.h"
 #include "doc/css/CssDecl.h"
 #include "url/registry/UrlRegistry.h"
 #include "url/registry/Url.h"
@@ -18,6 +19,9 @@
 
 namespace {
 
+constexpr int kPageBreakAuto = 12;
+constexpr int kPageBreakAvoid = 38;
+constexpr int kPageBreakAlways = 39;
 constexpr int kDisplayTable = 53;
 constexpr int kDisplayInlineTable = 54;
 constexpr int kDisplayListItem = 50;
@@ -175,10 +179,11 @@ bool IsPageElement(const HtmlElement* element)
 // root box when the background moved.
 LayoutBox* MovePageBackground(const HTMLayoutElm& level, HTMLayoutInfo& info, LayoutProperties* p)
 {
-    if (!info.pageBackgroundPending || !info.rootBox || !IsPageElement(level.element))
+    LayoutBox* rootBox = info.ContentRoot();
+    if (!info.pageBackgroundPending || !rootBox || !IsPageElement(level.element))
         return nullptr;
     BoxBackground* background = p->style ? p->style->Background() : nullptr;
-    BoxStyle* root = info.rootBox->GetStyle();
+    BoxStyle* root = rootBox->GetStyle();
     if (!background || !root || !root->main)
         return nullptr;
     for (const HTMLayoutElm* up = level.Parent(); up; up = up->Parent()) {
@@ -190,7 +195,7 @@ LayoutBox* MovePageBackground(const HTMLayoutElm& level, HTMLayoutInfo& info, La
     root->main->background = background;
     p->style->main->background = nullptr;
     info.pageBackgroundPending = 0;
-    return info.rootBox;
+    return rootBox;
 }
 
 // Floats, tables, rules and blocks of atomic content must not overlap floats.
@@ -205,6 +210,13 @@ bool AvoidsFloats(const HTMLayoutElm& level)
 
 // Where a box made now in `box` starts: below its last closed child in the flow (an open line
 // does not count: a float made beside it stands at its top), else at the top insets.
+int32_t FirstContentY(const LayoutBox* box)
+{
+    int top = 0, left = 0, right = 0, bottom = 0;
+    box->GetInsets(&top, &left, &right, &bottom);
+    return top;
+}
+
 int32_t NextPlacedY(const LayoutBox* box)
 {
     const LayoutBox* previous = box->GetLastChildBox();
@@ -354,6 +366,15 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         return;
     if (!container)
         container = GetContainingBox(info);
+    // Paged: a container whose content reaches the page bottom goes on on the next page first.
+    if (info.paged && Parent() && container && !floats && !absolute && !pageList &&
+        container->GetNextY() > FirstContentY(container) &&
+        container->GetAbsY() + container->GetNextY() >= info.pageBottom) {
+        Parent()->BreakPage(info, style.page, true, false);
+        if (stopped)
+            return;
+        container = GetContainingBox(info);
+    }
     int left = 0, right = 0, offsetLeft = 0;
     bool given = false;
     int outer = ComputeWidth(info, container, &left, &right, &given, &offsetLeft);
@@ -478,8 +499,15 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         if (background && (background->colour != -1 || background->image > 0 || s.backgroundImage))
             made->SetFlag(LayoutBox::FlagCollapse, true);
     }
-    if (s.display == kDisplayListItem)
+    // A list item's marker comes with its first box only.
+    if (s.display == kDisplayListItem && !pageList)
         LayOutListMarker(info);
+    if (pageList) {
+        auto* entry = new PageListEntry();
+        entry->page = info.pageIndex;
+        entry->box = made;
+        entry->AppendTo(pageList);
+    }
 }
 
 void HTMLayoutElm::LoadBoxBackground(HTMLayoutInfo& info, LayoutBox* target)
@@ -529,6 +557,18 @@ void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
             else if (!hidden)
                 LayOutInlineBox(info, nullptr);
         } else {
+            // A forced break before the element ends the page its parent is on (once per
+            // element: the element is laid out again after the break).
+            const int before = style.pageBreakBefore;
+            if (info.paged && Parent() && before != kPageBreakAuto && before != kPageBreakAvoid && before > 0 &&
+                info.breakElement != element && PageHasContent(info)) {
+                info.breakElement = element;
+                if (lineBox && !lineBox->IsClosed())
+                    CloseLine(info, true);
+                Parent()->BreakPage(info, style.page, true, before == kPageBreakAlways);
+                if (stopped)
+                    return;
+            }
             LayOutBlockBox(info);
         }
     }
@@ -597,7 +637,14 @@ void HTMLayoutElm::CloseBox(HTMLayoutInfo& info)
     }
     if (IsBlockLevel() && lineBox && !lineBox->IsClosed())
         CloseLine(info, true);
+    if (info.paged && pageList)
+        ClosePageList(info);
     box->Close();
     if (box->IsOutOfFlow() && style.position != 3)
         PlaceFloat(info);
+    // A forced break after the element ends the page its parent is on.
+    const int after = style.pageBreakAfter;
+    if (info.paged && parent && after != kPageBreakAuto && after != kPageBreakAvoid && after > 0 &&
+        PageHasContent(info))
+        parent->BreakPage(info, parent->style.page, true, after == kPageBreakAlways);
 }

@@ -198,8 +198,13 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         if (answer && answer != lineBox && answer->GetType() == LayoutBox::KindLine)
             splitLine = answer;
     }
-    if (lineBox && !lineBox->IsClosed())
+    LayoutBox* closedLine = nullptr;
+    if (lineBox && !lineBox->IsClosed()) {
+        // A line without content is dropped by closing it, unless it is kept.
+        if (lineBox->HasFlag(LineBox::FlagKeptLine) || HoldsContent(lineBox))
+            closedLine = lineBox;
         result = CloseLine(info, false);
+    }
     HTMLayoutElm* block = this;
     while (block && (block->hidden || !block->box || block->box->GetType() != LayoutBox::KindBlock))
         block = block->Parent();
@@ -218,6 +223,24 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         }
         block->ResetToBlock();
         return result;
+    }
+    // 5. Paged: when the next line would pass the page bottom, the block goes on on the next page.
+    if (info.paged && block->box->GetFirstChildBox()) {
+        int32_t bottom = 0;
+        if (closedLine && closedLine->GetParentBox())
+            bottom = closedLine->GetAbsY() + closedLine->GetHeight();
+        else
+            bottom = block->box->GetAbsY() + block->box->GetNextY();
+        if (bottom + block->lineHeight > info.pageBottom) {
+            block->BreakPage(info, block->style.page, true, false);
+            if (block->stopped || stopped) {
+                if (splitLine) {
+                    LayoutBox::ReleaseSubtreeProperties(splitLine);
+                    delete splitLine;
+                }
+                return result;
+            }
+        }
     }
     LayoutBox* container = block->box;
     int width = container->GetFreeWidth();

@@ -32,14 +32,14 @@ LayoutBox* HTMLayoutElm::GetRelativeOffsetBox(const HTMLayoutInfo& info, int* to
         if (s.position == kPositionStatic)
             continue;
         if (s.zIndex != HTMLayoutProps::kUnsetLength)
-            return level->box ? level->box : info.rootBox;
+            return level->box ? level->box : info.ContentRoot();
         // A positioned level without a z-index moved its content by its offsets.
         if (top && IsSet(s.top))
             *top += s.top;
         if (left && IsSet(s.left))
             *left += s.left;
     }
-    return info.rootBox;
+    return info.ContentRoot();
 }
 
 LayoutBox* HTMLayoutElm::GetFlowBox(const HTMLayoutInfo& info) const
@@ -48,7 +48,7 @@ LayoutBox* HTMLayoutElm::GetFlowBox(const HTMLayoutInfo& info) const
         if (level->box && level->box->GetType() != LayoutBox::KindWrapper)
             return level->box;
     }
-    return info.rootBox;
+    return info.ContentRoot();
 }
 
 void HTMLayoutElm::GetStaticPosition(const HTMLayoutInfo& info, const LayoutBox* container, int* x, int32_t* y) const

@@ -4,9 +4,12 @@
 
 #include "doc/css/CssNames.h"
 #include "doc/css/CssTokenizer.h"
+#include "layout/boxes/block/PageBox.h"
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/engine/CounterList.h"
 #include "layout/engine/HTMLayoutElm.h"
+#include "layout/properties/LayoutProperties.h"
+#include "layout/style/StyleDevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -137,4 +140,66 @@ void HTMLayoutInfo::AppendCounterText(const HTMLayoutElm* record, int kind, cons
         text += GetListMarkerText(values[i], read.style, nullptr);
     }
     AppendGeneratedText(text.data(), text.size());
+}
+
+// ---------------------------------------------------------------------------------------
+// Pages
+
+LayoutBox* HTMLayoutInfo::ContentRoot() const
+{
+    if (paged && pageBox) {
+        if (LayoutBox* content = static_cast<const PageBox*>(pageBox)->GetContentBox())
+            return content;
+    }
+    return rootBox;
+}
+
+void HTMLayoutInfo::UpdatePageBottom()
+{
+    auto* page = static_cast<PageBox*>(pageBox);
+    LayoutBox* content = page ? page->GetContentBox() : nullptr;
+    if (!content)
+        return;
+    int32_t padding = 0;
+    if (const LayoutProperties* p = content->GetLayoutProperties())
+        padding = p->paddingBottom;
+    pageBottom = content->GetAbsY() + page->GetContentHeight() - padding;
+}
+
+void HTMLayoutInfo::SetPage(int index)
+{
+    LayoutBox* page = pageBox;
+    while (page && pageIndex > index) {
+        page = page->GetPrevBox();
+        --pageIndex;
+    }
+    while (page && pageIndex < index) {
+        LayoutBox* next = page->GetNextBox();
+        if (!next)
+            break;
+        page = next;
+        ++pageIndex;
+    }
+    pageBox = page;
+    pageIndex = index;
+    UpdatePageBottom();
+    if (pageBox && device && device->IsPageDevice()) {
+        const bool viewLandscape = viewWidth > viewHeight;
+        const bool pageLandscape = pageBox->GetWidth() > pageBox->GetHeight();
+        if (viewLandscape != pageLandscape)
+            std::swap(viewWidth, viewHeight);
+    }
+}
+
+void HTMLayoutInfo::FitPage(LayoutBox* pageIn)
+{
+    auto* page = static_cast<PageBox*>(pageIn);
+    LayoutBox* content = page ? page->GetContentBox() : nullptr;
+    if (!content)
+        return;
+    const int32_t height = page->GetContentHeight();
+    if (content->GetHeight() < height)
+        content->SetHeight(height);
+    else if (content->GetHeight() > height)
+        content->ClipToSize(height, content->GetWidth());
 }

@@ -47,11 +47,18 @@ struct HTMLayoutInfo {
     int32_t viewHeight = 0;
     char* generatedText = nullptr;
     uint32_t generatedTextCapacity = 0;
+    // Paged layout (the print copy): the current page's index (0 while the first page is
+    // built), its box in the page set, and the lowest y its content may reach (absolute);
+    // pageHeader puts a header and a footer line on each page.
     int32_t paged = 0;
     int32_t pageBottom = 0;
     int32_t pageIndex = 0;
     LayoutBox* pageBox = nullptr;
     const HtmlElement* breakElement = nullptr;
+    int32_t pageHeader = 0;
+    // The title and address the page header and footer show (not owned; may be null).
+    const char* pageTitle = nullptr;
+    const char* pageUrl = nullptr;
     // Levels taken out of the stack during the run (an ended :first-line level): callers up
     // the call chain may still read them, so the driver releases them when the run ends. Null
     // outside a run: such a level is released at once.
@@ -63,6 +70,20 @@ struct HTMLayoutInfo {
     int cssMode = 0;
     int32_t documentTextColour = -1;
     PseudoElements pseudo;
+
+    // The box the root level's boxes go into: the content box of the current page in paged
+    // layout, else the root box.
+    LayoutBox* ContentRoot() const;
+    // The page bottom of the current page: the content box's absolute top plus its height,
+    // less its bottom padding (the page margin).
+    void UpdatePageBottom();
+    // Moves the current page to the page of that index (1 is the first) and updates the page
+    // bottom; on a page device a page whose orientation differs from the view's swaps the
+    // view's width and height.
+    void SetPage(int index);
+    // The page's content box takes the page's content height: a lower one grows to it, a taller
+    // one is clipped to it.
+    void FitPage(LayoutBox* page);
 
     // The generated-text buffer: emptied for each pseudo element's content, appended to item
     // by item (made with 256 bytes on first use, growing by what is missing plus 256). The run

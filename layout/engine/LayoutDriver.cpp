@@ -44,6 +44,13 @@ HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutIn
     info.rootBox = new BlockBox(nullptr, nullptr, true, &geometry, properties, false, true);
     LayoutProperties::Release(properties);
     level->AppendTo(&stack);
+    // Paged: the root box is the first page's content, and the page set becomes the root.
+    if (info.paged) {
+        ResetPageProperties(level->style);
+        info.pageIndex = 0;
+        info.pageBox = level->NewPageBox(info, nullptr, info.rootBox, nullptr);
+        info.SetPage(1);
+    }
     // The root element's box of the old layout.
     if (info.oldRootBox)
         level->oldBox = info.oldRootBox->GetFirstChildBox();
@@ -53,12 +60,26 @@ HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutIn
     return level;
 }
 
+// A later paged run goes on on the last page made.
+void ResumePages(HTMLayoutInfo& info)
+{
+    int count = 0;
+    for (LayoutBox* c = info.rootBox->GetFirstChildBox(); c; c = c->GetNextBox()) {
+        info.pageBox = c;
+        ++count;
+    }
+    info.pageIndex = count;
+    info.SetPage(count);
+}
+
 // The child level over the parent's child cursor, taking the parent's line and float state.
-HTMLayoutElm* Descend(HTMLayoutElm* parent)
+HTMLayoutElm* Descend(HTMLayoutElm* parent, const HTMLayoutInfo& info)
 {
     if (HTMLayoutElm* child = Child(parent))
         return child;
     HTMLayoutElm* child = HTMLayoutElm::New();
+    if (info.paged)
+        ResetPageProperties(child->style);
     child->element = parent->childCursor;
     child->TakeParentState(parent);
     child->InsertAfter(parent);
@@ -167,6 +188,8 @@ void FitOpenBoxes(LinkedList& stack, HTMLayoutInfo& info)
         if (level->box && !level->box->IsClosed() && !level->hidden && (!parent || parent->box != level->box))
             level->box->FitToContent(false, true);
     }
+    if (LayoutBox* content = info.ContentRoot(); content && content != info.rootBox)
+        content->FitToContent(false, true);
     if (info.rootBox)
         info.rootBox->FitToContent(false, true);
 }
@@ -174,11 +197,18 @@ void FitOpenBoxes(LinkedList& stack, HTMLayoutInfo& info)
 // The root box closes; it never becomes narrower than it was, and takes its bounds.
 void FinishRootBox(HTMLayoutInfo& info)
 {
-    LayoutBox* root = info.rootBox;
+    LayoutBox* root = info.ContentRoot();
     if (!root)
         return;
     const int width = root->GetWidth();
+    // A page's content box keeps its place at the page offsets.
+    const int x = root->GetX();
+    const int32_t y = root->GetY();
     root->Close();
+    if (root != info.rootBox) {
+        root->SetX(x);
+        root->SetY(y);
+    }
     if (root->GetWidth() < width)
         root->SetWidth(width);
     int x0 = 0, x1 = 0;
@@ -188,6 +218,17 @@ void FinishRootBox(HTMLayoutInfo& info)
         root->SetWidth(x1 - root->GetX());
     if (y1 - root->GetY() > root->GetHeight())
         root->SetHeight(y1 - root->GetY());
+    // Paged: the last page gets its size and its header, and the page set a margin.
+    if (info.paged && info.pageBox && info.rootBox != root) {
+        if (!info.pageBox->IsClosed())
+            info.pageBox->Close();
+        info.FitPage(info.pageBox);
+        HTMLayoutElm::LayOutPageHeader(info, root);
+        LayoutBox* pages = info.rootBox;
+        pages->Close();
+        pages->SetWidth(pages->GetWidth() + 10);
+        pages->SetHeight(pages->GetHeight() + 10);
+    }
 }
 
 }  // namespace
@@ -205,6 +246,8 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
         info.pseudo = SharedPseudoElements();
     if (!level)
         level = StartRun(document, stack, info);
+    else if (info.paged && info.rootBox && !info.pageBox && info.rootBox->GetType() == LayoutBox::KindPageSet)
+        ResumePages(info);
     const LogicalDocumentData* data = document.GetData();
     if (data->styleSheetsLoading > 0)
         return LAYOUT_WAIT_FOR_STYLES;
@@ -269,7 +312,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             if (!level->childCursor && !level->atomic)
                 TakeAfterElement(level, info);
             if (level->childCursor) {
-                level = Descend(level);
+                level = Descend(level, info);
                 continue;
             }
             if (level->atomic && !level->contentDone) {

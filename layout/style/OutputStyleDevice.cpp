@@ -3,6 +3,7 @@
 #include "layout/style/OutputStyleDevice.h"
 
 #include "layout/devices/OutputDevice.h"
+#include "layout/devices/PageDevice.h"
 
 OutputStyleDevice::~OutputStyleDevice() = default;
 
@@ -65,6 +66,18 @@ bool OutputStyleDevice::IsPageDevice() const
 bool OutputStyleDevice::IsPrintPreview() const
 {
     return m_device.IsPrintPreview();
+}
+
+bool OutputStyleDevice::GetPageGeometry(int* contentWidth, int* contentHeight, int* left, int* top) const
+{
+    const auto* page = m_device.IsPageDevice() ? dynamic_cast<const PageDevice*>(&m_device) : nullptr;
+    if (!page)
+        return false;
+    *contentWidth = page->GetPageContentWidth();
+    *contentHeight = page->GetPageContentHeight();
+    *left = page->GetPageLeft();
+    *top = page->GetPageTop();
+    return true;
 }
 
 int OutputStyleDevice::GetTextWidth(const char* text, int length)

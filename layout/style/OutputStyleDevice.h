@@ -24,6 +24,7 @@ public:
     int GetResolutionScale(bool horizontal) const override;
     bool IsPageDevice() const override;
     bool IsPrintPreview() const override;
+    bool GetPageGeometry(int* contentWidth, int* contentHeight, int* left, int* top) const override;
     int GetTextWidth(const char* text, int length) override;
     bool IsTextDevice() const override;
     int GetLineHeight() override;

@@ -143,6 +143,17 @@ QFontMetrics FontStyleDevice::GetFontMetrics()
     return *m_metrics;
 }
 
+bool FontStyleDevice::GetPageGeometry(int* contentWidth, int* contentHeight, int* left, int* top) const
+{
+    if (!m_pageDevice || m_page[0] <= 0 || m_page[1] <= 0)
+        return false;
+    *contentWidth = m_page[0];
+    *contentHeight = m_page[1];
+    *left = m_page[2];
+    *top = m_page[3];
+    return true;
+}
+
 int FontStyleDevice::GetWordWidthKind() const
 {
     // Word spacing adds to the blanks of a word, which its width kept with the text does not

@@ -34,6 +34,11 @@ public:
     virtual bool IsPageDevice() const = 0;
     // The device's window shows a print preview (as on paper, but on the screen).
     virtual bool IsPrintPreview() const { return false; }
+    // A page device's content size and page offsets (left, top); false on other devices.
+    virtual bool GetPageGeometry(int* /*contentWidth*/, int* /*contentHeight*/, int* /*left*/, int* /*top*/) const
+    {
+        return false;
+    }
     // The width of the first `length` bytes of a Latin-1 text in the current font. Widths are
     // the device's own: a text device counts whole cells, so widths cached for another device
     // never apply to it.
@@ -89,6 +94,7 @@ public:
     int GetTextWidth(const char* text, int length) override;
     int GetResolutionScale(bool) const override { return m_resolution; }
     bool IsPageDevice() const override { return m_pageDevice; }
+    bool GetPageGeometry(int* contentWidth, int* contentHeight, int* left, int* top) const override;
     int GetWordWidthKind() const override;
     int GetWordWidthSpacing() const override;
 
@@ -96,6 +102,15 @@ public:
     float wordSpacing() const { return m_wordSpacing; }
     void setResolution(int dotsPerInch) { m_resolution = dotsPerInch; }
     void setPageDevice(bool page) { m_pageDevice = page; }
+    // A page device with this printable size at these page offsets.
+    void setPageGeometry(int contentWidth, int contentHeight, int left, int top)
+    {
+        m_pageDevice = true;
+        m_page[0] = contentWidth;
+        m_page[1] = contentHeight;
+        m_page[2] = left;
+        m_page[3] = top;
+    }
 
 private:
     QtFontAttributes m_font;
@@ -104,6 +119,7 @@ private:
     float m_wordSpacing = 0;
     int m_resolution = 100;
     bool m_pageDevice = false;
+    int m_page[4] = {};
     // The metrics of the current font, made on first use after a change.
     std::optional<QFontMetrics> m_metrics;
 };

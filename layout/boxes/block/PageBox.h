@@ -12,6 +12,11 @@ public:
     int GetType() const override { return KindPage; }
     int32_t GetHeight() const override { return m_height; }
     void SetHeight(int32_t height) override { m_height = height; }
+    // The height the page's content box may fill (the printable height of the sheet).
+    int32_t GetContentHeight() const { return m_contentHeight; }
+    void SetContentHeight(int32_t height) { m_contentHeight = height; }
+    // The content box: the page's first child.
+    LayoutBox* GetContentBox() const { return GetFirstChildBox(); }
 
 protected:
     // Made without placing, for a subclass that places itself.
@@ -19,4 +24,5 @@ protected:
 
 private:
     int32_t m_height = 0;
+    int32_t m_contentHeight = 0;
 };

@@ -210,6 +210,9 @@ public:
     // Marks the box closed and sizes it from its children; a root box adds its bottom inset
     // and finishes its last children.
     void Close();
+    // Shrinks the box to at most h high and w wide; a box that changed clips its children to
+    // what is left of it below and right of each child (without recursion).
+    void ClipToSize(int32_t h, int w);
     // Closes the chain of last in-flow children and finishes each.
     void CloseLastChildren();
     // Applies the margins and hands the full record back, keeping a compact one.

@@ -299,6 +299,34 @@ void LayoutBox::Close()
     }
 }
 
+void LayoutBox::ClipToSize(int32_t h, int w)
+{
+    struct Item {
+        LayoutBox* box;
+        int32_t h;
+        int w;
+    };
+    std::vector<Item> pending {{this, h, w}};
+    while (!pending.empty()) {
+        const Item item = pending.back();
+        pending.pop_back();
+        LayoutBox* b = item.box;
+        bool changed = false;
+        if (b->GetHeight() > item.h) {
+            b->SetHeight(std::max<int32_t>(item.h, 0));
+            changed = true;
+        }
+        if (b->GetWidth() > item.w) {
+            b->SetWidth(std::max(item.w, 0));
+            changed = true;
+        }
+        if (!changed)
+            continue;
+        for (LayoutBox* c = b->GetFirstChildBox(); c; c = c->GetNextBox())
+            pending.push_back({c, item.h - c->GetY(), item.w - c->GetX()});
+    }
+}
+
 void LayoutBox::CloseLastChildren()
 {
     // Without recursion: a chain of nested last children can be as deep as the element tree.
