@@ -561,7 +561,8 @@ void HTMLayoutElm::LayOutTextContent(HTMLayoutInfo& info, const char* text)
     }
 
     // 6. A break opportunity left on the last line: its box is where the line may split.
-    if (!measuring && walk.lastBox && walk.lastBreakX >= 0 && walk.lastBox->GetParentBox() && lineBox &&
+    // (A block laid out again on the next page took the walk's boxes and the line with it.)
+    if (!measuring && lineBox && walk.lastBox && walk.lastBreakX >= 0 && walk.lastBox->GetParentBox() &&
         !lineBox->IsClosed()) {
         trailingBlankBox = walk.lastBox;
         trailingBlankX = Clamp16(walk.lastBreakX);

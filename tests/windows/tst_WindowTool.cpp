@@ -2,7 +2,9 @@
 // tirel-window against a scripted python3 HTTP peer: what a window shows, asks and requests for each road.
 #include "tests/net/PeerProcess.h"
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -373,5 +375,55 @@ const UsageCase kUsageCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Usage, WindowToolUsageTest, ::testing::ValuesIn(kUsageCases),
                          [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+// A page of forty paragraphs: two A4 sheets in the preview.
+std::string LongPage()
+{
+    std::string body = "<title>Long</title>";
+    for (int i = 0; i < 40; ++i)
+        body += "<p>paragraph " + std::to_string(i) + "</p>";
+    return "HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: " + std::to_string(body.size()) +
+        "\\r\\n\\r\\n" + body;
+}
+
+TEST_F(WindowToolTest, ThePreviewShowsSheetsOnADarkDeskAndGoesOffAgain)
+{
+    StartPeer({LongPage()});
+    const QString picture = home.filePath("preview.png");
+    const ToolRun run = Run({"--size", "800x600", "open", Base() + "/long.html", "wait", "preview", "on", "png",
+                             picture.toStdString(), "preview", "off", "preview", "off"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run, "1 preview on pages=2")) << testing::PrintToString(run.lines);
+    EXPECT_TRUE(HasLine(run, "1 preview off"));
+    EXPECT_TRUE(HasLine(run, "1 preview already off"));
+    QImage image(picture);
+    ASSERT_FALSE(image.isNull());
+    // The desk around the sheets is dark grey, the first sheet white from (10, 10) on, and the
+    // page's text dark on it inside the margins.
+    EXPECT_EQ(image.pixelColor(4, 4), QColor(0x64, 0x64, 0x64));
+    EXPECT_EQ(image.pixelColor(40, 40), QColor(Qt::white));
+    bool ink = false;
+    for (int y = 110; y < 300 && !ink; ++y)
+        for (int x = 110; x < 400 && !ink; ++x)
+            ink = image.pixelColor(x, y).lightness() < 128;
+    EXPECT_TRUE(ink);
+}
+
+TEST_F(WindowToolTest, OpeningAnotherPageLeavesThePreview)
+{
+    StartPeer({kPageA, kPageB});
+    const ToolRun run = Run(
+        {"open", Base() + "/a.html", "wait", "preview", "on", "open", Base() + "/b.html", "wait", "preview", "off"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run, "1 preview on pages=1"));
+    EXPECT_TRUE(HasLine(run, "1 preview already off"));
+}
+
+TEST_F(WindowToolTest, NoPageToPreviewIsRefused)
+{
+    const ToolRun run = Run({"preview", "on"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(HasLine(run, "1 preview refused"));
+}
 
 }  // namespace

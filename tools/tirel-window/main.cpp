@@ -111,7 +111,7 @@ int Usage(const char* message)
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
-               "          flink N URL [TARGET], focus next|prev\n",
+               "          flink N URL [TARGET], focus next|prev, preview on|off\n",
                stderr);
     return 2;
 }
@@ -391,8 +391,8 @@ public:
 bool IsCommandWord(const std::string& word)
 {
     for (const char* command :
-         {"open",  "link",  "back", "forward", "go",   "reload", "stop",   "wait", "history", "new",  "window",
-          "close", "clone", "zoom", "windows", "tree", "save",   "frames", "png",  "flink",   "focus"})
+         {"open",  "link",  "back", "forward", "go",   "reload", "stop",   "wait", "history", "new",   "window",
+          "close", "clone", "zoom", "windows", "tree", "save",   "frames", "png",  "flink",   "focus", "preview"})
         if (word == command)
             return true;
     return false;
@@ -508,6 +508,10 @@ int main(int argc, char** argv)
         } else if (command == "save") {
             if (k + 1 < argc && !IsCommandWord(argv[k + 1]))
                 ++k;
+        } else if (command == "preview") {
+            if (k + 1 >= argc || (std::strcmp(argv[k + 1], "on") != 0 && std::strcmp(argv[k + 1], "off") != 0))
+                return Usage("preview wants on or off");
+            ++k;
         } else if (!IsCommandWord(command)) {
             return Usage(("unknown command " + command).c_str());
         }
@@ -639,7 +643,8 @@ int main(int argc, char** argv)
             if (!window) {
                 // Every window was closed: the command's words are skipped.
                 Print("no window");
-                if (command == "open" || command == "go" || command == "zoom" || command == "png" || command == "focus")
+                if (command == "open" || command == "go" || command == "zoom" || command == "png" ||
+                    command == "focus" || command == "preview")
                     ++k;
                 else if (command == "link" && ++k)
                     optional();
@@ -717,6 +722,20 @@ int main(int argc, char** argv)
                 PrintFrames(*window);
             } else if (command == "png") {
                 SavePicture(*window, argv[++k]);
+            } else if (command == "preview") {
+                // Print preview is entered and left only here: the window offers the switch.
+                const bool on = std::strcmp(argv[++k], "on") == 0;
+                if (on == window->IsPrintPreview()) {
+                    Line(window, std::string("preview already ") + (on ? "on" : "off"));
+                } else if (!window->TogglePrintMode(true)) {
+                    Line(window, "preview refused");
+                } else if (on) {
+                    DocumentManager* manager = window->GetDocManager0();
+                    Document* preview = manager ? manager->GetCurrentDoc() : nullptr;
+                    Line(window, "preview on pages=" + std::to_string(preview ? preview->GetPageCount() : 0));
+                } else {
+                    Line(window, "preview off");
+                }
             }
         }
         ScriptEnvironmentFactory::Install(nullptr);

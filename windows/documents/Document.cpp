@@ -473,7 +473,7 @@ FrameElement* Document::GetInlineFrame(int)
 {
     return nullptr;
 }
-int Document::SetupPrintCopy(Document*)
+int Document::SetupPrintCopy(OutputDevice*, Document*, int, int, bool)
 {
     return 0;
 }
@@ -508,7 +508,8 @@ OutputDevice* Document::GetOutputDevice() const
 {
     if (!m_manager)
         return nullptr;
-    if (m_manager->IsPrinting() && m_manager->GetPrintDevice())
+    // A print preview shows on the window's own device; printing goes to the print device.
+    if (m_manager->IsPrinting() && m_manager->GetPrintDevice() && !m_manager->IsPrintPreview())
         return m_manager->GetPrintDevice();
     return m_manager->GetOutputDevice();
 }

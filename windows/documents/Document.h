@@ -158,7 +158,9 @@ public:
     virtual void TrackPointer(int x, int y);
     virtual FrameElement* GetFrameByNumber(int number);
     virtual FrameElement* GetInlineFrame(int index);
-    virtual int SetupPrintCopy(Document* copy);
+    // Fills this new document (the print-preview copy) from the shown source document: laid
+    // out on the device at the given size (paged for an HTML page); 0 when it cannot.
+    virtual int SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool paged);
     virtual void SaveAsText(const char* fileName);
     virtual void UpdateSecurityState();
     virtual int GetElementText(const HtmlElement* element, char* buffer, int size);

@@ -206,6 +206,9 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
 
 void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
 {
+    // A print copy takes no load messages.
+    if (m_printCopy)
+        return;
     if (GetURL().IsEmpty() || par1 != IdOf(GetURL())) {
         // The frames load their own addresses with the window's handler.
         if (m_frames)
@@ -361,6 +364,50 @@ void FramesDocument::CheckLoaded()
     // The frameset that shows this page may now be complete too.
     if (Document* parent = GetParentDocument())
         parent->CheckLoaded();
+}
+
+int FramesDocument::SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool)
+{
+    auto* frames = source && source->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(source) : nullptr;
+    HtmlDocument* html = frames ? frames->GetHtmlDocument() : nullptr;
+    if (!device || !html || !html->GetRootBox() || frames->IsFrameset() || m_html)
+        return 0;
+    m_environment.reset();
+    m_printCopy = true;
+    m_ownsTree = false;
+    m_tree = frames->m_tree;
+    m_dataEnded = true;
+    m_html = std::make_unique<HtmlDocument>(this, GetDocManager(), GetURL(), width, height, GetFrameId());
+    if (!m_html->SetupPrintCopy(device, html, width, height, true)) {
+        m_html.reset();
+        return 0;
+    }
+    m_hasContent = true;
+    return 1;
+}
+
+int FramesDocument::GetPageCount()
+{
+    return m_html ? m_html->GetPageCount() : 0;
+}
+
+LayoutBox* FramesDocument::GetPage(int number)
+{
+    return m_html ? m_html->GetPage(number) : nullptr;
+}
+
+int FramesDocument::PaintOnDevice(OutputDevice* device, int page)
+{
+    if (!m_html)
+        return 5;
+    // The page is painted from the document's origin.
+    const int x = m_html->GetXScroll(), y = m_html->GetYScroll();
+    m_html->SetXScroll(0, false, false);
+    m_html->SetYScroll(0, false, false);
+    const int result = m_html->PaintOnDevice(device, page);
+    m_html->SetXScroll(x, false, false);
+    m_html->SetYScroll(y, false, false);
+    return result;
 }
 
 const char* FramesDocument::GetTitle()

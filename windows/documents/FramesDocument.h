@@ -69,6 +69,13 @@ public:
     int HasBlinkingBoxes() override;
     void AnimateImage(quintptr image, int frame) override;
     HtmlDocument* GetHtmlDocument() override { return m_html.get(); }
+    int GetPageCount() override;
+    LayoutBox* GetPage(int number) override;
+    int PaintOnDevice(OutputDevice* device, int page) override;
+    // A print copy shares the source's parse tree, runs no scripts and takes no load messages;
+    // its HTML document is laid out in pages on the device (frame trees are not copied).
+    int SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool activeFrameOnly) override;
+    bool IsPrintCopy() const { return m_printCopy; }
 
     // The frame tree's share (FramesDocumentFrames.cpp).
     DocumentManager* GetActiveDocManager() override;
@@ -201,6 +208,7 @@ private:
     void PaintFrameGaps(int x0, int y0, int x1, int y1);
 
     bool m_ownsTree = true;
+    bool m_printCopy = false;
     LogicalDocumentRef m_writtenTree;
     LogicalDocumentRef m_tree;
     std::unique_ptr<UrlDataReader> m_reader;

@@ -191,6 +191,8 @@ int HtmlDocument::DocumentModeChanged()
 
 int HtmlDocument::Format(int reloadImages, int, int, int allowKeepingOldLayout)
 {
+    if (m_printCopy)
+        return m_rootBox ? kFormatComplete : 5;
     (void)reloadImages;
     m_relayoutPending = false;
     LogicalDocument* tree = CurrentTree();
@@ -449,6 +451,10 @@ void HtmlDocument::SetInUse(bool inUse)
 
 void HtmlDocument::SetSize(int width, int height, bool reformat, bool keepLayout)
 {
+    if (m_printCopy) {
+        Document::SetSize(width, height, false, true);
+        return;
+    }
     const int oldWidth = m_width;
     Document::SetSize(width, height, false, keepLayout);
     if (width != oldWidth && m_inFormatStep) {

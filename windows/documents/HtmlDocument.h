@@ -45,6 +45,14 @@ public:
     int Display(int x0, int y0, int x1, int y1) override;
     int GetPageCount() override;
     LayoutBox* GetPage(int number) override;
+    // Paints the page of that number (1 is the first) onto another device at its origin, the
+    // page offsets taken off when the layout is paged: 4, 5 without a layout, 6 without the page.
+    int PaintOnDevice(OutputDevice* device, int page) override;
+    // Fills this new document (a print copy) from the source's HTML document: the whole tree
+    // laid out at once on the device at its size, in pages when paged. 0 when the source has no
+    // layout yet.
+    int SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool paged) override;
+    bool IsPrintCopy() const { return m_printCopy; }
     int FormatAsText(TextGridDevice* device) override;
     void SetSize(int width, int height, bool reformat, bool keepLayout) override;
     int GetContentWidth() override;
@@ -159,4 +167,6 @@ private:
     const HtmlElement* m_shownCard = nullptr;
     PseudoElements m_pseudo;
     LayoutWatch* m_watch = nullptr;
+    // A print copy keeps the layout it was made with: nothing formats it again.
+    bool m_printCopy = false;
 };

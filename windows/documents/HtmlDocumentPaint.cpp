@@ -9,7 +9,13 @@
 #include "doc/document/LogicalDocument.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/PaintArgs.h"
+#include "core/prefs/Prefs.h"
 #include "layout/devices/OutputDevice.h"
+#include "layout/devices/PageDevice.h"
+#include "layout/style/OutputStyleDevice.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRegistry.h"
+#include "windows/window/Window.h"
 #include "layout/devices/TextGridDevice.h"
 #include "windows/manager/DocumentManager.h"
 #include "layout/engine/HTMLayoutInfo.h"
@@ -68,6 +74,93 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     if (box->GetWidth() != width)
         box->SetWidth(width);
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Print copies and other devices
+
+int HtmlDocument::SetupPrintCopy(OutputDevice* device, Document* sourceDocument, int width, int height, bool paged)
+{
+    HtmlDocument* source = sourceDocument ? sourceDocument->GetHtmlDocument() : nullptr;
+    LogicalDocument* tree = CurrentTree();
+    if (!device || !source || !source->m_rootBox || !tree || m_rootBox)
+        return 0;
+    const Prefs* prefs = UrlRegistry::Current() ? UrlRegistry::Current()->GetPrefs() : nullptr;
+    const Window* window = GetWindow();
+    m_documentMode = window ? window->GetDocumentMode() : m_documentMode;
+    const CurrentPoolScope scope(m_pool.get());
+    source->m_images->CopyImagesTo(m_images.get());
+    device->ResetFont();
+    OutputStyleDevice styleDevice(*device);
+    HTMLayoutInfo info;
+    FillLayoutInfo(info, *tree);
+    info.device = &styleDevice;
+    info.viewWidth = width;
+    info.viewHeight = height;
+    info.paged = paged ? 1 : 0;
+    info.pageBackgroundPending = 1;
+    info.pageHeader = prefs && prefs->GetShowPrinterHeader() ? 1 : 0;
+    const char* name = GetURL().IsEmpty() ? nullptr : GetURL().GetNameWithAnchor(1);
+    const std::string address = name ? name : "";
+    info.pageTitle = tree->GetTitle();
+    info.pageUrl = address.c_str();
+    LinkedList stack;
+    LayOutElements(*tree, stack, info, nullptr, 0);
+    ::ReleaseLayoutStack(stack);
+    delete[] info.generatedText;
+    m_rootBox = info.rootBox;
+    m_pseudo = info.pseudo;
+    m_fixedBackgrounds = info.fixedBackground;
+    m_fixedBoxes = info.fixedBox;
+    m_formatState = LAYOUT_COMPLETE;
+    m_printCopy = true;
+    m_fullRepaint = false;
+    return m_rootBox ? 1 : 0;
+}
+
+int HtmlDocument::PaintOnDevice(OutputDevice* device, int number)
+{
+    if (!device || !m_rootBox || !CurrentTree())
+        return 5;
+    LayoutBox* page = GetPage(number);
+    if (!page)
+        return 6;
+    const CurrentPoolScope scope(m_pool.get());
+    const bool paged = m_rootBox->GetType() == LayoutBox::KindPageSet;
+    // On paper the page starts at the printable area's corner.
+    const int pageX = page->GetX();
+    const int32_t pageY = page->GetY();
+    LayoutBox* content = page->GetFirstChildBox();
+    const int contentX = content ? content->GetX() : 0;
+    const int32_t contentY = content ? content->GetY() : 0;
+    const auto* pageDevice = dynamic_cast<const PageDevice*>(device);
+    if (paged && content) {
+        page->SetX(0);
+        page->SetY(0);
+        content->SetX(contentX - (pageDevice ? pageDevice->GetPageLeft() : 0));
+        content->SetY(contentY - (pageDevice ? pageDevice->GetPageTop() : 0));
+    }
+    PaintArgs args;
+    args.device = device;
+    args.images = m_images.get();
+    args.clipWidth = device->GetRenderingViewWidth();
+    args.clipHeight = device->GetRenderingViewHeight();
+    if (!paged) {
+        args.viewX = m_scrollX;
+        args.viewY = m_scrollY;
+        args.clipX = -m_scrollX;
+        args.clipY = -m_scrollY;
+        args.clipWidth = m_width;
+        args.clipHeight = m_height;
+    }
+    page->LayoutBox::Paint(args);
+    if (paged && content) {
+        page->SetX(pageX);
+        page->SetY(pageY);
+        content->SetX(contentX);
+        content->SetY(contentY);
+    }
+    return 4;
 }
 
 // ---------------------------------------------------------------------------------------

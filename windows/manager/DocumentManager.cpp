@@ -9,6 +9,7 @@
 #include "core/viewers/ContentType.h"
 #include "core/viewers/ViewerList.h"
 #include "layout/devices/OutputDevice.h"
+#include "layout/devices/PageDevice.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
 #include "url/names/UrlScheme.h"
@@ -224,6 +225,9 @@ void DocumentManager::SetWindowState(int state)
 
 void DocumentManager::LeavePrintPreview()
 {
+    // The window's modes go off with the copy, so that it shows the page again.
+    if (m_window && GetFrameId() < 0 && (m_window->IsPrintPreview() || m_window->IsPrinting()))
+        m_window->LeavePrintModes();
     if (m_printDocument)
         SetPrintMode(false, GetFrameId());
 }
@@ -1337,15 +1341,56 @@ void DocumentManager::SaveAsText(const char* fileName)
 bool DocumentManager::SetPrintMode(bool on, int)
 {
     if (on) {
-        // No print device exists yet, so no document can make a print copy.
-        return false;
+        if (m_printDocument)
+            return true;
+        // Only a frames document laid out to its end makes a print copy, on the print job's
+        // device laid out in pages of its size.
+        Document* document = GetCurrentEntryDoc();
+        PageDevice* device = m_window ? m_window->GetPrintDevice() : nullptr;
+        if (!document || !device || document->GetKind() != kFramesDocument || !document->IsComplete())
+            return false;
+        auto copy = std::make_unique<FramesDocument>(this, document->GetURL(), device->GetRenderingViewWidth(),
+                                                     device->GetRenderingViewHeight(), GetFrameId());
+        if (!copy->SetupPrintCopy(device, document, device->GetRenderingViewWidth(), device->GetRenderingViewHeight(),
+                                  false))
+            return false;
+        m_printDevice = device;
+        m_printDocument = std::move(copy);
+        m_printDocument->SetXScroll(0, false, false);
+        m_printDocument->SetYScroll(0, false, false);
+        m_printDocument->UpdateScrollbars();
+        if (m_device)
+            m_device->RefreshView();
+        return true;
     }
+    const bool had = m_printDocument != nullptr;
     m_printDocument.reset();
     m_printDevice = nullptr;
+    if (had) {
+        // The page shows again as it was.
+        if (Document* document = GetCurrentDoc())
+            document->UpdateScrollbars();
+        if (m_device)
+            m_device->RefreshView();
+    }
     if (m_pendingRefresh) {
         const quintptr refresh = m_pendingRefresh;
         m_pendingRefresh = 0;
         PerformRefresh(refresh);
     }
+    return true;
+}
+
+bool DocumentManager::IsPrintPreview() const
+{
+    return m_window && m_window->IsPrintPreview();
+}
+
+bool DocumentManager::GetPreviewPageSize(int* width, int* height) const
+{
+    if (!m_printDevice)
+        return false;
+    *width = m_printDevice->GetRenderingViewWidth();
+    *height = m_printDevice->GetRenderingViewHeight();
     return true;
 }

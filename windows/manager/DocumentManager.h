@@ -102,10 +102,16 @@ public:
     void AnimateImages(quintptr image, int frame);
     void SaveAsText(const char* fileName);
 
-    // Print preview: refused (false) while the shown document cannot make a print copy.
+    // Print preview and printing: on makes the print copy of the shown frames document on the
+    // window's print device, refused (false) while there is none or it is still loading; off
+    // drops it and performs a META refresh that came meanwhile.
     bool SetPrintMode(bool on, int frameId);
     bool IsPrinting() const { return m_printDocument != nullptr; }
     OutputDevice* GetPrintDevice() const { return m_printDevice; }
+    FramesDocument* GetPrintDocument() const { return m_printDocument.get(); }
+    // The owner's side of the preview: the window shows it, its sheets are the print device's pages.
+    bool IsPrintPreview() const override;
+    bool GetPreviewPageSize(int* width, int* height) const override;
 
     // What the output device asks of its owner (document units relative to the visible area).
     int GetWindowScale() const override;

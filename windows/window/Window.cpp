@@ -22,6 +22,7 @@
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/GlobalHistoryServices.h"
 #include "windows/seams/WindowListServices.h"
+#include "windows/window/PrintJob.h"
 #include "windows/window/WindowGui.h"
 
 #include <QCoreApplication>
@@ -871,11 +872,21 @@ bool Window::TogglePrintMode(bool preview)
 {
     bool& flag = preview ? m_printPreview : m_printing;
     flag = !flag;
+    if (flag && !m_printJob)
+        m_printJob = std::make_unique<PrintJob>(UrlRegistry::Current() ? UrlRegistry::Current()->GetPrefs() : nullptr);
+    bool done = true;
     if (m_manager && !m_manager->SetPrintMode(flag, -1)) {
         flag = !flag;
-        return false;
+        done = false;
     }
-    return true;
+    if (!m_printPreview && !m_printing)
+        m_printJob.reset();
+    return done;
+}
+
+PageDevice* Window::GetPrintDevice() const
+{
+    return m_printJob ? m_printJob->GetDevice() : nullptr;
 }
 
 void Window::LeavePrintModes()

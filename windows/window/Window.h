@@ -16,6 +16,8 @@
 class Document;
 class DocumentManager;
 class OutputDevice;
+class PageDevice;
+class PrintJob;
 class WindowGui;
 
 // Owns the top-level DocumentManager, the OutputDevice its documents paint into and the
@@ -146,15 +148,21 @@ public:
     void ApplyPreferences(bool showScrollbars, bool showWindowToolbars, int zoom);
     bool GetOpenedFromDownloadPage() const { return m_openedFromDownloadPage; }
     void SetOpenedFromDownloadPage(bool on) { m_openedFromDownloadPage = on; }
-    // Print preview (on) or printing (off) flips; false when the manager refused.
+    // Print preview (on) or printing (off) flips; the print job is made when needed and goes
+    // when both are off. False when the manager refused (the flag flips back).
     bool TogglePrintMode(bool preview);
     bool IsPrintPreview() const { return m_printPreview; }
     bool IsPrinting() const { return m_printing; }
+    // The print job's device (null without a job).
+    PageDevice* GetPrintDevice() const;
+    const PrintJob* GetPrintJob() const { return m_printJob.get(); }
+
+    // Print preview and printing go off (every navigation does this first).
+    void LeavePrintModes();
 
 private:
     // Runs the message; 1 when the window handled it.
     int HandleWindowMessage(uint16_t msg, quintptr par1, quintptr par2);
-    void LeavePrintModes();
 
     WindowGui* m_gui;
     std::unique_ptr<DocumentManager> m_manager;
@@ -193,6 +201,7 @@ private:
     std::string m_title;
     bool m_printPreview = false;
     bool m_printing = false;
+    std::unique_ptr<PrintJob> m_printJob;
     bool m_closing = false;
     int m_kind = 0;
     // Carried only through the saved-windows file.
