@@ -6,6 +6,7 @@
 #include "doc/html/TokenAttribute.h"
 #include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
+#include "doc/document/CascadeRunScope.h"
 #include "doc/document/LogicalDocument.h"
 #include "url/registry/UrlRegistry.h"
 
@@ -16,8 +17,11 @@
 
 namespace {
 
+// state.range(0): 1 when each pass over the elements runs in one CascadeRunScope, as a
+// layout run asks.
 void BM_CascadePerElement(benchmark::State& state)
 {
+    const bool run = state.range(0) != 0;
     StyleManager fonts;
     UrlRegistry registry;
     LogicalDocument document;
@@ -31,6 +35,7 @@ void BM_CascadePerElement(benchmark::State& state)
     }
     CssMatchList list;
     for (auto _ : state) {
+        const CascadeRunScope scope(run ? document.GetData() : nullptr);
         for (const HtmlElement* e : elements) {
             document.GetData()->GetElementProperties(e, &list, 2);
             benchmark::DoNotOptimize(list.Count());
@@ -40,7 +45,7 @@ void BM_CascadePerElement(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(elements.size()));
     state.counters["elements"] = static_cast<double>(elements.size());
 }
-BENCHMARK(BM_CascadePerElement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CascadePerElement)->Arg(0)->Arg(1)->ArgName("run")->Unit(benchmark::kMillisecond);
 
 void BM_DescendantChainOnDeepTree(benchmark::State& state)
 {

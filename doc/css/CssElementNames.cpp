@@ -53,7 +53,9 @@ void IdAndClass(const HtmlElement& e, const char*& id, const char*& value)
     }
 }
 
-void AddNames(CssNameFilter& filter, const HtmlElement& e)
+}  // namespace
+
+void CssElementNames::AddNamesOf(const HtmlElement& e, CssNameFilter& filter)
 {
     filter.Add(CssNameKind::Type, static_cast<uint32_t>(e.Type()));
     // An HTML step matches the root wrapper too.
@@ -68,10 +70,12 @@ void AddNames(CssNameFilter& filter, const HtmlElement& e)
         ForEachClassWord(value, [&](uint32_t hash) { filter.Add(CssNameKind::Class, hash); });
 }
 
-}  // namespace
-
-CssElementNames::CssElementNames(const HtmlElement& element) : m_element(element)
+CssElementNames::CssElementNames(const HtmlElement& element)
+    : m_element(element),
+      m_nextAncestor(element.ParentElement())
 {
+    if (!m_nextAncestor)
+        AddNamesOf(element, m_ancestors);
     const char* id;
     const char* value;
     IdAndClass(element, id, value);
@@ -91,15 +95,19 @@ CssElementNames::CssElementNames(const HtmlElement& element) : m_element(element
     }
 }
 
-const CssNameFilter& CssElementNames::Ancestors() const
+bool CssElementNames::AncestorsMayHold(const CssNameFilter& needs) const
 {
-    if (!m_ancestorsKnown) {
-        m_ancestorsKnown = true;
-        const HtmlElement* a = m_element.ParentElement();
-        if (!a)
-            AddNames(m_ancestors, m_element);
-        for (; a; a = a->ParentElement())
-            AddNames(m_ancestors, *a);
+    while (!m_ancestors.Covers(needs)) {
+        if (!m_nextAncestor)
+            return false;
+        AddNamesOf(*m_nextAncestor, m_ancestors);
+        m_nextAncestor = m_nextAncestor->ParentElement();
     }
-    return m_ancestors;
+    return true;
+}
+
+void CssElementNames::SetAncestors(const CssNameFilter& ancestors)
+{
+    m_ancestors = ancestors;
+    m_nextAncestor = nullptr;
 }

@@ -29,9 +29,15 @@ public:
     uint32_t ClassHash(int index) const { return m_classHashes[index]; }
     // True when the element has more class words than are kept: a sheet then tests every rule.
     bool ClassesCut() const { return m_classesCut; }
-    // The types, ids and class words of every ancestor (and of the element itself when it has
-    // no parent: an HTML step may stand for the root wrapper), gathered on first use.
-    const CssNameFilter& Ancestors() const;
+    // True when the filter of the types, ids and class words of every ancestor (and of the
+    // element itself when it has no parent: an HTML step may stand for the root wrapper)
+    // covers the needs. The ancestors are read from the parent up only as far as the needs
+    // ask, and each at most once for all the calls.
+    bool AncestorsMayHold(const CssNameFilter& needs) const;
+    // Gives the filter of every ancestor's names at once (a caller that keeps it per parent).
+    void SetAncestors(const CssNameFilter& ancestors);
+    // Adds the element's own type, id and class words to the filter.
+    static void AddNamesOf(const HtmlElement& element, CssNameFilter& filter);
 
 private:
     const HtmlElement& m_element;
@@ -41,7 +47,8 @@ private:
     bool m_classesCut = false;
     int m_classCount = 0;
     uint32_t m_classHashes[kMaxClasses];
-    mutable bool m_ancestorsKnown = false;
+    // The next ancestor to read into the filter; null once every one has been read.
+    mutable const HtmlElement* m_nextAncestor;
     mutable CssNameFilter m_ancestors;
 };
 

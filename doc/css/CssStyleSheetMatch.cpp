@@ -40,7 +40,7 @@ bool CssStyleSheet::GetMatchingRules(const CssElementNames& names, CssMatchList*
     const auto test = [&](const CssRule* r) {
         if (!(r->Media() & media) || (r->SubjectKeys() & ~keys) != 0)
             return;
-        if (r->NeedsAncestors() && !names.Ancestors().Covers(r->AncestorNeeds()))
+        if (r->NeedsAncestors() && !names.AncestorsMayHold(r->AncestorNeeds()))
             return;
         if (MatchCssRule(*r, element, m_xml)) {
             list->Add(r, 0);

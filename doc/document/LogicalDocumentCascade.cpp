@@ -9,6 +9,7 @@
 #include "doc/css/CssMatchList.h"
 #include "doc/css/CssRule.h"
 #include "doc/css/CssStyleSheet.h"
+#include "doc/document/CascadeMemo.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 
@@ -59,7 +60,11 @@ void LogicalDocumentData::GetElementProperties(const HtmlElement* element, CssMa
     AddListBackwards(list, reinterpret_cast<const LinkedList*>(element->GetAttr(ATTR_STYLE, ATTR_TYPE_DECLARATIONS, 0)),
                      kStyleAttributeWeight);
     CssMatchList rules;
-    const CssElementNames names(*element);
+    CssElementNames names(*element);
+    // In a run the ancestors' names come from the level of the parent the memo keeps.
+    const HtmlElement* parent = element->ParentElement();
+    if (parent && cascadeMemo && cascadeMemo->runs > 0)
+        names.SetAncestors(cascadeMemo->NamesFromRoot(*parent));
     ForEachSheet(*this, [&](const CssStyleSheet& sheet) { sheet.GetMatchingRules(names, &rules, media); });
     for (int i = 0; i < rules.Count(); ++i) {
         const CssRule* rule = rules.RuleAt(i);

@@ -7,6 +7,7 @@
 #include "doc/text/ColorParser.h"
 #include "doc/tree/HtmlAttr.h"
 #include "doc/css/CssStyleSheet.h"
+#include "doc/document/CascadeMemo.h"
 #include "doc/document/DocumentHost.h"
 #include "doc/tree/HtmlElement.h"
 #include "url/loading/UrlLoadState.h"

@@ -10,9 +10,11 @@
 #include "doc/document/ParseSettings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CascadeMemo;
 class CssMatchList;
 class CssStyleSheet;
 class DocumentHost;
@@ -150,7 +152,10 @@ struct LogicalDocumentData {
     // rules that apply to it for the media mask (1 print, 2 screen), sheet by sheet: the
     // built-in WML sheet, the built-in default sheet, the document's sheets from the last to
     // the first (when the mode allows author sheets), the user's sheet (when it allows it).
+    // While a CascadeRunScope is open it keeps the ancestors' names between calls (cascadeMemo).
     void GetElementProperties(const HtmlElement* element, CssMatchList* list, int media) const;
+    // Made by the first CascadeRunScope; emptied whenever no scope is open.
+    mutable std::unique_ptr<CascadeMemo> cascadeMemo;
     // The declarations of the @page rules of that name (null: unnamed), :first ones ahead.
     void GetPageProperties(CssMatchList* list, const char* pageName) const;
     bool IsParsed(const HtmlElement* root) const { return root && !current; }

@@ -3,6 +3,7 @@
 #include "layout/engine/LayoutDriver.h"
 
 #include "core/containers/LinkedList.h"
+#include "doc/document/CascadeRunScope.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
@@ -251,6 +252,9 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     const LogicalDocumentData* data = document.GetData();
     if (data->styleSheetsLoading > 0)
         return LAYOUT_WAIT_FOR_STYLES;
+    // Nothing changes the tree while the run goes: the cascade may keep the ancestors' names
+    // between the elements it is asked for.
+    const CascadeRunScope cascade(info.documentData);
     const HtmlElement* openElement = document.IsParsed() ? nullptr : data->current;
     LayoutBox::SetRepaintArea(info.rootBox ? area : nullptr);
     LayoutBox::SetLineRowHeight(info.device && info.device->IsTextDevice() ? info.device->GetLineHeight() : 0);

@@ -4,6 +4,7 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "core/prefs/PrefsServices.h"
+#include "doc/attr/AttrValue.h"
 #include "doc/css/CssDecl.h"
 #include "doc/css/CssMatchList.h"
 #include "doc/css/CssMemory.h"
@@ -18,6 +19,7 @@
 #include "doc/style/StylePrefsServices.h"
 #include "doc/dumps/CascadeDump.h"
 #include "doc/tree/HtmlElement.h"
+#include "doc/document/CascadeRunScope.h"
 #include "doc/document/LogicalDocument.h"
 #include "tests/support/FixtureFiles.h"
 #include "tests/support/GoldenFiles.h"
@@ -493,6 +495,106 @@ TEST_P(CascadeWinner, KeepsTheFirstAddedAmongEqualWeights)
 
 INSTANTIATE_TEST_SUITE_P(Ties, CascadeWinner, testing::ValuesIn(kWinnerCases),
                          [](const testing::TestParamInfo<WinnerCase>& info) { return std::string(info.param.name); });
+
+// The declarations the cascade gives an element, as (declaration, weight) pairs; into a list
+// that already holds `before` when one is given.
+std::vector<std::pair<const void*, uint32_t>> CascadeOf(const LogicalDocumentData& data, const HtmlElement* e,
+                                                        int media, const CssDecl* before = nullptr)
+{
+    CssMatchList list;
+    if (before)
+        list.AddDeclarations(before, 3000);
+    data.GetElementProperties(e, &list, media);
+    std::vector<std::pair<const void*, uint32_t>> entries;
+    for (int i = 0; i < list.Count(); ++i)
+        entries.emplace_back(list.ItemAt(i), list.WeightAt(i));
+    return entries;
+}
+
+// Layout opens a run of the cascade around its work: the ancestors' names kept between calls
+// in a run must give what the cascade gives without one, in any order of the elements (each
+// order jumps about the tree differently), asked once or several times in a row, and into a
+// list that already holds declarations.
+TEST(CascadeRun, GivesWhatTheCascadeGivesWithoutARun)
+{
+    CascadeDocument page;
+    LogicalDocument& document = page.Parse("<style>" + MixedSelectorSheet(false) + "</style>" + kMixedPage +
+                                           ManyClasses() + "\" style=\"width: 3px\">many</p>");
+    const LogicalDocumentData& data = *document.GetData();
+    std::vector<const HtmlElement*> elements;
+    for (const HtmlElement* e = document.GetRoot(); e; e = e->NextInTree())
+        elements.push_back(e);
+    const size_t n = elements.size();
+    const CssDecl* before = nullptr;
+    std::vector<std::vector<std::pair<const void*, uint32_t>>> expected[3];
+    for (const HtmlElement* e : elements) {
+        expected[0].push_back(CascadeOf(data, e, 1));
+        expected[1].push_back(CascadeOf(data, e, 2));
+        if (!before && !expected[1].back().empty())
+            before = static_cast<const CssDecl*>(expected[1].back().front().first);
+    }
+    ASSERT_NE(before, nullptr);
+    for (const HtmlElement* e : elements)
+        expected[2].push_back(CascadeOf(data, e, 2, before));
+    std::vector<std::pair<const char*, std::vector<size_t>>> orders = {
+        {"document order", {}}, {"backwards", {}}, {"by strides", {}}, {"each thrice", {}}};
+    for (size_t i = 0; i < n; ++i) {
+        orders[0].second.push_back(i);
+        orders[1].second.push_back(n - 1 - i);
+        orders[2].second.push_back(i * 7 % n);
+        orders[3].second.insert(orders[3].second.end(), {i, i, i});
+    }
+    int asked = 0;
+    for (const auto& [name, order] : orders) {
+        const CascadeRunScope run(document.GetData());
+        for (size_t i : order) {
+            for (int media : {2, 1, 2}) {
+                ASSERT_EQ(CascadeOf(data, elements[i], media), expected[media - 1][i])
+                    << name << ", element " << i << ", media " << media;
+                asked += !expected[media - 1][i].empty();
+            }
+            ASSERT_EQ(CascadeOf(data, elements[i], 2, before), expected[2][i]) << name << ", element " << i;
+        }
+    }
+    EXPECT_GT(asked, 100);
+}
+
+// Nothing kept in a run outlives it: a later run sees the classes changed in between.
+TEST(CascadeRun, KeepsNothingAfterTheRunEnds)
+{
+    CascadeDocument page;
+    LogicalDocument& document =
+        page.Parse("<style>div.x p { width: 1px } p.y { width: 2px }</style><div class=z><p title=t>t</p></div>");
+    LogicalDocumentData& data = *document.GetData();
+    HtmlElement* p = const_cast<HtmlElement*>(Target(document));
+    ASSERT_NE(p, nullptr);
+    const auto widths = [&] {
+        CssMatchList list;
+        data.GetElementProperties(p, &list, 2);
+        std::vector<float> found;
+        for (int i = 0; i < list.Count(); ++i) {
+            if (list.DeclAt(i)->GetProperty() == CSS_PROPERTY_WIDTH)
+                found.push_back(list.DeclAt(i)->GetNumberValue());
+        }
+        return found;
+    };
+    const auto setClass = [&](HtmlElement* e, const char* value) {
+        char* copy = new char[std::strlen(value) + 1];
+        std::strcpy(copy, value);
+        e->SetAttr(data, ATTR_CLASS, ATTR_TYPE_STRING, reinterpret_cast<uintptr_t>(copy), true);
+    };
+    {
+        const CascadeRunScope run(&data);
+        EXPECT_EQ(widths(), std::vector<float>());
+    }
+    setClass(p->ParentElement(), "x");
+    setClass(p, "y");
+    {
+        const CascadeRunScope run(&data);
+        // The heavier div.x p wins over p.y.
+        EXPECT_EQ(widths(), std::vector<float>({1}));
+    }
+}
 
 TEST(CssMatchListOrder, SlotsKeepTheHeaviestFirst)
 {
