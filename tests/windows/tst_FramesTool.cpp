@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,30 @@ TEST_F(FramesToolTest, TheFocusMovesOverTheFramesThatShowAPageAndWrapsAround)
                 active.push_back(line.substr(8, line.find(' ', 8) - 8));
         EXPECT_EQ(active, walk.active) << walk.page;
     }
+}
+
+TEST_F(FramesToolTest, AFrameStillLoadingKeepsTheWindowLoadingUntilAStop)
+{
+    WritePage("slow.html",
+              "<title>Slow</title><frameset cols=\"*,*\"><frame src=\"a.html\" name=\"quick\">"
+              "<frame src=\"endless\" name=\"slow\"></frameset>\n");
+    const ToolRun waiting = WindowsToolTest::Run({"open", Url("slow.html"), "wait"}, "3");
+    EXPECT_EQ(waiting.exitCode, 1);
+    EXPECT_EQ(Matching(waiting, "timeout"), std::vector<std::string>({"timeout"}));
+    EXPECT_TRUE(Matching(waiting, "1 done").empty());
+    const std::vector<std::string> stopped =
+        Run({"open", Url("slow.html"), "pause", "1000", "stop", "wait", "frames"}, "1 ");
+    EXPECT_EQ(exitCode, 0);
+    const std::vector<std::string> expected = {
+        "1 frame 2 in=1 frame name=\"quick\" at=0,0 size=399x600 border=2 sides=---r url=http://127.0.0.1:P/a.html",
+        "1 frame 3 in=1 frame name=\"slow\" at=401,0 size=399x600 border=2 sides=-l-- url=http://127.0.0.1:P/endless",
+    };
+    std::vector<std::string> frames;
+    for (const std::string& line : stopped)
+        if (line.rfind("1 frame 2 ", 0) == 0 || line.rfind("1 frame 3 ", 0) == 0)
+            frames.push_back(line);
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(std::count(stopped.begin(), stopped.end(), "1 idle"), 1);
 }
 
 struct TargetCase {

@@ -371,6 +371,7 @@ const UsageCase kUsageCases[] = {
     {"flink_without_address", {"flink", "2"}},
     {"flink_without_frame_number", {"flink", "left", "a.html"}},
     {"focus_without_direction", {"focus", "up"}},
+    {"pause_without_number", {"pause", "soon"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Usage, WindowToolUsageTest, ::testing::ValuesIn(kUsageCases),

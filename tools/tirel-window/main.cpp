@@ -111,7 +111,7 @@ int Usage(const char* message)
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
-               "          flink N URL [TARGET], focus next|prev, preview on|off\n",
+               "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS\n",
                stderr);
     return 2;
 }
@@ -390,9 +390,9 @@ public:
 
 bool IsCommandWord(const std::string& word)
 {
-    for (const char* command :
-         {"open",  "link",  "back", "forward", "go",   "reload", "stop",   "wait", "history", "new",   "window",
-          "close", "clone", "zoom", "windows", "tree", "save",   "frames", "png",  "flink",   "focus", "preview"})
+    for (const char* command : {"open",    "link",   "back",   "forward", "go",    "reload",  "stop",    "wait",
+                                "history", "new",    "window", "close",   "clone", "zoom",    "windows", "tree",
+                                "save",    "frames", "png",    "flink",   "focus", "preview", "pause"})
         if (word == command)
             return true;
     return false;
@@ -486,10 +486,11 @@ int main(int argc, char** argv)
     for (int k = firstCommand; k < argc; ++k) {
         const std::string command = argv[k];
         if (command == "open" || command == "link" || command == "go" || command == "window" || command == "zoom" ||
-            command == "png" || command == "focus") {
+            command == "png" || command == "focus" || command == "pause") {
             if (k + 1 >= argc)
                 return Usage(("missing argument of " + command).c_str());
-            if ((command == "go" || command == "window" || command == "zoom") && !IsNumber(argv[k + 1]))
+            if ((command == "go" || command == "window" || command == "zoom" || command == "pause") &&
+                !IsNumber(argv[k + 1]))
                 return Usage((command + " wants a number").c_str());
             if (command == "focus" && std::strcmp(argv[k + 1], "next") != 0 && std::strcmp(argv[k + 1], "prev") != 0)
                 return Usage("focus wants next or prev");
@@ -644,7 +645,7 @@ int main(int argc, char** argv)
                 // Every window was closed: the command's words are skipped.
                 Print("no window");
                 if (command == "open" || command == "go" || command == "zoom" || command == "png" ||
-                    command == "focus" || command == "preview")
+                    command == "focus" || command == "preview" || command == "pause")
                     ++k;
                 else if (command == "link" && ++k)
                     optional();
@@ -713,6 +714,12 @@ int main(int argc, char** argv)
                 Line(window, "zoom " + std::to_string(window->GetScale()));
             } else if (command == "tree") {
                 PrintTree(*window);
+            } else if (command == "pause") {
+                // Runs the loop for a while, whatever the windows do (a load that goes on).
+                const long long ms = std::clamp<long long>(std::strtoll(argv[++k], nullptr, 10), 0, 600000);
+                QEventLoop loop;
+                QTimer::singleShot(static_cast<int>(ms), &loop, &QEventLoop::quit);
+                loop.exec();
             } else if (command == "focus") {
                 // The key that moves the keyboard focus to the next or the previous frame.
                 const bool forward = std::strcmp(argv[++k], "next") == 0;
