@@ -114,10 +114,9 @@ int FormatAsText(LogicalDocument& document, TextGridDevice& device, const HTMLay
 
     if (info.document)
         info.document->SetFirstLinePending(firstLinePending);
-    if (LayoutBox* root = info.rootBox) {
-        LayoutBox::ReleaseSubtreeProperties(root);
-        delete root;
-    }
+    // Deleting a box gives back a full property record it still holds, so the tree goes in
+    // one pass.
+    delete info.rootBox;
     delete[] info.generatedText;
     DropWordWidths(document);
     return device.GetOutputStatus();
