@@ -15,28 +15,35 @@ void BoxPropertiesLink::MakeFull(const LayoutProperties* from, const BoxGeometry
         record->CopyFrom(*from);
     if (geometry)
         record->SetDescentAscent(geometry->descent, geometry->ascent);
-    m_record = record;
+    Set(record);
 }
 
 void BoxPropertiesLink::MakeCompactCopy(const BoxPropertiesLink& source)
 {
-    m_record = BoxProperties::NewCompact(CopyOfBoxStyle(source.Style()));
+    Set(BoxProperties::NewCompact(CopyOfBoxStyle(source.Style())));
+}
+
+void BoxPropertiesLink::Set(BoxProperties* record)
+{
+    m_bits = reinterpret_cast<uintptr_t>(record);
+    if (record && record->IsFull())
+        m_bits |= kFullBit;
 }
 
 LayoutProperties* BoxPropertiesLink::Full() const
 {
-    return m_record && m_record->IsFull() ? static_cast<LayoutProperties*>(m_record) : nullptr;
+    return (m_bits & kFullBit) ? static_cast<LayoutProperties*>(Record()) : nullptr;
 }
 
 BoxStyle* BoxPropertiesLink::Style() const
 {
-    return m_record ? m_record->style : nullptr;
+    return Record() ? Record()->style : nullptr;
 }
 
 void BoxPropertiesLink::SetStyle(BoxStyle* style)
 {
-    if (m_record)
-        m_record->style = style;
+    if (Record())
+        Record()->style = style;
 }
 
 void BoxPropertiesLink::CopyFull(const LayoutProperties* from)
@@ -50,7 +57,7 @@ void BoxPropertiesLink::ReleaseFull()
 {
     if (LayoutProperties* full = Full()) {
         LayoutProperties::Release(full);
-        m_record = nullptr;
+        m_bits = 0;
     }
 }
 
@@ -64,24 +71,24 @@ bool BoxPropertiesLink::IsVisible() const
 
 int BoxPropertiesLink::GetDescent() const
 {
-    return m_record ? m_record->GetDescent() : 0;
+    return Record() ? Record()->GetDescent() : 0;
 }
 
 int BoxPropertiesLink::GetAscent() const
 {
-    return m_record ? m_record->GetAscent() : 0;
+    return Record() ? Record()->GetAscent() : 0;
 }
 
 void BoxPropertiesLink::SetDescentAscent(int descent, int ascent)
 {
-    if (m_record)
-        m_record->SetDescentAscent(descent, ascent);
+    if (Record())
+        Record()->SetDescentAscent(descent, ascent);
 }
 
 int BoxPropertiesLink::GetVerticalAlign(int* offset) const
 {
-    if (m_record)
-        return m_record->GetVerticalAlign(offset);
+    if (Record())
+        return Record()->GetVerticalAlign(offset);
     if (offset)
         *offset = 0;
     return LayoutValues::kBaseline;
@@ -89,6 +96,6 @@ int BoxPropertiesLink::GetVerticalAlign(int* offset) const
 
 void BoxPropertiesLink::SetVerticalAlign(int keyword, int offset)
 {
-    if (m_record)
-        m_record->SetVerticalAlign(keyword, offset);
+    if (Record())
+        Record()->SetVerticalAlign(keyword, offset);
 }

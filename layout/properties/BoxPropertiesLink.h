@@ -26,8 +26,8 @@ public:
     // A compact record from the current pool holding a deep copy of `source`'s style.
     void MakeCompactCopy(const BoxPropertiesLink& source);
 
-    BoxProperties* Get() const { return m_record; }
-    void Set(BoxProperties* record) { m_record = record; }
+    BoxProperties* Get() const { return Record(); }
+    void Set(BoxProperties* record);
     LayoutProperties* Full() const;
     BoxStyle* Style() const;
     void SetStyle(BoxStyle* style);
@@ -42,5 +42,11 @@ public:
     void SetVerticalAlign(int keyword, int offset);
 
 private:
-    BoxProperties* m_record = nullptr;
+    // The record's address with its kind in the lowest bit (records are pointer-aligned): a box
+    // asks whether its record is full far more often than it reads the record, and the whole
+    // tree asks when it is deleted, so the answer comes without touching the record.
+    static constexpr uintptr_t kFullBit = 1;
+    BoxProperties* Record() const { return reinterpret_cast<BoxProperties*>(m_bits & ~kFullBit); }
+
+    uintptr_t m_bits = 0;
 };
