@@ -295,6 +295,25 @@ int HTMLayoutElm::NewLine(HTMLayoutInfo& info, bool splitAllowed)
         int left = line->GetAbsX();
         int right = left + line->GetWidth();
         FitWidthBesideFloats(y, line->GetHeight(), block->GetBlockIndentUnit(), &left, &right, true, info.pageIndex);
+        // Paged: a line that must go below floats reaching past the page bottom goes on on the
+        // next page instead, where those floats stand no more.
+        if (info.paged && floatClearance >= 0 && floatClearance > y &&
+            floatClearance + block->lineHeight > info.pageBottom) {
+            line->Unlink();
+            block->lineBox = nullptr;
+            block->BreakPage(info, block->style.page, true, false);
+            if (block->stopped || stopped || !block->box) {
+                LayoutBox::ReleaseSubtreeProperties(line);
+                delete line;
+                return result;
+            }
+            floatClearance = -1;
+            container = block->box;
+            line->SetWidth(std::max(container->GetFreeWidth(), 0));
+            line->Into(container);
+            line->PlaceAfterPrevious(false);
+            block->lineBox = line;
+        }
         if (floatClearance >= 0 && floatClearance > y) {
             line->SetY(floatClearance - container->GetAbsY());
             line->SetFlag(LineBox::FlagKeptLine, true);
