@@ -46,7 +46,9 @@ void CssRuleIndex::Add(CssRule* rule, int list)
         return;
     }
     const uint32_t kind = key->Kind() == CSS_CONDITION_ID ? kIdKey : kClassKey;
-    m_buckets[KeyOf(list, kind, key->TextHash())].push_back(rule);
+    const uint64_t filed = KeyOf(list, kind, key->TextHash());
+    m_buckets[filed].push_back(rule);
+    m_filedKeys[FiledBit(filed) / 64] |= uint64_t {1} << (FiledBit(filed) % 64);
     ++m_filed[index];
 }
 
@@ -59,7 +61,10 @@ int CssRuleIndex::CollectBuckets(int list, const CssElementNames& names, const B
     if (m_filed[index] == 0)
         return count;
     const auto add = [&](uint32_t kind, uint32_t hash) {
-        const auto found = m_buckets.find(KeyOf(list, kind, hash));
+        const uint64_t key = KeyOf(list, kind, hash);
+        if (!(m_filedKeys[FiledBit(key) / 64] & (uint64_t {1} << (FiledBit(key) % 64))))
+            return;
+        const auto found = m_buckets.find(key);
         if (found == m_buckets.end())
             return;
         // Two words of one name (in any case) lead to one bucket, visited once.

@@ -39,11 +39,19 @@ private:
     {
         return (static_cast<uint64_t>(list) << 34) | (static_cast<uint64_t>(kind) << 32) | hash;
     }
+    // One bit of m_filedKeys per key: a clear bit spares the element a look-up in the map
+    // for a word no rule of the list is filed under.
+    static uint32_t FiledBit(uint64_t key)
+    {
+        const uint64_t h = key * 0x9E3779B97F4A7C15u;
+        return static_cast<uint32_t>(h >> (64 - 12));
+    }
 
     std::vector<Bucket> m_other;
     std::vector<uint32_t> m_counts;
     std::vector<uint32_t> m_filed;
     std::unordered_map<uint64_t, Bucket> m_buckets;
+    uint64_t m_filedKeys[4096 / 64] = {};
 };
 
 template <typename Visit>
