@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,13 +83,20 @@ protected:
         return file.readAll().toStdString();
     }
 
-    // The peer's "CMD k text" lines, as "text".
+    // The peer's "CMD k text" lines, as "text", connection by connection in the order the
+    // connections were accepted. Each connection is served by its own thread, so the lines of
+    // two connections (a QUIT on the first and the greeting answer on the next) can reach the
+    // log in either order.
     static std::vector<std::string> Commands(PeerProcess& peer)
     {
-        std::vector<std::string> out;
+        std::vector<std::pair<int, std::string>> lines;
         for (const QString& line : peer.Lines())
             if (line.startsWith("CMD "))
-                out.push_back(line.section(' ', 2).toStdString());
+                lines.emplace_back(line.section(' ', 1, 1).toInt(), line.section(' ', 2).toStdString());
+        std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& line : lines)
+            out.push_back(std::move(line.second));
         return out;
     }
 

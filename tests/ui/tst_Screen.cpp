@@ -78,6 +78,10 @@ RowsShown ReadRows(const QImage& image, int x)
     return shown;
 }
 
+// How long a window may take to show a page. The browser under test is the sanitized build,
+// which on a busy machine (the whole suite runs in parallel) can take tens of seconds to start.
+constexpr int kWindowWaitMs = 90000;
+
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,7 +205,7 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
             window = FindWindow(QStringLiteral("Tirel 4.0b1 - \\[A page\\]"));
             return !window.isEmpty();
         },
-        30000))
+        kWindowWaitMs))
         << program.readAllStandardError().toStdString();
     EXPECT_TRUE(RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST")) == 1; }, 10000));
     RunEventLoopFor(300);
@@ -226,7 +230,8 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     Tool(QStringLiteral("xdotool"),
          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), base + QStringLiteral("b.html")});
     Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[B page\\]")).isEmpty(); }, 30000));
+    ASSERT_TRUE(
+        RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[B page\\]")).isEmpty(); }, kWindowWaitMs));
     EXPECT_TRUE(RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST")) == 2; }, 10000));
     bool asked = false;
     for (const QString& line : peer.Lines())
@@ -261,7 +266,7 @@ TEST_F(ScreenTest, PageDownMovesTheViewByItsHeightEndShowsTheLastScreenfulHomeTh
             window = FindWindow(QStringLiteral("\\[Rows\\]"));
             return !window.isEmpty();
         },
-        30000))
+        kWindowWaitMs))
         << program.readAllStandardError().toStdString();
     RunEventLoopFor(300);
     const RowsShown top = ReadRows(Screenshot(QStringLiteral("rows-top.png")), 100);
@@ -306,7 +311,7 @@ TEST_F(ScreenTest, TheViewShowsWhatTirelRenderPaintsOfThePage)
     program.start(QStringLiteral(TIREL_PROGRAM),
                   {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=file://") + file.fileName()});
     ASSERT_TRUE(program.waitForStarted(10000));
-    ASSERT_TRUE(RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[Blocks\\]")).isEmpty(); }, 30000))
+    ASSERT_TRUE(RunEventLoopUntil([&] { return !FindWindow(QStringLiteral("\\[Blocks\\]")).isEmpty(); }, kWindowWaitMs))
         << program.readAllStandardError().toStdString();
     RunEventLoopFor(300);
     const QImage screen = Screenshot(QStringLiteral("blocks.png"));
