@@ -117,6 +117,23 @@ TEST_F(CacheIndexTest, APageSurvivesARestartWithItsFieldsAndVisitedFragments)
     EXPECT_EQ(registry->SegmentOf(restored), UrlRegistry::kSegmentDisk);
 }
 
+TEST_F(CacheIndexTest, VisitedFragmentsAreWrittenInNameOrder)
+{
+    UrlRecord* record = StoreDocument("http://127.0.0.1/sorted", "<p>s</p>", std::time(nullptr));
+    for (const char* name : {"fragment-c", "fragment-a", "fragment-b"}) {
+        held.emplace_back(record, name);
+        held.back().GetAnchor()->SetVisited(true);
+    }
+    registry->WriteCacheIndex();
+    const std::string bytes = FileBytes(IndexPath());
+    const size_t a = bytes.find("fragment-a");
+    const size_t b = bytes.find("fragment-b");
+    const size_t c = bytes.find("fragment-c");
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+}
+
 TEST_F(CacheIndexTest, StartDeletesTheCacheFilesNoEntryClaimsAndKeepsEveryOtherFile)
 {
     UrlRecord* record = StoreDocument("http://127.0.0.1/a", "aaa", 1700000000);

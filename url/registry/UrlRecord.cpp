@@ -10,6 +10,7 @@
 #include "url/names/UrlScheme.h"
 #include "url/registry/UrlServices.h"
 
+#include <algorithm>
 #include <new>
 
 UrlRecord* UrlRecord::s_empty = nullptr;
@@ -71,13 +72,13 @@ UrlAnchor* UrlRecord::FindOrAddAnchor(const char* name)
         m_anchors.reset(new (std::nothrow) AnchorMap());
     UrlAnchor* anchor = nullptr;
     if (m_anchors) {
-        auto it = m_anchors->lower_bound(key);
-        if (it != m_anchors->end() && it->first == key) {
+        auto it = m_anchors->find(key);
+        if (it != m_anchors->end()) {
             anchor = it->second;
         } else {
             anchor = new (std::nothrow) UrlAnchor(name ? name : "");
             if (anchor)
-                m_anchors->emplace_hint(it, std::string_view(anchor->Name()), anchor);
+                m_anchors->emplace(std::string_view(anchor->Name()), anchor);
         }
     }
     if (!anchor)
@@ -100,9 +101,14 @@ void UrlRecord::RemoveAnchor(UrlAnchor* anchor)
 std::vector<UrlAnchor*> UrlRecord::Anchors() const
 {
     std::vector<UrlAnchor*> list;
-    if (m_anchors)
-        for (const auto& [name, anchor] : *m_anchors)
-            list.push_back(anchor);
+    if (!m_anchors)
+        return list;
+    list.reserve(m_anchors->size());
+    for (const auto& [name, anchor] : *m_anchors)
+        list.push_back(anchor);
+    std::sort(list.begin(), list.end(), [](const UrlAnchor* a, const UrlAnchor* b) {
+        return std::string_view(a->Name()) < std::string_view(b->Name());
+    });
     return list;
 }
 

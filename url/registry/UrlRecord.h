@@ -8,10 +8,10 @@
 
 #include <cstdint>
 #include <ctime>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CacheDirTable;
@@ -67,8 +67,8 @@ public:
     void AddRef() { ++m_refCount; }
     int DropRef() { return --m_refCount; }
 
-    // Fragments, ordered by name. FindOrAddAnchor raises the anchor's count; when the
-    // set cannot grow it answers the shared empty anchor (also counted).
+    // Fragments; Anchors() lists them ordered by name. FindOrAddAnchor raises the anchor's
+    // count; when the set cannot grow it answers the shared empty anchor (also counted).
     UrlAnchor* FindOrAddAnchor(const char* name);
     void RemoveAnchor(UrlAnchor* anchor);
     int AnchorCount() const { return m_anchors ? static_cast<int>(m_anchors->size()) : 0; }
@@ -232,9 +232,10 @@ private:
     uint8_t m_loadFlags = 0;      // bit 0 reload
     int32_t m_users = 0;
     UrlLoadState* m_loadState = nullptr;
-    // Keyed by a view of the anchor's own name, which lives as long as the anchor: neither a
-    // look-up nor a new anchor copies the name again.
-    using AnchorMap = std::map<std::string_view, UrlAnchor*>;
+    // Hashed by a view of the anchor's own name, which lives as long as the anchor: neither a
+    // look-up nor a new anchor copies the name again. Anchors() and the record files give the
+    // anchors sorted by name.
+    using AnchorMap = std::unordered_map<std::string_view, UrlAnchor*>;
     std::unique_ptr<AnchorMap> m_anchors;
     bool m_dying = false;            // in the destructor: the tables are left alone
     bool m_droppedTableRef = false;  // the loaded table let go of a unique record

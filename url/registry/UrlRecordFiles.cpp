@@ -24,7 +24,7 @@ bool UrlRecord::WriteVisitedAnchors(RecordField& field)
     if (!m_anchors)
         return true;
     bool ok = true;
-    for (auto& [name, anchor] : *m_anchors)
+    for (UrlAnchor* anchor : Anchors())
         if (anchor->IsVisited())
             ok = anchor->WriteRecord(field) && ok;
     return ok;
