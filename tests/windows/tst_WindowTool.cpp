@@ -427,4 +427,25 @@ TEST_F(WindowToolTest, NoPageToPreviewIsRefused)
     EXPECT_TRUE(HasLine(run, "1 preview refused"));
 }
 
+TEST_F(WindowToolTest, ThePreviewShowsThePageBackgroundOnlyWhenBackgroundsPrint)
+{
+    const std::string page = "<body style=background:#00ff00><p>green</p></body>";
+    const std::string answer =
+        "HTTP/1.1 200 OK\\r\\nContent-Type: text/html\\r\\nContent-Length: " + std::to_string(page.size()) +
+        "\\r\\n\\r\\n" + page;
+    StartPeer({answer, answer});
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        const QString picture = home.filePath(on ? "on.png" : "off.png");
+        const ToolRun run = Run({"--set", std::string("Printer|Print Background=") + (on ? "1" : "0"), "open",
+                                 Base() + "/green.html", "wait", "preview", "on", "png", picture.toStdString()});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(HasLine(run, "1 preview on pages=1")) << testing::PrintToString(run.lines);
+        const QImage image(picture);
+        ASSERT_FALSE(image.isNull());
+        // Inside the printable area, below the text.
+        EXPECT_EQ(image.pixelColor(300, 400), on ? QColor(0, 255, 0) : QColor(Qt::white));
+    }
+}
+
 }  // namespace

@@ -23,6 +23,17 @@
 #include "layout/output/PlainTextWriter.h"
 #include "layout/images/DocumentImageList.h"
 
+namespace {
+
+// Pages and their preview show backgrounds only with "Print Background".
+bool PrintsBackgrounds()
+{
+    const Prefs* prefs = UrlRegistry::Current() ? UrlRegistry::Current()->GetPrefs() : nullptr;
+    return prefs && prefs->GetPrintBackground() != 0;
+}
+
+}  // namespace
+
 int HtmlDocument::Display(int x0, int y0, int x1, int y1)
 {
     OutputDevice* device = GetOutputDevice();
@@ -61,6 +72,7 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     args.device = device;
     args.images = m_images.get();
     args.restoreBackground = GetFrameId() != -1;
+    args.printBackground = PrintsBackgrounds();
     args.viewX = m_scrollX;
     args.viewY = m_scrollY;
     args.clipX = x0;
@@ -143,6 +155,7 @@ int HtmlDocument::PaintOnDevice(OutputDevice* device, int number)
     PaintArgs args;
     args.device = device;
     args.images = m_images.get();
+    args.printBackground = PrintsBackgrounds();
     args.clipWidth = device->GetRenderingViewWidth();
     args.clipHeight = device->GetRenderingViewHeight();
     if (!paged) {

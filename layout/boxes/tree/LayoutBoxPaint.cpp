@@ -294,9 +294,10 @@ void FillClipped(OutputDevice* device, int left, int32_t top, int right, int32_t
     device->ClearRect(l, static_cast<int>(t), r, static_cast<int>(b));
 }
 
+// Backgrounds show on the screen; on paper and in its preview only with "Print Background".
 bool IsScreen(const OutputDevice* device)
 {
-    return !device->IsPageDevice();
+    return !device->IsPageDevice() && !device->IsPrintPreview();
 }
 
 void PaintBackgroundAndBorders(PaintItem& item, const PaintArgs& args)
