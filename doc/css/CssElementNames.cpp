@@ -95,7 +95,7 @@ CssElementNames::CssElementNames(const HtmlElement& element)
     }
 }
 
-bool CssElementNames::AncestorsMayHold(const CssNameFilter& needs) const
+bool CssElementNames::ReadAncestorsFor(const CssNameFilter& needs) const
 {
     while (!m_ancestors.Covers(needs)) {
         if (!m_nextAncestor)

@@ -33,13 +33,19 @@ public:
     // element itself when it has no parent: an HTML step may stand for the root wrapper)
     // covers the needs. The ancestors are read from the parent up only as far as the needs
     // ask, and each at most once for all the calls.
-    bool AncestorsMayHold(const CssNameFilter& needs) const;
+    bool AncestorsMayHold(const CssNameFilter& needs) const
+    {
+        return m_ancestors.Covers(needs) || (m_nextAncestor && ReadAncestorsFor(needs));
+    }
     // Gives the filter of every ancestor's names at once (a caller that keeps it per parent).
     void SetAncestors(const CssNameFilter& ancestors);
     // Adds the element's own type, id and class words to the filter.
     static void AddNamesOf(const HtmlElement& element, CssNameFilter& filter);
 
 private:
+    // Reads further ancestors until the needs are covered (true) or none is left (false).
+    bool ReadAncestorsFor(const CssNameFilter& needs) const;
+
     const HtmlElement& m_element;
     uint64_t m_keys = 0;
     uint32_t m_idHash = 0;

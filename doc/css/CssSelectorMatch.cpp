@@ -52,6 +52,25 @@ bool AnyPartEquals(const char* value, char separator, const char* text, size_t t
     return false;
 }
 
+// AnyPartEquals for class values: words split at white space, read to the NUL, a word
+// starting with a digit skipped; the lengths are compared before the bytes.
+bool AnyClassWordEquals(const char* value, const char* text, size_t textLength, bool exactCase)
+{
+    const char* p = value;
+    for (;;) {
+        while (*p && IsAsciiSpace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (!*p)
+            return false;
+        const char* start = p;
+        while (*p && !IsAsciiSpace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (!IsAsciiDigit(static_cast<unsigned char>(*start)) &&
+            Equal(start, static_cast<size_t>(p - start), text, textLength, exactCase))
+            return true;
+    }
+}
+
 // The element's attribute as text: by code in an HTML sheet, by name in an XML sheet, where
 // the condition's text holds the name, a NUL and the value.
 const char* AttributeValue(const CssCondition& c, const HtmlElement& element, bool xml, const char*& wanted)
@@ -78,7 +97,7 @@ bool MatchCondition(const CssCondition& c, const HtmlElement& element, bool exac
         if (!c.Text())
             return false;
         const char* value = element.GetStringAttr(ATTR_CLASS);
-        return value && AnyPartEquals(value, 0, c.Text(), c.TextLength(), exactCase, true, static_cast<size_t>(-1));
+        return value && AnyClassWordEquals(value, c.Text(), c.TextLength(), exactCase);
     }
     case CSS_CONDITION_PSEUDO:
         return true;
