@@ -233,11 +233,10 @@ TEST_P(ConditionTable, MatchSelectorConditions)
 
 // The sheet passes over rules by their subject's ids and classes before testing them: that
 // quick test must never drop a rule the step itself matches.
-TEST_P(ConditionTable, SheetFindsTheRuleExactlyWhenTheStepMatches)
+// Parses the case's selector and page and expects the sheet to give the case's one rule for
+// the TITLE=t element exactly when the case matches.
+void ExpectSheetAnswer(const MatchCase& c)
 {
-    const MatchCase& c = GetParam();
-    if (c.exactCase)
-        GTEST_SKIP() << "an HTML sheet compares class names without case";
     CascadeDocument page;
     LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
     const HtmlElement* target = Target(document);
@@ -246,6 +245,14 @@ TEST_P(ConditionTable, SheetFindsTheRuleExactlyWhenTheStepMatches)
     CssMatchList list;
     document.GetData()->sheets[0]->GetMatchingRules(target, &list, 2);
     EXPECT_EQ(list.Count(), c.matches ? 1 : 0);
+}
+
+TEST_P(ConditionTable, SheetFindsTheRuleExactlyWhenTheStepMatches)
+{
+    const MatchCase& c = GetParam();
+    if (c.exactCase)
+        GTEST_SKIP() << "an HTML sheet compares class names without case";
+    ExpectSheetAnswer(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ConditionTable, testing::ValuesIn(kConditionCases),
@@ -285,15 +292,7 @@ TEST_P(ChainTable, MatchCssRule)
 // that filter must never drop a rule whose chain matches.
 TEST_P(ChainTable, SheetFindsTheRuleExactlyWhenTheChainMatches)
 {
-    const MatchCase& c = GetParam();
-    CascadeDocument page;
-    LogicalDocument& document = page.Parse(std::string("<style>") + c.selector + " { color: red }</style>" + c.html);
-    const HtmlElement* target = Target(document);
-    ASSERT_NE(target, nullptr);
-    ASSERT_FALSE(document.GetData()->sheets.empty());
-    CssMatchList list;
-    document.GetData()->sheets[0]->GetMatchingRules(target, &list, 2);
-    EXPECT_EQ(list.Count(), c.matches ? 1 : 0);
+    ExpectSheetAnswer(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, ChainTable, testing::ValuesIn(kChainCases),
