@@ -245,6 +245,82 @@ TEST_F(FramesToolTest, AFrameStillLoadingKeepsTheWindowLoadingUntilAStop)
     EXPECT_EQ(std::count(stopped.begin(), stopped.end(), "1 idle"), 1);
 }
 
+TEST_F(FramesToolTest, APreviewOfAFramesetShowsEachFramesPagesAndLeavesTheFramesAsTheyWere)
+{
+    // Every frame that shows a page gives its own paged copy, a frameset shown in a frame its
+    // frames'; the frame that shows nothing gives no page. The copies load nothing.
+    struct Preview {
+        const char* page;
+        std::vector<const char*> requested;
+    };
+    const Preview previews[] = {
+        {"set.html", {"set.html", "a.html", "b.html", "c.html"}},
+        {"outer.html", {"outer.html", "a.html", "inner.html", "b.html", "c.html"}},
+    };
+    for (const Preview& preview : previews) {
+        SCOPED_TRACE(preview.page);
+        std::vector<int> earlier;
+        for (const char* path : preview.requested)
+            earlier.push_back(Requests(path));
+        const std::vector<std::string> lines =
+            Run({"open", Url(preview.page), "wait", "frames", "preview", "on", "preview", "off", "frames"}, "1 ");
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 preview on pages=3"), 1) << testing::PrintToString(lines);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "1 preview off"), 1);
+        // The frames listed before and after the preview are the same, addresses and all.
+        const auto first = std::find(lines.begin(), lines.end(), "1 frames");
+        const auto second = std::find(first + 1, lines.end(), "1 frames");
+        ASSERT_NE(second, lines.end());
+        const std::vector<std::string> before(first, std::find(first, lines.end(), "1 end"));
+        const std::vector<std::string> after(second, std::find(second, lines.end(), "1 end"));
+        EXPECT_GT(before.size(), 3u);
+        EXPECT_EQ(before, after);
+        for (size_t i = 0; i < preview.requested.size(); ++i)
+            EXPECT_EQ(Requests(preview.requested[i]), earlier[i] + 1) << preview.requested[i];
+    }
+}
+
+TEST_F(FramesToolTest, APreviewOfAFramesetPaintsTheFramesSheetsOneBelowTheOtherOnTheDesk)
+{
+    // A window tall enough for the three A4 sheets of set.html at 100 dots per inch: each
+    // frame's sheet shows its page's background inside the margins, the desk is dark grey;
+    // after the preview the frames paint their pages again.
+    const QString preview = home.filePath("preview.png");
+    const QString frames = home.filePath("frames.png");
+    const std::vector<std::string> lines =
+        Run({"--set", "Printer|Print Background=1", "--size", "800x2600", "open", Url("set.html"), "wait", "preview",
+             "on", "png", preview.toStdString(), "preview", "off", "png", frames.toStdString()},
+            "1 png");
+    ASSERT_EQ(lines, std::vector<std::string>({"1 png 800x2600", "1 png 800x2600"}));
+    struct Probe {
+        int x;
+        int y;
+        QRgb colour;
+    };
+    const Probe inPreview[] = {
+        {4, 4, qRgb(0x64, 0x64, 0x64)},       // the desk
+        {40, 40, qRgb(0xff, 0xff, 0xff)},     // the first sheet's margin
+        {300, 400, qRgb(0xff, 0xcc, 0xcc)},   // the left frame's page on it
+        {300, 1185, qRgb(0x64, 0x64, 0x64)},  // the desk between the sheets
+        {300, 1600, qRgb(0xcc, 0xff, 0xcc)},  // the top frame's page on the second sheet
+        {300, 2560, qRgb(0xcc, 0xcc, 0xff)},  // the right frame's on the third
+    };
+    const Probe afterwards[] = {
+        {50, 300, qRgb(0xff, 0xcc, 0xcc)},
+        {300, 100, qRgb(0xcc, 0xff, 0xcc)},
+        {700, 300, qRgb(0xcc, 0xcc, 0xff)},
+    };
+    for (const auto& [path, probes] :
+         {std::pair(preview, std::vector<Probe>(std::begin(inPreview), std::end(inPreview))),
+          std::pair(frames, std::vector<Probe>(std::begin(afterwards), std::end(afterwards)))}) {
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull()) << path.toStdString();
+        for (const Probe& probe : probes)
+            EXPECT_EQ(image.pixel(probe.x, probe.y) & 0xffffff, probe.colour & 0xffffff)
+                << path.toStdString() << " " << probe.x << "," << probe.y;
+    }
+}
+
 struct TargetCase {
     const char* name;
     const char* page;

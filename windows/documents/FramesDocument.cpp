@@ -366,17 +366,23 @@ void FramesDocument::CheckLoaded()
         parent->CheckLoaded();
 }
 
-int FramesDocument::SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool)
+int FramesDocument::SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool activeFrameOnly)
 {
     auto* frames = source && source->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(source) : nullptr;
     HtmlDocument* html = frames ? frames->GetHtmlDocument() : nullptr;
-    if (!device || !html || !html->GetRootBox() || frames->IsFrameset() || m_html)
+    const bool frameset = frames && frames->m_frames;
+    if (!device || (!frameset && (!html || !html->GetRootBox() || frames->IsFrameset())) || m_html || m_frames)
         return 0;
     m_environment.reset();
     m_printCopy = true;
     m_ownsTree = false;
     m_tree = frames->m_tree;
     m_dataEnded = true;
+    if (frameset) {
+        CopyFrameTree(device, frames, width, height, activeFrameOnly);
+        m_hasContent = true;
+        return 1;
+    }
     m_html = std::make_unique<HtmlDocument>(this, GetDocManager(), GetURL(), width, height, GetFrameId());
     if (!m_html->SetupPrintCopy(device, html, width, height, true)) {
         m_html.reset();
@@ -388,16 +394,29 @@ int FramesDocument::SetupPrintCopy(OutputDevice* device, Document* source, int w
 
 int FramesDocument::GetPageCount()
 {
+    if (m_frames)
+        return PrintFramesPage(INT32_MAX, nullptr);
     return m_html ? m_html->GetPageCount() : 0;
 }
 
 LayoutBox* FramesDocument::GetPage(int number)
 {
+    if (m_frames) {
+        Document* document = nullptr;
+        const int page = PrintFramesPage(number, &document);
+        return document ? document->GetPage(page) : nullptr;
+    }
     return m_html ? m_html->GetPage(number) : nullptr;
 }
 
 int FramesDocument::PaintOnDevice(OutputDevice* device, int page)
 {
+    if (m_frames) {
+        // A frameset's pages are its frames' pages, frame after frame.
+        Document* document = nullptr;
+        const int local = PrintFramesPage(page, &document);
+        return document ? document->PaintOnDevice(device, local) : 6;
+    }
     if (!m_html)
         return 5;
     // The page is painted from the document's origin.
@@ -684,6 +703,9 @@ void FramesDocument::SetYScroll(int y, bool updateView, bool notify)
 void FramesDocument::SetSize(int width, int height, bool reformat, bool keepLayout)
 {
     Document::SetSize(width, height, false, keepLayout);
+    // A print copy's frames keep the sizes of the sheet they were shared out on.
+    if (m_frames && m_printCopy)
+        return;
     if (m_frames) {
         PlaceFrameTree(false);
         if (!keepLayout)
@@ -696,6 +718,8 @@ void FramesDocument::SetSize(int width, int height, bool reformat, bool keepLayo
 
 int FramesDocument::GetContentWidth()
 {
+    if (m_frames && m_printCopy)
+        return PrintFramesExtent(true);
     if (m_frames)
         return m_frames->GetWidth();
     return m_html ? m_html->GetContentWidth() : 0;
@@ -703,6 +727,8 @@ int FramesDocument::GetContentWidth()
 
 int FramesDocument::GetContentHeight()
 {
+    if (m_frames && m_printCopy)
+        return PrintFramesExtent(false);
     if (m_frames)
         return m_frames->GetHeight();
     return m_html ? m_html->GetContentHeight() : 0;
@@ -717,6 +743,8 @@ void FramesDocument::UpdateScrollbars()
 
 int FramesDocument::Display(int x0, int y0, int x1, int y1)
 {
+    if (m_frames && m_printCopy)
+        return DisplayPrintFrames(x0, y0, x1, y1);
     if (m_frames) {
         // On screen every frame paints its own view; the frameset paints what lies between.
         PaintFrameGaps(x0, y0, x1, y1);

@@ -73,7 +73,10 @@ public:
     LayoutBox* GetPage(int number) override;
     int PaintOnDevice(OutputDevice* device, int page) override;
     // A print copy shares the source's parse tree, runs no scripts and takes no load messages;
-    // its HTML document is laid out in pages on the device (frame trees are not copied).
+    // its HTML document is laid out in pages on the device. A frameset is copied frame by
+    // frame: the copy's tree is shared out on the printable area of the sheet (the whole sheet
+    // with activeFrameOnly), and each frame's manager makes the print copy of the document its
+    // source frame shows. A frameset's pages are its frames' pages, frame after frame.
     int SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool activeFrameOnly) override;
     bool IsPrintCopy() const { return m_printCopy; }
 
@@ -206,6 +209,17 @@ private:
     void PlaceFrameTree(bool load);
     // Clears the rectangle with the gap colour and draws the frame borders into the gaps.
     void PaintFrameGaps(int x0, int y0, int x1, int y1);
+    // The print copy of a frameset: builds the copy's tree from the shared parse tree and shares
+    // the size out with the source's frames beside it.
+    void CopyFrameTree(OutputDevice* device, FramesDocument* source, int width, int height, bool activeFrameOnly);
+    // The preview of a copied frameset: the desk grey, then each frame's pages one frame below
+    // the other, as they are printed.
+    int DisplayPrintFrames(int x0, int y0, int x1, int y1);
+    // The widest frame's pages (width) or the frames' pages one below the other (height).
+    int PrintFramesExtent(bool width);
+    // Finds the frame document that holds the frameset's page number and its own number of
+    // that page; the count of all pages when the number lies beyond them.
+    int PrintFramesPage(int number, Document** document);
 
     bool m_ownsTree = true;
     bool m_printCopy = false;

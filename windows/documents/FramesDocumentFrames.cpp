@@ -5,6 +5,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
+#include "layout/devices/PageDevice.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
@@ -317,4 +318,103 @@ void FramesDocument::SetHistoryNumber(int number)
 {
     if (m_frames)
         m_frames->GoToHistoryNumber(number);
+}
+
+namespace {
+
+// The desk grey of print preview around the sheets.
+constexpr int kDeskGrey = 0x64;
+
+// The print copies of the frames of a copied frameset, in the order of the tree, the copies of
+// framesets shown in frames opened into their own frames.
+void CollectPrintFrames(FrameElement* frame, std::vector<Document*>* out)
+{
+    DocumentManager* manager = frame->GetDocManager();
+    if (Document* document = manager ? manager->GetPrintDocument() : nullptr) {
+        FrameElement* nested =
+            document->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(document)->GetFrameTree() : nullptr;
+        if (nested)
+            CollectPrintFrames(nested, out);
+        else
+            out->push_back(document);
+        return;
+    }
+    for (FrameElement* child = frame->FirstChildFrame(); child; child = child->NextFrame())
+        CollectPrintFrames(child, out);
+}
+
+}  // namespace
+
+void FramesDocument::CopyFrameTree(OutputDevice* device, FramesDocument* source, int width, int height,
+                                   bool activeFrameOnly)
+{
+    // Unless the active frame alone is printed, the frameset keeps to the sheet's printable area.
+    if (const auto* page = dynamic_cast<const PageDevice*>(device); page && !activeFrameOnly) {
+        width = page->GetPageContentWidth();
+        height = page->GetPageContentHeight();
+    }
+    // The copy's frames have no views of their own; they paint through this document.
+    m_frames =
+        std::make_unique<FrameElement>(TakeFrameNumber(), 0, 0, width, height, this, source->m_frames->GetElement(),
+                                       nullptr, FrameElement::kRelativeSize, 1, false, nullptr);
+    m_frames->BuildFrameTree(this);
+    m_frames->DistributeFrameSizes(true, true, false, source->m_frames.get());
+}
+
+int FramesDocument::PrintFramesPage(int number, Document** document)
+{
+    std::vector<Document*> copies;
+    CollectPrintFrames(m_frames.get(), &copies);
+    int total = 0;
+    for (Document* copy : copies) {
+        const int count = copy->GetPageCount();
+        if (document && number >= 1 && number <= count) {
+            *document = copy;
+            return number;
+        }
+        number -= count;
+        total += count;
+    }
+    return total;
+}
+
+int FramesDocument::PrintFramesExtent(bool width)
+{
+    std::vector<Document*> copies;
+    CollectPrintFrames(m_frames.get(), &copies);
+    int extent = 0;
+    for (Document* copy : copies)
+        extent = width ? std::max(extent, copy->GetContentWidth()) : extent + copy->GetContentHeight();
+    return extent;
+}
+
+int FramesDocument::DisplayPrintFrames(int x0, int y0, int x1, int y1)
+{
+    OutputDevice* device = GetOutputDevice();
+    QPainter* painter = device ? device->GetPainter() : nullptr;
+    if (!painter)
+        return 2;
+    const int64_t width = int64_t {x1} - x0 + 1, height = int64_t {y1} - y0 + 1;
+    painter->fillRect(QRect(device->Scale(x0), device->Scale(y0), device->Scale(width), device->Scale(height)),
+                      QColor(kDeskGrey, kDeskGrey, kDeskGrey));
+    // Each frame's pages lie below the pages of the frame before; each copy paints the band of
+    // the rectangle its pages take, scrolled so that its own top lies at the band's top.
+    std::vector<Document*> copies;
+    CollectPrintFrames(m_frames.get(), &copies);
+    int64_t top = 0;
+    for (Document* copy : copies) {
+        const int extent = copy->GetContentHeight();
+        const int64_t bandTop = top - GetYScroll(), bandBottom = bandTop + extent - 1;
+        top += extent;
+        const int64_t from = std::max<int64_t>(y0, bandTop), to = std::min<int64_t>(y1, bandBottom);
+        if (from > to)
+            continue;
+        const int x = copy->GetXScroll(), y = copy->GetYScroll();
+        copy->SetXScroll(GetXScroll(), false, false);
+        copy->SetYScroll(static_cast<int>(-bandTop), false, false);
+        copy->Display(x0, static_cast<int>(from), x1, static_cast<int>(to));
+        copy->SetXScroll(x, false, false);
+        copy->SetYScroll(y, false, false);
+    }
+    return 2;
 }

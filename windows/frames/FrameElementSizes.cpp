@@ -37,7 +37,8 @@ bool SameRecord(const Url& a, const Url& b)
 
 FrameElement* FrameElement::AddChild(FramesDocument* document, HtmlElement* element, int kind, int value)
 {
-    Window* window = document->GetWindow();
+    // The frames of a print copy make no views: the copy paints their pages itself.
+    Window* window = document->IsPrintCopy() ? nullptr : document->GetWindow();
     auto* child = new FrameElement(document->TakeFrameNumber(), 0, 0, 0, 0, document, element,
                                    window ? window->GetOutputDevice() : nullptr, kind, value, false, this);
     AppendFrame(child);
@@ -141,9 +142,13 @@ int FrameElement::DistributeFrameSizes(bool widthChanged, bool heightChanged, bo
             else
                 GetBorderSides();
         }
-        if (printSource)
-            m_manager->SetPrintMode(true, printSource->GetNumber());
-        else if (load)
+        if (printSource) {
+            // The copy's frames have no views: their pages paint on the window's device.
+            if (!m_device && !m_manager->GetOutputDevice())
+                if (Window* window = m_manager->GetWindow())
+                    m_manager->SetOutputDevice(window->GetOutputDevice());
+            m_manager->SetPrintMode(true, printSource->GetNumber(), printSource->GetCurrentDocument());
+        } else if (load)
             LoadFrame();
         return kLeafResult;
     }

@@ -1338,14 +1338,14 @@ void DocumentManager::SaveAsText(const char* fileName)
         document->SaveAsText(fileName);
 }
 
-bool DocumentManager::SetPrintMode(bool on, int)
+bool DocumentManager::SetPrintMode(bool on, int, Document* source)
 {
     if (on) {
         if (m_printDocument)
             return true;
         // Only a frames document laid out to its end makes a print copy, on the print job's
         // device laid out in pages of its size.
-        Document* document = GetCurrentEntryDoc();
+        Document* document = source ? source : GetCurrentEntryDoc();
         PageDevice* device = m_window ? m_window->GetPrintDevice() : nullptr;
         if (!document || !device || document->GetKind() != kFramesDocument || !document->IsComplete())
             return false;
@@ -1358,6 +1358,12 @@ bool DocumentManager::SetPrintMode(bool on, int)
         m_printDocument = std::move(copy);
         m_printDocument->SetXScroll(0, false, false);
         m_printDocument->SetYScroll(0, false, false);
+        // A frame of a copied frameset paints through the top copy, which owns the view.
+        if (m_frame)
+            return true;
+        // The frames of the page shown keep their documents; their views give way to the copy.
+        if (FrameElement* frames = SourceFrameTree())
+            frames->ShowViews(false, true);
         m_printDocument->UpdateScrollbars();
         if (m_device)
             m_device->RefreshView();
@@ -1366,8 +1372,10 @@ bool DocumentManager::SetPrintMode(bool on, int)
     const bool had = m_printDocument != nullptr;
     m_printDocument.reset();
     m_printDevice = nullptr;
-    if (had) {
+    if (had && !m_frame) {
         // The page shows again as it was.
+        if (FrameElement* frames = SourceFrameTree())
+            frames->ShowViews(true, false);
         if (Document* document = GetCurrentDoc())
             document->UpdateScrollbars();
         if (m_device)
@@ -1379,6 +1387,13 @@ bool DocumentManager::SetPrintMode(bool on, int)
         PerformRefresh(refresh);
     }
     return true;
+}
+
+FrameElement* DocumentManager::SourceFrameTree() const
+{
+    Document* document = GetCurrentEntryDoc();
+    return document && document->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(document)->GetFrameTree()
+                                                              : nullptr;
 }
 
 bool DocumentManager::IsPrintPreview() const

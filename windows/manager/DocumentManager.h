@@ -102,10 +102,12 @@ public:
     void AnimateImages(quintptr image, int frame);
     void SaveAsText(const char* fileName);
 
-    // Print preview and printing: on makes the print copy of the shown frames document on the
-    // window's print device, refused (false) while there is none or it is still loading; off
-    // drops it and performs a META refresh that came meanwhile.
-    bool SetPrintMode(bool on, int frameId);
+    // Print preview and printing: on makes the print copy of the shown frames document (or of
+    // source: a frame of a frameset being copied gives the document its source frame shows) on
+    // the window's print device, refused (false) while there is none or it is still loading;
+    // off drops it and performs a META refresh that came meanwhile. The frames of a frameset
+    // shown hide their views while the copy shows.
+    bool SetPrintMode(bool on, int frameId, Document* source = nullptr);
     bool IsPrinting() const { return m_printDocument != nullptr; }
     OutputDevice* GetPrintDevice() const { return m_printDevice; }
     FramesDocument* GetPrintDocument() const { return m_printDocument.get(); }
@@ -131,6 +133,8 @@ public:
     void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again) override;
 
 private:
+    // The frame tree of the current entry's frameset page, or null.
+    FrameElement* SourceFrameTree() const;
     struct QueuedMessage {
         uint16_t msg;
         quintptr par1;
