@@ -1,13 +1,7 @@
 // tests/windows/tst_HtmlDocument.cpp
 // The HTML document's formatting: states across budgets and continuation messages, the old layout kept and dropped, sizes, purging, plain text.
-#include "tests/windows/WindowFixture.h"
+#include "tests/windows/StyledWindowFixture.h"
 
-#include "core/prefs/PrefsServices.h"
-#include "doc/style/StartupStyles.h"
-#include "doc/style/Style.h"
-#include "doc/style/StyleManager.h"
-#include "doc/style/StylePrefsServices.h"
-#include "doc/style/SystemFontList.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/engine/LayoutDriver.h"
@@ -37,14 +31,6 @@ namespace {
 
 using tirel::test::RunEventLoopUntil;
 
-class FixedFonts : public SystemFontList {
-public:
-    std::vector<SystemFontFamily> GetFamilies() override
-    {
-        return {{"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}};
-    }
-};
-
 // A page of `count` blocks 10 pixels high inside the body's margins of 8 pixels.
 std::string Blocks(int count, const char* extra = "")
 {
@@ -54,40 +40,19 @@ std::string Blocks(int count, const char* extra = "")
     return html;
 }
 
-class HtmlDocumentTest : public tirel::test::WindowFixture {
+class HtmlDocumentTest : public tirel::test::StyledWindowFixture {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        PrefsServices::Install(&m_services);
-        SystemFontList::Install(&m_families);
-        m_fonts.AddSystemFonts();
-        prefs->ReadAll();
-        m_global = CreateStartupStyles(m_fonts, *prefs);
-        manager = window->GetDocManager0();
-        manager->GetOutputDevice()->SetViewSize(800, 600);
-    }
     void TearDown() override
     {
         document.reset();
-        m_fonts.SetPrefs(nullptr);
-        PrefsServices::Install(nullptr);
-        SystemFontList::Install(nullptr);
-        WindowFixture::TearDown();
+        StyledWindowFixture::TearDown();
     }
 
     // A frames document over the whole text, parsed to its end, and formatted once.
     HtmlDocument* Load(const std::string& html, const char* address = "http://127.0.0.1:9/doc.html")
     {
         document = std::make_unique<FramesDocument>(manager, registry->GetUrl(address), 784, 600, -1);
-        document->SetInUse(true);
-        document->WriteText(html.data(), html.size());
-        document->PassDataOn(false, false);
-        document->CloseWrite();
-        for (int i = 0; i < 10000 && !document->IsParsed(); ++i)
-            document->PassDataOn(false, false);
+        ParseWhole(*document, html);
         EXPECT_TRUE(document->IsParsed());
         firstFormat = document->Format(0, 0, 0, 0);
         return document->GetHtmlDocument();
@@ -97,11 +62,6 @@ protected:
         return RunEventLoopUntil([&] { return html->GetFormatState() == LAYOUT_COMPLETE; }, 10000);
     }
 
-    FixedFonts m_families;
-    StyleManager m_fonts;
-    StylePrefsServices m_services;
-    std::unique_ptr<Style> m_global;
-    DocumentManager* manager = nullptr;
     std::unique_ptr<FramesDocument> document;
     int firstFormat = 0;
 };

@@ -1,13 +1,7 @@
 // tests/windows/tst_PrintPreview.cpp
 // Print preview of a window: the paged print copy on the print job's device, leaving it, a META refresh kept meanwhile.
-#include "tests/windows/WindowFixture.h"
+#include "tests/windows/StyledWindowFixture.h"
 
-#include "core/prefs/PrefsServices.h"
-#include "doc/style/StartupStyles.h"
-#include "doc/style/Style.h"
-#include "doc/style/StyleManager.h"
-#include "doc/style/StylePrefsServices.h"
-#include "doc/style/SystemFontList.h"
 #include "layout/boxes/block/PageBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
@@ -29,14 +23,6 @@ namespace {
 
 using tirel::test::RunEventLoopUntil;
 
-class FixedFonts : public SystemFontList {
-public:
-    std::vector<SystemFontFamily> GetFamilies() override
-    {
-        return {{"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}};
-    }
-};
-
 // A page whose META refresh leads to a fixed address.
 class RefreshingPage : public FramesDocument {
 public:
@@ -53,29 +39,13 @@ std::string Paragraphs(int count)
     return html;
 }
 
-class PrintPreviewTest : public tirel::test::WindowFixture {
+class PrintPreviewTest : public tirel::test::StyledWindowFixture {
 protected:
-    void SetUp() override
-    {
-        WindowFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        PrefsServices::Install(&m_services);
-        SystemFontList::Install(&m_families);
-        m_fonts.AddSystemFonts();
-        prefs->ReadAll();
-        m_global = CreateStartupStyles(m_fonts, *prefs);
-        manager = window->GetDocManager0();
-        manager->GetOutputDevice()->SetViewSize(800, 600);
-    }
     void TearDown() override
     {
         if (window && window->IsPrintPreview())
             window->TogglePrintMode(true);
-        m_fonts.SetPrefs(nullptr);
-        PrefsServices::Install(nullptr);
-        SystemFontList::Install(nullptr);
-        WindowFixture::TearDown();
+        StyledWindowFixture::TearDown();
     }
 
     // The window shows the page at history number 1, laid out to its end.
@@ -87,24 +57,13 @@ protected:
         auto* page = new RefreshingPage(manager, url, 784, 600, -1);
         manager->FirstEntry()->SetDocument(page);
         window->SetHistoryPos(1, true);
-        page->SetInUse(true);
-        page->WriteText(html.data(), html.size());
-        page->PassDataOn(false, false);
-        page->CloseWrite();
-        for (int i = 0; i < 10000 && !page->IsParsed(); ++i)
-            page->PassDataOn(false, false);
+        ParseWhole(*page, html);
         page->Format(0, 0, 0, 0);
         HtmlDocument* laidOut = page->GetHtmlDocument();
         EXPECT_NE(laidOut, nullptr);
         EXPECT_TRUE(laidOut && RunEventLoopUntil([&] { return laidOut->IsFormatted() != 0; }, 10000));
         return page;
     }
-
-    FixedFonts m_families;
-    StyleManager m_fonts;
-    StylePrefsServices m_services;
-    std::unique_ptr<Style> m_global;
-    DocumentManager* manager = nullptr;
 };
 
 TEST_F(PrintPreviewTest, ThePreviewShowsThePageInSheetsOfThePrintDevice)
