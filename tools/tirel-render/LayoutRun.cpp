@@ -40,10 +40,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,12 +148,10 @@ int LayoutRun::Run(std::string& out)
     const bool remote = IsPageAddress(m_options.file);
     std::string data;
     if (!remote) {
-        std::ifstream in(m_options.file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "tirel-render: cannot read \"%s\"\n", m_options.file.c_str());
+        std::optional<std::string> file = ReadToolFile("tirel-render", m_options.file.c_str());
+        if (!file)
             return 1;
-        }
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        data = std::move(*file);
     }
 
     // Sheets that are not files load through the registry with the socket layer running.
