@@ -186,6 +186,15 @@ void CssStyleSheet::CloseBlock()
     m_inSelectors = true;
 }
 
+void CssStyleSheet::SkipDeclaration(int32_t depth, bool atRule)
+{
+    m_declarationSkipDepth = depth;
+    m_declarationSkipIsAtRule = atRule;
+    m_tokens.Clear();
+    m_declarationStart = nullptr;
+    m_inValue = false;
+}
+
 void CssStyleSheet::EndStatementSkip()
 {
     m_skipDepth = -1;
@@ -338,6 +347,12 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
         }
         const uint32_t code = IsCssNumberToken(full) ? CssNumberKindOf(full) : full;
         if (full == CSS_TOKEN_ERROR) {
+            // A byte that starts no token drops the rule being read, also from inside a
+            // declaration being skipped: the statement skip then runs at the block's depth.
+            if (m_declarationSkipDepth != -1) {
+                m_skipDepth = m_declarationSkipDepth;
+                m_declarationSkipDepth = -1;
+            }
             if (m_skipDepth == -1)
                 Skip();
             DropPending();
@@ -350,6 +365,28 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
             beforePrevious = m_previous;
             m_previous = full;
             continue;
+        }
+        if (m_declarationSkipDepth != -1) {
+            // Inside a bad declaration: only braces count, and the ';' or '}' at the block's
+            // depth ends it ('}' then closes the block as usual).
+            bool ignored = true;
+            if (code == '{') {
+                ++m_depth;
+            } else if (code == '}' && m_depth > m_declarationSkipDepth) {
+                --m_depth;
+                if (m_declarationSkipIsAtRule && m_depth == m_declarationSkipDepth)
+                    m_declarationSkipDepth = -1;
+            } else if (code == ';' && m_depth == m_declarationSkipDepth) {
+                m_declarationSkipDepth = -1;
+            } else if (code == '}') {
+                m_declarationSkipDepth = -1;
+                ignored = false;
+            }
+            if (ignored) {
+                beforePrevious = m_previous;
+                m_previous = full;
+                continue;
+            }
         }
         const bool skipping = m_skipDepth != -1;
         if (skipping && code != '{' && code != '}' && code != ';') {
@@ -407,6 +444,10 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                 if (code == ':') {
                     if (m_tokens.name)
                         m_inValue = true;
+                    else
+                        SkipDeclaration(m_depth);
+                } else if (!m_inValue || !m_tokens.name) {
+                    SkipDeclaration(m_depth);
                 } else if (m_inValue && m_tokens.name) {
                     m_tokens.Add(full, start, length);
                 }
@@ -438,7 +479,7 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                     m_declarationStart = m_tokens.minus && start > text && start[-1] == '-' ? start - 1 : start;
                     previousAtDeclaration = m_tokens.minus ? beforePrevious : m_previous;
                 } else if (!m_inValue) {
-                    Skip();
+                    SkipDeclaration(m_depth);
                 } else {
                     m_tokens.Add(m_previous == '-' ? CSS_TOKEN_MINUS_IDENT : CSS_TOKEN_IDENT, start, length);
                 }
@@ -483,7 +524,9 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                 HandleAttributeSelector(start, length);
             break;
         case CSS_TOKEN_NAMESPACE:
-            if (!m_namespaces)
+            if (inBlock)
+                SkipDeclaration(m_depth);
+            else if (!m_namespaces)
                 ResetParser();
             else if (m_previous == '*')
                 m_namespaces->SelectAny();
@@ -491,13 +534,21 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                 m_namespaces->SelectPrefix(start, length);
             break;
         case CSS_TOKEN_AT_KEYWORD:
-            HandleAtKeyword(start, length, origin);
+            if (inBlock)
+                SkipDeclaration(m_depth, true);
+            else
+                HandleAtKeyword(start, length, origin);
             break;
         case '{': {
             const int32_t old = m_depth;
             ++m_depth;
             if (skipping)
                 break;
+            if (inBlock) {
+                // A block inside a rule block belongs to a bad declaration.
+                SkipDeclaration(old);
+                break;
+            }
             if (m_media == 8) {
                 m_skipDepth = old;
                 break;
@@ -589,6 +640,11 @@ uint32_t CssStyleSheet::Parse(LogicalDocumentData* data, const char*& position, 
                     } else {
                         Skip();
                     }
+                    break;
+                }
+                if (inBlock) {
+                    // A value where a property name or ':' should be: only this declaration goes.
+                    SkipDeclaration(m_depth);
                     break;
                 }
                 // A value where a selector should be: the statement is dropped whole.

@@ -65,6 +65,11 @@ private:
     void DropPending();
     void Skip() { m_skipDepth = m_depth; }
     void EndStatementSkip();
+    // Drops the declaration being read in a rule block at that depth: everything up to the
+    // next ';' at that depth, or the '}' that closes the block, is ignored (strings are single
+    // tokens and nested braces are counted), and the rule keeps its other declarations.
+    // An at-rule inside a block ends at its own block too (atRule).
+    void SkipDeclaration(int32_t depth, bool atRule = false);
     void NewSelector(int type);
     void HandleIdentifier(const char* start, int32_t length, bool separated);
     void HandleValueLike(LogicalDocumentData* data, uint32_t code, const char* text, const char* start, int32_t length);
@@ -99,6 +104,9 @@ private:
     bool m_inValue = false;
     int32_t m_depth = 0;
     int32_t m_skipDepth = -1;
+    // -1, or the depth of the rule block whose bad declaration is being skipped.
+    int32_t m_declarationSkipDepth = -1;
+    bool m_declarationSkipIsAtRule = false;
     int m_media = 0;
     int m_atRule = 0;
     bool m_xml = false;

@@ -260,7 +260,7 @@ TEST(ParseTool, PrintsSheetsAndStyleAttributes)
     EXPECT_NE(RunTool({"css", "--base", "http://h/a.html", "--media", "print", sheet}).find("rule p spec=1 media=1\n"),
               std::string::npos);
     const QString attribute = WriteFile(dir, "s.txt", "color red; width: 2px !important");
-    EXPECT_EQ(RunTool({"css", "--attr", attribute}), "width num 2 px\n");
+    EXPECT_EQ(RunTool({"css", "--attr", attribute}), "  width num 2 px\n");
     RunTool({"css", "--attr", "--xml", attribute}, 2);
 }
 

@@ -709,7 +709,7 @@ int Css(int argc, char** argv)
         ValueMemory memory(&pool);
         const CssMemoryScope scope(&memory);
         LinkedList* list = ParseStyleAttribute(data->data(), data->data() + data->size(), &address);
-        DumpCssDeclarations(out, list, "");
+        DumpCssDeclarations(out, list, "  ");
     } else {
         std::vector<size_t> pieces;
         for (size_t at = 0; chunk > 0 && at < data->size(); at += static_cast<size_t>(chunk))
