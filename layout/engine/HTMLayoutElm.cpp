@@ -12,6 +12,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 HTMLayoutElm::HTMLayoutElm()
 {
     Reset();
@@ -308,11 +310,24 @@ int HTMLayoutElm::GetCellVerticalAlign() const
     return 84;
 }
 
-int HTMLayoutElm::GetPercentHeightBase(const HTMLayoutInfo& info) const
+int HTMLayoutElm::GetPercentHeightBase(const HTMLayoutInfo& info, int position) const
 {
+    if (position == 3)
+        return info.viewHeight;
+    const bool absolute = position == 10;
     for (const HTMLayoutElm* a = Parent(); a; a = a->Parent()) {
-        // An ancestor with a set height gives it once its box has a height; boxes are read
-        // here when the box code fills them.
+        // A level whose height was resolved keeps it as the outer height (margins, paddings
+        // and borders added), so the same sum comes off again. An absolutely positioned
+        // element counts from the padding box of its positioned container.
+        const HTMLayoutProps& as = a->style;
+        if (a->box && as.height != HTMLayoutProps::kUnsetHeight && as.height >= 0 &&
+            (!absolute || as.position != 31)) {
+            int64_t inside = int64_t {as.marginTop} + as.marginBottom + as.border[HTMLayoutProps::kTop].width +
+                as.border[HTMLayoutProps::kBottom].width;
+            if (!absolute)
+                inside += int64_t {as.paddingTop} + as.paddingBottom;
+            return static_cast<int>(std::clamp<int64_t>(int64_t {as.height} - inside, 0, 32767));
+        }
         const int type = a->element ? a->element->Type() : -1;
         if (type == HE_BODY)
             return info.viewHeight < 0 ? 0 : info.viewHeight;

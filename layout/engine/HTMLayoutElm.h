@@ -87,7 +87,11 @@ public:
     static bool IsBlockLevelDisplay(int display);
     bool IsAtomic(const HTMLayoutInfo& info) const;
     int GetCellVerticalAlign() const;
-    int GetPercentHeightBase(const HTMLayoutInfo& info) const;
+    // The height that percentage heights and vertical offsets of an element positioned so
+    // (31 static, 10 absolute, 3 fixed) count from: the content height of the nearest
+    // ancestor with a set height (for absolute positioning the padding-box height of the
+    // nearest positioned one), the view height at BODY, none of them or fixed, 0 at a TABLE.
+    int GetPercentHeightBase(const HTMLayoutInfo& info, int position) const;
     int ResolveHeight(const CssDecl* decl, HTMLayoutInfo& info, HTMLayoutProps& props, int fontSize);
     // The box the element's boxes are placed in: from the parent level (none for fixed
     // positioning; a caption from above its table), for absolute positioning the box of the

@@ -77,7 +77,7 @@ void HTMLayoutElm::SolveAbsoluteHeight(const HTMLayoutInfo& info, const LayoutBo
                                        int32_t* height, int* marginTop) const
 {
     const HTMLayoutProps& s = style;
-    const int64_t ch = GetPercentHeightBase(info);
+    const int64_t ch = GetPercentHeightBase(info, s.position);
     bool topSet = IsSet(s.top);
     bool bottomSet = IsSet(s.bottom);
     int64_t t = topSet ? s.top : 0;

@@ -108,7 +108,7 @@ int HTMLayoutElm::ResolveHeight(const CssDecl* decl, HTMLayoutInfo& info, HTMLay
         static_cast<const CssNumberDecl*>(decl)->GetUnit() == CSS_LENGTH_PERCENT;
     const bool minPercent = s.minHeight != HTMLayoutProps::kUnsetLength && s.minHeight < 0;
     const bool maxPercent = s.maxHeight != HTMLayoutProps::kUnsetLength && s.maxHeight < 0;
-    const int base = percentDecl || minPercent || maxPercent ? GetPercentHeightBase(info) : 0;
+    const int base = percentDecl || minPercent || maxPercent ? GetPercentHeightBase(info, s.position) : 0;
     int32_t height = -1;
     if (decl) {
         const int32_t px = CssDeclToPixels(info, decl, false, base, fontSize);
