@@ -820,16 +820,19 @@ void OutputDevice::DrawHorizontalRule(int x, int y, int width, int height, bool 
         m_painter->setPen(QPen(Qt::black, 0));
         m_painter->drawRect(QRect(Scale(x), Scale(y), Scale(width), Scale(height)));
     } else {
-        const int64_t x1 = int64_t {x} + width, y1 = int64_t {y} + height - 1;
+        // The last row is the one above the scaled bottom edge: scaling y + height - 1 would
+        // leave the rows of a zoomed rule's last document pixel below the light edges.
+        const int sx = Scale(x), sy = Scale(y);
+        const int sx1 = Scale(int64_t {x} + width), sy1 = Scale(int64_t {y} + height) - 1;
         m_painter->setPen(QPen(ToQColor(DarkColour()), 0));
-        DrawLine(x, y, x1, y);
+        m_painter->drawLine(sx, sy, sx1, sy);
         if (height > 1) {
             if (height > 2)
-                DrawLine(x, y, x, y1);
+                m_painter->drawLine(sx, sy, sx, sy1);
             m_painter->setPen(QPen(ToQColor(LightColour()), 0));
-            DrawLine(x, y1, x1, y1);
+            m_painter->drawLine(sx, sy1, sx1, sy1);
             if (height > 2)
-                DrawLine(x1, y, x1, y1);
+                m_painter->drawLine(sx1, sy, sx1, sy1);
         }
     }
     QPen restored = m_painter->pen();
@@ -930,13 +933,19 @@ void OutputDevice::DrawBorderLine(int x, int y, int length, int width, int style
     // Flat ends: a square cap would reach half the width past each end, outside the box.
     pen.setCapStyle(Qt::FlatCap);
     m_painter->setPen(pen);
-    const int sx = Scale(x), sy = Scale(y), sl = Scale(length), sh = Scale(half), sr = Scale(rest);
+    // A bottom or right side is given by the box's last row or column; zoomed, that document
+    // pixel covers several rows, and the side goes on the last of them (the one above the scaled
+    // edge), so that it meets the box's end. Both ends are scaled where they stand, so the line
+    // is as long as the scaled box side.
+    const int sh = Scale(half), sr = Scale(rest);
+    const int sx = horizontal || topOrLeft ? Scale(x) : Scale(int64_t {x} + 1) - 1;
+    const int sy = !horizontal || topOrLeft ? Scale(y) : Scale(int64_t {y} + 1) - 1;
     if (horizontal) {
         const int yy = topOrLeft ? sy + sh : sy - sr;
-        m_painter->drawLine(sx, yy, sx + sl, yy);
+        m_painter->drawLine(sx, yy, Scale(int64_t {x} + length), yy);
     } else {
         const int xx = topOrLeft ? sx + sh : sx - sr;
-        m_painter->drawLine(xx, sy, xx, sy + sl);
+        m_painter->drawLine(xx, sy, xx, Scale(int64_t {y} + length));
     }
 }
 

@@ -39,6 +39,11 @@ const BorderCase kBorderCases[] = {
     {"inset_top_grey_is_dark", 100, 10, 20, 100, 6, 155, kGrey, true, true, Grey(64), 20, 25, 50},
     {"inset_top_grey_at_zoom_150", 150, 10, 20, 100, 6, 155, kGrey, true, true, Grey(64), 30, 38, 75},
     {"inset_bottom_grey_is_light", 100, 10, 20, 100, 6, 155, 0x606060, true, false, Grey(176), 15, 20, 50},
+    // Zoomed, a bottom or right side lies on the last view row or column of the box's last
+    // document pixel (21 covers 31.5 to 33), not on its first.
+    {"inset_bottom_at_zoom_150_on_the_last_row", 150, 10, 21, 100, 1, 155, 0x606060, true, false, Grey(176), 32, 32, 75},
+    {"inset_right_at_zoom_150_on_the_last_column", 150, 21, 10, 60, 1, 155, 0x606060, false, false, Grey(176), 32, 32,
+     40},
     {"outset_top_grey_is_light", 100, 10, 20, 100, 6, 156, 0x606060, true, true, Grey(176), 20, 25, 50},
     {"groove_left_is_dark", 100, 30, 10, 60, 4, 153, kGrey, false, true, Grey(64), 30, 33, 40},
     {"ridge_right_is_dark", 100, 30, 10, 60, 4, 154, kGrey, false, false, Grey(64), 27, 30, 40},
@@ -146,6 +151,19 @@ TEST_F(DeviceFixture, RulesAndFramesUseTheShades)
     OutputDevice& zoomed = MakeDevice(200, 100, 150);
     image = Paint([&] { zoomed.DrawHorizontalLine(10, 10, 20); });
     EXPECT_EQ(ColumnsOf(image, 15, qRgb(0, 0, 0)), std::make_pair(15, 45));
+}
+
+TEST_F(DeviceFixture, AZoomedShadedRuleEndsOnTheLastRowOfItsBox)
+{
+    // Rows 10 to 13 are view rows 15 to 20 at 150 percent.
+    OutputDevice& zoomed = MakeDevice(200, 100, 150);
+    const QImage image = Paint([&] { zoomed.DrawHorizontalRule(10, 10, 100, 4, true); });
+    const QRgb dark = 0xFF606060, light = 0xFFE0E0E0;
+    EXPECT_EQ(RowsOf(image, 75, dark), std::make_pair(15, 15));
+    EXPECT_EQ(RowsOf(image, 75, light), std::make_pair(20, 20));
+    EXPECT_EQ(RowsOf(image, 165, light), std::make_pair(15, 20));
+    EXPECT_EQ(RowsOf(image, 15, dark), std::make_pair(15, 19));
+    EXPECT_EQ(image.pixel(75, 21), kBase);
 }
 
 TEST_F(DeviceFixture, InvertingTwiceRestoresThePixels)

@@ -1,5 +1,6 @@
 // tests/layout/tst_RenderPaint.cpp
 // tirel-render's painted pages and box lookups: the viewport and the whole document as PNG, the page colour, and the box at a point.
+#include "tests/layout/DeviceFixture.h"
 #include "tests/layout/RenderToolRun.h"
 
 #include <QColor>
@@ -228,6 +229,55 @@ TEST_P(RenderSpacing, TextIsDrawnWhereItsBoxesWereLaidOut)
 
 INSTANTIATE_TEST_SUITE_P(Gaps, RenderSpacing, testing::ValuesIn(kSpacingCases),
                          [](const testing::TestParamInfo<SpacingCase>& info) { return std::string(info.param.name); });
+
+struct RuleCase {
+    const char* name;
+    int zoom;
+    int left, top, right, bottom;  // the view pixels the rule's box covers
+};
+
+// The rule's box is (8, 11) to (109, 15) in document pixels at every zoom.
+const RuleCase kRuleCases[] = {
+    {"zoom_100", 100, 8, 11, 109, 15},
+    // 8 x 1.5 = 12, 11 x 1.5 = 16.5; the box ends above 110 x 1.5 = 165 and 16 x 1.5 = 24.
+    {"zoom_150", 150, 12, 16, 164, 23},
+};
+
+class RenderRule : public RenderPaint, public testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RenderRule, ShadedEdgesMeetAtTheScaledBoxEnds)
+{
+    const RuleCase& c = GetParam();
+    const QString page = Page("<body style=\"padding:0;background:#ffffff\"><div style=\"width:102px;padding:11px 0 0 "
+                              "8px\"><hr size=5 style=\"margin:0\"></div>");
+    const ToolRun run = Run({"--zoom", QString::number(c.zoom), "--png", Png(), "--boxes", page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_NE(run.out.find("block HR 8 11 102 5 abs=8,11"), std::string::npos) << run.out;
+    const QImage image(Png());
+    const QRgb dark = qRgb(100, 100, 100), light = qRgb(228, 228, 228), white = qRgb(255, 255, 255);
+    const int midX = (c.left + c.right) / 2, midY = (c.top + c.bottom) / 2;
+    // Dark above and to the left, light below and to the right, each one view pixel deep.
+    EXPECT_EQ(RowsOf(image, midX, dark), std::make_pair(c.top, c.top));
+    EXPECT_EQ(RowsOf(image, midX, light), std::make_pair(c.bottom, c.bottom));
+    EXPECT_EQ(ColumnsOf(image, midY, dark), std::make_pair(c.left, c.left));
+    EXPECT_EQ(ColumnsOf(image, midY, light), std::make_pair(c.right, c.right));
+    // The light edges run the whole side: the right one down to the bottom row, the bottom one
+    // out to the right column, and nothing lies outside the box.
+    EXPECT_EQ(image.pixel(c.right, c.bottom - 1), light);
+    EXPECT_EQ(image.pixel(c.right - 1, c.bottom), light);
+    EXPECT_EQ(image.pixel(c.left, c.bottom), light);
+    for (int x = c.left - 2; x <= c.right + 2; ++x) {
+        EXPECT_EQ(image.pixel(x, c.top - 1), white) << x;
+        EXPECT_EQ(image.pixel(x, c.bottom + 1), white) << x;
+    }
+    for (int y = c.top - 2; y <= c.bottom + 2; ++y) {
+        EXPECT_EQ(image.pixel(c.left - 1, y), white) << y;
+        EXPECT_EQ(image.pixel(c.right + 1, y), white) << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, RenderRule, testing::ValuesIn(kRuleCases),
+                         [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RenderPaint, UnwritablePngExitsWithOneAndTheReason)
 {
