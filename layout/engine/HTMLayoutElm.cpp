@@ -320,8 +320,7 @@ int HTMLayoutElm::GetPercentHeightBase(const HTMLayoutInfo& info, int position) 
         // and borders added), so the same sum comes off again. An absolutely positioned
         // element counts from the padding box of its positioned container.
         const HTMLayoutProps& as = a->style;
-        if (a->box && as.height != HTMLayoutProps::kUnsetHeight && as.height >= 0 &&
-            (!absolute || as.position != 31)) {
+        if (a->box && as.height != HTMLayoutProps::kUnsetHeight && as.height >= 0 && (!absolute || as.position != 31)) {
             int64_t inside = int64_t {as.marginTop} + as.marginBottom + as.border[HTMLayoutProps::kTop].width +
                 as.border[HTMLayoutProps::kBottom].width;
             if (!absolute)

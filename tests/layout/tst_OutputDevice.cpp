@@ -41,7 +41,8 @@ const BorderCase kBorderCases[] = {
     {"inset_bottom_grey_is_light", 100, 10, 20, 100, 6, 155, 0x606060, true, false, Grey(176), 15, 20, 50},
     // Zoomed, a bottom or right side lies on the last view row or column of the box's last
     // document pixel (21 covers 31.5 to 33), not on its first.
-    {"inset_bottom_at_zoom_150_on_the_last_row", 150, 10, 21, 100, 1, 155, 0x606060, true, false, Grey(176), 32, 32, 75},
+    {"inset_bottom_at_zoom_150_on_the_last_row", 150, 10, 21, 100, 1, 155, 0x606060, true, false, Grey(176), 32, 32,
+     75},
     {"inset_right_at_zoom_150_on_the_last_column", 150, 21, 10, 60, 1, 155, 0x606060, false, false, Grey(176), 32, 32,
      40},
     {"outset_top_grey_is_light", 100, 10, 20, 100, 6, 156, 0x606060, true, true, Grey(176), 20, 25, 50},
