@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -390,7 +392,20 @@ int main(int argc, char** argv)
     ToolPreferences preferences;
     preferences.AddTo(parser);
     parser.addPositionalArgument("command", "Commands, run in order.", "COMMAND...");
-    if (!parser.parse(application.arguments())) {
+    // Options stand before the first command; after it every word belongs to the commands, so
+    // that a reference id of -1 is not taken for an option.
+    const QStringList all = application.arguments();
+    qsizetype firstCommand = 1;
+    while (firstCommand < all.size() && all[firstCommand].startsWith(QLatin1Char('-'))) {
+        const QString& option = all[firstCommand];
+        const bool takesValue = !option.contains(QLatin1Char('=')) &&
+                                QStringList {"--home", "--set", "--global", "--fixed", "-home", "-set", "-global",
+                                             "-fixed"}
+                                    .contains(option);
+        firstCommand += takesValue ? 2 : 1;
+    }
+    firstCommand = std::min(firstCommand, all.size());
+    if (!parser.parse(all.mid(0, firstCommand))) {
         std::fprintf(stderr, "tirel-hotlist: %s\n", qPrintable(parser.errorText()));
         return 2;
     }
@@ -399,7 +414,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const QStringList arguments = parser.positionalArguments();
+    const QStringList arguments = all.mid(firstCommand);
     std::vector<std::pair<QString, QStringList>> commands;
     for (qsizetype i = 0; i < arguments.size();) {
         const auto known = kCommandArguments.find(arguments[i]);
@@ -430,6 +445,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tirel-hotlist: %s\n", error.c_str());
         return 2;
     }
+    // --set changes live in memory only: the store would commit them when it goes, and the
+    // values the tool reads are cached already.
+    prefs->Store().DropChanges();
     HotListTool tool(*prefs);
     for (const auto& [command, words] : commands)
         tool.run(command, words);
