@@ -2,6 +2,7 @@
 // The date texts of the hot-list file: read as unsigned seconds, written as signed seconds.
 #include "hotlist/file/HotListDates.h"
 
+
 int64_t DateTimeToTime(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? dateTime.toSecsSinceEpoch() : 0;
@@ -25,5 +26,5 @@ QDateTime TimeTextToDateTime(QStringView text)
     }
     if (seconds == 0)
         return QDateTime();
-    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::LocalTime);
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::UTC);
 }
