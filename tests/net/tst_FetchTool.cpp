@@ -320,8 +320,9 @@ TEST_F(FetchToolTest, AProxyChallengeIsQueuedAndEndsAsCancelled)
         Run({"--set", "Proxy|Use HTTP=1", "--set",
              ("Proxy|HTTP server=127.0.0.1:" + std::to_string(proxy.Port())).c_str(), "http://127.0.0.2:1/behind"},
             0);
-    // Without --user there is no prompt: the challenge counts as cancelled.
-    EXPECT_EQ(out, "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
+    // Without --user the prompt is printed and answered as cancelled.
+    EXPECT_EQ(out, "auth-prompt proxy=1 retry=0 realm=\"p\" answer=cancel\n"
+                   "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
     // The proxy is probed first; the request line names the whole address.
     const std::vector<std::string> requests = Requests(proxy);
     ASSERT_EQ(requests.size(), 2u);
@@ -636,6 +637,35 @@ TEST_F(FetchToolTest, ARefusedAnswerAsksAgainWithTheRetryMark)
     EXPECT_EQ(LinesOf(out, "result 1 "),
               std::vector<std::string> {"result 1 load=loaded http=401 id=0 bytes=6 type=text/html url=" + Base(peer) +
                                         "/page"});
+}
+
+TEST_F(FetchToolTest, AWrongFirstAnswerIsFollowedByARightSecondOne)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Challenge("WWW-Authenticate", "r"), Challenge("WWW-Authenticate", "r"), Ok()}));
+    const std::string out = Run({"--user", "u:wrong", "--user", "u:right", Address(peer, "/page")}, 0);
+    EXPECT_EQ(LinesOf(out, "auth-prompt "),
+              (std::vector<std::string> {"auth-prompt proxy=0 retry=0 realm=\"r\" answer=u",
+                                         "auth-prompt proxy=0 retry=1 realm=\"r\" answer=u"}))
+        << out;
+    const std::vector<std::string> requests = Requests(peer);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].find("Authorization"), std::string::npos) << requests[0];
+    EXPECT_NE(requests[1].find("Authorization: " + Basic("u:wrong")), std::string::npos) << requests[1];
+    EXPECT_NE(requests[2].find("Authorization: " + Basic("u:right")), std::string::npos) << requests[2];
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {"result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" +
+                                        Base(peer) + "/page"});
+}
+
+TEST_F(FetchToolTest, WithoutUserEveryPromptIsPrintedAsCancelled)
+{
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {Challenge("WWW-Authenticate", "r")}));
+    const std::string out = Run({Address(peer, "/page")}, 0);
+    EXPECT_EQ(out, "auth-prompt proxy=0 retry=0 realm=\"r\" answer=cancel\nresult 1 load=loaded http=401 id=0 bytes=6 "
+                   "type=text/html url=" +
+                  Base(peer) + "/page\n");
 }
 
 TEST_F(FetchProxyTest, AProxyChallengeIsAnsweredWithProxyCredentials)

@@ -232,10 +232,10 @@ int main(int argc, char** argv)
         ViewerList viewers;
         viewers.AddDefaultViewers();
         MessageBoxService boxes;
-        // Without --user no prompt is installed: every prompt counts as cancelled.
+        // Every prompt is printed; once the --user answers are used up (or without any) it is
+        // answered as cancelled.
         ToolPrompt prompt(std::move(credentials));
-        if (parser.isSet(userOption))
-            AuthenticationPrompt::Install(&prompt);
+        AuthenticationPrompt::Install(&prompt);
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);

@@ -876,7 +876,12 @@ void HttpLoadHandler::ApplyAuthentication(AuthEntry* entry)
     info->headerLoaded = false;
     m_request->ResetRequest();
     m_request->SetUpperLayer(this);
-    m_request->SetCallbacks(this, this);
+    // The request keeps the registrations of its first send. Registering them again would
+    // hand every later message of the request to this handler once per answered prompt, and
+    // the second delivery of the end of a refused answer finds its challenge already used.
+    MessageHandler* handler = GetMessageHandler();
+    if (!handler || !handler->HasCallback(this, MSG_COMM_CLOSED, m_request->GetId()))
+        m_request->SetCallbacks(this, this);
     m_request->Load();
 }
 
