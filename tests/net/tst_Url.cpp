@@ -258,6 +258,25 @@ TEST_F(UrlTest, UniqueRecordsAreNotFiledAgain)
     EXPECT_EQ(Filed(), 2u);
 }
 
+// A unique record (the target of a POST) is filed, but no lookup by name answers it: not
+// while it waits in the URL table, and not while its load state files it in the loaded table.
+TEST_F(UrlTest, ALookupByNameNeverAnswersAUniqueRecord)
+{
+    const Url post = registry->MakeUrl(nullptr, "http://h/form", nullptr, true);
+    const Url named = registry->GetUrl("http://h/form");
+    EXPECT_NE(named.GetRep(), post.GetRep());
+    EXPECT_FALSE(named.GetRep()->IsUnique());
+
+    const Url loading = registry->MakeUrl(nullptr, "http://h/sent", nullptr, true);
+    ASSERT_TRUE(loading.GetRep()->EnsureLoadState());
+    const Url later = registry->GetUrl("http://h/sent");
+    EXPECT_NE(later.GetRep(), loading.GetRep());
+    EXPECT_FALSE(later.GetRep()->IsUnique());
+    // The ordinary record is the one the address names from now on.
+    EXPECT_EQ(registry->GetUrl("http://h/sent").GetRep(), later.GetRep());
+    EXPECT_EQ(registry->GetResolvedUrl(nullptr, "http://h/form#top", false).GetRep(), named.GetRep());
+}
+
 TEST_F(UrlTest, NewsRecordsNeverGetALoadState)
 {
     for (const char* text : {"news:comp.lang", "newspost:comp.lang"}) {

@@ -4,6 +4,10 @@
 
 #include "url/registry/UrlRecord.h"
 
+#include "core/containers/LinkedList.h"
+#include "core/containers/ListElement.h"
+#include "core/text/UrlStrings.h"
+
 #include <functional>
 
 UrlTable::~UrlTable()
@@ -18,7 +22,19 @@ UrlTable::~UrlTable()
 
 UrlRecord* UrlTable::FindRecord(const char* key) const
 {
-    return static_cast<UrlRecord*>(Find(key));
+    if (!key)
+        return nullptr;
+    // A unique record (made for one POST) is filed only so that the table holds it; an
+    // address looked up by name must never answer it, or a later load of the address
+    // would show, or send again, that POST's result.
+    const LinkedList& bucket = Bucket(UrlHash(key, BucketCount()));
+    for (ListElement* e = bucket.First(); e; e = e->NextElement()) {
+        auto* record = static_cast<UrlRecord*>(e);
+        const char* own = record->GetKey();
+        if (own && !record->IsUnique() && Compare()(own, key) == 0)
+            return record;
+    }
+    return nullptr;
 }
 
 bool UrlTable::Files(const UrlRecord* record) const

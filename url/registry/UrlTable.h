@@ -13,6 +13,7 @@ public:
     // is deleted.
     ~UrlTable() override;
 
+    // The oldest record filed under the key that was not made unique, or null.
     UrlRecord* FindRecord(const char* key) const;
     // Whether this table files the record.
     bool Files(const UrlRecord* record) const;
