@@ -1,6 +1,7 @@
 // tests/net/tst_MimeDecoder.cpp
 // The MIME decoder: data-file cases fed whole and in pieces, limits on outside data, part numbers.
 #include "MimeFixture.h"
+#include "core/viewers/ContentType.h"
 #include "tests/support/DataCases.h"
 #include "tests/support/GoldenFiles.h"
 #include "url/mime/MimeHeader.h"
@@ -113,6 +114,53 @@ INSTANTIATE_TEST_SUITE_P(Limits, MimeLimitTest, ::testing::ValuesIn(LimitCases()
                          [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 using MimeDecoderTest = tirel::test::MimeFixture;
+
+// A part named like an HTML file: its name never makes it markup in the page. Only a part
+// declared text/html is shown as HTML; the others keep their declared type.
+struct NamedPartCase {
+    const char* name;
+    const char* headers;  // of the second part
+    const char* type;     // the part's type after its headers
+    const char* shown;    // what the page holds of it
+};
+
+constexpr NamedPartCase kNamedPartCases[] = {
+    {"octet_stream_named_html", "Content-Type: application/octet-stream; name=\"x.html\"\r\n",
+     "application/octet-stream", "<LI><A href=\"attachment:/2/x.html\">attachment:/2/x.html</A>\r\n"},
+    {"octet_stream_with_html_file_name",
+     "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"x.htm\"\r\n",
+     "application/octet-stream", "<LI><A href=\"attachment:/2/x.htm\">attachment:/2/x.htm</A>\r\n"},
+    {"plain_text_named_html", "Content-Type: text/plain; name=\"x.html\"\r\n", "text/plain",
+     "<PRE>&lt;script&gt;alert(1)&lt;/script&gt;</PRE>"},
+    {"undeclared_named_html", "Content-Disposition: inline; filename=\"x.html\"\r\n", "text/plain",
+     "<PRE>&lt;script&gt;alert(1)&lt;/script&gt;</PRE>"},
+    {"declared_html", "Content-Type: text/html; name=\"x.html\"\r\n", "text/html", "<script>alert(1)</script>"},
+};
+
+class MimeNamedPartTest : public tirel::test::MimeFixture, public ::testing::WithParamInterface<NamedPartCase> {};
+
+TEST_P(MimeNamedPartTest, ANameNeverMakesAPartMarkup)
+{
+    const NamedPartCase& c = GetParam();
+    const std::string message = std::string("Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n") +
+        "Content-Type: text/plain\r\n\r\nsee below\r\n--b\r\n" + c.headers +
+        "\r\n<script>alert(1)</script>\r\n--b--\r\n";
+    const DecodedMessage out = Decode(message);
+    const MimeDecoder* first = out.decoder->FirstChild();
+    ASSERT_NE(first, nullptr);
+    const MimeDecoder* part = first->Next();
+    ASSERT_NE(part, nullptr);
+    EXPECT_STREQ(part->GetMimeType(), c.type);
+    EXPECT_NE(out.page.find(c.shown), std::string::npos) << out.page;
+    if (std::string_view(c.type) == "text/html")
+        return;
+    EXPECT_EQ(out.page.find("<script>"), std::string::npos) << out.page;
+    // Opened by its address, the part is not a page either.
+    EXPECT_NE(part->GetPartUrl().GetRep()->GetContentType(), ContentHtml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, MimeNamedPartTest, ::testing::ValuesIn(kNamedPartCases),
+                         [](const ::testing::TestParamInfo<NamedPartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MimeDecoderTest, NumbersAttachmentsAcrossMessages)
 {

@@ -2,6 +2,8 @@
 // The streaming decoder of mail messages: headers, MIME structure, transfer encodings, part addresses.
 #include "url/mime/MimeDecoder.h"
 
+#include "core/viewers/ContentType.h"
+#include "core/viewers/Viewer.h"
 #include "core/viewers/ViewerList.h"
 #include "url/mime/MimeHeader.h"
 #include "url/mime/MimeHeaderText.h"
@@ -20,6 +22,15 @@
 namespace {
 
 unsigned long g_nextPartNumber = 1;
+
+// The content type of a MIME type by its own viewer, without a guess from any name.
+int DeclaredContentType(const char* mime)
+{
+    UrlRegistry* registry = UrlRegistry::Current();
+    const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
+    const Viewer* viewer = viewers && mime ? viewers->FindByTypeText(mime) : nullptr;
+    return viewer ? viewer->contentType() : ContentNoViewer;
+}
 
 struct NamedCode {
     const char* name;
@@ -560,8 +571,11 @@ void MimeDecoder::EndOfHeaders()
         if (!extension.empty()) {
             const char* type = viewers->GetTypeById(viewers->GetIdByExtension(extension.c_str()));
             const int kind = KindOfType(type);
+            // The name is the sender's word as much as the type is: it may tell a better
+            // type, but never turns a part into markup. Only a part declared text/html is
+            // shown as HTML in the page; any other keeps its declared type.
             if (type && qstricmp(type, m_mimeType->c_str()) != 0 && kind != kAlternative && kind != kMultipart &&
-                kind != kExternalBody) {
+                kind != kExternalBody && kind != kTextHtml) {
                 m_mimeType.reset();
                 ParseContentType(type);
             }
@@ -599,6 +613,10 @@ void MimeDecoder::OpenPart(const std::string& address, const char* mimeType)
     if (UrlLoadState* state = record->GetLoadState()) {
         state->KeepStreamOpen();
         state->SetMimeType(mimeType);
+        // A generic declared type is typed by the address's extension, which the sender
+        // chose: opened by its address, a part not declared text/html is still no page.
+        if (state->GetContentType() == ContentHtml && KindOfType(mimeType) != kTextHtml)
+            state->SetContentType(DeclaredContentType(mimeType));
     }
     if (m_store)
         m_store->BeginData(m_partUrl);
