@@ -1,6 +1,7 @@
 // tests/net/tst_LoadState.cpp
 // The loading side of a URL's load state: receivers, message order, joining, stopping and failures.
 #include "NetFixture.h"
+#include "RecordData.h"
 
 #include "comm/sockets/CommEvent.h"
 #include "core/messages/MessageHandler.h"
@@ -392,6 +393,36 @@ TEST_F(LoadStateTest, GeneratedDataIsStoredAndFinished)
     State()->WriteDocumentDataFinished();
     EXPECT_EQ(State()->DataPresent(), 9u);
     EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+}
+
+// Formatted writes go through the caller's buffer: an empty format writes nothing, a result
+// longer than the buffer is cut to it (and nothing beyond it is touched), outside text goes
+// in as an argument and stays text, and the record and Url forms make the load state first.
+TEST_F(LoadStateTest, FormattedWritesStayInsideTheCallersBuffer)
+{
+    const Url page = registry->GetUrl("tirel:history");
+    UrlRecord* record = page.GetRep();
+    ASSERT_EQ(record->GetLoadState(), nullptr);
+    char buffer[16];
+    std::memset(buffer, '#', sizeof buffer);
+    const char* none = "";  // an empty format, which the compiler would refuse as a literal
+    page.WriteFormatted(buffer, 8, none, 0);
+    EXPECT_EQ(record->GetLoadState(), nullptr);  // nothing to write: no load state either
+    page.WriteFormatted(buffer, 8, "<%s>", "%n%s");
+    ASSERT_NE(record->GetLoadState(), nullptr);
+    record->WriteFormatted(buffer, 8, "[%d]", 123456789);
+    record->GetLoadState()->WriteFormatted(buffer, 8, "%s", "");
+    record->GetLoadState()->WriteFormatted(buffer, 0, "%s", "lost");
+    record->GetLoadState()->WriteFormatted(buffer, sizeof buffer, "%s|", "whole");
+    std::memset(buffer, '#', sizeof buffer);
+    record->GetLoadState()->WriteFormatted(buffer, 4, "%s", "abcdef");
+    EXPECT_EQ(std::string(buffer, 4), std::string("abc\0", 4));
+    EXPECT_EQ(std::string(buffer + 4, 12), std::string(12, '#'));
+    record->WriteDocumentDataFinished();
+    EXPECT_EQ(tirel::test::StoredData(record), "<%n%s>[123456whole|abc");
+    Url empty;
+    empty.WriteFormatted(buffer, sizeof buffer, "%s", "x");
+    EXPECT_EQ(empty.GetRep()->GetLoadState(), nullptr);
 }
 
 }  // namespace

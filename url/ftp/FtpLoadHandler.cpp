@@ -233,9 +233,11 @@ void FtpLoadHandler::WriteListingPage()
     const char* path = record->GetPath();
     const bool root = !path || !*path || std::string_view(path) == "/";
     if (!root || record->GetFlag(URL_FLAG_PRIVATE_B)) {
-        page += "<A href=\"..\">";
-        page += QCoreApplication::translate("url2", "Up to Parent Directory").toStdString();
-        page += "</A>\r\n";
+        state->WriteDocumentData(page.data(), page.size());
+        page.clear();
+        char line[512];
+        const std::string parent = QCoreApplication::translate("url2", "Up to Parent Directory").toStdString();
+        record->WriteFormatted(line, sizeof line, "<A href=\"..\">%s</A>\r\n", parent.c_str());
     }
     size_t next = 0;
     FileLoadHandler::WriteListingEntries(page, m_listing->Entries(), &next);

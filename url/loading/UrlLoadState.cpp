@@ -901,6 +901,32 @@ void UrlLoadState::WriteText(const char* text)
         WriteDocumentData(text, std::strlen(text));
 }
 
+size_t UrlLoadState::FormatInto(char* buffer, size_t size, const char* format, va_list args)
+{
+    if (!buffer || size == 0 || !format || !*format)
+        return 0;
+    const int n = std::vsnprintf(buffer, size, format, args);
+    if (n < 0) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    return std::min(static_cast<size_t>(n), size - 1);
+}
+
+void UrlLoadState::WriteFormattedV(char* buffer, size_t size, const char* format, va_list args)
+{
+    if (const size_t length = FormatInto(buffer, size, format, args))
+        WriteDocumentData(buffer, length);
+}
+
+void UrlLoadState::WriteFormatted(char* buffer, size_t size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteFormattedV(buffer, size, format, args);
+    va_end(args);
+}
+
 bool UrlLoadState::GetReloadFlag() const
 {
     return m_record->GetReloadFlag();

@@ -7,6 +7,8 @@
 
 #include <QtGlobal>
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -175,6 +177,15 @@ public:
     // Generated data (internal pages, listings, converted messages).
     void WriteDocumentData(const char* bytes, size_t length);
     void WriteText(const char* text);
+    // Formats into the caller's buffer (at most size bytes with the NUL; a longer result is
+    // cut to fit) and writes the result; nothing for an empty format. The format is always
+    // the program's own text: outside texts go in as arguments, escaped by the caller
+    // where they land in HTML.
+    [[gnu::format(printf, 4, 5)]] void WriteFormatted(char* buffer, size_t size, const char* format, ...);
+    void WriteFormattedV(char* buffer, size_t size, const char* format, va_list args);
+    // The formatting itself: the length of the result left in the buffer (cut to size - 1),
+    // 0 without a buffer, for an empty format or when formatting fails.
+    static size_t FormatInto(char* buffer, size_t size, const char* format, va_list args);
 
     // One read buffer shared by every load, at least size bytes (null when it cannot be
     // made); freed with FreeSharedReadBuffer.

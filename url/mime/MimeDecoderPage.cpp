@@ -9,7 +9,9 @@
 #include "url/registry/UrlRecord.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,10 +32,29 @@ public:
         if (m_store)
             m_store->WriteText(m_target, text);
     }
+    // One line of the page made from a format of its own and outside texts (escaped by the
+    // caller). The buffer grows to the line, so that no entry is cut.
+    [[gnu::format(printf, 2, 3)]] void Formatted(const char* format, ...)
+    {
+        if (!m_store)
+            return;
+        va_list args;
+        va_start(args, format);
+        va_list measure;
+        va_copy(measure, args);
+        const int needed = std::vsnprintf(nullptr, 0, format, measure);
+        va_end(measure);
+        if (needed >= 0 && m_buffer.size() < static_cast<size_t>(needed) + 1)
+            m_buffer.resize(static_cast<size_t>(needed) + 1);
+        if (!m_buffer.empty())
+            m_store->WriteFormattedV(m_target, m_buffer.data(), m_buffer.size(), format, args);
+        va_end(args);
+    }
 
 private:
     MimePartStore* m_store;
     const Url& m_target;
+    std::vector<char> m_buffer;
 };
 
 std::string Escaped(const char* text)
@@ -94,27 +115,31 @@ void WriteOtherPart(MimeDecoder* part, int mode, PageWriter& out)
     const bool warning = part->HasDecodeWarning();
     if (mode == 1 && kind != MimeDecoder::kAudio && kind != MimeDecoder::kImage)
         out.Text("<H3>Decoded Attachment</H3><BR>\r\n");
+    const char* link = address.c_str();
+    const char* about = description.c_str();
     if (mode == 0 || (kind != MimeDecoder::kAudio && kind != MimeDecoder::kVideo && kind != MimeDecoder::kImage)) {
         const char* mark = warning ? " (Decode warning)" : "";
         if (hasDescription)
-            out.Text("<LI><A href=\"" + address + "\">" + address + "</A> (" + description + ")" + mark + "\r\n");
+            out.Formatted("<LI><A href=\"%s\">%s</A> (%s)%s\r\n", link, link, about, mark);
         else
-            out.Text("<LI><A href=\"" + address + "\">" + address + "</A>" + mark + "\r\n");
+            out.Formatted("<LI><A href=\"%s\">%s</A>%s\r\n", link, link, mark);
         return;
     }
     if (kind == MimeDecoder::kImage || kind == MimeDecoder::kVideo) {
-        const std::string prefix = kind == MimeDecoder::kVideo ? "dyn" : "";
-        const std::string image = "<IMG " + prefix + "src=\"" + address + "\"; alt=\"" + address + "\"><BR>\r\n";
+        const char* prefix = kind == MimeDecoder::kVideo ? "dyn" : "";
         if (hasDescription)
-            out.Text(image + description + (warning ? "\r\n<BR>(Decode warning)" : "") + "\r\n");
+            out.Formatted("<IMG %ssrc=\"%s\"; alt=\"%s\"><BR>\r\n%s%s\r\n", prefix, link, link, about,
+                          warning ? "\r\n<BR>(Decode warning)" : "");
         else
-            out.Text(image + (warning ? "<CENTER>(Decode warning)</CENTER>\r\n " : "") + "\r\n");
+            out.Formatted("<IMG %ssrc=\"%s\"; alt=\"%s\"><BR>\r\n%s\r\n", prefix, link, link,
+                          warning ? "<CENTER>(Decode warning)</CENTER>\r\n " : "");
         return;
     }
-    const std::string sound =
-        "<BGSOUND src=\"" + address + "\">Audio: <A href=\"" + address + "\">" + address + "</A> ";
     const char* mark = warning ? " (Decode warning)" : "";
-    out.Text(sound + (hasDescription ? description : std::string()) + mark + "\r\n");
+    if (hasDescription)
+        out.Formatted("<BGSOUND src=\"%s\">Audio: <A href=\"%s\">%s</A> %s%s\r\n", link, link, link, about, mark);
+    else
+        out.Formatted("<BGSOUND src=\"%s\">Audio: <A href=\"%s\">%s</A> %s\r\n", link, link, link, mark);
 }
 
 }  // namespace
@@ -245,12 +270,12 @@ bool MimeDecoder::WriteHtml(MimeDecoder* d, const Url& target, int mode, bool* f
     }
 
     if (IsMultipartKind(kind)) {
-        const std::string prefix = mode == 1 ? "<UL>\r\n" : "";
+        const char* prefix = mode == 1 ? "<UL>\r\n" : "";
         const std::string type = Escaped(d->GetMimeType());
         if (d->GetDescription())
-            out.Text(prefix + "<LI>" + type + "(" + Escaped(d->GetDescription()) + ")\r\n<UL>\r\n");
+            out.Formatted("%s<LI>%s(%s)\r\n<UL>\r\n", prefix, type.c_str(), Escaped(d->GetDescription()).c_str());
         else
-            out.Text(prefix + "<LI>" + type + (d->HasDecodeWarning() ? " (Decode warning)" : "") + "\r\n<UL>\r\n");
+            out.Formatted("%s<LI>%s%s\r\n<UL>\r\n", prefix, type.c_str(), d->HasDecodeWarning() ? " (Decode warning)" : "");
         for (MimeDecoder* child = d->FirstChild(); child; child = child->Next()) {
             if (!child->IsWritten()) {
                 WriteHtml(child, target, 0, found);

@@ -2,6 +2,7 @@
 // Where a MIME decoder keeps the data of each part and the page it writes, by address.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <functional>
 
@@ -28,4 +29,9 @@ public:
 
     // Appends a text (a null text writes nothing).
     void WriteText(const Url& url, const char* text);
+    // Formats into the caller's buffer (at most size bytes; a longer result is cut) and
+    // appends the result, as UrlLoadState::WriteFormatted does; nothing for an empty format.
+    [[gnu::format(printf, 5, 6)]] void WriteFormatted(const Url& url, char* buffer, size_t size, const char* format,
+                                                      ...);
+    void WriteFormattedV(const Url& url, char* buffer, size_t size, const char* format, va_list args);
 };

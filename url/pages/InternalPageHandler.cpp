@@ -2,6 +2,7 @@
 // The pages the program makes itself: cached documents, global history, About, built-in images.
 #include "url/pages/InternalPageHandler.h"
 
+#include "core/memory/MemoryManager.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageHandlerList.h"
 #include "core/messages/MessageNumbers.h"
@@ -31,12 +32,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kErrorNoSuchPage = 32832;
+// The scratch buffer of the memory manager that the cache page formats its lines in.
+constexpr int kPageScratchBuffer = 1;
+// The history page formats its lines in a buffer of its own of this size.
+constexpr size_t kHistoryBufferSize = 16384;
 
 struct PageName {
     const char* name;
@@ -235,20 +242,31 @@ void InternalPageHandler::WriteCachePage(UrlRegistry* registry, UrlRecord* recor
     std::stable_sort(listed.begin(), listed.end(),
                      [](const UrlRecord* a, const UrlRecord* b) { return CompareCacheRecords(a, b) < 0; });
 
+    // The formatted lines go through the memory manager's scratch buffer (a buffer of that
+    // size here when there is no manager, as in tools and tests).
+    char fallback[MemoryManager::kScratchBufferSize];
+    MemoryManager* memory = MemoryManager::Instance();
+    char* buffer = memory ? memory->ScratchBuffer(kPageScratchBuffer) : fallback;
+    const size_t size = MemoryManager::kScratchBufferSize;
+    const Url url(record);
     page->SetMimeTypeText("text/html");
-    std::string text = "<HTML>\r\n<HEAD>\r\n<TITLE>" + EscapeHtml(Translated("Cache contents")) +
-        "</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n";
-    text += "<TR><TD>" + EscapeHtml(Translated("Filename")) + "</TD><TD>" + EscapeHtml(Translated("Location")) +
-        "</TD><TD>" + EscapeHtml(Translated("Size")) + "</TD></TR>\n";
+    url.WriteFormatted(buffer, size, "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n",
+                       EscapeHtml(Translated("Cache contents")).c_str());
+    url.WriteFormatted(buffer, size, "<TR><TD>%s</TD><TD>%s</TD><TD>%s</TD></TR>\n",
+                       EscapeHtml(Translated("Filename")).c_str(), EscapeHtml(Translated("Location")).c_str(),
+                       EscapeHtml(Translated("Size")).c_str());
     for (UrlRecord* r : listed) {
-        const char* file = r->GetFileName();
-        text += file ? "<TR><TD>" + EscapeHtml(file) + "</TD>" : std::string("<TR><TD ALIGN=CENTER>RAM</TD>");
-        text += "<TD>";
-        text += EscapeHtml(r->Name(URL_NAME_MASKED));
-        text += "<TD align=right>" + std::to_string(r->DataPresent(false)) + "</TD></TR>\r\n";
+        if (const char* file = r->GetFileName())
+            url.WriteFormatted(buffer, size, "<TR><TD>%s</TD>", EscapeHtml(file).c_str());
+        else
+            page->WriteText("<TR><TD ALIGN=CENTER>RAM</TD>");
+        page->WriteText("<TD>");
+        // The address is written whole, whatever its length.
+        page->WriteText(EscapeHtml(r->Name(URL_NAME_MASKED)).c_str());
+        url.WriteFormatted(buffer, size, "<TD align=right>%llu</TD></TR>\r\n",
+                           static_cast<unsigned long long>(r->DataPresent(false)));
     }
-    text += "</TABLE>";
-    page->WriteText(text.c_str());
+    page->WriteText("</TABLE>");
     page->WriteDocumentDataFinished();
 }
 
@@ -257,9 +275,16 @@ void InternalPageHandler::WriteHistoryPage(UrlRegistry* registry, UrlRecord* rec
     UrlLoadState* page = PageState(record);
     if (!page)
         return;
+    std::unique_ptr<char[]> formatted(new (std::nothrow) char[kHistoryBufferSize]);
+    if (!formatted)
+        return;
+    char* buffer = formatted.get();
+    const size_t size = kHistoryBufferSize;
+    const Url url(record);
     page->SetMimeTypeText("text/html");
-    std::string text = "<HTML>\r\n<HEAD>\r\n<TITLE>" + EscapeHtml(Translated("Global history")) +
-        "</TITLE>\r\n</HEAD>\r\n<BODY><TABLE CELLSPACING=0 CELLPADDING=0>\n";
+    url.WriteFormatted(buffer, size, "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>",
+                       EscapeHtml(Translated("Global history")).c_str());
+    page->WriteText("<TABLE CELLSPACING=0 CELLPADDING=0>\n");
     const Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
     GlobalHistoryAccess* history = GlobalHistoryAccess::Installed();
     if (history && prefs && prefs->GetMaxGlobalHistoryLines() > 0) {
@@ -280,20 +305,16 @@ void InternalPageHandler::WriteHistoryPage(UrlRegistry* registry, UrlRecord* rec
                 std::strftime(date, sizeof date, "%A %x", &local);
                 date[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(date[0])));
                 if (HtmlEscapeText(dateText, date, sizeof dateText, false) >= 0) {
-                    text += "<TR><TD COLSPAN=2><BR><B>";
-                    text += dateText;
-                    text += "</B></TD></TR>\n";
+                    url.WriteFormatted(buffer, size, "<TR><TD COLSPAN=2><BR><B>%s</B></TD></TR>\n", dateText);
                     lastDay = local.tm_mday;
                 }
             }
-            text += "<TR VALIGN=TOP><TD>";
-            text += timeText;
-            text += "</TD><TD><A HREF=\"" + EscapeHtml(address) + "\">" + EscapeHtml(history->GetTitle()) +
-                "</A></TD></TR>\n";
+            // A row longer than the buffer is cut there; the next row starts whole.
+            url.WriteFormatted(buffer, size, "<TR VALIGN=TOP><TD>%s</TD><TD><A HREF=\"%s\">%s</A></TD></TR>\n", timeText,
+                               EscapeHtml(address).c_str(), EscapeHtml(history->GetTitle()).c_str());
         }
     }
-    text += "</TABLE>\r\n</BODY>\r\n</HTML>\r\n";
-    page->WriteText(text.c_str());
+    page->WriteText("</TABLE>\r\n</BODY>\r\n</HTML>\r\n");
     page->WriteDocumentDataFinished();
 }
 

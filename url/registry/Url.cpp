@@ -5,6 +5,8 @@
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
 
+#include <cstdarg>
+
 Url::Url() : m_rep(UrlRecord::Empty()), m_rel(UrlAnchor::Empty())
 {
     m_rep->AddRef();
@@ -158,4 +160,14 @@ uint64_t Url::DataPresent() const
 uint32_t Url::GetContentLength() const
 {
     return m_rep->GetContentLength();
+}
+
+void Url::WriteFormatted(char* buffer, size_t size, const char* format, ...) const
+{
+    if (!m_rep || UrlRecord::IsEmptyRecord(m_rep))
+        return;
+    va_list args;
+    va_start(args, format);
+    m_rep->WriteFormattedV(buffer, size, format, args);
+    va_end(args);
 }

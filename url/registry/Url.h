@@ -2,6 +2,7 @@
 // The value handle of an address: a shared URL record and one of its fragments, both counted.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class MessageHandler;
@@ -46,6 +47,9 @@ public:
     MessageHandler* GetLoadHandlerCount() const;
     uint64_t DataPresent() const;
     uint32_t GetContentLength() const;
+    // Formats into the caller's buffer and writes the result into the record's data, making
+    // its load state first (UrlLoadState::WriteFormatted). Nothing for the empty Url.
+    [[gnu::format(printf, 4, 5)]] void WriteFormatted(char* buffer, size_t size, const char* format, ...) const;
 
     bool operator==(const Url& other) const { return m_rep == other.m_rep && m_rel == other.m_rel; }
 

@@ -274,6 +274,20 @@ void UrlRecord::WriteDocumentDataFinished()
         m_loadState->WriteDocumentDataFinished();
 }
 
+void UrlRecord::WriteFormattedV(char* buffer, size_t size, const char* format, va_list args)
+{
+    if (format && *format && EnsureLoadState())
+        m_loadState->WriteFormattedV(buffer, size, format, args);
+}
+
+void UrlRecord::WriteFormatted(char* buffer, size_t size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    WriteFormattedV(buffer, size, format, args);
+    va_end(args);
+}
+
 MessageHandler* UrlRecord::GetLoadHandlerCount() const
 {
     return m_loadState ? m_loadState->GetReceivers().FirstHandler() : nullptr;

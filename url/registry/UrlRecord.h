@@ -6,6 +6,8 @@
 #include "core/messages/MessageTarget.h"
 #include "url/names/UrlParts.h"
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -108,6 +110,10 @@ public:
     const char* GetFilePathName(bool follow);
     void KeepStreamOpen();
     void WriteDocumentDataFinished();
+    // Formats into the caller's buffer and writes the result into the record's data, making
+    // the load state first (UrlLoadState::WriteFormatted).
+    [[gnu::format(printf, 4, 5)]] void WriteFormatted(char* buffer, size_t size, const char* format, ...);
+    void WriteFormattedV(char* buffer, size_t size, const char* format, va_list args);
     // Starting and stopping loads (0 without a handler or when no load state can be made;
     // otherwise the load state's answer). The handler becomes a receiver of the load.
     int Load(MessageHandler* handler, const Url& referrer, bool inlineLoad, bool quiet = false, bool newContext = false,
