@@ -796,6 +796,15 @@ TEST_F(FetchToolTest, TheCachePageListsWhatTheIndexKept)
         << page;
 }
 
+// Every load tells its receiver that it ended; the tool ends on those messages alone and
+// fails a load it finds over without one with a silent-end line.
+TEST_F(FetchToolTest, EveryLoadTellsItsEnd)
+{
+    const std::string out = Run({"--timeout", "5", "tirel:plugins", "http:///no-server"}, 1);
+    EXPECT_EQ(out, "result 1 load=loaded http=0 id=0 bytes=0 type=- url=tirel:plugins\n"
+                   "result 2 load=failed http=0 id=32871 bytes=0 type=- url=http:///no-server\n");
+}
+
 TEST_F(FetchToolTest, ARelativeReferrerIsBadUsage)
 {
     Run({"--referrer", "page.html", "tirel:logo"}, 2);

@@ -183,6 +183,31 @@ TEST_F(InternalPagesTest, ThePluginsPageIsEmpty)
     UrlRecord* record = Load("tirel:plugins");
     EXPECT_EQ(Data(record), "");
     EXPECT_EQ(FailedWith(), 0);
+    // Finished: a later load does not join a load that never ends.
+    EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+}
+
+TEST_F(InternalPagesTest, AnUnknownPageTypedHtmlFailsWithoutAFailureMessage)
+{
+    url = registry->GetUrl("tirel:nothing-here");
+    url.GetRep()->EnsureLoadState();
+    url.GetRep()->SetContentType(ContentHtml);
+    EXPECT_EQ(url.GetRep()->Load(&window.handler, Url(), false), 1);
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(url.GetRep()->GetLoadStatus(false), URL_LOAD_FAILED);
+    EXPECT_EQ(FailedWith(), 0);
+}
+
+TEST_F(InternalPagesTest, AnInlineReceiverHearsThatTheImageHasLoaded)
+{
+    url = registry->GetUrl("tirel:int_dir.gif");
+    EXPECT_EQ(url.GetRep()->Load(&window.handler, Url(), true), 1);
+    tirel::test::RunEventLoopFor(20);
+    bool told = false;
+    for (const fakes::Message& m : window.offered)
+        told = told || (m.msg == MSG_URL_DATA_LOADED && m.par2 == 1);
+    EXPECT_TRUE(told);
+    EXPECT_EQ(url.GetRep()->GetLoadStatus(false), URL_LOADED);
 }
 
 TEST_F(InternalPagesTest, PagesOtherThanImagesAreRefusedToNetworkDocuments)

@@ -334,8 +334,16 @@ const RefusedCase kRefused[] = {
      {"status " + std::to_string(URL_LOAD_FAILED | 33120u << 16), "failed 33120"},
      URL_LOAD_FAILED},
     {"ftp_without_handler", "ftp://example.test/f", false, false, 1, 0, {"failed 32832"}, URL_LOAD_FAILED},
-    {"handler_refuses_main", "http://example.test/", false, false, 0, 1, {}, URL_LOAD_FAILED},
-    {"handler_refuses_inline", "http://example.test/a.png", false, true, 0, 1, {"status 5"}, URL_LOAD_FAILED},
+    // A handler that refuses to start ends the load: the receiver is told so.
+    {"handler_refuses_main", "http://example.test/", false, false, 0, 1, {"failed 32832"}, URL_LOAD_FAILED},
+    {"handler_refuses_inline",
+     "http://example.test/a.png",
+     false,
+     true,
+     0,
+     1,
+     {"status " + std::to_string(URL_LOAD_FAILED | 32832u << 16)},
+     URL_LOAD_FAILED},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedLoadTest, ::testing::ValuesIn(kRefused),

@@ -117,10 +117,11 @@ void FetchReceiver::StartLoad(Start start, int timeoutMs)
         start = Start::Reload;
     }
     m_timeout.start(timeoutMs);
-    // The load ends on a message; the poll also sees a load that ended without one.
-    auto* poll = new QTimer(&m_timeout);
-    QObject::connect(poll, &QTimer::timeout, [this] { QueueEndCheck(); });
-    poll->start(200);
+    // The load ends on its messages. The guard looks now and then for a load that is over
+    // without having told its receiver, which a document would wait on for ever.
+    auto* guard = new QTimer(&m_timeout);
+    QObject::connect(guard, &QTimer::timeout, [this] { GuardCheck(); });
+    guard->start(200);
     UrlRegistry* registry = UrlRegistry::Current();
     const Url referrer = m_options.referrer.empty() || !registry ? Url() : registry->GetUrl(m_options.referrer.c_str());
     if (start == Start::Load)
@@ -141,6 +142,7 @@ int FetchReceiver::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
     case MSG_URL_MOVED:
         if (Record(par1) == current && par2) {
             m_current = Url(Record(par2));
+            m_finalSeen = false;
             RestartBody();
         }
         break;
@@ -170,6 +172,11 @@ int FetchReceiver::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
     default:
         break;
     }
+    // A message about the record that arrives once its load is over is the load's last word.
+    UrlRecord* now = m_current.GetRep();
+    if ((msg == MSG_URL_LOADING_FAILED || (CarriesRecord(msg) && Record(par1) == now)) &&
+        now->GetLoadStatus(false) != URL_LOADING)
+        m_finalSeen = true;
     QueueEndCheck();
     return 0;
 }
@@ -244,14 +251,39 @@ void FetchReceiver::QueueEndCheck()
         &m_context, [this] { CheckEnded(); }, Qt::QueuedConnection);
 }
 
+bool FetchReceiver::LoadIsOver() const
+{
+    UrlRecord* record = m_current.GetRep();
+    const UrlLoadState* state = record->GetLoadState();
+    return record->GetLoadStatus(false) != URL_LOADING && !(state && state->GetLoadHandler());
+}
+
+void FetchReceiver::GuardCheck()
+{
+    if (m_ended || m_guardQueued || m_finalSeen || !LoadIsOver())
+        return;
+    // Messages posted when the load ended may still wait in the queue: they are read first.
+    m_guardQueued = true;
+    QMetaObject::invokeMethod(
+        &m_context, [this] { GuardConfirm(); }, Qt::QueuedConnection);
+}
+
+void FetchReceiver::GuardConfirm()
+{
+    m_guardQueued = false;
+    if (m_ended || m_finalSeen || !LoadIsOver())
+        return;
+    std::printf("silent-end %s\n", m_current.GetRep()->Name(URL_NAME_MASKED));
+    m_silentEnd = true;
+    Finish(false);
+}
+
 void FetchReceiver::CheckEnded()
 {
     m_checkQueued = false;
     if (m_ended)
         return;
-    UrlRecord* record = m_current.GetRep();
-    const UrlLoadState* state = record->GetLoadState();
-    if (record->GetLoadStatus(false) == URL_LOADING || (state && state->GetLoadHandler())) {
+    if (!LoadIsOver() || !m_finalSeen) {
         m_endSeen = false;
         return;
     }
@@ -275,7 +307,7 @@ void FetchReceiver::Finish(bool stopped)
     if (stopped)
         record->StopLoading(&m_handler);
     const int status = record->GetLoadStatus(false);
-    m_success = !stopped && status == URL_LOADED && m_failedId == 0;
+    m_success = !stopped && !m_silentEnd && status == URL_LOADED && m_failedId == 0;
     if (m_success) {
         ReadBody();
         EndPart();

@@ -72,6 +72,12 @@ private:
     // Checks after the messages posted so far whether the load has ended.
     void QueueEndCheck();
     void CheckEnded();
+    // The current record's load is over: not loading, and no handler left.
+    bool LoadIsOver() const;
+    // The guard: a load found over without having told its end is reported as a silent end
+    // (after the messages posted so far have been read) and fails.
+    void GuardCheck();
+    void GuardConfirm();
     void Finish(bool stopped);
     // Writes the part read so far to the parts folder and prints "part N TYPE BYTES".
     void EndPart();
@@ -91,6 +97,9 @@ private:
     bool m_success = false;
     bool m_checkQueued = false;
     bool m_endSeen = false;  // the last check found the load ended
+    bool m_finalSeen = false;    // a message of the current record came after its load was over
+    bool m_guardQueued = false;  // the guard found the load over without that message
+    bool m_silentEnd = false;
     std::string m_lastLine;  // the last message line, to print a run of data lines once
     QObject m_context;       // runs the queued checks (the message handler takes only messages)
     QTimer m_timeout;

@@ -212,8 +212,9 @@ int HttpLoadHandler::Load()
     UrlRecord* record = GetRecord();
     UrlLoadState* state = record->GetLoadState();
     if (!target->originServer || !target->originServer->Name() || !*target->originServer->Name()) {
+        // No server to ask: the load fails through its state now, told once with this id.
         if (state)
-            state->GetReceivers().BroadcastMessage(MSG_URL_LOADING_FAILED, Par(record), 32871, 4, 0);
+            state->SetError(32871);
         return 0;
     }
     if (!state)

@@ -5,6 +5,7 @@
 // Text ids of the message catalogue, passed as MSG_COMM_ERROR and MSG_URL_LOADING_FAILED
 // parameters.
 inline constexpr int kErrorFormattedText = 20000;  // the record's error text says what failed
+inline constexpr int kErrorNotLoadable = 32832;    // the address cannot be loaded
 inline constexpr int kErrorFileAccess = 32903;     // access to the file was refused
 inline constexpr int kErrorFileNotFound = 32904;
 inline constexpr int kErrorDiskFull = 32905;

@@ -51,12 +51,15 @@ void ScriptUrlLoadHandler::EndScript()
     m_program = nullptr;
 }
 
-void ScriptUrlLoadHandler::Fail(bool toReceivers)
+void ScriptUrlLoadHandler::Fail(bool atStart)
 {
     UrlRecord* record = GetRecord();
-    if (toReceivers && record->GetLoadState())
-        record->GetLoadState()->GetReceivers().BroadcastMessage(MSG_URL_LOADING_FAILED, Par(record), kScriptFailed, 0,
-                                                                0);
+    if (atStart && record->GetLoadState()) {
+        // The load fails through its state at once: the receivers are told, once, and the
+        // state lets this handler go when its Load returns.
+        record->GetLoadState()->SetError(kScriptFailed);
+        return;
+    }
     PostMessage(MessageHandler::Global(), MSG_COMM_ERROR, GetId(), kScriptFailed);
 }
 

@@ -39,7 +39,9 @@ public:
     bool IsRunning() const { return m_context != nullptr; }
 
 private:
-    void Fail(bool toReceivers);
+    // Fails the load: at the start of Load through the load state at once, later by a
+    // posted MSG_COMM_ERROR.
+    void Fail(bool atStart);
     void EndScript();
 
     ScriptEnvironment* m_environment = nullptr;

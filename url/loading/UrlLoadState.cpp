@@ -394,8 +394,12 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
         }
         // A file completes (or fails) at once; a directory gets the handler that lists it.
         m_handler = FileLoadHandler::StartFileLoad(this, global ? global : handler);
-        if (!m_handler)
+        if (!m_handler) {
+            // A directory whose handler could not be made is still marked loading.
+            if (GetLoadStatus() == URL_LOADING)
+                FailQuietly();
             return 1;
+        }
     } else {
         HandlerMaker maker = group >= 0 ? g_makers[group] : nullptr;
         if (!maker) {
@@ -422,7 +426,7 @@ int UrlLoadState::StartLoading(MessageHandler* handler, const Url& referrer)
             answer = started->Load();
         }
         if (m_handler != started)
-            return 1;  // the load already ended inside Load
+            return answer == 1 ? 1 : 0;  // the load already ended inside Load, told as it ended
         if (answer == 1) {
             if (global)
                 global->SetCallbackList(m_record, id, kHandlerMessages, 3);
@@ -482,8 +486,12 @@ void UrlLoadState::FailQuietly()
     SetHeadersAnnounced(true);
     SetReloadFlag(false);
     m_flagsB &= ~0x30;
+    // Nothing was requested, but the receivers are told that nothing will come: a load that
+    // ends without its last message leaves a document waiting for ever.
+    if (!m_receivers.FirstIsQuiet())
+        m_receivers.BroadcastMessage(MSG_URL_LOADING_FAILED, Par(m_record), kErrorNotLoadable, 2, 0);
     if (GetInline())
-        BroadcastLoadStatus(0);
+        BroadcastLoadStatus(kErrorNotLoadable);
     RemoveAllCallbacks();
     m_receivers.Clear();
     RestorePreviousIfNone();
@@ -666,6 +674,8 @@ void UrlLoadState::HandleDataLoaded()
     char* buffer = GetSharedReadBuffer(size);
     if (!buffer) {
         AbortHandler(true);
+        // Nothing can be read: the load fails rather than waiting for ever.
+        LoadingFailed(kErrorOutOfMemory);
         return;
     }
     // One message takes what the connection has ready, read by read, each read stored as it
@@ -889,7 +899,12 @@ void UrlLoadState::WriteDocumentData(const char* bytes, size_t length)
     if (!bytes || !length)
         return;
     if (!EnsureStore()) {
+        const bool handled = m_handler != nullptr;
         AbortHandler(true);
+        // A listing written by its handler would wait for an end that the handler, now
+        // gone, can no longer send; a page made at once is ended by its maker.
+        if (handled && GetLoadStatus() == URL_LOADING)
+            LoadingFailed(kErrorOutOfMemory);
         return;
     }
     m_currentStore->AddData(bytes, length);

@@ -113,6 +113,8 @@ void InternalPageHandler::Load(UrlLoadState* state)
         WriteCachePage(registry, record);
         break;
     case kPluginsPage:
+        // An empty page, but a finished one: the record must not stay loading.
+        state->WriteDocumentDataFinished();
         break;
     case kAboutPage:
         WriteAboutPage(registry, record);
@@ -132,8 +134,9 @@ void InternalPageHandler::Load(UrlLoadState* state)
         break;
     }
     case kNoPage:
+        // A record typed HTML is told nothing of the failure, but it has failed too.
+        record->SetLoadStatus(URL_LOAD_FAILED);
         if (record->GetContentType() != ContentHtml) {
-            record->SetLoadStatus(URL_LOAD_FAILED);
             if (!receivers.FirstIsQuiet()) {
                 receivers.BroadcastMessage(MSG_URL_LOADING_FAILED, Par(record), kErrorNoSuchPage, 2, 0);
                 if (state->GetInline())
@@ -144,7 +147,9 @@ void InternalPageHandler::Load(UrlLoadState* state)
         break;
     }
     receivers.BroadcastMessage(MSG_HEADER_LOADED, Par(record), record->VisitedTime() ? 0 : 1, 6, 0);
-    receivers.BroadcastMessage(MSG_URL_DATA_LOADED, Par(record), state->GetInline() ? 1 : 0, 6, 0);
+    // The end of the load reaches every receiver, as the end of any load does: an inline
+    // one (a built-in icon in a listing page) waits for it too.
+    receivers.BroadcastMessage(MSG_URL_DATA_LOADED, Par(record), state->GetInline() ? 1 : 0, 0, 0);
     state->RemoveAllCallbacks();
     receivers.Clear();
     record->SetVisitedTime(true);
