@@ -20,6 +20,17 @@
 // is ever written back.
 class ToolPreferences {
 public:
+    // Deletes the preferences without committing them: the changes of --set (and any a tool
+    // makes while it runs) stay in memory, so the user file is never written by a tool.
+    struct DropChangesDelete {
+        void operator()(Prefs* prefs) const
+        {
+            prefs->Store().DropChanges();
+            delete prefs;
+        }
+    };
+    using Pointer = std::unique_ptr<Prefs, DropChangesDelete>;
+
     ToolPreferences()
         : m_home("home", "Home folder (default $HOME).", "DIR"),
           m_global("global", "Global file.", "FILE", "/etc/tirelrc"),
@@ -32,7 +43,7 @@ public:
 
     // The preferences, or null with the reason when a change is malformed. Keys the fixed file
     // holds are listed in refused as "Section|Key".
-    std::unique_ptr<Prefs> Read(const QCommandLineParser& parser, std::string* error,
+    Pointer Read(const QCommandLineParser& parser, std::string* error,
                                 std::vector<std::string>* refused = nullptr) const
     {
         std::vector<std::string> changes;
@@ -45,14 +56,14 @@ public:
 
     // The same from the values themselves: the home folder (empty: $HOME), the global and fixed
     // files and the changes.
-    static std::unique_ptr<Prefs> Read(const std::string& home, const std::string& globalFile,
+    static Pointer Read(const std::string& home, const std::string& globalFile,
                                        const std::string& fixedFile, const std::vector<std::string>& changes,
                                        std::string* error, std::vector<std::string>* refused = nullptr)
     {
         if (!home.empty())
             ::setenv("HOME", home.c_str(), 1);
         const std::string userFile = QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/tirel.ini";
-        auto prefs = std::make_unique<Prefs>(userFile.c_str(), globalFile.c_str(), fixedFile.c_str());
+        Pointer prefs(new Prefs(userFile.c_str(), globalFile.c_str(), fixedFile.c_str()));
         prefs->ReadAll();
         bool changed = false;
         for (const std::string& s : changes) {

@@ -218,7 +218,7 @@ int main(int argc, char** argv)
 
     std::string error;
     std::vector<std::string> refused;
-    const std::unique_ptr<Prefs> read = preferences.Read(parser, &error, &refused);
+    const ToolPreferences::Pointer read = preferences.Read(parser, &error, &refused);
     if (!read)
         return BadUsage(error);
     Prefs& prefs = *read;
@@ -326,6 +326,5 @@ int main(int argc, char** argv)
         AuthenticationPrompt::Install(nullptr);
         CoreSettings::Install(nullptr);
     }
-    prefs.Store().DropChanges();
     return exitCode;
 }

@@ -440,14 +440,11 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const std::unique_ptr<Prefs> prefs = preferences.Read(parser, &error);
+    const ToolPreferences::Pointer prefs = preferences.Read(parser, &error);
     if (!prefs) {
         std::fprintf(stderr, "tirel-hotlist: %s\n", error.c_str());
         return 2;
     }
-    // --set changes live in memory only: the store would commit them when it goes, and the
-    // values the tool reads are cached already.
-    prefs->Store().DropChanges();
     HotListTool tool(*prefs);
     for (const auto& [command, words] : commands)
         tool.run(command, words);

@@ -128,7 +128,7 @@ int Run(const Options& options)
 
     std::string error;
     // Preferences as tirel-prefs reads them; nothing is written.
-    const std::unique_ptr<Prefs> prefs =
+    const ToolPreferences::Pointer prefs =
         ToolPreferences::Read(options.home, "/etc/tirelrc", "/etc/tirelrc.fixed", options.changes, &error);
     if (!prefs)
         return Usage(error);

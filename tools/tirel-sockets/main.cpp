@@ -245,7 +245,7 @@ int main(int argc, char** argv)
     }
 
     std::string error;
-    const std::unique_ptr<Prefs> read = preferences.Read(parser, &error);
+    const ToolPreferences::Pointer read = preferences.Read(parser, &error);
     if (!read)
         return BadUsage(error);
     Prefs& prefs = *read;
