@@ -12,6 +12,7 @@
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
+#include "comm/http/HttpConnection.h"
 #include "comm/sockets/CommEvent.h"
 #include "core/prefs/CoreSettings.h"
 #include "core/dialogs/DialogDisplay.h"
@@ -32,6 +33,11 @@
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
 #include "doc/charset/DocumentConverterFactory.h"
+#include "doc/css/CssQuoteDecls.h"
+#include "doc/html/DocumentTokenizerHooks.h"
+#include "doc/document/LogicalDocument.h"
+#include "doc/tree/DefaultElements.h"
+#include "layout/images/Image.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlAnchor.h"
@@ -44,9 +50,9 @@
 namespace {
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
-void NamedStep(const char* verb, const char* name)
+void NamedStep(const char* name)
 {
-    Trace::Line(std::string(verb) + " " + name);
+    Trace::Step(name);
 }
 
 template <typename T>
@@ -78,14 +84,20 @@ void CreateGlobals()
     g.viewers->Init();
     Trace::Create("ViewerList");
 
-    // Subsystem 3: the eight shared elements (TABLE, TR, TD, P and four SPANs), the shared
-    // CSS value array with its two "content" declarations, the default style, and, of
-    // subsystem 4, the shared empty image; the shared empty logical document.
-    NamedStep("create", "DefaultElements");
-    NamedStep("create", "CssGenArrayDecl");
-    NamedStep("create", "Style");
-    NamedStep("create", "ImageRep");
-    NamedStep("create", "LogicalDocument");
+    // The objects every document shares: the eight default elements (TABLE, TR, TD, P and
+    // four SPANs) the layout puts anonymous levels over, the CSS value array with its two
+    // "content" declarations (the quotes of Q), the default style of unset style slots, the
+    // empty image and the empty logical document.
+    DefaultElements::Create();
+    Trace::Create("DefaultElements");
+    CssQuoteDecls::Create();
+    Trace::Create("CssGenArrayDecl");
+    Style::CreateSharedDefault();
+    Trace::Create("Style");
+    Image::CreateEmpty();
+    Trace::Create("ImageRep");
+    LogicalDocumentRef::CreateEmpty();
+    Trace::Create("LogicalDocument");
 
     // The registry takes its cache folder from the preferences (a private one in a run that
     // saves nothing). The cache index and the visited links are read here once the
@@ -94,12 +106,15 @@ void CreateGlobals()
     // converters.
     g.converters = std::make_unique<DocumentConverterFactory>();
     CharsetConverterFactory::Install(g.converters.get());
+    // Content sniffing cuts HTML with the document tokenizer.
+    g.tokenizerHooks = std::make_unique<DocumentTokenizerHooks>();
+    HtmlTokenizerHooks::Install(g.tokenizerHooks.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
     g.registry->ReadCacheIndex();
     g.registry->ReadVisitedLinks();
 
-    NamedStep("create", "UrlImageCache");
+    NamedStep("UrlImageCache");
     // The window list answers for new windows, link targets and the windows file; document
     // windows register with it once the main window makes them.
     g.scriptEnvironments = std::make_unique<ProgramScriptEnvironments>();
@@ -110,8 +125,9 @@ void CreateGlobals()
     g.sessionWindows = std::make_unique<ProgramSessionWindows>(*g.windows);
     g.windowList = g.sessionWindows.get();
     Trace::Create("WindowList");
-    NamedStep("create", "PendingToken");
-    NamedStep("create", "GlobalHistory");
+    // The tokenizer's pushed-back token is kept by each document: frames parse interleaved.
+    Trace::Step("PendingToken", "per document");
+    NamedStep("GlobalHistory");
 
     g.globalHandler = std::make_unique<MessageHandler>();
     MessageHandler::SetGlobal(g.globalHandler.get());
@@ -154,11 +170,9 @@ void DestroyGlobals()
         Destroy(g.windows, "WindowList");
         ScriptEnvironmentFactory::Install(nullptr);
         g.scriptEnvironments.reset();
-    } else {
-        NamedStep("destroy", "WindowList");
     }
 
-    NamedStep("destroy", "GlobalHistory");
+    NamedStep("GlobalHistory");
     g.history = nullptr;
     Destroy(g.messageBoxes, "MessageBoxService");
     MessageBoxHost::Install(nullptr);
@@ -167,11 +181,11 @@ void DestroyGlobals()
     g.fontFamilies.reset();
     DialogDisplay::Install(nullptr);
     g.dialogs.reset();
-    NamedStep("destroy", "PendingToken");
+    Trace::Step("PendingToken", "per document");
 
     if (g.memory)
         g.memory->ClearImageList();
-    NamedStep("destroy", "UrlImageCache");
+    NamedStep("UrlImageCache");
     // The icons hold their records until just before the registry goes.
     Destroy(g.icons, "BuiltinIcons");
     // The registry's destructor writes the cookie file, the cache index and the visited
@@ -180,19 +194,25 @@ void DestroyGlobals()
     Destroy(g.registry, "UrlRegistry");
     CharsetConverterFactory::Install(nullptr);
     g.converters.reset();
-    NamedStep("destroy", "Style");
+    HtmlTokenizerHooks::Install(nullptr);
+    g.tokenizerHooks.reset();
+    // No style slot holds the default style, so it may go before the style manager.
+    Style::FreeSharedDefault();
+    Trace::Destroy("Style");
 
     // The security store: the random pool's seed file, the security manager, the SSL tables.
-    NamedStep("destroy", "RandomPool");
-    NamedStep("destroy", "SecurityManager");
-    NamedStep("destroy", "SSLGlobals");
+    NamedStep("RandomPool");
+    NamedStep("SecurityManager");
+    NamedStep("SSLGlobals");
 
     NetworkHooks::Install(nullptr);
     MessageHandler::SetGlobal(nullptr);
     Destroy(g.globalHandler, "MessageHandler");
     g.networkHooks.reset();
-    NamedStep("destroy", "CssGenArrayDecl");
-    NamedStep("destroy", "DefaultElements");
+    CssQuoteDecls::Destroy();
+    Trace::Destroy("CssGenArrayDecl");
+    DefaultElements::Destroy();
+    Trace::Destroy("DefaultElements");
     Destroy(g.globalStyle, "GlobalStyle");
 
     if (g.styles)
@@ -215,15 +235,19 @@ void DestroyGlobals()
     g.prefsServices.reset();
     Destroy(g.prefs, "Prefs");
     Destroy(g.memory, "MemoryManager");
-    NamedStep("destroy", "LogicalDocument");
-    NamedStep("destroy", "ImageRep");
+    // Both stay when something still holds them (they are then freed with the process).
+    LogicalDocumentRef::FreeEmpty();
+    Trace::Destroy("LogicalDocument");
+    Image::FreeEmpty();
+    Trace::Destroy("ImageRep");
     Destroy(g.viewers, "ViewerList");
 
     // The socket layer's shutdown (its layers went with the registry), then the HTTP
     // receive buffer.
     SocketCommShutdown();
     Trace::Destroy("SocketComm");
-    NamedStep("destroy", "HttpReceiveBuffer");
+    FreeHttpReceiveBuffer();
+    Trace::Destroy("HttpReceiveBuffer");
 
     // The shared empty record and anchor, in case anything made them after the registry went.
     UrlRecord::FreeEmpty();

@@ -6,6 +6,7 @@
 
 class BuiltinIcons;
 class DocumentConverterFactory;
+class DocumentTokenizerHooks;
 class QtFontFamilySource;
 class HistoryEntries;
 class MemoryManager;
@@ -31,10 +32,12 @@ class ViewerList;
 class WidgetDialogDisplay;
 class WindowList;
 
-// Each singleton is made once and held here until DestroyGlobals. Steps whose subsystem is
-// not built yet (the shared elements, images, documents, the
-// window list, the global history, the security store, the socket layer) are still run in
-// their place, as named steps of the trace that make nothing.
+// Each singleton is made once and held here until DestroyGlobals. The objects every document
+// shares (default elements, quote declarations, default style, empty image and document)
+// are kept by their own libraries, made and deleted by CreateGlobals and DestroyGlobals.
+// Steps whose subsystem is not built yet (the image cache, the global history, the security
+// store, the image decoders) are still run in their place, as "step" lines of the trace that
+// make nothing.
 struct Globals {
     QApplication* application = nullptr;  // owned by main
     std::unique_ptr<StyleManager> styles;
@@ -66,6 +69,7 @@ struct Globals {
     std::unique_ptr<QtFontFamilySource> fontFamilies;
     std::unique_ptr<ProgramNetworkHooks> networkHooks;
     std::unique_ptr<DocumentConverterFactory> converters;
+    std::unique_ptr<DocumentTokenizerHooks> tokenizerHooks;
     std::unique_ptr<QtSystemFontList> systemFonts;
     std::unique_ptr<TirelViewFactory> viewFactory;
 

@@ -62,3 +62,8 @@ void Trace::Destroy(const char* name)
 {
     Line(std::string("destroy ") + name);
 }
+
+void Trace::Step(const char* name, const char* why)
+{
+    Line(std::string("step ") + name + " (" + why + ")");
+}

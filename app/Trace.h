@@ -14,7 +14,10 @@ public:
     static bool IsOpen();
 
     static void Line(const std::string& text);
-    // "create NAME" and "destroy NAME".
+    // "create NAME" and "destroy NAME": an object was made or deleted at this step.
     static void Create(const char* name);
     static void Destroy(const char* name);
+    // "step NAME (WHY)": a step that keeps its place in the order and makes or deletes
+    // nothing; WHY says why ("not built": its subsystem does not exist yet).
+    static void Step(const char* name, const char* why = "not built");
 };

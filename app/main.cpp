@@ -9,6 +9,7 @@
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramPrefsServices.h"
 #include "app/ProgramSignals.h"
+#include "app/SeamReport.h"
 #include "app/Trace.h"
 #include "app/Translation.h"
 #include "app/WidgetDialogDisplay.h"
@@ -204,8 +205,8 @@ int main(int argc, char** argv)
     Trace::Create("MainWindow");
 
     // 15. The JPEG and PNG decoders of subsystem 4 register here.
-    Trace::Create("JpegFormatType");
-    Trace::Create("PngFormatType");
+    Trace::Step("JpegFormatType");
+    Trace::Step("PngFormatType");
 
     // 16.-18. Place, first page, show.
     if (options.x != -1 || options.y != -1) {
@@ -237,7 +238,8 @@ int main(int argc, char** argv)
     if (signalsHandled)
         ProgramSignals::WatchTermination(application.get(), [] { QCoreApplication::quit(); });
 
-    // 21. The event loop.
+    // 21. The event loop, once every seam is installed.
+    TraceSeams();
     Trace::Line("running");
     int status = application->exec();
 
@@ -254,8 +256,8 @@ int main(int argc, char** argv)
     DestroyGlobals();
     if (g.saveFailed || ReplacingFile::FailureCount() != failuresBefore)
         status = 1;
-    Trace::Destroy("JpegFormatType");
-    Trace::Destroy("PngFormatType");
+    Trace::Step("JpegFormatType");
+    Trace::Step("PngFormatType");
     if (DelayedMessageHandler::Existing()) {
         DelayedMessageHandler::Destroy();
         Trace::Destroy("DelayedMessageHandler");

@@ -616,11 +616,32 @@ void LogicalDocument::XmlStartElement(const char* name, const char** pairs)
     d.current = element;
 }
 
+namespace {
+
+// Its own count is 1; every empty handle adds one.
+LogicalDocument* g_emptyDocument = nullptr;
+
+}  // namespace
+
 LogicalDocument* LogicalDocumentRef::EmptyDocument()
 {
-    // Lives as long as the program; handles only count on it.
-    static LogicalDocument empty;
-    return &empty;
+    if (!g_emptyDocument)
+        CreateEmpty();
+    return g_emptyDocument;
+}
+
+void LogicalDocumentRef::CreateEmpty()
+{
+    if (!g_emptyDocument)
+        g_emptyDocument = new LogicalDocument;
+}
+
+void LogicalDocumentRef::FreeEmpty()
+{
+    if (g_emptyDocument && g_emptyDocument->RefCount() <= 1) {
+        delete g_emptyDocument;
+        g_emptyDocument = nullptr;
+    }
 }
 
 LogicalDocumentRef::LogicalDocumentRef(bool empty) : m_document(empty ? EmptyDocument() : new LogicalDocument)
@@ -639,7 +660,7 @@ LogicalDocumentRef& LogicalDocumentRef::operator=(const LogicalDocumentRef& othe
     if (other.m_document == m_document)
         return *this;
     other.m_document->AddRef();
-    if (m_document->Release() && m_document != EmptyDocument())
+    if (m_document->Release() && m_document != g_emptyDocument)
         delete m_document;
     m_document = other.m_document;
     return *this;
@@ -647,11 +668,11 @@ LogicalDocumentRef& LogicalDocumentRef::operator=(const LogicalDocumentRef& othe
 
 LogicalDocumentRef::~LogicalDocumentRef()
 {
-    if (m_document->Release() && m_document != EmptyDocument())
+    if (m_document->Release() && m_document != g_emptyDocument)
         delete m_document;
 }
 
 bool LogicalDocumentRef::IsEmpty() const
 {
-    return m_document == EmptyDocument();
+    return m_document == g_emptyDocument;
 }

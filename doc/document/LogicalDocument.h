@@ -141,6 +141,11 @@ public:
     LogicalDocumentRef Copy() const { return *this; }
     LogicalDocumentRef& Assign(const LogicalDocumentRef& other) { return *this = other; }
 
+    // The shared empty document: made by CreateEmpty (the program's start-up) or by the first
+    // empty handle (tools, tests); FreeEmpty deletes it when no handle holds it (at shutdown).
+    static void CreateEmpty();
+    static void FreeEmpty();
+
 private:
     static LogicalDocument* EmptyDocument();
     LogicalDocument* m_document;

@@ -20,10 +20,32 @@ Style::Style(const int32_t layout[kLayoutWords], bool italic, bool bold, const F
 
 Style::~Style() = default;
 
+namespace {
+
+Style* g_sharedDefault = nullptr;
+
+}  // namespace
+
 Style* Style::SharedDefault()
 {
-    static Style shared;
-    return &shared;
+    if (!g_sharedDefault)
+        CreateSharedDefault();
+    return g_sharedDefault;
+}
+
+void Style::CreateSharedDefault()
+{
+    if (g_sharedDefault)
+        return;
+    g_sharedDefault = new Style;
+    g_sharedDefault->ClearLayout();
+    g_sharedDefault->ClearPresentation();
+}
+
+void Style::FreeSharedDefault()
+{
+    delete g_sharedDefault;
+    g_sharedDefault = nullptr;
 }
 
 void Style::SetLayout(const int32_t layout[kLayoutWords])

@@ -24,8 +24,13 @@ public:
     Style(const Style&) = delete;
     Style& operator=(const Style&) = delete;
 
-    // The style of unset slots, shared by the whole program; never deleted.
+    // The style of unset slots, shared by the whole program: cleared layout and presentation.
+    // Made by CreateSharedDefault (the program's start-up) or on first use (tools, tests).
     static Style* SharedDefault();
+    static void CreateSharedDefault();
+    // Deletes the shared default; a later SharedDefault makes a new one. Nothing may keep the
+    // old pointer: the style manager never stores it in a slot.
+    static void FreeSharedDefault();
 
     void SetLayout(const int32_t layout[kLayoutWords]);
     void ClearLayout();

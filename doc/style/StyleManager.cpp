@@ -43,15 +43,13 @@ StyleManager::StyleManager() : m_fonts(new LinkedList), m_previous(g_instance)
 
 StyleManager::~StyleManager()
 {
-    Style* shared = Style::SharedDefault();
+    // Slots never hold the shared default (PlaceStyle keeps it out), which may be gone by now.
     for (Style*& style : m_styles) {
-        if (style != shared)
-            delete style;
+        delete style;
         style = nullptr;
     }
     for (Style*& style : m_extra) {
-        if (style != shared)
-            delete style;
+        delete style;
         style = nullptr;
     }
     DeleteFontList();
@@ -74,16 +72,18 @@ Style* StyleManager::GetStyle(int type) const
 namespace {
 
 // Stores the style in the slot (null: an index out of range), deleting what it replaces; a
-// style for no slot is deleted, since nobody else holds it. The shared default is never deleted.
+// style for no slot is deleted, since nobody else holds it. The shared default is never deleted
+// and never stored: its slot is left empty, which reads as the shared default.
 void PlaceStyle(Style** slot, Style* style)
 {
     Style* shared = Style::SharedDefault();
+    if (style == shared)
+        style = nullptr;
     if (!slot) {
-        if (style != shared)
-            delete style;
+        delete style;
         return;
     }
-    if (*slot != style && *slot != shared)
+    if (*slot != style)
         delete *slot;
     *slot = style;
 }

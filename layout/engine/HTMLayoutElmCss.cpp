@@ -3,6 +3,7 @@
 #include "core/containers/LinkedList.h"
 #include "doc/css/CssDecl.h"
 #include "doc/css/CssMatchList.h"
+#include "doc/css/CssQuoteDecls.h"
 #include "doc/css/CssNames.h"
 #include "doc/css/CssTokenizer.h"
 #include "doc/document/LogicalDocumentData.h"
@@ -66,11 +67,7 @@ int DeviceWeightClass(const HTMLayoutInfo& info)
 // The shared content declarations of Q: an open quote and a close quote.
 const CssDecl* QuoteDeclaration(bool open)
 {
-    static const CssValueEntry kOpen {CSS_TOKEN_IDENT, CSS_VALUE_OPEN_QUOTE};
-    static const CssValueEntry kClose {CSS_TOKEN_IDENT, CSS_VALUE_CLOSE_QUOTE};
-    static const CssGenArrayDecl openDecl(CSS_PROPERTY_CONTENT, &kOpen, 1, false);
-    static const CssGenArrayDecl closeDecl(CSS_PROPERTY_CONTENT, &kClose, 1, false);
-    return open ? &openDecl : &closeDecl;
+    return CssQuoteDecls::Get(open);
 }
 
 }  // namespace

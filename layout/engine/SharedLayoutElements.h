@@ -4,7 +4,8 @@
 
 struct PseudoElements;
 
-// Made once, on first use, outside any document: a P for :first-line (always laid out inline),
-// SPANs for :first-letter, :before and :after, and a SPAN carrying generated text. They have
-// no parent and no siblings, and live until the process ends.
-const PseudoElements& SharedPseudoElements();
+// The program's default elements (doc/tree's DefaultElements, made on first use outside the
+// program): the P for :first-line (always laid out inline), and the four SPANs for
+// :first-letter, :before, :after and generated text. Read at the start of every run, since
+// the program deletes and tests may remake them.
+PseudoElements SharedPseudoElements();

@@ -4,26 +4,47 @@
 
 #include "layout/images/ImageRep.h"
 
+namespace {
+
+// Counted like every image by the handles that hold it, but never deleted by them.
+ImageRep* g_empty = nullptr;
+
+}  // namespace
+
 ImageRep* Image::EmptyRep()
 {
-    static ImageRep* const empty = new ImageRep();
-    return empty;
+    if (!g_empty)
+        CreateEmpty();
+    return g_empty;
+}
+
+void Image::CreateEmpty()
+{
+    if (!g_empty)
+        g_empty = new ImageRep();
+}
+
+void Image::FreeEmpty()
+{
+    if (g_empty && g_empty->GetReferences() <= 0) {
+        delete g_empty;
+        g_empty = nullptr;
+    }
 }
 
 Image::Image() : m_rep(EmptyRep())
 {
+    m_rep->AddRef();
 }
 
 Image::Image(ImageRep* rep) : m_rep(rep ? rep : EmptyRep())
 {
-    if (m_rep != EmptyRep())
-        m_rep->AddRef();
+    m_rep->AddRef();
 }
 
 Image::Image(const Image& other) : m_rep(other.m_rep)
 {
-    if (m_rep != EmptyRep())
-        m_rep->AddRef();
+    m_rep->AddRef();
 }
 
 Image& Image::operator=(const Image& other)
@@ -40,20 +61,19 @@ Image::~Image()
 void Image::Assign(const Image& other)
 {
     ImageRep* rep = other.m_rep;
-    if (rep != EmptyRep())
-        rep->AddRef();
+    rep->AddRef();
     Drop();
     m_rep = rep;
 }
 
 bool Image::IsEmpty() const
 {
-    return m_rep == EmptyRep();
+    return m_rep == g_empty;
 }
 
 void Image::Drop()
 {
-    if (m_rep != EmptyRep() && m_rep->Release())
+    if (m_rep->Release() && m_rep != g_empty)
         delete m_rep;
-    m_rep = EmptyRep();
+    m_rep = nullptr;
 }

@@ -20,8 +20,12 @@ public:
     ImageRep* Rep() const { return m_rep; }
     bool operator==(const Image& other) const { return m_rep == other.m_rep; }
 
-    // The shared empty image: no size, never decoded, never deleted.
+    // The shared empty image: no size, never decoded, never deleted by a handle. Made by
+    // CreateEmpty (the program's start-up) or on first use (tools, tests); FreeEmpty deletes
+    // it when no handle holds it (at shutdown).
     static ImageRep* EmptyRep();
+    static void CreateEmpty();
+    static void FreeEmpty();
 
 private:
     void Drop();
