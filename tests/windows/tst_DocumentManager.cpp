@@ -181,6 +181,43 @@ TEST_F(DocumentManagerTest, SavingWithInlineFilesWritesTheStoredPageEvenUnderATe
     EXPECT_TRUE(document->log.empty());
 }
 
+struct SaveReportCase {
+    const char* name;
+    bool asDownload;
+    bool folderExists;
+    int boxes;
+};
+
+class DocumentSaveReportTest : public DocumentManagerTest, public ::testing::WithParamInterface<SaveReportCase> {};
+
+TEST_P(DocumentSaveReportTest, ASaveThatCannotBeWrittenQueuesABox)
+{
+    const SaveReportCase& c = GetParam();
+    ShowPage();
+    page.GetRep()->SetContentType(0);
+    page.GetRep()->GetLoadState()->WriteText("<p>saved</p>");
+    page.GetRep()->WriteDocumentDataFinished();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string path = dir.path().toStdString() + (c.folderExists ? "" : "/missing") + "/page.htm";
+    NamingDisplay display(QString::fromStdString(path));
+    if (c.asDownload)
+        page.GetRep()->IncUsed(1);
+    EXPECT_EQ(window->SaveURLAs(page, c.asDownload, false), 1);
+    EXPECT_EQ(window->GetMessageHandler()->QueuedBoxCount(), c.boxes);
+    EXPECT_EQ(QFile::exists(QString::fromStdString(path)), c.boxes == 0);
+}
+
+const SaveReportCase kSaveReportCases[] = {
+    {"written_page_no_box", false, true, 0},
+    {"page_into_missing_folder", false, false, 1},
+    {"written_download_no_box", true, true, 0},
+    {"download_into_missing_folder", true, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Reports, DocumentSaveReportTest, ::testing::ValuesIn(kSaveReportCases),
+                         [](const ::testing::TestParamInfo<SaveReportCase>& info) { return info.param.name; });
+
 TEST_F(DocumentManagerTest, ACancelledSaveDialogSavesNothing)
 {
     ShownDocument* document = ShowPage();

@@ -2,6 +2,7 @@
 // tirel-window with several windows against a python3 page peer: new, close, link targets, clones, the windows file, trees.
 #include "WindowsToolFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -151,8 +152,19 @@ TEST_F(WindowsToolTest, SaveWithoutAFileWritesThePreferencesFile)
     const ToolRun run = Run({"new", "save"});
     EXPECT_EQ(Matching(run, "saved"), std::vector<std::string> {"saved 1"});
     EXPECT_TRUE(QFile::exists(home.filePath(".tirel/tirel.win")));
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST_F(WindowsToolTest, AFailedSaveIsReportedWithItsReasonAndFailsTheRun)
+{
     const ToolRun refused = Run({"new", "save", home.filePath("no/such/folder/x.win").toStdString()});
-    EXPECT_EQ(Matching(refused, "saved"), std::vector<std::string> {"saved 0"});
+    EXPECT_EQ(Matching(refused, "save"), std::vector<std::string> {"save failed: No such file or directory"});
+    EXPECT_EQ(refused.exitCode, 1);
+    // A folder in the file's place cannot be replaced by the rename.
+    ASSERT_TRUE(QDir(home.path()).mkdir("taken.win"));
+    const ToolRun taken = Run({"new", "save", home.filePath("taken.win").toStdString()});
+    EXPECT_EQ(Matching(taken, "save"), std::vector<std::string> {"save failed: Is a directory"});
+    EXPECT_EQ(taken.exitCode, 1);
 }
 
 struct TreeCase {

@@ -628,7 +628,13 @@ int main(int argc, char** argv)
             }
             if (command == "save") {
                 const char* file = optional();
-                Print(std::string("saved ") + std::to_string(windows.SaveSession(file)));
+                if (windows.SaveSession(file)) {
+                    Print("saved 1");
+                } else {
+                    // A failed write is never reported as a save: the old file stays.
+                    Print("save failed: " + windows.GetSaveError());
+                    status = 1;
+                }
                 continue;
             }
             if (command == "wait") {

@@ -44,6 +44,8 @@ constexpr size_t kMaxTypedAddress = 4095;
 constexpr int kCompletedSize = 4126;
 constexpr size_t kMaxSuggestedName = 259;
 constexpr int kSaveCaptionText = 20051;
+// The box of a save that could not be written; its detail is the file name.
+constexpr int kSaveFailedText = 20052;
 
 // The progress texts by code; null for codes without text.
 const char* ProgressTemplate(int code)
@@ -466,7 +468,8 @@ int Window::SaveURLAs(const Url& url, bool asDownload, bool withInlines)
             m_manager->SetViewerProgram(name.c_str());
             record->LoadToFile(name.c_str());
         } else {
-            record->SaveAsFile(name.c_str());
+            if (!record->SaveAsFile(name.c_str()))
+                ReportSaveFailed(name.c_str());
             record->DecUsed(1, true);
         }
         const int type = record->GetType();
@@ -482,9 +485,14 @@ int Window::SaveURLAs(const Url& url, bool asDownload, bool withInlines)
     Document* document = GetCurrentDoc();
     if (document && record->GetContentType() == 0 && EndsWithTxt(name))
         m_manager->SaveAsText(name.c_str());
-    else
-        record->SaveAsFile(name.c_str());
+    else if (!record->SaveAsFile(name.c_str()))
+        ReportSaveFailed(name.c_str());
     return 1;
+}
+
+void Window::ReportSaveFailed(const char* fileName)
+{
+    m_handler->QueueMessageBox(MessageBoxRequest::InfoBox, nullptr, fileName, kSaveFailedText, 0);
 }
 
 bool Window::IsLoading()
@@ -544,6 +552,7 @@ void Window::StartProgress(bool reset)
     m_loadStart = std::time(nullptr);
     m_securityLevel = kNotSecure;
     m_securityText.clear();
+    m_frameSecurity.clear();
     m_loading = true;
     if (m_gui && !m_closing)
         m_gui->LoadingStarted();
@@ -693,7 +702,16 @@ void Window::UpdateHistoryItem(const char* title, const Url& url)
 
 void Window::SetSecurityState(int level, int inlineLoad, const char* text)
 {
-    const uint8_t current = m_securityLevel;
+    SetFrameSecurityState(-1, level, inlineLoad, text);
+}
+
+void Window::SetFrameSecurityState(int frameId, int level, int inlineLoad, const char* text)
+{
+    auto slot = std::find_if(m_frameSecurity.begin(), m_frameSecurity.end(),
+                             [frameId](const FrameSecurity& each) { return each.frameId == frameId; });
+    if (slot == m_frameSecurity.end())
+        slot = m_frameSecurity.insert(m_frameSecurity.end(), FrameSecurity {frameId, kNotSecure, std::string()});
+    const uint8_t current = slot->level;
     uint8_t value;
     bool replaceText = true;
     if (level == 0 && inlineLoad) {
@@ -704,9 +722,20 @@ void Window::SetSecurityState(int level, int inlineLoad, const char* text)
     }
     if (!(value < current || value == kNotSecure))
         return;
-    m_securityLevel = value;
+    slot->level = value;
     if (replaceText)
-        m_securityText = (value == 0 || value == kNotSecure || !text) ? std::string() : std::string(text);
+        slot->text = (value == 0 || value == kNotSecure || !text) ? std::string() : std::string(text);
+
+    // The window is only as secure as its least secure frame: one without security (10)
+    // makes the whole window not secure, else the lowest level shows.
+    const FrameSecurity* weakest = nullptr;
+    for (const FrameSecurity& each : m_frameSecurity) {
+        const int rank = each.level == kNotSecure ? -1 : each.level;
+        if (!weakest || rank < (weakest->level == kNotSecure ? -1 : weakest->level))
+            weakest = &each;
+    }
+    m_securityLevel = weakest->level;
+    m_securityText = weakest->text;
     if (m_gui && !m_closing)
         m_gui->SetSecurityLevel(m_securityLevel, GetSecurityText());
 }

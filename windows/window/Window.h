@@ -12,6 +12,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 class Document;
 class DocumentManager;
@@ -49,7 +50,11 @@ public:
     int HandleMessage(uint16_t msg, quintptr par1, quintptr par2) override;
     void SetName(const char* name) override;
     void SetProgressText(int code, const char* text) override;
+    // A load's report (no frame known): kept as the top level's state.
     void SetSecurityState(int level, int inlineLoad, const char* text) override;
+    // The state of one frame (-1 the top level): each frame keeps its own value, taken by the
+    // same rule (a lower value, or the reset 10), and the window shows the least secure.
+    void SetFrameSecurityState(int frameId, int level, int inlineLoad, const char* text);
     void AddBytesReceived(qint64 count, int upload, const char* text) override;
     QWidget* GetDocumentWindow() override;
 
@@ -132,6 +137,8 @@ public:
     void ShowURLError(int textId, const Url& url);
     // An information box of the text id alone.
     void ShowInfoBox(int textId);
+    // Queues the box of a save that could not be written (the old file, if any, is kept).
+    void ReportSaveFailed(const char* fileName);
     void ReportLoadError(int errorId, const Url& url);
     // Starts the program with the address text as an argument list, never through a shell;
     // nonzero when it was started.
@@ -192,6 +199,13 @@ private:
     int m_documentMode = 0;
     uint8_t m_securityLevel = kNotSecure;
     std::string m_securityText;
+    // Each frame's security value and text since the load began.
+    struct FrameSecurity {
+        int frameId;
+        uint8_t level;
+        std::string text;
+    };
+    std::vector<FrameSecurity> m_frameSecurity;
     int m_historyCurrent = 0;
     int m_historyMinimum = 1;
     int m_historyMaximum = 0;

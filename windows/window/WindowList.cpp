@@ -296,11 +296,22 @@ int WindowList::SaveSession(const char* path)
     std::string target = path ? path : "";
     if (target.empty() && prefs && prefs->GetWindowsStorageFile())
         target = prefs->GetWindowsStorageFile();
-    if (target.empty() || !SavePolicy::SavingAllowed())
+    m_saveError.clear();
+    if (target.empty()) {
+        m_saveError = "no file named";
         return 0;
+    }
+    if (!SavePolicy::SavingAllowed()) {
+        m_saveError = "this run saves nothing";
+        return 0;
+    }
+    const auto failed = [this](int error) {
+        m_saveError = error ? std::strerror(error) : "write error";
+        return 0;
+    };
     ReplacingFile file(target);
     if (!file.Open("wb", false))
-        return 0;
+        return failed(file.GetError());
     std::FILE* stream = file.Stream();
     int count = 0;
     for (Window* window = FirstWindow(); window; window = NextWindow(window))
@@ -319,14 +330,15 @@ int WindowList::SaveSession(const char* path)
     WriteUInt32BE(m_active ? static_cast<uint32_t>(m_active->GetId()) : 0xFFFFFFFFu, stream);
     if (!ok) {
         file.Abandon();
-        return 0;
+        return failed(0);
     }
     if (!file.Commit())
-        return 0;
+        return failed(file.GetError());
     // The preferences are written with the windows; a failed write is reported once, and
     // its changes are given up so that no later commit tries again.
     if (prefs && !prefs->Commit()) {
         prefs->Store().DropChanges();
+        m_saveError = "cannot write the preferences";
         return 0;
     }
     return 1;

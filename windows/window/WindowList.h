@@ -69,6 +69,8 @@ public:
     // when it was written (through a private temporary file renamed over the old one), 0
     // when there is no path or a write failed (the old file is kept).
     int SaveSession(const char* path);
+    // Why the last SaveSession gave 0 (empty after a written file).
+    const std::string& GetSaveError() const { return m_saveError; }
     // Makes a window for each record of a windows file (at most 255) and reads it; a file of
     // another version is left alone. Stops at the first record the file cuts, keeping what
     // was read.
@@ -78,6 +80,7 @@ private:
     Window* m_active = nullptr;
     LinkedList m_windows;
     std::string m_statusText;
+    std::string m_saveError;
     bool m_statusFlag = false;
     Window* m_reusable[kReusableSlots] = {};
     uint8_t m_reusableCount = 0;
