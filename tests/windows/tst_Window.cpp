@@ -6,11 +6,15 @@
 #include "core/messages/MessageNumbers.h"
 #include "layout/devices/OutputDevice.h"
 #include "tests/support/EventLoop.h"
+#include "url/loading/UrlLoadState.h"
+#include "windows/documents/Document.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/GlobalHistoryServices.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,48 @@ TEST_F(WindowFixture, SecurityResetDropsTheTextAndInlineMarkKeepsIt)
     window->SetSecurityState(10, 0, "ignored");
     EXPECT_EQ(window->GetSecurityText(), nullptr);
 }
+
+struct FrameSecurityCase {
+    const char* name;
+    std::vector<int> frameLevels;  // each frame's load level in the order they report (10: none)
+    int expected;
+};
+
+class WindowFrameSecurityTest : public WindowFixture, public ::testing::WithParamInterface<FrameSecurityCase> {};
+
+TEST_P(WindowFrameSecurityTest, TheWindowShowsItsLeastSecureFrame)
+{
+    const FrameSecurityCase& c = GetParam();
+    // A frameset page on the top manager and one frame per level, each showing a page whose
+    // load has that security level.
+    DocumentManager* top = window->GetDocManager0();
+    Document frameset(top, LoadedUrl("http://127.0.0.1:9/frames"), 0, 0, -1);
+    std::vector<std::unique_ptr<FrameElement>> frames;
+    std::vector<std::unique_ptr<Document>> pages;
+    for (size_t i = 0; i < c.frameLevels.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        frames.push_back(std::make_unique<FrameElement>(number, 0, 0, 100, 100, &frameset, nullptr, nullptr,
+                                                        FrameElement::kRelativeSize, 1, false, nullptr));
+        const Url url = LoadedUrl(("http://127.0.0.1:9/frame" + std::to_string(number)).c_str());
+        url.GetRep()->GetLoadState()->SetSecurityState(c.frameLevels[i], "frame");
+        pages.push_back(std::make_unique<Document>(frames.back()->GetDocManager(), url, 0, 0, number));
+    }
+    for (const auto& page : pages)
+        page->UpdateSecurityState();
+    EXPECT_EQ(window->GetSecurityLevel(), c.expected);
+    pages.clear();
+}
+
+const FrameSecurityCase kFrameSecurityCases[] = {
+    {"secure_frame_after_one_without_security", {10, 3}, 10},
+    {"frame_without_security_after_a_secure_one", {3, 10}, 10},
+    {"strong_then_weak_shows_weak", {3, 1}, 2},
+    {"weak_then_strong_shows_weak", {1, 3}, 2},
+    {"all_secure_shows_the_lowest", {4, 3, 5}, 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, WindowFrameSecurityTest, ::testing::ValuesIn(kFrameSecurityCases),
+                         [](const ::testing::TestParamInfo<FrameSecurityCase>& info) { return info.param.name; });
 
 TEST_F(WindowFixture, HistoryMovesAreClampedToTheRange)
 {

@@ -489,7 +489,8 @@ void Document::UpdateSecurityState()
     UrlRecord* record = m_url.GetRep();
     const UrlLoadState* state = record->GetLoadState();
     const int level = state ? (state->GetSecurityLevel() & 0x0F) : 10;
-    window->SetSecurityState(level, 0, state ? state->GetSecurityText() : nullptr);
+    const int frameId = GetDocManager() ? GetDocManager()->GetFrameId() : -1;
+    window->SetFrameSecurityState(frameId, level, 0, state ? state->GetSecurityText() : nullptr);
 }
 
 int Document::GetElementText(const HtmlElement*, char* buffer, int size)

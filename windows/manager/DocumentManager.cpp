@@ -331,8 +331,8 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
                 anchor->SetVisited(true);
             SetWindowState(1);
             PostMessage(handler, MSG_HEADER_LOADED, IdOf(url), 0);
-            m_window->SetSecurityState(state ? (state->GetSecurityLevel() & 0x0F) : 10, 0,
-                                       state ? state->GetSecurityText() : nullptr);
+            m_window->SetFrameSecurityState(GetFrameId(), state ? (state->GetSecurityLevel() & 0x0F) : 10, 0,
+                                            state ? state->GetSecurityText() : nullptr);
         }
     } else if (type == URL_JAVASCRIPT && prefs && prefs->GetScripting()) {
         Document* shown = GetCurrentDoc();
@@ -1079,7 +1079,10 @@ void DocumentManager::SwitchToEntry(DocHistoryEntry* previous)
         m_frame->SetInUse(true);
     else
         document->SetInUse(true);
-    document->UpdateSecurityState();
+    // A frame's new page: every frame of the window reports again, since the window shows
+    // the least secure of them.
+    Document* top = m_frame ? m_window->GetCurrentDoc() : nullptr;
+    (top ? top : document)->UpdateSecurityState();
     m_currentUrl = m_current->GetUrl();
     const char* title = m_current->GetTitle();
     if (!m_frame)
