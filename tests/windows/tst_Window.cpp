@@ -152,7 +152,7 @@ const FrameSecurityCase kFrameSecurityCases[] = {
     {"frame_without_security_after_a_secure_one", {3, 10}, 10},
     {"strong_then_weak_shows_weak", {3, 1}, 2},
     {"weak_then_strong_shows_weak", {1, 3}, 2},
-    {"all_secure_shows_the_lowest", {4, 3, 5}, 6},
+    {"all_secure_shows_the_lowest", {4, 2, 3}, 4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, WindowFrameSecurityTest, ::testing::ValuesIn(kFrameSecurityCases),
