@@ -179,10 +179,7 @@ void Document::SendWindowEvent(int)
 void Document::SendScriptEvent(int, HtmlElement*)
 {
 }
-void Document::QueueEventHandler(int, HtmlElement*, int, int, int)
-{
-}
-void Document::HandleElementEvent(int, HtmlElement*)
+void Document::QueueEventHandler(int, const ElementEvent&)
 {
 }
 HtmlElement* Document::GetElementAtPoint(int, int)
@@ -253,7 +250,7 @@ int Document::MoveLinkFocus(int, int, bool, int*)
 {
     return 0;
 }
-Url Document::GetFocusedLinkURL()
+Url Document::GetFocusedLinkURL(const char**)
 {
     return Url();
 }

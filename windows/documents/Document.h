@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/memory/MemoryPurgeHooks.h"
+#include "doc/document/EventDocument.h"
 #include "core/messages/MessageTarget.h"
 #include "url/registry/Url.h"
 
@@ -91,8 +92,9 @@ public:
     virtual void ResetForm(HtmlElement* form);
     virtual void SendWindowEvent(int eventCode);
     virtual void SendScriptEvent(int eventCode, HtmlElement* element);
-    virtual void QueueEventHandler(int eventCode, HtmlElement* element, int x, int y, int modifiers);
-    virtual void HandleElementEvent(int eventCode, HtmlElement* element);
+    // Queues the element's event (its handler, then its default action) to run after the
+    // caller returned.
+    virtual void QueueEventHandler(int eventCode, const ElementEvent& event);
     virtual HtmlElement* GetElementAtPoint(int x, int y);
     virtual int PurgeContent();
     virtual void StopLoading(bool keep);
@@ -111,7 +113,7 @@ public:
     virtual int FocusFormControlAt(int x, int y);
     virtual int MoveFormFocus(bool forward, int* rectangle, int radioStep);
     virtual int MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle);
-    virtual Url GetFocusedLinkURL();
+    virtual Url GetFocusedLinkURL(const char** target);
     virtual Url GetFrameURL(int frameNumber);
     virtual int IsFormatted();
     virtual int DocumentModeChanged();

@@ -84,6 +84,7 @@ bool FramesDocument::MakeReader()
 
 void FramesDocument::NewTree()
 {
+    DropElementEvents();
     m_tree = LogicalDocumentRef(false);
     m_tree->SetAddress(GetURL());
     m_tree->SetHost(&m_treeHost);
@@ -275,9 +276,13 @@ void FramesDocument::RegisterCallbacks()
 
 void FramesDocument::RemoveCallbacks()
 {
-    if (MessageHandler* handler = GetMessageHandler())
+    MessageHandler* handler = GetMessageHandler();
+    if (handler)
         handler->RemoveCallbacks(this);
     m_callbacksRegistered = false;
+    // Queued element events still come.
+    if (handler && !m_events.empty())
+        handler->SetCallback(this, MSG_ELEMENT_EVENT, Par(this));
 }
 
 int FramesDocument::Format(int reload, int, int, int)
@@ -437,6 +442,7 @@ const char* FramesDocument::GetTitle()
 
 void FramesDocument::Restart(const Url& url)
 {
+    DropElementEvents();
     RemoveCallbacks();
     SetCheckExpiry(true);
     m_savedPosition = 0;
@@ -466,6 +472,7 @@ void FramesDocument::DestroyContent()
 {
     if (m_switchDepth > 0)
         return;
+    DropElementEvents();
     RemoveCallbacks();
     m_hasContent = false;
     m_frames.reset();
@@ -560,6 +567,7 @@ int FramesDocument::PurgeContent()
 {
     if (m_switchDepth > 0 || IsInUse())
         return 0;
+    DropElementEvents();
     if (m_frames) {
         // The frames stay, with their histories; their pages purge, and they forget the
         // elements of the parse tree that goes.
@@ -609,6 +617,7 @@ void FramesDocument::ResetWriteState()
 {
     if (m_switchDepth > 0)
         return;
+    DropElementEvents();
     m_writtenTree = m_tree;
     m_tree = LogicalDocumentRef(true);
     DropReader();

@@ -8,9 +8,13 @@
 #include "windows/documents/Document.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+class ElementEventWatch;
 class FrameElement;
 class HtmlDocument;
 class HtmlElement;
@@ -23,8 +27,10 @@ class UrlDataReader;
 // through the installed ScriptEnvironmentFactory; none: no scripts). An HTML tree gets an
 // HtmlDocument as its content, to which formatting, painting, sizes and plain text go; a
 // frameset page gets a tree of FrameElements, each frame with its own manager and view, over
-// which most calls are forwarded.
-class FramesDocument : public Document {
+// which most calls are forwarded. It is the document element events happen in: they are
+// queued as posted messages and run (the element's handler, then its default action) after
+// the caller returned; those still queued when the tree goes are dropped.
+class FramesDocument : public Document, public EventDocument {
 public:
     // Result codes of Format.
     enum FormatResult : int {
@@ -79,6 +85,40 @@ public:
     // source frame shows. A frameset's pages are its frames' pages, frame after frame.
     int SetupPrintCopy(OutputDevice* device, Document* source, int width, int height, bool activeFrameOnly) override;
     bool IsPrintCopy() const { return m_printCopy; }
+
+    // The pointer, links, the link focus and element events (FramesDocumentEvents.cpp); an
+    // HTML page answers through its HTML document.
+    int HandleMouseEvent(int eventCode, int x, int y, bool pressed, bool shift, bool control) override;
+    void TrackPointer(int x, int y) override;
+    Url GetLinkAtPoint(int x, int y, const char** target, int* frameId) override;
+    int GetImageMapArea(int x, int y, int* points, int* count, int* shape) override;
+    HtmlElement* GetElementAt(int x, int y) override;
+    HtmlElement* GetElementAtPoint(int x, int y) override;
+    int MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle) override;
+    Url GetFocusedLinkURL(const char** target) override;
+    void QueueEventHandler(int eventCode, const ElementEvent& event) override;
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
+    // What an element's default action asks of the document.
+    const Url& GetDocumentUrl() override { return GetURL(); }
+    using Document::HandleLinkEvent;
+    void HandleLinkEvent(const Url& url, const char* target, int event, int modifier1, int modifier2) override;
+    void HandleElementEvent(int event, HtmlElement* element, const ElementEvent& from) override;
+    using Document::ResetForm;
+    void ResetForm(int) override {}
+    // Form submission comes with the form controls: no address yet.
+    Url SubmitForm(const Url&, HtmlElement*, HtmlElement*, int, int) override { return Url(); }
+    void SetSubmitWindow() override {}
+    bool GetFormValueText(HtmlElement*, std::string&) override { return false; }
+    void OpenURLInTarget(const Url& url) override;
+    void SetIsmapClickText(const std::string& text) override { m_ismapText = text; }
+    HtmlElement* GetMouseDownElement() override { return m_mouseDownElement; }
+    void SetMouseDownElement(HtmlElement* element) override { m_mouseDownElement = element; }
+    // The element events still queued (run in this order).
+    size_t GetQueuedEventCount() const { return m_events.size(); }
+    // Drops the queued element events and the pressed element: their tree goes.
+    void DropElementEvents();
+    // The watch told of every element event a document runs (null: none); the caller keeps it.
+    static void SetEventWatch(ElementEventWatch* watch);
 
     // The frame tree's share (FramesDocumentFrames.cpp).
     DocumentManager* GetActiveDocManager() override;
@@ -221,6 +261,18 @@ private:
     // that page; the count of all pages when the number lies beyond them.
     int PrintFramesPage(int number, Document** document);
 
+    // One queued element event; the sequence number orders the posted messages.
+    struct QueuedEvent {
+        int code;
+        ElementEvent event;
+        uint64_t sequence;
+    };
+    void PostElementEvent(int code, const ElementEvent& event);
+    void RunElementEvents(uint64_t upTo);
+
+    std::deque<QueuedEvent> m_events;
+    HtmlElement* m_mouseDownElement = nullptr;
+    std::string m_ismapText;
     bool m_ownsTree = true;
     bool m_printCopy = false;
     LogicalDocumentRef m_writtenTree;

@@ -212,6 +212,7 @@ int HtmlDocument::Format(int reloadImages, int, int, int allowKeepingOldLayout)
     }
     m_notifyWhenComplete = true;
     m_linkSources = false;
+    ForgetPointerState();
 
     // The levels of a run that is thrown away go first: they point into the layout's pool.
     ReleaseLayoutStack();
@@ -472,6 +473,9 @@ void HtmlDocument::SetSize(int width, int height, bool reformat, bool keepLayout
 
 int HtmlDocument::PurgeContent()
 {
+    ForgetPointerState();
+    m_mouseElement = nullptr;
+    m_mouseAreaImage = nullptr;
     if (m_rootBox || m_oldRootBox) {
         m_images->Clear();
         m_images->ClearImages();

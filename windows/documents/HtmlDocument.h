@@ -7,6 +7,7 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "windows/documents/Document.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -83,6 +84,30 @@ public:
     // The bytes written.
     int GetElementText(const HtmlElement* element, char* buffer, int size) override;
 
+    // The pointer, links and the keyboard focus (HtmlDocumentEvents.cpp). Points are in
+    // document units; the "view" points of GetLinkAtPoint, GetElementAt and GetElementAtPoint
+    // are relative to the visible area.
+    // 1 nothing special, 2 a link or click was handled, 9 over an image shown as its icon.
+    int HandleMouseEvent(int eventCode, int x, int y, bool pressed, bool shift, bool control) override;
+    Url GetLinkAtPoint(int x, int y, const char** target, int* frameId) override;
+    int GetImageMapArea(int x, int y, int* points, int* count, int* shape) override;
+    HtmlElement* GetElementAt(int x, int y) override;
+    HtmlElement* GetElementAtPoint(int x, int y) override;
+    void TrackPointer(int x, int y) override;
+    int MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle) override;
+    Url GetFocusedLinkURL(const char** target) override;
+    // The link element under the view point: an AREA of the image's map, the A around the hit
+    // text or image (ismap: the image is a server-side map), an image INPUT; else null.
+    HtmlElement* FindLinkAt(int x, int y, bool* ismap, LayoutBox** hitBox);
+    // The A whose hover style shows (null: none).
+    const HtmlElement* GetHoverElement() const;
+    // The element the pointer is over, as the last move found it (null: none).
+    HtmlElement* GetMouseElement() const { return m_mouseElement; }
+    // The focused link's element (an AREA or the A), null when no link has the focus.
+    HtmlElement* GetFocusedLinkElement() const;
+    // Forgets the pointer and focus state that points into the layout (a new format).
+    void ForgetPointerState();
+
     // Saves the text as the file; false with the reason when it cannot.
     bool SaveText(const char* fileName, std::string* error);
 
@@ -124,6 +149,14 @@ public:
     void SetUsesLinkSources() override { m_linkSources = true; }
 
 private:
+    // The layout on screen: the old one while it is shown, else the new one.
+    LayoutBox* ShownRoot() const;
+    // The deepest box at the document point (null: none).
+    LayoutBox* HitBox(int x, int y) const;
+    // Repaints the box and the boxes of its element in the lines before and after it.
+    void RepaintLinkBoxes(LayoutBox* box);
+    // Draws the focused link's rectangle over a paint (HtmlDocumentPaint.cpp).
+    void PaintFocusOutline();
     bool RunFormatStep(LogicalDocument* tree);
     LogicalDocument* CurrentTree() const;
     bool ShowFlag() const;
@@ -169,4 +202,20 @@ private:
     LayoutWatch* m_watch = nullptr;
     // A print copy keeps the layout it was made with: nothing formats it again.
     bool m_printCopy = false;
+
+    // Pointer and focus state; the boxes belong to the shown layout and are forgotten by
+    // every format.
+    HtmlElement* m_mouseElement = nullptr;
+    HtmlElement* m_mouseAreaImage = nullptr;
+    LayoutBox* m_hoverLinkBox = nullptr;
+    int m_pointerX = INT32_MIN;
+    int m_pointerY = INT32_MIN;
+    LayoutBox* m_focusedLinkBox = nullptr;
+    HtmlElement* m_focusedArea = nullptr;
+    bool m_areaOutlineDrawn = false;
+    // The focused link's rectangle in document units (x0, y0, x1, y1), shown as an outline.
+    bool m_hasFocusRect = false;
+    int m_focusRect[4] = {0, 0, 0, 0};
+    // The address of the last click on a server-side image map.
+    std::string m_ismapText;
 };

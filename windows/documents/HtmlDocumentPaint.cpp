@@ -81,11 +81,25 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     args.clipHeight = y1 - y0 + 1;
     box->Paint(args);
     m_paintingLive = false;
+    PaintFocusOutline();
     if (box->GetHeight() != height)
         box->SetHeight(height);
     if (box->GetWidth() != width)
         box->SetWidth(width);
     return 0;
+}
+
+void HtmlDocument::PaintFocusOutline()
+{
+    OutputDevice* device = GetOutputDevice();
+    if (!m_hasFocusRect || !device)
+        return;
+    // Until selections show it, the focused link is outlined in black around its boxes.
+    const int32_t colour = device->GetColor();
+    device->SetColor(0, 0, 0);
+    device->DrawRect(m_focusRect[0] - m_scrollX - 1, m_focusRect[1] - m_scrollY - 1,
+                     m_focusRect[2] - m_focusRect[0] + 2, m_focusRect[3] - m_focusRect[1] + 2);
+    device->SetColorValue(colour);
 }
 
 // ---------------------------------------------------------------------------------------

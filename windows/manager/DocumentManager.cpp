@@ -21,6 +21,7 @@
 #include "url/registry/UrlServices.h"
 #include "windows/documents/Document.h"
 #include "windows/documents/FramesDocument.h"
+#include "windows/documents/HtmlDocument.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/seams/CertificateInstaller.h"
@@ -1242,6 +1243,13 @@ void DocumentManager::DisplayDocument(int left, int top, int right, int bottom)
 {
     if (Document* document = GetCurrentDoc())
         document->Display(left, top, right, bottom);
+}
+
+const HtmlElement* DocumentManager::GetHoverElement() const
+{
+    Document* document = GetCurrentDoc();
+    HtmlDocument* html = document ? document->GetHtmlDocument() : nullptr;
+    return html ? html->GetHoverElement() : nullptr;
 }
 
 void DocumentManager::ScrollDocument(int x, int y)

@@ -122,6 +122,8 @@ public:
     QWidget* GetViewParent() const override;
     DocumentManager* GetOwnerDocumentManager() override { return this; }
     Window* GetOwnerWindow() const override { return m_window; }
+    // The link of the current page whose hover style shows.
+    const HtmlElement* GetHoverElement() const override;
     void UpdateDocumentSize() override;
     void DisplayDocument(int left, int top, int right, int bottom) override;
     void ScrollDocument(int x, int y) override;

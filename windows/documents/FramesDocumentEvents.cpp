@@ -1,0 +1,149 @@
+// windows/documents/FramesDocumentEvents.cpp
+// The frames document as the place element events happen: pointer calls passed to the HTML page, the posted event queue, link events.
+#include "windows/documents/FramesDocument.h"
+
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "doc/tree/HtmlElement.h"
+#include "windows/documents/ElementEventWatch.h"
+#include "windows/documents/HtmlDocument.h"
+
+namespace {
+
+ElementEventWatch* g_eventWatch = nullptr;
+// One numbering for every document's events, so that a message of a document that went never
+// runs the events of another made at the same address.
+uint64_t g_eventSequence = 0;
+
+}  // namespace
+
+ElementEventWatch::~ElementEventWatch() = default;
+
+void FramesDocument::SetEventWatch(ElementEventWatch* watch)
+{
+    g_eventWatch = watch;
+}
+
+int FramesDocument::HandleMouseEvent(int eventCode, int x, int y, bool pressed, bool shift, bool control)
+{
+    return m_html && !m_frames ? m_html->HandleMouseEvent(eventCode, x, y, pressed, shift, control) : 1;
+}
+
+void FramesDocument::TrackPointer(int x, int y)
+{
+    if (m_html && !m_frames)
+        m_html->TrackPointer(x, y);
+}
+
+Url FramesDocument::GetLinkAtPoint(int x, int y, const char** target, int* frameId)
+{
+    if (m_html && !m_frames)
+        return m_html->GetLinkAtPoint(x, y, target, frameId);
+    return Document::GetLinkAtPoint(x, y, target, frameId);
+}
+
+int FramesDocument::GetImageMapArea(int x, int y, int* points, int* count, int* shape)
+{
+    return m_html && !m_frames ? m_html->GetImageMapArea(x, y, points, count, shape) : 0;
+}
+
+HtmlElement* FramesDocument::GetElementAt(int x, int y)
+{
+    return m_html && !m_frames ? m_html->GetElementAt(x, y) : nullptr;
+}
+
+HtmlElement* FramesDocument::GetElementAtPoint(int x, int y)
+{
+    return m_html && !m_frames ? m_html->GetElementAtPoint(x, y) : nullptr;
+}
+
+int FramesDocument::MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle)
+{
+    return m_html && !m_frames ? m_html->MoveLinkFocus(lowestType, highestType, forward, rectangle) : 0;
+}
+
+Url FramesDocument::GetFocusedLinkURL(const char** target)
+{
+    if (m_html && !m_frames)
+        return m_html->GetFocusedLinkURL(target);
+    return Document::GetFocusedLinkURL(target);
+}
+
+void FramesDocument::QueueEventHandler(int eventCode, const ElementEvent& event)
+{
+    PostElementEvent(eventCode, event);
+}
+
+void FramesDocument::HandleElementEvent(int event, HtmlElement* element, const ElementEvent& from)
+{
+    ElementEvent queued = from;
+    queued.target = element;
+    if (!queued.source)
+        queued.source = element;
+    PostElementEvent(event, queued);
+}
+
+void FramesDocument::PostElementEvent(int code, const ElementEvent& event)
+{
+    MessageHandler* handler = GetMessageHandler();
+    if (!handler || !event.target || m_printCopy)
+        return;
+    const uint64_t sequence = ++g_eventSequence;
+    m_events.push_back({code, event, sequence});
+    if (!handler->HasCallback(this, MSG_ELEMENT_EVENT, Par(this)))
+        handler->SetCallback(this, MSG_ELEMENT_EVENT, Par(this));
+    PostMessage(handler, MSG_ELEMENT_EVENT, Par(this), static_cast<quintptr>(sequence));
+}
+
+void FramesDocument::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if (msg == MSG_ELEMENT_EVENT && par1 == Par(this)) {
+        RunElementEvents(static_cast<uint64_t>(par2));
+        return;
+    }
+    Document::HandleCallback(msg, par1, par2);
+}
+
+void FramesDocument::RunElementEvents(uint64_t upTo)
+{
+    // An event's default action may queue more; those come with their own messages. A lost
+    // message (the registration was renewed meanwhile) is made up by the next one.
+    while (!m_events.empty() && m_events.front().sequence <= upTo) {
+        const QueuedEvent queued = m_events.front();
+        m_events.pop_front();
+        HtmlElement* element = queued.event.target;
+        if (g_eventWatch)
+            g_eventWatch->ElementEventRuns(this, queued.code, element);
+        // No script host runs element handlers yet: the default action follows at once.
+        const ElementEvent& e = queued.event;
+        element->PerformDefaultAction(queued.code, this, e.source, e.target, e.x, e.y, e.documentX, e.documentY,
+                                      e.modifier1, e.modifier2);
+    }
+    if (m_events.empty())
+        if (MessageHandler* handler = GetMessageHandler())
+            handler->RemoveCallback(this, MSG_ELEMENT_EVENT, Par(this));
+}
+
+void FramesDocument::DropElementEvents()
+{
+    m_events.clear();
+    m_mouseDownElement = nullptr;
+    if (MessageHandler* handler = GetMessageHandler())
+        handler->RemoveCallback(this, MSG_ELEMENT_EVENT, Par(this));
+}
+
+void FramesDocument::HandleLinkEvent(const Url& url, const char* target, int event, int modifier1, int modifier2)
+{
+    if (url.IsEmpty())
+        return;
+    const char* name = target;
+    Document::HandleLinkEvent(url, &name, event, modifier1 != 0, modifier2 != 0);
+}
+
+void FramesDocument::OpenURLInTarget(const Url& url)
+{
+    if (url.IsEmpty())
+        return;
+    const char* name = nullptr;
+    Document::HandleLinkEvent(url, &name, kOnClick, false, false);
+}
