@@ -31,8 +31,14 @@
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/devices/DeviceView.h"
 #include "windows/documents/Document.h"
+#include "windows/documents/ElementEventWatch.h"
 #include "windows/documents/FramesDocument.h"
+#include "windows/documents/HtmlDocument.h"
+#include "windows/documents/LinkFocusKeys.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocHistoryEntry.h"
 #include "windows/manager/DocumentManager.h"
@@ -102,6 +108,38 @@ std::string Address(const Url& url)
     return url.IsEmpty() ? std::string("-") : std::string(url.GetNameWithAnchor(URL_NAME_MASKED));
 }
 
+// An element as "TAG" or "TAG#ID".
+std::string Label(const HtmlElement* element)
+{
+    if (!element)
+        return "none";
+    const char* name = GetTagName(element->Type());
+    std::string label = name ? name : "?";
+    for (char& c : label)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (const char* id = element->GetId(); id && *id)
+        label += std::string("#") + id;
+    return label;
+}
+
+// "X,Y" (or "WxH" with separator x) into two numbers.
+bool ParsePair(const char* text, char separator, int* a, int* b)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long first = std::strtol(text, &end, 10);
+    if (end == text || *end != separator || errno)
+        return false;
+    const char* rest = end + 1;
+    const long second = std::strtol(rest, &end, 10);
+    if (end == rest || *end || errno || first < -1000000 || first > 1000000 || second < -1000000 ||
+        second > 1000000)
+        return false;
+    *a = static_cast<int>(first);
+    *b = static_cast<int>(second);
+    return true;
+}
+
 int Usage(const char* message)
 {
     if (message)
@@ -111,7 +149,9 @@ int Usage(const char* message)
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
-               "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS\n",
+               "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS,\n"
+               "          click X,Y, hover X,Y, status, key Tab|shift+Tab|Return, scroll [X,Y], size WxH,\n"
+               "          at X,Y, refresh\n",
                stderr);
     return 2;
 }
@@ -120,6 +160,8 @@ int Usage(const char* message)
 class PrintingGui : public WindowGui {
 public:
     Window* window = nullptr;
+    // The last text given to the status line.
+    QString status;
 
     void LoadingStarted() override { Line(window, "loading"); }
     void LoadingFinished() override
@@ -129,7 +171,7 @@ public:
                  " forward=" + (window && window->CanGoForward() ? "1" : "0"));
     }
     void SetProgressMessage(const QString&) override {}
-    void SetHighlightedUrl(const QString&) override {}
+    void SetHighlightedUrl(const QString& text) override { status = text; }
     void UpdateTitle(const QString& title) override { Line(window, "title " + Quoted(title)); }
     void UpdateHistoryItem(int, const QString&) override {}
     void SetSecurityLevel(int level, const char*) override { Line(window, "security " + std::to_string(level)); }
@@ -351,6 +393,14 @@ public:
         return window;
     }
 
+    PrintingGui* GuiOf(const Window* window) const
+    {
+        for (const auto& gui : m_guis)
+            if (gui->window == window)
+                return gui.get();
+        return nullptr;
+    }
+
     void HoldAnnouncements(bool on)
     {
         if (!on)
@@ -388,11 +438,96 @@ public:
     }
 };
 
+// Every element event a page runs, and every link it hands to the window list.
+class EventPrinter : public ElementEventWatch, public WindowListServices {
+public:
+    explicit EventPrinter(WindowList& list) : m_list(list) {}
+
+    void ElementEventRuns(FramesDocument* document, int code, HtmlElement* element) override
+    {
+        Line(document->GetWindow(), "event " + std::to_string(code) + " " + Label(element));
+    }
+    Window* OpenNewWindow() override { return m_list.OpenNewWindow(); }
+    void SetStatusText(const char* text) override { m_list.SetStatusText(text); }
+    void RepaintVisitedLinks(const Url& url) override { m_list.RepaintVisitedLinks(url); }
+    Window* FindWindow(int id) override { return m_list.FindWindow(id); }
+    void OpenURLInTarget(Window* window, Document* document, const Url& url, int frameId, const char* target,
+                         bool newWindow, bool keepOrder, bool post) override
+    {
+        Line(window, "follow " + Address(url) + " target=" + (target && *target ? target : "-"));
+        m_list.OpenURLInTarget(window, document, url, frameId, target, newWindow, keepOrder, post);
+    }
+
+private:
+    WindowList& m_list;
+};
+
+// A view point (pixels) in document units relative to the visible area.
+void ViewToDocument(Window& window, int x, int y, int* dx, int* dy)
+{
+    OutputDevice* device = window.GetOutputDevice();
+    *dx = device ? device->Unscale(x) : x;
+    *dy = device ? device->Unscale(y) : y;
+}
+
+// The pointer commands: the view's moves and clicks as it hands them to the device.
+void PointerCommand(Window& window, const std::string& command, int x, int y)
+{
+    OutputDevice* device = window.GetOutputDevice();
+    DeviceView* view = device ? device->GetView() : nullptr;
+    Document* shown = window.GetCurrentDoc();
+    int dx = 0, dy = 0;
+    ViewToDocument(window, x, y, &dx, &dy);
+    const std::string point = std::to_string(x) + "," + std::to_string(y);
+    if (command == "at") {
+        Line(&window, "at " + point + " " + Label(shown ? shown->GetElementAt(dx, dy) : nullptr));
+        return;
+    }
+    const char* target = nullptr;
+    int frameId = -1;
+    const Url link = shown ? shown->GetLinkAtPoint(dx, dy, &target, &frameId) : Url();
+    if (command == "click")
+        Line(&window, "click " + point + " link=" + Address(link));
+    if (!view)
+        return;
+    const int cx = x + view->ContentsX();
+    const int cy = y + view->ContentsY();
+    device->MouseMove(cx, cy, false, false);
+    if (command == "click") {
+        // A press on a link reaches the device together with its release, at the release.
+        device->MouseDown(cx, cy, false, false);
+        device->MouseUp(cx, cy, false, false);
+        return;
+    }
+    HtmlDocument* html = shown ? shown->GetHtmlDocument() : nullptr;
+    Line(&window, "hover " + point + " link=" + Address(link) + " style=" + Label(html ? html->GetHoverElement() : nullptr));
+}
+
+// The keys as the view takes them: Tab and Shift+Tab move the link focus, Return follows it.
+void KeyCommand(Window& window, const std::string& key)
+{
+    DocumentManager* manager = window.GetDocManager0();
+    if (key == "Return") {
+        LinkFocusKeys::FollowFocused(manager);
+        return;
+    }
+    if (!LinkFocusKeys::MoveFocus(manager, key == "Tab")) {
+        Line(&window, "focus none");
+        return;
+    }
+    HtmlElement* focused = LinkFocusKeys::FocusedElement(manager);
+    Document* document = LinkFocusKeys::KeyDocument(manager);
+    const char* target = nullptr;
+    const Url url = document ? document->GetFocusedLinkURL(&target) : Url();
+    Line(&window, "focus " + Label(focused) + " " + Address(url));
+}
+
 bool IsCommandWord(const std::string& word)
 {
-    for (const char* command : {"open",    "link",   "back",   "forward", "go",    "reload",  "stop",    "wait",
-                                "history", "new",    "window", "close",   "clone", "zoom",    "windows", "tree",
-                                "save",    "frames", "png",    "flink",   "focus", "preview", "pause"})
+    for (const char* command : {"open",    "link",   "back",   "forward", "go",     "reload",  "stop",    "wait",
+                                "history", "new",    "window", "close",   "clone",  "zoom",    "windows", "tree",
+                                "save",    "frames", "png",    "flink",   "focus",  "preview", "pause",   "click",
+                                "hover",   "status", "key",    "scroll",  "size",   "at",      "refresh"})
         if (word == command)
             return true;
     return false;
@@ -513,6 +648,24 @@ int main(int argc, char** argv)
             if (k + 1 >= argc || (std::strcmp(argv[k + 1], "on") != 0 && std::strcmp(argv[k + 1], "off") != 0))
                 return Usage("preview wants on or off");
             ++k;
+        } else if (command == "click" || command == "hover" || command == "at" || command == "size") {
+            int a = 0, b = 0;
+            const char separator = command == "size" ? 'x' : ',';
+            if (k + 1 >= argc || !ParsePair(argv[k + 1], separator, &a, &b) || (command == "size" && (a <= 0 || b <= 0)))
+                return Usage((command + (command == "size" ? " wants WxH" : " wants X,Y")).c_str());
+            ++k;
+        } else if (command == "scroll") {
+            int a = 0, b = 0;
+            if (k + 1 < argc && !IsCommandWord(argv[k + 1])) {
+                if (!ParsePair(argv[k + 1], ',', &a, &b))
+                    return Usage("scroll wants X,Y");
+                ++k;
+            }
+        } else if (command == "key") {
+            if (k + 1 >= argc || (std::strcmp(argv[k + 1], "Tab") != 0 && std::strcmp(argv[k + 1], "shift+Tab") != 0 &&
+                                  std::strcmp(argv[k + 1], "Return") != 0))
+                return Usage("key wants Tab, shift+Tab or Return");
+            ++k;
         } else if (!IsCommandWord(command)) {
             return Usage(("unknown command " + command).c_str());
         }
@@ -578,7 +731,9 @@ int main(int argc, char** argv)
 
         WindowList windows;
         g_windows = &windows;
-        WindowListServices::Install(&windows);
+        EventPrinter printer(windows);
+        WindowListServices::Install(&printer);
+        FramesDocument::SetEventWatch(&printer);
         WindowListHooks::Install(&windows);
         ToolWindows factory(windows, width, height);
         DocumentWindowFactory::Install(&factory);
@@ -595,6 +750,7 @@ int main(int argc, char** argv)
             window = windows.OpenNewWindow();
         }
 
+        const auto gui = [&factory](const Window* w) { return factory.GuiOf(w); };
         QElapsedTimer clock;
         clock.start();
         const qint64 deadline = static_cast<qint64>(timeoutSeconds) * 1000;
@@ -651,8 +807,11 @@ int main(int argc, char** argv)
                 // Every window was closed: the command's words are skipped.
                 Print("no window");
                 if (command == "open" || command == "go" || command == "zoom" || command == "png" ||
-                    command == "focus" || command == "preview" || command == "pause")
+                    command == "focus" || command == "preview" || command == "pause" || command == "click" ||
+                    command == "hover" || command == "at" || command == "size" || command == "key")
                     ++k;
+                else if (command == "scroll")
+                    optional();
                 else if (command == "link" && ++k)
                     optional();
                 else if (command == "flink" && (k += 2))
@@ -735,6 +894,38 @@ int main(int argc, char** argv)
                 PrintFrames(*window);
             } else if (command == "png") {
                 SavePicture(*window, argv[++k]);
+            } else if (command == "click" || command == "hover" || command == "at") {
+                int x = 0, y = 0;
+                ParsePair(argv[++k], ',', &x, &y);
+                PointerCommand(*window, command, x, y);
+            } else if (command == "status") {
+                Line(window, "status " + Quoted(gui(window) ? gui(window)->status : QString()) +
+                                 " cursor=" + std::to_string(window->GetCursor()));
+            } else if (command == "key") {
+                KeyCommand(*window, argv[++k]);
+            } else if (command == "scroll") {
+                if (const char* pair = optional()) {
+                    int x = 0, y = 0;
+                    ParsePair(pair, ',', &x, &y);
+                    // As the scroll bars move the view's contents.
+                    OutputDevice* device = window->GetOutputDevice();
+                    if (DeviceView* view = device ? device->GetView() : nullptr)
+                        view->SetContentsPos(std::max(0, x), std::max(0, y));
+                }
+                Document* shown = window->GetCurrentDoc();
+                Line(window, "scroll " + std::to_string(shown ? shown->GetXScroll() : 0) + "," +
+                                 std::to_string(shown ? shown->GetYScroll() : 0));
+            } else if (command == "size") {
+                int w = 0, h = 0;
+                ParsePair(argv[++k], 'x', &w, &h);
+                window->GetOutputDevice()->SetViewSize(w, h);
+                Line(window, "size " + std::to_string(w) + "x" + std::to_string(h));
+            } else if (command == "refresh") {
+                Document* shown = window->GetCurrentDoc();
+                const Url url = shown && !shown->GetURL().IsEmpty()
+                    ? shown->GetRefreshURL(Par(shown->GetURL().GetRep()->GetRep(true)))
+                    : Url();
+                Line(window, "refresh " + Address(url));
             } else if (command == "preview") {
                 // Print preview is entered and left only here: the window offers the switch.
                 const bool on = std::strcmp(argv[++k], "on") == 0;
@@ -751,6 +942,7 @@ int main(int argc, char** argv)
                 }
             }
         }
+        FramesDocument::SetEventWatch(nullptr);
         ScriptEnvironmentFactory::Install(nullptr);
         DocumentWindowFactory::Install(nullptr);
         WindowListHooks::Install(nullptr);

@@ -10,6 +10,7 @@
 #include "url/registry/Url.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/Document.h"
+#include "windows/documents/LinkFocusKeys.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
 
@@ -242,6 +243,12 @@ void TirelView::keyPressEvent(QKeyEvent* event)
         else
             scrollBy(0, visibleHeight());
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The focused link is followed as a click follows it.
+        if (m_device)
+            LinkFocusKeys::FollowFocused(m_device->GetDocumentManager());
+        break;
     default:
         break;
     }
@@ -257,6 +264,10 @@ void TirelView::focusInEvent(QFocusEvent* event)
 bool TirelView::focusNextPrevChild(bool next)
 {
     QWidget* start = QApplication::focusWidget();
+    // From the view itself Tab goes from link to link; without links (and from a form
+    // control) it goes on to the next widget.
+    if (start == this && m_device && LinkFocusKeys::MoveFocus(m_device->GetDocumentManager(), next))
+        return true;
     QWidget* candidate = start;
     while (candidate) {
         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
