@@ -14,6 +14,7 @@
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/documents/DocumentPositions.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
@@ -44,7 +45,8 @@ const Prefs* CurrentPrefs()
 FramesDocument::FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId)
     : Document(manager, url, width, height, frameId),
       m_writtenTree(true),
-      m_tree(true)
+      m_tree(true),
+      m_positions(std::make_unique<DocumentPositions>(url.IsEmpty() ? nullptr : url.GetAnchorName()))
 {
     CreateScriptEnvironment();
 }
@@ -52,6 +54,7 @@ FramesDocument::FramesDocument(DocumentManager* manager, const Url& url, int wid
 FramesDocument::~FramesDocument()
 {
     SetInUse(false);
+    CancelRefreshTimer();
     m_switchDepth = 0;
     DestroyContent();
     // The trees go before the environment: their scripts are the environment's.
@@ -443,6 +446,12 @@ const char* FramesDocument::GetTitle()
 void FramesDocument::Restart(const Url& url)
 {
     DropElementEvents();
+    CancelRefreshTimer();
+    // The positions outlive the tree as element numbers.
+    if (m_html)
+        m_html->SavePosition();
+    if (!m_tree.IsEmpty())
+        m_positions->ToNumbers(m_tree->GetRoot());
     RemoveCallbacks();
     SetCheckExpiry(true);
     m_savedPosition = 0;
@@ -530,8 +539,12 @@ void FramesDocument::CreateScriptEnvironment()
 void FramesDocument::SetInUse(bool inUse)
 {
     ++m_switchDepth;
-    if (!inUse && IsInUse())
+    if (!inUse && IsInUse()) {
         SendWindowEvent(kOnUnload);
+        CancelRefreshTimer();
+        if (m_html && !m_frames)
+            m_html->SavePosition();
+    }
     Document::SetInUse(inUse);
     if (m_frames) {
         RemoveCallbacks();
@@ -568,6 +581,8 @@ int FramesDocument::PurgeContent()
     if (m_switchDepth > 0 || IsInUse())
         return 0;
     DropElementEvents();
+    if (!m_tree.IsEmpty())
+        m_positions->ToNumbers(m_tree->GetRoot());
     if (m_frames) {
         // The frames stay, with their histories; their pages purge, and they forget the
         // elements of the parse tree that goes.

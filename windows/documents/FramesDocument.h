@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class DocumentPositions;
 class ElementEventWatch;
 class FrameElement;
 class HtmlDocument;
@@ -119,6 +120,15 @@ public:
     void DropElementEvents();
     // The watch told of every element event a document runs (null: none); the caller keeps it.
     static void SetEventWatch(ElementEventWatch* watch);
+
+    // The page's reading positions, one per history entry (never null).
+    DocumentPositions* GetPositions() const { return m_positions.get(); }
+    void GoToAnchor(const char* name, int number) override;
+    void ForgetHistoryNumber(int number) override;
+    Url GetRefreshURL(quintptr urlId) override;
+    void StartRefreshTimer() override;
+    // A page that is left no longer refreshes.
+    void CancelRefreshTimer();
 
     // The frame tree's share (FramesDocumentFrames.cpp).
     DocumentManager* GetActiveDocManager() override;
@@ -270,6 +280,7 @@ private:
     void PostElementEvent(int code, const ElementEvent& event);
     void RunElementEvents(uint64_t upTo);
 
+    std::unique_ptr<DocumentPositions> m_positions;
     std::deque<QueuedEvent> m_events;
     HtmlElement* m_mouseDownElement = nullptr;
     std::string m_ismapText;

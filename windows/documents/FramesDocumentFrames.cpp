@@ -6,6 +6,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/PageDevice.h"
+#include "windows/documents/DocumentPositions.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
@@ -318,6 +319,10 @@ void FramesDocument::SetHistoryNumber(int number)
 {
     if (m_frames)
         m_frames->GoToHistoryNumber(number);
+    else if (m_html)
+        m_html->SetHistoryNumber(number);
+    else if (DocumentPositions::Position* current = m_positions->Current(); current && current->historyNumber == 0)
+        current->historyNumber = number;
 }
 
 namespace {

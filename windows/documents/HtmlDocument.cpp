@@ -20,6 +20,7 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "url/registry/UrlServices.h"
+#include "windows/documents/DocumentPositions.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/LayoutWatch.h"
 #include "windows/manager/DocumentManager.h"
@@ -212,7 +213,12 @@ int HtmlDocument::Format(int reloadImages, int, int, int allowKeepingOldLayout)
     }
     m_notifyWhenComplete = true;
     m_linkSources = false;
+    // The text at the top of a scrolled view stays there through the new layout.
+    if (ShownRoot() && m_scrollY > 0)
+        SavePosition();
     ForgetPointerState();
+    if (DocumentPositions::Position* position = Positions() ? Positions()->Current() : nullptr)
+        m_positionApplied = !(position->name || position->element || position->elementNumber > 0);
 
     // The levels of a run that is thrown away go first: they point into the layout's pool.
     ReleaseLayoutStack();
@@ -297,9 +303,9 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
             m_fullRepaint = true;
             m_showingOldLayout = false;
         }
+        ApplyPositionInStep(m_formatState == LAYOUT_COMPLETE);
         if (m_formatState == LAYOUT_COMPLETE) {
             data->styleSheetsLoading = 0;
-            m_positionApplied = true;
             if (m_showingOldLayout)
                 m_fullRepaint = true;
             DropOldLayout();
@@ -365,6 +371,8 @@ void HtmlDocument::HandleCallback(uint16_t msg, quintptr, quintptr)
 
 void HtmlDocument::OnLoadComplete()
 {
+    if (m_frames && !m_printCopy)
+        m_frames->StartRefreshTimer();
     m_inlineLoadsDone = true;
     m_notifyWhenComplete = false;
     // The placements in the view count as shown once everything is loaded.

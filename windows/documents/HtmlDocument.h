@@ -108,6 +108,21 @@ public:
     // Forgets the pointer and focus state that points into the layout (a new format).
     void ForgetPointerState();
 
+    // Reading positions and fragment jumps (HtmlDocumentPositions.cpp); the records are the
+    // frames document's.
+    void GoToAnchor(const char* name, int number) override;
+    void SetHistoryNumber(int number) override;
+    // Records the element and offset at the top of the view into the current record.
+    void SavePosition();
+    // Whether the current position can be applied now: with y, its y coordinate goes there;
+    // without, both documents scroll there.
+    bool ScrollToPosition(int* y);
+    // The current record's element from a fragment name.
+    void FindPositionElement(const char* name);
+    // Looks the current record's fragment up when it has neither element nor number yet.
+    void LocateFragment();
+    bool IsPositionApplied() const { return m_positionApplied; }
+
     // Saves the text as the file; false with the reason when it cannot.
     bool SaveText(const char* fileName, std::string* error);
 
@@ -157,6 +172,11 @@ private:
     void RepaintLinkBoxes(LayoutBox* box);
     // Draws the focused link's rectangle over a paint (HtmlDocumentPaint.cpp).
     void PaintFocusOutline();
+    // A format step applies the position as soon as the layout reached it.
+    void ApplyPositionInStep(bool complete);
+    class DocumentPositions* Positions() const;
+    // The first leaf box in document order that reaches below y (null: none).
+    static LayoutBox* TopLeaf(LayoutBox* root, int y);
     bool RunFormatStep(LogicalDocument* tree);
     LogicalDocument* CurrentTree() const;
     bool ShowFlag() const;

@@ -473,7 +473,13 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
         remembered = LinkOf(m_focusedLinkBox->GetHtmlElement(), lowest, highest);
         leaf = NextLeafBox(m_focusedLinkBox, forward);
     } else if (fromView) {
-        leaf = root->GetBoxInRect(m_scrollX, m_scrollY, m_width, m_height, forward, 0, 0);
+        // The first (last) leaf in sight.
+        leaf = TopLeaf(root, m_scrollY);
+        if (!forward) {
+            for (LayoutBox* b = leaf; b && b->GetAbsY() < static_cast<long long>(m_scrollY) + m_height;
+                 b = NextLeafBox(b, true))
+                leaf = b;
+        }
     } else {
         leaf = static_cast<LayoutBox*>(forward ? root->FirstLeaf() : root->LastLeaf());
     }

@@ -58,6 +58,7 @@ bool LinkFocusKeys::FollowFocused(DocumentManager* manager)
     const Url url = document->GetFocusedLinkURL(&target);
     if (url.IsEmpty())
         return false;
+    manager->ResetRefreshChain();
     document->HandleLinkEvent(url, &target, Document::kOnClick, false, false);
     return true;
 }

@@ -664,6 +664,9 @@ void DocumentManager::HandleLoadedURL(bool flag, bool throughPlugin)
     entry->AppendTo(&m_history);
     m_current = entry;
     ++m_entryCount;
+    // A new page's first reading position belongs to this entry.
+    if (!shared)
+        document->SetHistoryNumber(number);
 
     if (!shared) {
         if (Document* old = previous ? previous->GetDocument() : nullptr) {
@@ -969,11 +972,15 @@ void DocumentManager::PerformRefresh(quintptr urlId)
     Document* document = GetCurrentDoc();
     if (!document)
         return;
-    m_forcedReload = false;
-    m_reloading = true;
     const Url url = document->GetRefreshURL(urlId);
     if (url.IsEmpty())
         return;
+    // Pages that keep refreshing stop after so many refreshes without the user.
+    if (m_refreshChain >= kMaxRefreshChain)
+        return;
+    ++m_refreshChain;
+    m_forcedReload = false;
+    m_reloading = true;
     url.GetRep()->SetHttpMethod(0);
     StopLoading(false);
     OpenURL(url, Url(), true, true, 0, 0, false);
@@ -1262,6 +1269,7 @@ void DocumentManager::ScrollDocument(int x, int y)
 
 void DocumentManager::MouseDown(int x, int y, bool shift, bool control)
 {
+    m_refreshChain = 0;
     // A click in a frame makes it the active frame of the window's frameset.
     if (Document* top = m_frame && m_window ? m_window->GetCurrentDoc() : nullptr)
         top->SetActiveFrame(m_frame);

@@ -122,6 +122,9 @@ public:
     QWidget* GetViewParent() const override;
     DocumentManager* GetOwnerDocumentManager() override { return this; }
     Window* GetOwnerWindow() const override { return m_window; }
+    // A user action: pages may refresh again.
+    void ResetRefreshChain() { m_refreshChain = 0; }
+    int GetRefreshChain() const { return m_refreshChain; }
     // The link of the current page whose hover style shows.
     const HtmlElement* GetHoverElement() const override;
     void UpdateDocumentSize() override;
@@ -191,6 +194,9 @@ private:
     bool m_busy = false;
     bool m_createAtOnce = false;
     int m_resizeMode = 1;
+    // Refreshes made in a row without a user action; at most kMaxRefreshChain.
+    static constexpr int kMaxRefreshChain = 20;
+    int m_refreshChain = 0;
     quintptr m_pendingRefresh = 0;
     std::unique_ptr<FramesDocument> m_printDocument;
     OutputDevice* m_printDevice = nullptr;

@@ -314,6 +314,7 @@ void Window::OpenURL(const Url& url, const Url& referrer, bool checkExpiry, bool
         return;
     LeavePrintModes();
     m_historyNumberAllocated = false;
+    manager->ResetRefreshChain();
     manager->OpenURL(url, referrer, checkExpiry, reload, 0, flag, false);
 }
 
