@@ -344,8 +344,13 @@ void HtmlDocument::TrackPointer(int x, int y)
             HtmlElement* element = b->GetHtmlElement();
             if (!element || element->Type() != HE_A)
                 continue;
-            const BoxStyle* style = b->GetStyle();
-            if (style && (style->fontWord & BoxStyle::kHasHover))
+            // The parts of a link in later lines may carry no style of their own: the link's
+            // first box tells.
+            const auto hasHover = [](const LayoutBox* box) {
+                const BoxStyle* style = box ? box->GetStyle() : nullptr;
+                return style && (style->fontWord & BoxStyle::kHasHover);
+            };
+            if (hasHover(b) || hasHover(root->GetElementBox(element)))
                 hover = b;
             break;
         }
