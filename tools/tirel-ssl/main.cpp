@@ -1,0 +1,717 @@
+// tools/tirel-ssl/main.cpp
+// Drives the SSL library from the command line: digests, ciphers, RSA, suites, keys, MACs, alerts, decoders.
+#include "ssl/crypto/PublicKeySteps.h"
+#include "ssl/crypto/SSLCipher.h"
+#include "ssl/crypto/SSLDigestHolder.h"
+#include "ssl/crypto/SSLLibDigest.h"
+#include "ssl/crypto/SSLNullCipher.h"
+#include "ssl/crypto/SSLPublicKey.h"
+#include "ssl/items/SSLAlert.h"
+#include "ssl/keys/SSLCipherSpec.h"
+#include "ssl/keys/SSLMac.h"
+#include "ssl/keys/SSLv2KeyManager.h"
+#include "ssl/keys/SSLv3KeyManager.h"
+#include "ssl/keys/TLS1KeyManager.h"
+#include "ssl/suites/SSLCipherDescriptor.h"
+#include "ssl/suites/SSLGlobals.h"
+#include "ssl/vectors/SSLCertificateChain.h"
+#include "ssl/vectors/SSLCipherIdList.h"
+#include "ssl/vectors/SSLVectorList.h"
+#include "ssl/vectors/SSLv2CipherKindList.h"
+#include "tools/ToolPreferences.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Bad usage: a message and exit status 2.
+struct UsageError {
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& message)
+{
+    throw UsageError{message};
+}
+
+const char kUsage[] =
+    "usage: tirel-ssl [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... COMMAND ARG...\n"
+    "  digest md5|sha1|none [--info] FILE [CUT...]\n"
+    "  cipher rc4|rc2-cbc|des-cbc|des-ede3-cbc|null encrypt|decrypt KEY IV MODE FILE\n"
+    "  rsa sign|encrypt|decrypt|recover KEYFILE FILE [TAIL]\n"
+    "  rsa verify KEYFILE DATA SIGNATURE\n"
+    "  rsa keygen BITS [--cancel-at N] [--out PEM]\n"
+    "  suites\n"
+    "  keys ssl2|ssl3|tls1 SUITE [--premaster HEX|--master HEX] [--client-random HEX --server-random HEX]\n"
+    "       [--challenge HEX --connection-id HEX --key-arg HEX] [--handshake FILE] [--probe HEX]\n"
+    "  mac ssl2|ssl3|tls1 md5|sha1 SECRET SEQUENCE TYPE FILE [PADDING]\n"
+    "  alert set LEVEL DESC | decode HEX | check ssl2|ssl3|tls1 LEVEL DESC | encode LEVEL DESC\n"
+    "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
+    "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
+
+std::string Hex(const uint8_t* bytes, size_t length)
+{
+    if (length == 0)
+        return "-";
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(2 * length);
+    for (size_t i = 0; i < length; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+std::string Hex(const SSLByteVector& vector)
+{
+    return Hex(vector.Bytes(), vector.Length());
+}
+
+Bytes ParseHex(const std::string& text, const char* what)
+{
+    if (text == "-")
+        return {};
+    if (text.size() % 2 != 0)
+        Fail(std::string(what) + ": odd-length hex \"" + text + "\"");
+    Bytes bytes;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        auto value = [&](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            Fail(std::string(what) + ": not hex \"" + text + "\"");
+        };
+        bytes.push_back(static_cast<uint8_t>(value(text[i]) * 16 + value(text[i + 1])));
+    }
+    return bytes;
+}
+
+uint64_t ParseNumber(const std::string& text, const char* what, uint64_t maximum)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        Fail(std::string(what) + ": not a number \"" + text + "\"");
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || value > maximum)
+        Fail(std::string(what) + ": out of range \"" + text + "\"");
+    return value;
+}
+
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail("cannot read \"" + path + "\"");
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Assign(SSLByteVector& vector, const Bytes& bytes)
+{
+    vector.AssignBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void PrintAlert(const SSLAlertValue& alert)
+{
+    std::printf("alert %u %u\n", alert.level, alert.description);
+}
+
+const SSLDigest* DigestByName(const std::string& name)
+{
+    if (name == "md5")
+        return SSLGlobals::Md5Method();
+    if (name == "sha1")
+        return SSLGlobals::ShaMethod();
+    if (name == "none")
+        return nullptr;
+    Fail("unknown digest \"" + name + "\"");
+}
+
+std::unique_ptr<SSLKeyManager> ManagerByName(const std::string& name)
+{
+    if (name == "ssl2")
+        return std::make_unique<SSLv2KeyManager>();
+    if (name == "ssl3")
+        return std::make_unique<SSLv3KeyManager>();
+    if (name == "tls1")
+        return std::make_unique<TLS1KeyManager>();
+    Fail("unknown protocol version \"" + name + "\"");
+}
+
+int Digest(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        Fail("digest wants an algorithm and a file");
+    const std::string algorithm = args[0];
+    const SSLDigest* method = DigestByName(algorithm);
+    size_t next = 1;
+    bool info = false;
+    if (args[next] == "--info") {
+        info = true;
+        ++next;
+    }
+    if (next >= args.size())
+        Fail("digest wants a file");
+    const Bytes data = ReadFile(args[next++]);
+    std::vector<size_t> cuts;
+    for (; next < args.size(); ++next) {
+        const size_t cut = ParseNumber(args[next], "cut", data.size());
+        if (!cuts.empty() && cut < cuts.back())
+            Fail("cuts must not go down");
+        cuts.push_back(cut);
+    }
+    cuts.push_back(data.size());
+    SSLDigestHolder holder(method);
+    SSLDigest& digest = *holder.Current();
+    digest.Init();
+    size_t fed = 0;
+    for (size_t cut : cuts) {
+        if (cut > fed)
+            digest.Update(data.data() + fed, static_cast<uint32_t>(cut - fed));
+        fed = cut;
+        SSLByteVector result;
+        if (info)
+            digest.FinalDigestInfo(result);
+        else
+            digest.FinalToVector(result);
+        std::printf("digest %s %zu %s\n", algorithm.c_str(), fed, Hex(result).c_str());
+    }
+    return 0;
+}
+
+const SSLSymmetricCipher* CipherByName(const std::string& name)
+{
+    const char* names[] = {"null", "rc4", "rc2-cbc", "des-cbc", "des-ede3-cbc"};
+    for (int i = 0; i < 5; ++i) {
+        if (name == names[i]) {
+            const SSLSymmetricCipher* cipher = SSLGlobals::Cipher(i);
+            if (!cipher)
+                Fail("the crypto library has no " + name);
+            return cipher;
+        }
+    }
+    Fail("unknown cipher \"" + name + "\"");
+}
+
+int Cipher(const std::vector<std::string>& args)
+{
+    if (args.size() != 6)
+        Fail("cipher wants NAME encrypt|decrypt KEY IV MODE FILE");
+    const SSLSymmetricCipher* prototype = CipherByName(args[0]);
+    const bool encrypt = args[1] == "encrypt";
+    if (!encrypt && args[1] != "decrypt")
+        Fail("cipher wants encrypt or decrypt, not \"" + args[1] + "\"");
+    const Bytes key = ParseHex(args[2], "key");
+    const Bytes iv = ParseHex(args[3], "iv");
+    const int mode = static_cast<int>(ParseNumber(args[4], "mode", 2));
+    const Bytes data = ReadFile(args[5]);
+    std::unique_ptr<SSLSymmetricCipher> cipher(prototype->Clone());
+    if (key.size() != cipher->KeyLength())
+        Fail("the key must be " + std::to_string(cipher->KeyLength()) + " bytes");
+    if (iv.size() != cipher->IVLength())
+        Fail("the IV must be " + std::to_string(cipher->IVLength()) + " bytes");
+    if (!key.empty())
+        cipher->SetKey(key.data());
+    if (!iv.empty())
+        cipher->SetIV(iv.data());
+    SSLByteVector input;
+    Assign(input, data);
+    SSLByteVector output;
+    if (encrypt)
+        cipher->EncryptVector(input, output, mode);
+    else
+        cipher->DecryptVector(input, output, mode);
+    SSLAlertValue alert;
+    if (cipher->Error(&alert))
+        PrintAlert(alert);
+    else
+        std::printf("cipher %u %s\n", output.Length(), Hex(output).c_str());
+    return 0;
+}
+
+EVP_PKEY* ReadKeyFile(const std::string& path, bool wantPrivate)
+{
+    ReadFile(path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        Fail("cannot read \"" + path + "\"");
+    EVP_PKEY* key = nullptr;
+    if (wantPrivate) {
+        key = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
+    } else {
+        // A public key, a certificate's key or the public half of a private key.
+        key = PEM_read_PUBKEY(file, nullptr, nullptr, nullptr);
+        if (!key) {
+            std::rewind(file);
+            if (X509* certificate = PEM_read_X509(file, nullptr, nullptr, nullptr)) {
+                key = X509_get_pubkey(certificate);
+                X509_free(certificate);
+            }
+        }
+        if (!key) {
+            std::rewind(file);
+            key = PEM_read_PrivateKey(file, nullptr, nullptr, nullptr);
+        }
+    }
+    std::fclose(file);
+    ERR_clear_error();
+    if (!key)
+        Fail("\"" + path + "\" holds no usable " + (wantPrivate ? "private key" : "key"));
+    return key;
+}
+
+int KeyGeneration(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        Fail("rsa keygen wants BITS");
+    const int bits = static_cast<int>(ParseNumber(args[1], "bits", 16384));
+    long cancelAt = -1;
+    std::string out;
+    for (size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--cancel-at" && i + 1 < args.size())
+            cancelAt = static_cast<long>(ParseNumber(args[++i], "cancel-at", 1u << 30));
+        else if (args[i] == "--out" && i + 1 < args.size())
+            out = args[++i];
+        else
+            Fail("unknown keygen argument \"" + args[i] + "\"");
+    }
+    struct Counter {
+        long calls = 0;
+        long cancelAt;
+    } counter{0, cancelAt};
+    auto callback = [](int, int, void* argument) -> int {
+        auto* c = static_cast<Counter*>(argument);
+        ++c->calls;
+        return c->cancelAt >= 0 && c->calls >= c->cancelAt ? 1 : 0;
+    };
+    EVP_PKEY* key = GenerateRSAKey(bits, 65537, callback, &counter);
+    if (!key) {
+        std::printf("keygen none cancel=%d\n", KeyGenerationCancelFlag());
+        return 0;
+    }
+    SSLPublicKey wrapped(key);
+    if (!out.empty()) {
+        std::FILE* file = std::fopen(out.c_str(), "wb");
+        if (!file)
+            Fail("cannot write \"" + out + "\"");
+        PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr);
+        std::fclose(file);
+    }
+    std::printf("keygen bits=%d\n", wrapped.KeyBits());
+    return 0;
+}
+
+int Rsa(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        Fail("rsa wants an operation");
+    const std::string& operation = args[0];
+    if (operation == "keygen")
+        return KeyGeneration(args);
+    if (operation == "verify") {
+        if (args.size() != 4)
+            Fail("rsa verify wants KEYFILE DATA SIGNATURE");
+        SSLPublicKey key(ReadKeyFile(args[1], false));
+        const Bytes data = ReadFile(args[2]);
+        const Bytes signature = ReadFile(args[3]);
+        const bool good = key.Verify(data.data(), static_cast<uint32_t>(data.size()), signature.data(),
+                                     static_cast<uint32_t>(signature.size()));
+        std::printf("verify %d\n", good ? 1 : 0);
+        return 0;
+    }
+    const bool sign = operation == "sign", encrypt = operation == "encrypt", decrypt = operation == "decrypt",
+               recover = operation == "recover";
+    if (!sign && !encrypt && !decrypt && !recover)
+        Fail("unknown rsa operation \"" + operation + "\"");
+    if (args.size() != 3 && !(encrypt && args.size() == 4))
+        Fail("rsa " + operation + " wants KEYFILE FILE" + (encrypt ? " [TAIL]" : ""));
+    const bool isPrivate = sign || decrypt;
+    SSLPublicKey key(ReadKeyFile(args[1], isPrivate));
+    key.SetPrivate(isPrivate);
+    if (args.size() == 4) {
+        SSLByteVector tail;
+        Assign(tail, ParseHex(args[3], "tail"));
+        key.SetPaddingTail(tail);
+    }
+    SSLByteVector input;
+    Assign(input, ReadFile(args[2]));
+    SSLByteVector output;
+    if (sign || encrypt)
+        key.EncryptVector(input, output);
+    else
+        key.DecryptVector(input, output);
+    SSLAlertValue alert;
+    if (key.Error(&alert))
+        PrintAlert(alert);
+    else
+        std::printf("rsa %u %s\n", output.Length(), Hex(output).c_str());
+    return 0;
+}
+
+int Suites()
+{
+    for (int n = 0;; ++n) {
+        std::unique_ptr<SSLCipherDescriptor> d(MakeCipherSuiteDescriptor(n));
+        if (!d)
+            break;
+        const uint8_t id[2] = {d->cipherId.First(), d->cipherId.Second()};
+        const uint8_t kind[3] = {d->v2Kind.Byte(0), d->v2Kind.Byte(1), d->v2Kind.Byte(2)};
+        std::printf("suite %d %s %s kx=%u key=%u limit=%u export=%u level=%u \"%s\" \"%s\" \"%s\" \"%s\"\n", n,
+                    Hex(id, 2).c_str(), Hex(kind, 3).c_str(), d->keyExchangeKind, d->keyLength, d->exportRsaLimit,
+                    d->exportKeyBytes, d->securityLevel, d->description, d->keyExchangeName, d->cipherName,
+                    d->digestName);
+    }
+    return 0;
+}
+
+void PrintState(const char* name, SSLCipherSpec& state, const SSLProtocolVersion& version, const Bytes& probe)
+{
+    SSLByteVector mac;
+    state.Mac()->ComputeMac(0, version, 23, static_cast<uint32_t>(probe.size()), probe.data(), nullptr, 0, mac);
+    SSLByteVector input;
+    Assign(input, probe);
+    SSLByteVector encrypted;
+    state.Cipher()->EncryptVector(input, encrypted, 0);
+    SSLAlertValue alert;
+    if (state.Error(&alert) || state.Cipher()->Error(&alert)) {
+        PrintAlert(alert);
+        return;
+    }
+    std::printf("%s mac=%s probe=%s\n", name, Hex(mac).c_str(), Hex(encrypted).c_str());
+}
+
+int Keys(const std::vector<std::string>& args)
+{
+    if (args.size() < 2)
+        Fail("keys wants a version and a suite");
+    const std::string version = args[0];
+    std::unique_ptr<SSLKeyManager> manager = ManagerByName(version);
+    const bool v2 = version == "ssl2";
+    std::unique_ptr<SSLCipherDescriptor> d(
+        MakeCipherSuiteDescriptor(static_cast<int>(ParseNumber(args[1], "suite", 1000))));
+    if (!d)
+        Fail("no suite " + args[1]);
+    if (d->IsSSLv2() != v2)
+        Fail("suite " + args[1] + (v2 ? " is not an SSL 2.0 kind" : " is an SSL 2.0 kind"));
+    std::optional<Bytes> premaster, master;
+    Bytes clientRandom, serverRandom, challenge, connectionId, keyArgument, probe;
+    std::optional<Bytes> handshake;
+    for (int i = 0; i < 16; ++i)
+        probe.push_back(static_cast<uint8_t>(i));
+    for (size_t i = 2; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size())
+            Fail("\"" + option + "\" wants a value");
+        const std::string& value = args[++i];
+        if (option == "--premaster")
+            premaster = ParseHex(value, "premaster");
+        else if (option == "--master")
+            master = ParseHex(value, "master");
+        else if (option == "--client-random")
+            clientRandom = ParseHex(value, "client random");
+        else if (option == "--server-random")
+            serverRandom = ParseHex(value, "server random");
+        else if (option == "--challenge")
+            challenge = ParseHex(value, "challenge");
+        else if (option == "--connection-id")
+            connectionId = ParseHex(value, "connection id");
+        else if (option == "--key-arg")
+            keyArgument = ParseHex(value, "key argument");
+        else if (option == "--handshake")
+            handshake = ReadFile(value);
+        else if (option == "--probe")
+            probe = ParseHex(value, "probe");
+        else
+            Fail("unknown keys option \"" + option + "\"");
+    }
+    if (premaster.has_value() == master.has_value())
+        Fail("keys wants one of --premaster and --master");
+    if (v2 && premaster)
+        Fail("SSL 2.0 takes its master key through --master");
+
+    SSLDigestHolder md5(SSLGlobals::Md5Method());
+    SSLDigestHolder sha(SSLGlobals::ShaMethod());
+    manager->SetMd5Method(md5);
+    manager->SetShaMethod(sha);
+    SSLByteVector value;
+    if (v2) {
+        Assign(value, connectionId);
+        manager->SetSecret(SSLKeyManager::ServerRandom, value);
+        Assign(value, challenge);
+        manager->SetSecret(SSLKeyManager::ClientRandom, value);
+        Assign(value, keyArgument);
+        manager->SetSecret(SSLKeyManager::KeyArgument, value);
+    } else {
+        Assign(value, serverRandom);
+        manager->SetSecret(SSLKeyManager::ServerRandom, value);
+        Assign(value, clientRandom);
+        manager->SetSecret(SSLKeyManager::ClientRandom, value);
+    }
+    SSLSecretVector secret;
+    if (premaster) {
+        SSLSecretVector pre;
+        Assign(pre, *premaster);
+        manager->ComputeMasterSecret(secret, pre);
+    } else {
+        Assign(secret, *master);
+    }
+    if (!v2) {
+        manager->SetSecret(SSLKeyManager::MasterSecret, secret);
+        std::printf("master %s\n", Hex(secret).c_str());
+    }
+
+    SSLCipherSpec client;
+    SSLCipherSpec server;
+    client.SetCipher(d->cipher->Clone());
+    server.SetCipher(d->cipher->Clone());
+    client.SetMac(manager->CreateMac());
+    server.SetMac(manager->CreateMac());
+    client.Mac()->SetMacDigest(d->digest);
+    server.Mac()->SetMacDigest(d->digest);
+    const uint32_t m = client.Mac()->DigestSize();
+    const uint32_t k = client.Cipher()->KeyLength();
+    const uint32_t v = client.Cipher()->IVLength();
+    SSLSecretVector block;
+    SSLSecretVector seed;
+    if (v2) {
+        manager->ExpandKey(2 * k, secret, nullptr, seed, block);
+    } else {
+        const uint32_t length = 2 * (m + (d->IsExport() ? d->exportKeyBytes : k + v));
+        SSLByteVector sr, cr;
+        Assign(sr, serverRandom);
+        Assign(cr, clientRandom);
+        seed.Concatenate(sr, cr);
+        manager->ExpandKey(length, secret, version == "tls1" ? "key expansion" : nullptr, seed, block);
+    }
+    std::printf("block %u %s\n", block.Length(), Hex(block).c_str());
+    manager->ComputeKeys(secret, &client, &server, d->IsExport(), d->exportKeyBytes);
+    SSLProtocolVersion protocol;
+    manager->GetVersion(protocol);
+    PrintState("client-write", client, protocol, probe);
+    PrintState("server-write", server, protocol, probe);
+    if (handshake) {
+        manager->UpdateHandshakeHashes(handshake->data(), static_cast<uint32_t>(handshake->size()));
+        SSLByteVector finished;
+        manager->FinishedHash(true, finished);
+        std::printf("finished client %s\n", Hex(finished).c_str());
+        finished.Resize(0);
+        manager->FinishedHash(false, finished);
+        std::printf("finished server %s\n", Hex(finished).c_str());
+        uint8_t hashes[36] = {};
+        manager->CertificateVerifyHashes(hashes, hashes + 16);
+        std::printf("verify-hashes %s\n", v2 ? "-" : Hex(hashes, 36).c_str());
+    }
+    SSLAlertValue alert;
+    if (manager->Error(&alert))
+        PrintAlert(alert);
+    return 0;
+}
+
+int Mac(const std::vector<std::string>& args)
+{
+    if (args.size() != 6 && args.size() != 7)
+        Fail("mac wants VERSION DIGEST SECRET SEQUENCE TYPE FILE [PADDING]");
+    std::unique_ptr<SSLKeyManager> manager = ManagerByName(args[0]);
+    const SSLDigest* digest = DigestByName(args[1]);
+    if (!digest)
+        Fail("mac wants md5 or sha1");
+    const Bytes secret = ParseHex(args[2], "secret");
+    const uint64_t sequence = ParseNumber(args[3], "sequence", UINT64_MAX);
+    const uint8_t type = static_cast<uint8_t>(ParseNumber(args[4], "type", 255));
+    const Bytes data = ReadFile(args[5]);
+    const Bytes padding = args.size() == 7 ? ParseHex(args[6], "padding") : Bytes();
+    std::unique_ptr<SSLMac> mac(manager->CreateMac());
+    mac->SetMacDigest(digest);
+    mac->SetMacSecret(secret.data(), static_cast<uint32_t>(secret.size()));
+    SSLProtocolVersion version;
+    manager->GetVersion(version);
+    SSLByteVector output;
+    mac->ComputeMac(sequence, version, type, static_cast<uint32_t>(data.size()), data.data(), padding.data(),
+                    static_cast<uint32_t>(padding.size()), output);
+    std::printf("mac %s\n", Hex(output).c_str());
+    return 0;
+}
+
+int Alert(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        Fail("alert wants set, decode, check or encode");
+    const std::string& what = args[0];
+    auto number = [&](size_t i) { return static_cast<uint32_t>(ParseNumber(args[i], "alert value", 0xFFFFFFFFu)); };
+    if (what == "set" && args.size() == 3) {
+        SSLErrorStatus status;
+        status.SetAlert(number(1), number(2));
+        PrintAlert(status.Alert());
+    } else if (what == "decode" && args.size() == 2) {
+        const Bytes bytes = ParseHex(args[1], "alert");
+        SSLAlert alert;
+        uint32_t remaining = static_cast<uint32_t>(bytes.size());
+        alert.Decode(bytes.data(), remaining);
+        PrintAlert(alert.Value());
+    } else if (what == "check" && args.size() == 4) {
+        std::unique_ptr<SSLKeyManager> manager = ManagerByName(args[1]);
+        SSLAlertValue alert{number(2), number(3)};
+        const bool send = manager->CheckAlert(alert);
+        std::printf("alert %u %u send=%d\n", alert.level, alert.description, send ? 1 : 0);
+    } else if (what == "encode" && args.size() == 3) {
+        SSLAlert alert(number(1), number(2));
+        uint8_t bytes[2];
+        alert.Encode(bytes);
+        std::printf("alert-bytes %s\n", Hex(bytes, 2).c_str());
+    } else {
+        Fail("bad alert arguments");
+    }
+    return 0;
+}
+
+int Decode(const std::vector<std::string>& args)
+{
+    if (args.size() != 2 && args.size() != 3)
+        Fail("decode wants KIND HEX [PIECE]");
+    const std::string& kind = args[0];
+    const Bytes input = ParseHex(args[1], "input");
+    const uint32_t piece = args.size() == 3 ? static_cast<uint32_t>(ParseNumber(args[2], "piece", 0xFFFFFFFFu)) : 0;
+    if (args.size() == 3 && piece == 0)
+        Fail("piece must be at least 1");
+
+    std::unique_ptr<SSLDataItem> item;
+    SSLByteVector* vector = nullptr;
+    SSLItemList* list = nullptr;
+    if (kind == "vector8")
+        item.reset(vector = new SSLByteVector8());
+    else if (kind == "vector16")
+        item.reset(vector = new SSLByteVector16());
+    else if (kind == "vector24")
+        item.reset(vector = new SSLByteVector24());
+    else if (kind == "vector32")
+        item.reset(vector = new SSLByteVector());
+    else if (kind == "ids")
+        item.reset(list = new SSLCipherIdList());
+    else if (kind == "kinds")
+        item.reset(list = new SSLv2CipherKindList());
+    else if (kind == "chain")
+        item.reset(list = new SSLCertificateChain());
+    else if (kind == "vectors16")
+        item.reset(list = new SSLVectorList16());
+    else if (kind == "vectors24")
+        item.reset(list = new SSLVectorList24());
+    else
+        Fail("unknown decoder \"" + kind + "\"");
+
+    const uint8_t* position = input.data();
+    uint32_t left = static_cast<uint32_t>(input.size());
+    do {
+        uint32_t chunk = piece ? std::min(piece, left) : left;
+        const uint32_t given = chunk;
+        position = item->Decode(position, chunk);
+        left -= given - chunk;
+        if (chunk != 0)
+            break;  // the item stopped before its piece was used up: it is finished or failed
+    } while (left > 0 && !item->Finished() && !item->IsRaised());
+    const bool finished = item->Finished();
+    if (vector && finished)
+        std::printf("bytes %s\n", Hex(*vector).c_str());
+    if (list) {
+        for (uint32_t i = 0; i < list->Count(); ++i) {
+            SSLDataItem* entry = list->Item(i);
+            if (!entry || !entry->Finished())
+                continue;
+            if (auto* bytes = dynamic_cast<SSLByteVector*>(entry)) {
+                std::printf("item %u %s\n", i, Hex(*bytes).c_str());
+            } else {
+                uint32_t size = 0;
+                std::unique_ptr<uint8_t[]> encoded(entry->EncodeToBuffer(size));
+                std::printf("item %u %s\n", i, Hex(encoded.get(), size).c_str());
+            }
+        }
+    }
+    std::printf("decoded finished=%d rest=%u\n", finished ? 1 : 0, left);
+    SSLAlertValue alert;
+    if (item->Valid(&alert))
+        std::printf("valid\n");
+    else
+        PrintAlert(alert);
+    return 0;
+}
+
+int Run(const std::vector<std::string>& words)
+{
+    if (words.empty())
+        Fail("no command");
+    const std::string& command = words[0];
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    if (command == "alert")
+        return Alert(args);
+    if (command == "decode")
+        return Decode(args);
+    if (!InitSSLGlobals())
+        Fail("the crypto library cannot be set up");
+    if (command == "digest")
+        return Digest(args);
+    if (command == "cipher")
+        return Cipher(args);
+    if (command == "rsa")
+        return Rsa(args);
+    if (command == "suites" && args.empty())
+        return Suites();
+    if (command == "keys")
+        return Keys(args);
+    if (command == "mac")
+        return Mac(args);
+    Fail("unknown command \"" + command + "\"");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    ToolPreferences preferences;
+    preferences.AddTo(parser);
+    parser.addPositionalArgument("command", "The command and its arguments.");
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "tirel-ssl: %s\n%s", parser.errorText().toLocal8Bit().constData(), kUsage);
+        return 2;
+    }
+    std::string error;
+    std::unique_ptr<Prefs> prefs = preferences.Read(parser, &error);
+    if (!prefs) {
+        std::fprintf(stderr, "tirel-ssl: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<std::string> words;
+    for (const QString& word : parser.positionalArguments())
+        words.push_back(word.toLocal8Bit().toStdString());
+    int status = 0;
+    try {
+        status = Run(words);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "tirel-ssl: %s\n%s", e.message.c_str(), kUsage);
+        status = 2;
+    }
+    std::fflush(stdout);
+    DestroySSLGlobals();
+    return status;
+}
