@@ -14,10 +14,7 @@
 #include "ssl/keys/TLS1KeyManager.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLGlobals.h"
-#include "ssl/vectors/SSLCertificateChain.h"
-#include "ssl/vectors/SSLCipherIdList.h"
-#include "ssl/vectors/SSLVectorList.h"
-#include "ssl/vectors/SSLv2CipherKindList.h"
+#include "ssl/vectors/DecoderDump.h"
 #include "tools/ToolPreferences.h"
 
 #include <openssl/err.h>
@@ -588,69 +585,13 @@ int Decode(const std::vector<std::string>& args)
 {
     if (args.size() != 2 && args.size() != 3)
         Fail("decode wants KIND HEX [PIECE]");
-    const std::string& kind = args[0];
+    if (!DecoderDump::IsKnown(args[0]))
+        Fail("unknown decoder \"" + args[0] + "\"");
     const Bytes input = ParseHex(args[1], "input");
     const uint32_t piece = args.size() == 3 ? static_cast<uint32_t>(ParseNumber(args[2], "piece", 0xFFFFFFFFu)) : 0;
     if (args.size() == 3 && piece == 0)
         Fail("piece must be at least 1");
-
-    std::unique_ptr<SSLDataItem> item;
-    SSLByteVector* vector = nullptr;
-    SSLItemList* list = nullptr;
-    if (kind == "vector8")
-        item.reset(vector = new SSLByteVector8());
-    else if (kind == "vector16")
-        item.reset(vector = new SSLByteVector16());
-    else if (kind == "vector24")
-        item.reset(vector = new SSLByteVector24());
-    else if (kind == "vector32")
-        item.reset(vector = new SSLByteVector());
-    else if (kind == "ids")
-        item.reset(list = new SSLCipherIdList());
-    else if (kind == "kinds")
-        item.reset(list = new SSLv2CipherKindList());
-    else if (kind == "chain")
-        item.reset(list = new SSLCertificateChain());
-    else if (kind == "vectors16")
-        item.reset(list = new SSLVectorList16());
-    else if (kind == "vectors24")
-        item.reset(list = new SSLVectorList24());
-    else
-        Fail("unknown decoder \"" + kind + "\"");
-
-    const uint8_t* position = input.data();
-    uint32_t left = static_cast<uint32_t>(input.size());
-    do {
-        uint32_t chunk = piece ? std::min(piece, left) : left;
-        const uint32_t given = chunk;
-        position = item->Decode(position, chunk);
-        left -= given - chunk;
-        if (chunk != 0)
-            break;  // the item stopped before its piece was used up: it is finished or failed
-    } while (left > 0 && !item->Finished() && !item->IsRaised());
-    const bool finished = item->Finished();
-    if (vector && finished)
-        std::printf("bytes %s\n", Hex(*vector).c_str());
-    if (list) {
-        for (uint32_t i = 0; i < list->Count(); ++i) {
-            SSLDataItem* entry = list->Item(i);
-            if (!entry || !entry->Finished())
-                continue;
-            if (auto* bytes = dynamic_cast<SSLByteVector*>(entry)) {
-                std::printf("item %u %s\n", i, Hex(*bytes).c_str());
-            } else {
-                uint32_t size = 0;
-                std::unique_ptr<uint8_t[]> encoded(entry->EncodeToBuffer(size));
-                std::printf("item %u %s\n", i, Hex(encoded.get(), size).c_str());
-            }
-        }
-    }
-    std::printf("decoded finished=%d rest=%u\n", finished ? 1 : 0, left);
-    SSLAlertValue alert;
-    if (item->Valid(&alert))
-        std::printf("valid\n");
-    else
-        PrintAlert(alert);
+    std::fputs(DecoderDump::Run(args[0], input.data(), static_cast<uint32_t>(input.size()), piece).c_str(), stdout);
     return 0;
 }
 
