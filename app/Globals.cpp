@@ -38,6 +38,8 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/tree/DefaultElements.h"
 #include "layout/images/Image.h"
+#include "ssl/seams/SslDigestServices.h"
+#include "ssl/suites/SSLGlobals.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlAnchor.h"
@@ -48,6 +50,9 @@
 #include <clocale>
 
 namespace {
+
+// Digest authentication's MD5 and client nonces, from the SSL globals (made on first use).
+SslDigestServices g_digestServices;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 void NamedStep(const char* name)
@@ -109,6 +114,7 @@ void CreateGlobals()
     // Content sniffing cuts HTML with the document tokenizer.
     g.tokenizerHooks = std::make_unique<DocumentTokenizerHooks>();
     HtmlTokenizerHooks::Install(g.tokenizerHooks.get());
+    DigestServices::Install(&g_digestServices);
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
     g.registry->ReadCacheIndex();
@@ -203,7 +209,9 @@ void DestroyGlobals()
     // The security store: the random pool's seed file, the security manager, the SSL tables.
     NamedStep("RandomPool");
     NamedStep("SecurityManager");
-    NamedStep("SSLGlobals");
+    DigestServices::Install(nullptr);
+    DestroySSLGlobals();
+    Trace::Destroy("SSLGlobals");
 
     NetworkHooks::Install(nullptr);
     MessageHandler::SetGlobal(nullptr);

@@ -16,6 +16,7 @@
 #include "doc/tree/FormObjectFactory.h"
 #include "layout/devices/DeviceViewFactory.h"
 #include "url/auth/AuthenticationPrompt.h"
+#include "url/auth/DigestServices.h"
 #include "url/loading/CharsetConverterFactory.h"
 #include "url/loading/HtmlTokenizerHooks.h"
 #include "url/pages/FontFamilySource.h"
@@ -88,4 +89,5 @@ void TraceSeams()
     Line("ImageCacheServices", ImageCacheServices::Installed());
     Line("DeviceViewFactory", DeviceViewFactory::Installed());
     Line("CertificateInstaller", CertificateInstaller::Installed());
+    Line("DigestServices", DigestServices::Installed());
 }

@@ -1,6 +1,7 @@
 // fuzz/fuzz_authchallenge.cpp
 // Parses any authentication challenge and Authentication-Info value, and answers a Digest challenge from it.
 #include "fuzz/FuzzInput.h"
+#include "ssl/seams/SslDigestServices.h"
 #include "url/auth/AuthChallenge.h"
 #include "url/auth/AuthDigest.h"
 #include "url/auth/AuthEntry.h"
@@ -17,7 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Parts: the challenge (WWW-Authenticate or Proxy-Authenticate value), a second
     // challenge of the same server, and an Authentication-Info value.
     const std::vector<std::string> parts = fuzz::SplitInput(data, size, 3);
-    static const bool crypto = InitCryptoLibrary();
+    // The SSL layer's MD5, as the program installs it.
+    static SslDigestServices services;
+    static const bool crypto = (DigestServices::Install(&services), InitCryptoLibrary());
     (void)crypto;
     AuthChallenge challenge;
     if (!challenge.Parse(parts[0]))

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev libgl-dev
-  libpsl-dev libssl-dev
+  libpsl-dev libssl-dev openssl
   apache2
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -44,7 +44,7 @@ bool DecryptFinalWithPadding(EVP_CIPHER_CTX* context, uint8_t* pending, int coun
     uint8_t plain[EVP_MAX_BLOCK_LENGTH];
     int written = 0;
     if (EVP_CipherUpdate(context, plain, &written, pending, block) != 1 || written != block) {
-        WipeBytes(plain, sizeof plain);
+        WipeSecret(plain, sizeof plain);
         return false;
     }
     int keep = block;
@@ -55,7 +55,7 @@ bool DecryptFinalWithPadding(EVP_CIPHER_CTX* context, uint8_t* pending, int coun
         for (int i = block - n; good && i < block; ++i)
             good = plain[i] == last;
         if (!good) {
-            WipeBytes(plain, sizeof plain);
+            WipeSecret(plain, sizeof plain);
             ERR_raise(ERR_LIB_EVP, EVP_R_BAD_DECRYPT);
             return false;
         }
@@ -64,6 +64,6 @@ bool DecryptFinalWithPadding(EVP_CIPHER_CTX* context, uint8_t* pending, int coun
     if (keep > 0)
         std::memcpy(output, plain, static_cast<size_t>(keep));
     length = keep;
-    WipeBytes(plain, sizeof plain);
+    WipeSecret(plain, sizeof plain);
     return true;
 }

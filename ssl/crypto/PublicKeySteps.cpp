@@ -85,7 +85,7 @@ int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output
         result = static_cast<int>(k);
     }
     EVP_PKEY_CTX_free(context);
-    WipeBytes(block.data(), block.size());
+    WipeSecret(block.data(), block.size());
     return result;
 }
 

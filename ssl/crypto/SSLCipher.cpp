@@ -24,7 +24,7 @@ SSLCipher::~SSLCipher()
 {
     // The library cleanses a context when it frees it.
     EVP_CIPHER_CTX_free(m_context);
-    WipeBytes(m_pending, sizeof m_pending);
+    WipeSecret(m_pending, sizeof m_pending);
     EVP_CIPHER_free(m_cipher);
 }
 
@@ -104,7 +104,7 @@ void SSLCipher::SetDirection(int encrypt)
                         EVP_CIPHER_CTX_get_updated_iv(m_context, iv, static_cast<size_t>(ivLength)) == 1;
     EVP_CipherInit_ex(m_context, nullptr, nullptr, nullptr, haveIv ? iv : nullptr, encrypt);
     EVP_CIPHER_CTX_set_padding(m_context, 0);
-    WipeBytes(iv, sizeof iv);
+    WipeSecret(iv, sizeof iv);
     CheckLibrary();
 }
 
@@ -200,7 +200,7 @@ uint8_t* SSLCipher::DecryptFinal(uint8_t* output, uint32_t& outputLength, int pa
     int written = 0;
     DecryptFinalWithPadding(m_context, m_pending, m_pendingCount, output, written, paddingMode);
     m_pendingCount = 0;
-    WipeBytes(m_pending, sizeof m_pending);
+    WipeSecret(m_pending, sizeof m_pending);
     CheckLibrary();
     outputLength = static_cast<uint32_t>(written);
     return output + written;
@@ -269,8 +269,8 @@ void SSLCipher::SetKeyFromPassword(int digestChoice, const SSLByteVector& passwo
         SetKey(key);
         SetIV(iv);
     }
-    WipeBytes(key, sizeof key);
-    WipeBytes(iv, sizeof iv);
+    WipeSecret(key, sizeof key);
+    WipeSecret(iv, sizeof iv);
     EVP_MD_free(digest);
     CheckLibrary();
 }

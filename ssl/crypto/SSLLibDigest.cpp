@@ -105,7 +105,7 @@ void SSLLibDigest::FinalDigestInfo(SSLByteVector& vector)
     if (EncodeDigestInfo(type, result, size, nullptr, &length) == 0) {
         CheckLibrary();
         vector.Resize(0);
-        WipeBytes(result, sizeof result);
+        WipeSecret(result, sizeof result);
         return;
     }
     vector.Resize(length);
@@ -113,7 +113,7 @@ void SSLLibDigest::FinalDigestInfo(SSLByteVector& vector)
         vector.Resize(0);
     else
         EncodeDigestInfo(type, result, size, vector.Bytes(), &length);
-    WipeBytes(result, sizeof result);
+    WipeSecret(result, sizeof result);
 }
 
 bool SSLLibDigest::Valid(SSLAlertValue* out) const

@@ -103,7 +103,7 @@ void WipeAndFree(uint8_t* buffer, size_t length)
     delete[] buffer;
 }
 
-void WipeBytes(void* buffer, size_t length)
+void WipeSecret(void* buffer, size_t length)
 {
     if (buffer && length)
         OPENSSL_cleanse(buffer, length);

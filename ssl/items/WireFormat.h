@@ -28,4 +28,4 @@ const uint8_t* CopyBounded(const uint8_t* source, uint32_t& remaining, uint8_t* 
 // Zeroes the bytes so the compiler cannot drop it, then frees the array (new[]).
 void WipeAndFree(uint8_t* buffer, size_t length);
 // Zeroes bytes in a way the compiler keeps.
-void WipeBytes(void* buffer, size_t length);
+void WipeSecret(void* buffer, size_t length);

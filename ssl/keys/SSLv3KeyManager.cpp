@@ -79,7 +79,7 @@ void SSLv3KeyManager::SSLv3Final(const SSLDigestHolder& running, const char* sen
     hash.UpdatePad(0x5c, pads);
     hash.Update(inner, hash.DigestSize());
     hash.Final(output);
-    WipeBytes(inner, sizeof inner);
+    WipeSecret(inner, sizeof inner);
     if (copy.Error())
         RaiseFrom(copy);
 }
@@ -153,7 +153,7 @@ void SSLv3KeyManager::ExpandKey(uint32_t length, const SSLByteVector& secret, co
         md5->Final(output.Bytes() + done);
         done += 16;
     }
-    WipeBytes(inner, sizeof inner);
+    WipeSecret(inner, sizeof inner);
     std::memset(output.Bytes() + length, 0, 16);
     if (sha.Error() || md5.Error() || md5->DigestSize() != 16) {
         output.Resize(0);
@@ -215,7 +215,7 @@ void SSLv3KeyManager::ExportKeys(const uint8_t* clientKeyBytes, const uint8_t* s
         derive(nullptr, 0, m_serverRandom, m_clientRandom);
         server->SetIV(result);
     }
-    WipeBytes(result, sizeof result);
+    WipeSecret(result, sizeof result);
 }
 
 void SSLv3KeyManager::ComputeKeys(const SSLByteVector& secret, SSLCipherSpec* clientWrite, SSLCipherSpec* serverWrite,

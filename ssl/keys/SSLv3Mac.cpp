@@ -38,7 +38,7 @@ void SSLv3Mac::ComputeMac(uint64_t sequence, const SSLProtocolVersion&, uint8_t 
     hash.UpdatePad(0x5c, pads);
     hash.Update(inner, hash.DigestSize());
     hash.FinalToVector(output);
-    WipeBytes(inner, sizeof inner);
+    WipeSecret(inner, sizeof inner);
 }
 
 SSLMac* SSLv3Mac::CreateMac() const

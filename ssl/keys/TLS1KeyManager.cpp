@@ -75,8 +75,8 @@ void TLS1KeyManager::PHash(const SSLDigest* method, const uint8_t* secret, uint3
         mac->FeedHmac(a, size);
         mac->EndHmac(a);
     }
-    WipeBytes(a, sizeof a);
-    WipeBytes(block, sizeof block);
+    WipeSecret(a, sizeof a);
+    WipeSecret(block, sizeof block);
     if (mac->Error())
         RaiseFrom(*mac);
 }

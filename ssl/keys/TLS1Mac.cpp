@@ -69,7 +69,7 @@ uint8_t* TLS1Mac::EndHmac(uint8_t* output)
     m_outer->Init();
     m_outer->UpdateVector(m_outerPad);
     m_outer->Update(inner, m_inner->DigestSize());
-    WipeBytes(inner, sizeof inner);
+    WipeSecret(inner, sizeof inner);
     return m_outer->Final(output);
 }
 

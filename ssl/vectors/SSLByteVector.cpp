@@ -68,7 +68,7 @@ void SSLByteVector::FreeStorage()
 {
     if (m_bytes && !m_external) {
         if (m_secret)
-            WipeBytes(m_bytes, m_capacity);
+            WipeSecret(m_bytes, m_capacity);
         delete[] m_bytes;
     }
     m_bytes = nullptr;
@@ -190,7 +190,7 @@ void SSLByteVector::Concatenate(const SSLByteVector& a, const SSLByteVector& b)
         }
     }
     if (a.m_secret || b.m_secret)
-        WipeBytes(first.data(), first.size()), WipeBytes(second.data(), second.size());
+        WipeSecret(first.data(), first.size()), WipeSecret(second.data(), second.size());
 }
 
 void SSLByteVector::Append(const SSLByteVector& other)
@@ -239,7 +239,7 @@ int SSLByteVector::AppendFormat(const char* format, ...)
         std::vsnprintf(text.data(), text.size(), format, again);
         AppendBytes(reinterpret_cast<const uint8_t*>(text.data()), static_cast<uint32_t>(count));
         if (m_secret)
-            WipeBytes(text.data(), text.size());
+            WipeSecret(text.data(), text.size());
     }
     va_end(again);
     return count;
@@ -250,7 +250,7 @@ void SSLByteVector::Wipe(uint8_t value)
     if (!m_bytes)
         return;
     if (value == 0)
-        WipeBytes(m_bytes, m_external ? m_length : m_capacity);
+        WipeSecret(m_bytes, m_external ? m_length : m_capacity);
     else
         std::memset(m_bytes, value, m_external ? m_length : m_capacity);
 }

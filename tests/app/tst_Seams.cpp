@@ -42,6 +42,7 @@ const SeamCase kSeams[] = {
     {"ImageCacheServices", "none"},
     {"DeviceViewFactory", "TirelViewFactory"},
     {"CertificateInstaller", "none"},
+    {"DigestServices", "SslDigestServices"},
 };
 
 class SeamsTest : public ProgramFixture {};

@@ -15,6 +15,8 @@
 #include "tools/ToolPreferences.h"
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/viewers/ViewerList.h"
+#include "ssl/seams/SslDigestServices.h"
+#include "ssl/suites/SSLGlobals.h"
 #include "url/auth/Authenticator.h"
 #include "url/cookies/CookieStore.h"
 #include "url/names/UrlScheme.h"
@@ -238,6 +240,9 @@ int main(int argc, char** argv)
         AuthenticationPrompt::Install(&prompt);
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);
+        // Digest authentication's MD5 and client nonces come from the SSL globals.
+        SslDigestServices digests;
+        DigestServices::Install(&digests);
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
         // As at start-up: the index first, then the visited links; both are written at exit.
         if (options.cache) {
@@ -323,6 +328,8 @@ int main(int argc, char** argv)
         NetworkHooks::Install(nullptr);
         MessageHandler::SetGlobal(nullptr);
         DialogDisplay::Install(nullptr);
+        DigestServices::Install(nullptr);
+        DestroySSLGlobals();
         AuthenticationPrompt::Install(nullptr);
         CoreSettings::Install(nullptr);
     }

@@ -1,45 +1,44 @@
 // url/auth/AuthDigest.cpp
-// The MD5 digest and the random bytes that Digest authentication needs, over libcrypto.
+// The MD5 digest and the random bytes that Digest authentication needs, through the DigestServices seam.
 #include "url/auth/AuthDigest.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include "url/auth/DigestServices.h"
 
-AuthDigest::AuthDigest() : m_context(EVP_MD_CTX_new())
+AuthDigest::AuthDigest()
 {
+    DigestServices* services = DigestServices::Installed();
+    if (services && services->Ready()) {
+        m_context = services->NewMd5();
+        if (m_context && m_context->Size() != kSize)
+            m_context.reset();
+    }
     Reset();
 }
 
-AuthDigest::~AuthDigest()
-{
-    EVP_MD_CTX_free(m_context);
-}
+AuthDigest::~AuthDigest() = default;
 
 void AuthDigest::Reset()
 {
-    if (m_context && EVP_DigestInit_ex(m_context, EVP_md5(), nullptr) != 1) {
-        EVP_MD_CTX_free(m_context);
-        m_context = nullptr;
-    }
+    if (m_context)
+        m_context->Reset();
 }
 
 void AuthDigest::UpdateString(std::string_view text)
 {
     if (m_context && !text.empty())
-        EVP_DigestUpdate(m_context, text.data(), text.size());
+        m_context->Update(text);
 }
 
 SecretText AuthDigest::HexDigest()
 {
     static const char kDigits[] = "0123456789abcdef";
-    unsigned char raw[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    if (!m_context || EVP_DigestFinal_ex(m_context, raw, &size) != 1 || size != kSize) {
+    uint8_t raw[kSize];
+    if (!m_context || !m_context->Final(raw)) {
         Reset();
         return SecretText();
     }
     char hex[2 * kSize + 1];
-    for (unsigned int i = 0; i < size; ++i) {
+    for (size_t i = 0; i < kSize; ++i) {
         hex[2 * i] = kDigits[raw[i] >> 4];
         hex[2 * i + 1] = kDigits[raw[i] & 0x0F];
     }
@@ -53,14 +52,15 @@ SecretText AuthDigest::HexDigest()
 
 bool InitCryptoLibrary()
 {
-    static const bool ready = [] {
-        AuthDigest probe;
-        return probe.IsReady();
-    }();
-    return ready;
+    DigestServices* services = DigestServices::Installed();
+    if (!services || !services->Ready())
+        return false;
+    AuthDigest probe;
+    return probe.IsReady();
 }
 
 bool GetRandomBytes(uint8_t* buffer, size_t count)
 {
-    return buffer && count <= 0x7FFFFFFF && RAND_bytes(buffer, static_cast<int>(count)) == 1;
+    DigestServices* services = DigestServices::Installed();
+    return buffer && services && services->RandomBytes(buffer, count);
 }

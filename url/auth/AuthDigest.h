@@ -1,14 +1,14 @@
 // url/auth/AuthDigest.h
-// The MD5 digest and the random bytes that Digest authentication needs, over libcrypto.
+// The MD5 digest and the random bytes that Digest authentication needs, through the DigestServices seam.
 #pragma once
 
+#include "url/auth/DigestContext.h"
 #include "url/auth/SecretText.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-
-struct evp_md_ctx_st;
 
 // A digest context that is reset, fed texts and finished. The raw value never leaves it:
 // HexDigest writes lower-case hexadecimal and zeroes the raw bytes.
@@ -21,7 +21,7 @@ public:
     AuthDigest(const AuthDigest&) = delete;
     AuthDigest& operator=(const AuthDigest&) = delete;
 
-    // Whether the cryptographic library gave a working MD5.
+    // Whether the SSL layer gave a working MD5.
     bool IsReady() const { return m_context != nullptr; }
     void Reset();
     void UpdateString(std::string_view text);
@@ -29,10 +29,10 @@ public:
     SecretText HexDigest();
 
 private:
-    evp_md_ctx_st* m_context = nullptr;
+    std::unique_ptr<DigestContext> m_context;
 };
 
-// Whether the cryptographic library is ready (Digest is offered only then).
+// Whether the SSL layer's MD5 is ready (Digest is offered only then).
 bool InitCryptoLibrary();
-// Fills the buffer from the library's random generator; false when it could not.
+// Fills the buffer from the SSL layer's random generator; false when it could not.
 bool GetRandomBytes(uint8_t* buffer, size_t count);
