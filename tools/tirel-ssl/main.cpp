@@ -637,7 +637,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
-    std::unique_ptr<Prefs> prefs = preferences.Read(parser, &error);
+    const ToolPreferences::Pointer prefs = preferences.Read(parser, &error);
     if (!prefs) {
         std::fprintf(stderr, "tirel-ssl: %s\n", error.c_str());
         return 2;
