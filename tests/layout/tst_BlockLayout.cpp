@@ -279,8 +279,9 @@ TEST(LayoutRun, ABlankParagraphWaitsUntilItIsCompleteAndThenMakesNothing)
         run.Feed(c.rest, false);
         EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE) << c.name;
         EXPECT_EQ(run.Dump().find("block P 8 18 768 ") != std::string::npos, c.box) << c.name << run.Dump();
-        if (!c.box)
+        if (!c.box) {
             EXPECT_NE(run.Dump().find("block DIV 8 8 768 3 "), std::string::npos) << c.name << run.Dump();
+        }
     }
 }
 
@@ -615,8 +616,9 @@ TEST_P(HostileText, LaysOutAndKeepsWidthsInRange)
     for (TreeNode* n = run.Info().rootBox; n; n = n->Next()) {
         const auto* box = static_cast<const LayoutBox*>(n);
         EXPECT_GE(box->GetWidth(), 0) << GetParam().name;
-        if (box->GetType() == LayoutBox::KindText)
+        if (box->GetType() == LayoutBox::KindText) {
             EXPECT_GE(box->GetTextLength(), 0);
+        }
     }
 }
 

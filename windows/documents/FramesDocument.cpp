@@ -44,9 +44,9 @@ const Prefs* CurrentPrefs()
 
 FramesDocument::FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId)
     : Document(manager, url, width, height, frameId),
+      m_positions(std::make_unique<DocumentPositions>(url.IsEmpty() ? nullptr : url.GetAnchorName())),
       m_writtenTree(true),
-      m_tree(true),
-      m_positions(std::make_unique<DocumentPositions>(url.IsEmpty() ? nullptr : url.GetAnchorName()))
+      m_tree(true)
 {
     CreateScriptEnvironment();
 }
