@@ -75,6 +75,21 @@ protected:
     Url url;
 };
 
+TEST_F(HttpFixture, ProxyWithAPortAbove65535FailsTheLoad)
+{
+    // Cut to 16 bits, 65616 would be port 80 of the proxy host; it is refused instead.
+    ASSERT_TRUE(prefs->SetProxyServer(Prefs::ProxyHttp, "127.0.0.1:65616"));
+    prefs->SetProxyUseFlags(1, 0, 0, 0, 0);
+    Url url = registry->GetUrl("http://origin.test/");
+    UrlRecord* record = url.GetRep();
+    Receiver r;
+    record->Load(&r.window.handler, Url(), false);
+    EXPECT_TRUE(RunEventLoopUntil([&] { return record->GetLoadStatus(false) != URL_LOADING; }, 5000));
+    tirel::test::RunEventLoopFor(50);
+    EXPECT_EQ(r.Lines(), std::vector<std::string>{"failed 32871"});
+    EXPECT_EQ(record->GetLoadStatus(false), URL_LOAD_FAILED);
+}
+
 TEST_P(HttpLoadTest, TheResponseDecidesTheEndOfTheLoad)
 {
     const LoadCase& c = GetParam();

@@ -1,5 +1,6 @@
 // tests/net/tst_ServerEntry.cpp
 // Server entries: one per host, host and port texts, cookie modes of parent domains, credentials.
+#include "tests/support/TestNames.h"
 #include "url/auth/AuthEntry.h"
 #include "url/registry/ServerEntry.h"
 #include "url/registry/ServerSecurity.h"
@@ -29,31 +30,65 @@ TEST_F(ServerEntryTest, OneEntryPerHost)
     EXPECT_EQ(a->GetCookieMode(false, false), kCookieModeInherit);
 }
 
-TEST_F(ServerEntryTest, HostAndPortTexts)
+// A host, colon and port text: the port is the decimal number after the colon (it stops
+// at the first non-digit, 0 without one); a number above 65535 refuses the whole text
+// (no entry, port 0) instead of wrapping round to some other port.
+struct HostPortCase {
+    const char* name;
+    const char* text;
+    const char* host;  // null: refused
+    int port;
+};
+
+constexpr HostPortCase kHostPortCases[] = {
+    {"port", "proxy.lan:3128", "proxy.lan", 3128},
+    {"no colon", "proxy.lan", "proxy.lan", 0},
+    {"upper case and trailing letters", "Proxy.LAN:80x", "proxy.lan", 80},
+    {"empty port", "proxy.lan:", "proxy.lan", 0},
+    {"port 0", "proxy.lan:0", "proxy.lan", 0},
+    {"port 1", "proxy.lan:1", "proxy.lan", 1},
+    {"port 65535", "proxy.lan:65535", "proxy.lan", 65535},
+    {"port 65536", "proxy.lan:65536", nullptr, 0},
+    {"port 65537", "proxy.lan:65537", nullptr, 0},
+    {"port 2 to the 32 plus 1", "proxy.lan:4294967297", nullptr, 0},
+    {"port of many digits", "proxy.lan:99999999999999999999999999", nullptr, 0},
+    {"leading zeros", "proxy.lan:0000080", "proxy.lan", 80},
+    {"non digits", "proxy.lan:http", "proxy.lan", 0},
+    {"empty host", ":8080", "", 8080},
+};
+
+class ServerHostPort : public testing::TestWithParam<HostPortCase> {
+protected:
+    UrlRegistry registry;
+};
+
+TEST_P(ServerHostPort, SplitsHostAndPort)
 {
-    struct Case {
-        const char* text;
-        const char* host;
-        int port;
-    };
-    constexpr Case cases[] = {
-        {"proxy.lan:3128", "proxy.lan", 3128},
-        {"proxy.lan", "proxy.lan", 0},
-        {"Proxy.LAN:80x", "proxy.lan", 80},
-        {"proxy.lan:", "proxy.lan", 0},
-        {"proxy.lan:65537", "proxy.lan", 1},  // 16 bits
-        {":8080", "", 8080},
-    };
-    for (const Case& c : cases) {
-        uint16_t port = 7;
-        ServerEntry* entry = registry.FindServerHostPort(c.text, &port, true);
-        ASSERT_NE(entry, nullptr) << c.text;
-        EXPECT_STREQ(entry->Name(), c.host) << c.text;
-        EXPECT_EQ(port, c.port) << c.text;
+    const HostPortCase& c = GetParam();
+    uint16_t port = 7;
+    ServerEntry* entry = registry.FindServerHostPort(c.text, &port, true);
+    EXPECT_EQ(port, c.port);
+    if (!c.host) {
+        EXPECT_EQ(entry, nullptr);
+        EXPECT_EQ(registry.FindServer("proxy.lan", false), nullptr) << "a refused text files no entry";
+        return;
     }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_STREQ(entry->Name(), c.host);
+    EXPECT_EQ(registry.FindServer(c.host, false), entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ServerHostPort, testing::ValuesIn(kHostPortCases), tirel::test::NameField());
+
+TEST_F(ServerEntryTest, HostAndPortTextsWithoutCreate)
+{
     uint16_t port = 7;
     EXPECT_EQ(registry.FindServerHostPort("absent.host:1", &port, false), nullptr);
     EXPECT_EQ(port, 1);
+    ServerEntry* none = registry.FindServerHostPort(nullptr, &port, true);
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none->Name(), "");
+    EXPECT_EQ(port, 0);
 }
 
 TEST_F(ServerEntryTest, LocalNamesFindTheirPlainEntry)

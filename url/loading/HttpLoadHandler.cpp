@@ -183,8 +183,13 @@ std::unique_ptr<HttpRequestTarget> HttpLoadHandler::SelectProxy()
     uint16_t proxyPort = 0;
     UrlRegistry* registry = UrlRegistry::Current();
     ServerEntry* proxyServer = registry ? registry->FindServerHostPort(proxy.c_str(), &proxyPort, true) : nullptr;
-    if (!proxyServer)
+    if (!proxyServer) {
+        // A proxy text with a port above 65535 names nothing a socket can reach: the load
+        // fails through its state now, told once, as an address with such a port does.
+        if (registry && state)
+            state->SetError(32871);
         return nullptr;
+    }
     target->connectServer = proxyServer;
     target->connectPort = proxyPort ? proxyPort : 80;
     target->viaProxy = true;

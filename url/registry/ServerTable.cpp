@@ -47,9 +47,14 @@ ServerEntry* ServerTable::FindOrAddHostPort(const char* text, uint16_t* port, bo
     const char* colon = std::strchr(text, ':');
     if (!colon)
         return FindOrAdd(text, create);
+    // The port stops at the first non-digit. A number above 65535 names no port a
+    // socket can reach: the text is refused rather than cut to some other port.
     uint32_t value = 0;
-    for (const char* p = colon + 1; *p >= '0' && *p <= '9'; ++p)
-        value = (value * 10 + static_cast<uint32_t>(*p - '0')) & 0xFFFF;
+    for (const char* p = colon + 1; *p >= '0' && *p <= '9'; ++p) {
+        value = value * 10 + static_cast<uint32_t>(*p - '0');
+        if (value > 0xFFFF)
+            return nullptr;
+    }
     if (port)
         *port = static_cast<uint16_t>(value);
     return FindOrAdd(std::string(text, colon).c_str(), create);

@@ -18,7 +18,8 @@ public:
     // Names are filed lower-cased, so every spelling of a host finds one entry.
     ServerEntry* FindOrAdd(const char* name, bool create);
     // As FindOrAdd for a text of host, colon and decimal port (the port is written to
-    // *port, 0 without a colon; it is truncated to 16 bits and stops at a non-digit).
+    // *port, 0 without a colon, and stops at a non-digit). A port above 65535 refuses the
+    // text: the answer is null and *port 0.
     ServerEntry* FindOrAddHostPort(const char* text, uint16_t* port, bool create);
     // As FindOrAdd, but a name ending in ".local" (other than "local" itself) is looked up
     // without that ending.
