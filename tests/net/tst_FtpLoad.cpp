@@ -5,6 +5,7 @@
 #include "comm/ftp/FtpConnection.h"
 #include "comm/ftp/FtpRequest.h"
 #include "comm/ftp/FtpServerQueue.h"
+#include "comm/sockets/SocketComm.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,39 @@ TEST_F(FtpLoadTest, IdleConnectionServesTheNextRequestBelowItsDirectory)
     EXPECT_EQ(Commands(peer), expected);
     EXPECT_EQ(peer.CountLines("ACCEPT "), 1);
     EXPECT_EQ(Stored(file), "hello");
+}
+
+TEST_F(FtpLoadTest, IdleFtpConnectionUsedLongerAgoThanAnIdleHttpOneIsClosedForRoom)
+{
+    // Two slots in all: an idle FTP control connection, then an idle HTTP one, fill them.
+    // A third server needs a slot: the FTP connection, used longer ago, is the one closed.
+    prefs->SetMaxConnectionsTotal(2);
+    PeerProcess ftp;
+    std::vector<std::string> script = kLogin;
+    script.insert(script.end(), {"say 213 5\\r\\n", "say 200 ok\\r\\n", "say 504 no\\r\\n", "say 213 5\\r\\n", "pasv",
+                                 "say 150 go\\r\\n | accept | data hello | dataclose | wait 100 | say 226 done\\r\\n"});
+    ASSERT_TRUE(StartPeer(ftp, script));
+    const std::string ok = "HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\n\\r\\nok";
+    PeerProcess first;
+    ASSERT_TRUE(StartScriptedPeer(first, "http_peer.py", {ok}));
+    PeerProcess second;
+    ASSERT_TRUE(StartScriptedPeer(second, "http_peer.py", {ok}));
+
+    FtpReceiver file;
+    EXPECT_EQ(Stored(Load(Address(ftp, "f.bin"), file)), "hello");
+    FtpReceiver page;
+    Load("http://127.0.0.1:" + std::to_string(first.Port()) + "/", page);
+    EXPECT_EQ(SocketComm::OpenCount(), 2);  // both kept open, idle
+
+    FtpReceiver other;
+    Load("http://127.0.0.1:" + std::to_string(second.Port()) + "/", other);
+    EXPECT_EQ(other.FailedId(), 0);
+    // The FTP peer sees its control connection end (QUIT or a plain close); the HTTP
+    // connection stays.
+    EXPECT_TRUE(RunEventLoopUntil(
+        [&] { return ftp.CountLines("CMD 1 QUIT") + ftp.CountLines("EOF 1") > 0; }, 5000));
+    EXPECT_EQ(first.CountLines("END"), 0);
+    EXPECT_EQ(SocketComm::OpenCount(), 2);
 }
 
 TEST_F(FtpLoadTest, NamedUserWithoutPasswordIsAskedAndTheRequestSentAgain)
