@@ -63,14 +63,18 @@ public:
 
     // Reads of at most readSize bytes, readsPerReport of them per report of data ready
     // (0: until a read gives nothing), as the layers above read with their buffer sizes.
+    // While paused, nothing is read and the bytes wait in the kernel.
     int ProcessReceivedData() override
     {
+        if (paused)
+            return 0;
         std::vector<char> buffer(readSize);
         for (int n = 0; readsPerReport == 0 || n < readsPerReport; ++n) {
             const size_t got = ReadData(buffer.data(), buffer.size());
             if (!got)
                 break;
             largestRead = std::max(largestRead, got);
+            largestHeld = std::max(largestHeld, Socket()->GetBufferedSize());
             m_received.append(buffer.data(), got);
         }
         return 0;
@@ -92,6 +96,9 @@ public:
     size_t readSize = 16384;
     int readsPerReport = 0;
     size_t largestRead = 0;
+    // The most bytes the socket layer held in its read-ahead buffer after a read.
+    size_t largestHeld = 0;
+    bool paused = false;
 
 private:
     std::string m_payload;

@@ -5,12 +5,14 @@
 #include "core/prefs/Prefs.h"
 #include "tests/net/SocketFixture.h"
 #include "tests/net/SocketTestLayer.h"
+#include "tests/support/TestNames.h"
 #include "url/registry/ServerEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -257,6 +259,76 @@ TEST_P(SizedReadTest, EveryByteArrivesOnceInOrderWithinTheAskedSize)
 
 INSTANTIATE_TEST_SUITE_P(Reads, SizedReadTest, ::testing::ValuesIn(kSizedReadCases),
                          [](const ::testing::TestParamInfo<SizedReadCase>& info) { return info.param.name; });
+
+// The client descriptor connected to the peer's port on 127.0.0.1, or -1.
+int DescriptorConnectedTo(uint16_t port)
+{
+    for (int fd = 3; fd < 4096; ++fd) {
+        sockaddr_in peer {};
+        socklen_t length = sizeof peer;
+        if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 && peer.sin_family == AF_INET &&
+            ntohs(peer.sin_port) == port && peer.sin_addr.s_addr == htonl(INADDR_LOOPBACK))
+            return fd;
+    }
+    return -1;
+}
+
+// Megabytes already waiting in the kernel when the reads start: however much the socket
+// layer takes from the kernel at a time, every read hands at most the caller's size, which
+// for the HTTP connections is "Network Buffer Size", and the layer holds less than 256 KB.
+struct KernelBacklogCase {
+    const char* name;
+    size_t readSize;     // 0: "Network Buffer Size"
+    int readsPerReport;  // 0: until a read gives nothing
+};
+
+const KernelBacklogCase kKernelBacklogCases[] = {
+    {"network buffer size", 0, 1},
+    {"seven bytes until empty", 7, 0},
+    {"100000 bytes", 100000, 1},
+    {"one megabyte", 1 << 20, 1},
+};
+
+class KernelBacklogReadTest : public SocketCommTest, public ::testing::WithParamInterface<KernelBacklogCase> {};
+
+TEST_P(KernelBacklogReadTest, ReadsHandAtMostTheAskedSize)
+{
+    constexpr size_t kSize = 4u << 20;
+    constexpr size_t kReadAhead = 256 * 1024;
+    const KernelBacklogCase& c = GetParam();
+    const size_t readSize = c.readSize ? c.readSize : static_cast<size_t>(prefs->GetNetworkBufferSize()) * 1024;
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture("tcp_peer.py", {"pattern", QString::number(kSize), "hold"}));
+    SocketTestLayer* layer = Open("127.0.0.1", peer.Port());
+    layer->paused = true;
+    layer->readSize = readSize;
+    layer->readsPerReport = c.readsPerReport;
+    layer->Load();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return layer->SawProgress("connected"); }, 10000));
+    const int fd = DescriptorConnectedTo(peer.Port());
+    ASSERT_GE(fd, 0);
+    const int wanted = 4 << 20;
+    ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted), 0);
+    int queued = 0;
+    RunEventLoopUntil([&] { return ::ioctl(fd, FIONREAD, &queued) == 0 && queued >= (2 << 20); }, 10000);
+    if (queued < static_cast<int>(2 * kReadAhead))
+        GTEST_SKIP() << "the kernel holds only " << queued << " bytes (net.core.rmem_max too small)";
+
+    layer->paused = false;
+    EXPECT_TRUE(RunEventLoopUntil([&] { return layer->Received().size() >= kSize; }, 30000));
+    EXPECT_LE(layer->largestRead, readSize);
+    EXPECT_LT(layer->largestHeld, kReadAhead);
+    const std::string& received = layer->Received();
+    ASSERT_EQ(received.size(), kSize);
+    size_t wrong = kSize;
+    for (size_t i = 0; i < received.size() && wrong == kSize; ++i)
+        if (static_cast<unsigned char>(received[i]) != i % 251)
+            wrong = i;
+    EXPECT_EQ(wrong, kSize) << "first wrong byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, KernelBacklogReadTest, ::testing::ValuesIn(kKernelBacklogCases),
+                         tirel::test::NameField());
 
 TEST_F(SocketCommTest, SendLargerThanTheSocketTakesFinishesWhenWritable)
 {
