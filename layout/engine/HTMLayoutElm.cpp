@@ -9,6 +9,7 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/engine/CounterList.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/tables/TableRecord.h"
 
 #include <QFont>
 
@@ -24,6 +25,8 @@ HTMLayoutElm::~HTMLayoutElm()
     ClearFloatList(false);
     ClearPageList();
     delete static_cast<CounterList*>(counters);
+    if (ownsTableState)
+        delete Table();
 }
 
 HTMLayoutElm* HTMLayoutElm::New()
@@ -85,8 +88,11 @@ void HTMLayoutElm::Reset()
     widestLine = 0;
     currentWidth = 0;
     total = 0;
-    // The table code owns its state and clears this pointer before the record goes.
+    // A table level's own record goes with it; the other levels only share theirs.
+    if (ownsTableState)
+        delete Table();
     tableState = nullptr;
+    ownsTableState = 0;
     textSourceBox = nullptr;
     atLineStart = 1;
     displayOverride = 0;

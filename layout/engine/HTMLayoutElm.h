@@ -205,6 +205,37 @@ public:
     int CheckTableStructure(HTMLayoutInfo& info, const HtmlElement* openElement);
     // The complete flag: the parser has left the element (no open element, or one outside it).
     bool IsComplete(const HtmlElement* openElement);
+
+    // Tables (layout/engine/tables). The table rules of the check: table parts enter the
+    // record, missing parts get anonymous levels, stray parts end anonymous ones; 1 when the
+    // walk must wait for the parser. `*ended` tells the check it is done with the level.
+    int CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openElement, bool* ended);
+    // True when the level stands in a table or row group, else an anonymous TABLE is put above
+    // it (a shared TR level stays and goes into it).
+    bool EnsureTableParent(HTMLayoutInfo& info);
+    // True when the level stands in a row, else an anonymous TR is put above it.
+    bool EnsureRowParent(HTMLayoutInfo& info);
+    // The table record the level shares, null outside tables.
+    class TableRecord* Table() const { return static_cast<class TableRecord*>(tableState); }
+    // End steps: a cell is measured or closed, a row merges its cells into the columns or gets
+    // its height, a table combines its column widths or fits its rows.
+    void MeasureCell();
+    void CellEnd(HTMLayoutInfo& info);
+    void RowEnd(HTMLayoutInfo& info);
+    void MeasureRowEnd();
+    void TableEnd(HTMLayoutInfo& info);
+    void TableWidths();
+    // The measuring pass: what an element adds to its parent's widths on entry and at its end.
+    void MeasureElementStart(HTMLayoutInfo& info);
+    void MeasureElementEnd();
+    // The table box's content width from its record (ComputeWidth for tables): the maximum
+    // when it fits, else the room, never below the minimum; a given width not below the minimum.
+    int TableContentWidth(int room, int given) const;
+    // The layout pass of a table part: a row's spacing margins, a cell's place over its
+    // columns; false when the level is no table part.
+    bool TablePartGeometry(int* outer, int* left, int* right, int* top);
+    // After a cell's box is made: the cell record takes the box, its height and flags.
+    void RecordCellBox();
     // Generated content: the counters of the element's counter-reset and counter-increment,
     // and on a :before or :after level its content value as the run's generated text (its
     // child is then the generated-text element); a level with :before rules goes into the
@@ -337,6 +368,8 @@ public:
     int16_t currentWidth = 0;
     int32_t total = 0;
     void* tableState = nullptr;
+    // The table level made its record: it is deleted with the level (or when it is reset).
+    int32_t ownsTableState = 0;
     LayoutBox* textSourceBox = nullptr;
     int32_t atLineStart = 1;
     uint16_t displayOverride = 0;

@@ -88,13 +88,21 @@ int HTMLayoutElm::CheckTableStructure(HTMLayoutInfo& info, const HtmlElement* op
     default:
         break;
     }
-    // Display rules (the table displays come with tables).
+    // Display rules.
     if (style.display == kDisplayNone) {
         if (!IsComplete(openElement))
             return 1;
         contentDone = 1;
         stopped = 1;
+        tablePass = 1;
+        return 0;
     }
+    bool ended = false;
+    if (CheckTableParts(info, openElement, &ended))
+        return 1;
+    // An anonymous parent put in takes the check over: this level goes, or is checked again.
+    if (ended && !tablePass && (contentDone || (Parent() && !Parent()->styleComputed)))
+        return 0;
     tablePass = 1;
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "layout/engine/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/PageListEntry.h"
+#include "layout/engine/tables/TableRecord.h"
 #include "doc/css/CssDecl.h"
 #include "url/registry/UrlRegistry.h"
 #include "url/registry/Url.h"
@@ -279,8 +280,15 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         }
     }
     // A float without a width takes half the room it has (it is not shrunk to its content).
-    if (floats && !absolute && specified == INT_MIN)
+    if (floats && !absolute && specified == INT_MIN && !(ownsTableState && !measuring))
         specified = cw / 2;
+    // A table's width comes from its columns: an auto table is as wide as its widest content
+    // when that fits, else the room; never below its narrowest.
+    const bool tableWidths = ownsTableState && !measuring && (s.display == kDisplayTable || s.display == kDisplayInlineTable);
+    if (tableWidths) {
+        const int room = cw - insets - (leftAuto ? 0 : MarginValue(s.marginLeft)) - (rightAuto ? 0 : MarginValue(s.marginRight));
+        specified = TableContentWidth(room, specified == INT_MIN ? -1 : std::max(specified, 0));
+    }
     int left = 0, right = 0, width = 0, offset = 0;
     for (int round = 0; round < 3; ++round) {
         left = MarginValue(s.marginLeft);
@@ -343,9 +351,11 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         }
         break;
     }
+    if (tableWidths)
+        Table()->DistributeWidth(width);
     *usedLeft = left;
     *usedRight = right;
-    *widthGiven = !IsAutoWidth(s.width);
+    *widthGiven = !IsAutoWidth(s.width) || tableWidths;
     if (absoluteLeft)
         *absoluteLeft = offset;
     return static_cast<int>(std::clamp<int64_t>(int64_t(left) + width + right + insets, INT_MIN, INT_MAX));
@@ -387,10 +397,15 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     FitInto16Bits(s, &outer, &left, &right);
     int top = MarginValue(s.marginTop);
     const int bottom = MarginValue(s.marginBottom);
+    // Rows stand at the table's spacing, cells over their columns.
+    const bool row = style.display == kDisplayTableRow && Table() && !measuring;
+    const bool cell = style.display == 60 && Table() && !measuring;
+    if (TablePartGeometry(&outer, &left, &right, &top) && row)
+        outer = container ? container->GetFreeWidth() : outer;
     BoxGeometry geometry;
     geometry.width = Clamp16(outer);
     geometry.fixedWidth = compact ? 0 : 1;
-    if (s.height != HTMLayoutProps::kUnsetHeight && s.height >= 0) {
+    if (s.height != HTMLayoutProps::kUnsetHeight && s.height >= 0 && !row && !cell) {
         // The computed height already holds the vertical margins, paddings and borders.
         geometry.height = s.height;
         geometry.fixedHeight = 1;
@@ -433,6 +448,9 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     p->halfLeading = Clamp16(halfLeading);
     if (s.overflow == 148)
         p->flags |= LayoutProperties::kOverflowHidden;
+    // The spacing above a row stays inside its table: its margins never collapse.
+    if (row)
+        p->flags |= LayoutProperties::kTopMarginCollapsed | LayoutProperties::kBottomMarginCollapsed;
     // A z-index orders only positioned boxes.
     if (s.position == kPositionStatic)
         p->zIndex = HTMLayoutProps::kUnsetLength;
@@ -457,7 +475,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     geometry.ascent = ascent;
     geometry.descent = descentPlusOne - 1;
     // Floats and absolutely positioned boxes stand out of the flow.
-    auto* made = new BlockBox(const_cast<HtmlElement*>(element), container, true, &geometry, p,
+    auto* made = new BlockBox(const_cast<HtmlElement*>(element), container, !row, &geometry, p,
                               floats || absolute || compact, true);
     LayoutProperties::Release(p);
     // A box that avoids floats does not start above the clearance it was given (below the
@@ -489,6 +507,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         }
     }
     box = made;
+    RecordCellBox();
     LoadBoxBackground(info, pageBackground ? pageBackground : made);
     // A table or atomic block of auto width stands clear of the floats already: its content
     // needs no float list. A box with a background over pending floats is marked.
@@ -543,10 +562,22 @@ void HTMLayoutElm::LayOutElement(HTMLayoutInfo& info)
         return;
     LayOutGeneratedContent(info);
     atomic = IsAtomic(info) ? 1 : 0;
+    // The measuring pass skips positioned elements.
+    if (measuring && IsAbsolutelyPositioned()) {
+        contentDone = 1;
+        laidOut = 1;
+        return;
+    }
     if (atomic) {
         LayOutContent(info);
         if (waiting)
             return;
+    } else if (measuring) {
+        MeasureElementStart(info);
+    } else if (style.display == 55 || style.display == 57 || style.display == 58) {
+        // Row groups make no box: their rows go into the table's.
+        if (Parent())
+            box = Parent()->box;
     } else if (!measuring) {
         const bool floats = style.floatValue == kFloatLeft || style.floatValue == kFloatRight;
         if (!IsBlockLevel() && !floats && style.display != kDisplayInlineTable) {
@@ -591,14 +622,21 @@ bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
         return true;
     }
     // An anonymous level walks its parent's children from the element it was put over.
-    const HtmlElement* next = childCursor ? childCursor->NextSiblingElement()
-        : savedCursor && !measuring       ? savedCursor
-                                          : element->FirstChildElement();
+    TableRecord* table = ownsTableState ? Table() : nullptr;
+    const HtmlElement* next = table && table->footerTaken && childCursor == table->deferredFooter ? nullptr
+        : childCursor                                                                             ? childCursor->NextSiblingElement()
+        : savedCursor && !measuring                                                               ? savedCursor
+                                                                                                  : element->FirstChildElement();
     // The parser may still add children while it fills this element or one inside it (a
     // STYLE that makes no level of its own, say): the level must not finish before them.
     const HtmlElement* real = GetRealElement();
     if (!next && openElement && real && (real == openElement || real->IsAncestorOf(openElement)))
         return false;
+    // A table's first footer group comes after all its other rows.
+    if (!next && table && table->deferredFooter && !table->footerTaken) {
+        next = table->deferredFooter;
+        table->footerTaken = true;
+    }
     childCursor = next;
     // The parent goes on after the elements the anonymous level took (its shared element has
     // no siblings: after it nothing is left).
@@ -611,8 +649,81 @@ void HTMLayoutElm::EndElement(HTMLayoutInfo& info)
 {
     if (element == info.pseudo.firstLine && savedCursor)
         EndFirstLineElement(info);
-    if (!measuring)
+    if (measuring)
+        MeasureElementEnd();
+    const int display = style.display;
+    switch (display) {
+    case 55:
+    case 56:
+    case 57:
+    case 58:
+        stopped = 1;
+        return;
+    case kDisplayTableRow:
+        RowEnd(info);
+        stopped = 1;
+        return;
+    case 60:
+        CellEnd(info);
+        stopped = 1;
+        return;
+    default:
+        break;
+    }
+    const bool table = (display == kDisplayTable || display == kDisplayInlineTable) && ownsTableState;
+    if (table)
+        TableEnd(info);
+    TableRecord* record = Table();
+    if (!measuring) {
         CloseBox(info);
+        if (table && record && record->captionSide == 69 && record->deferredCaption && !record->captionTaken) {
+            // The bottom caption is laid out now, below the table; the end comes again after it.
+            childCursor = record->deferredCaption;
+            record->captionTaken = true;
+            contentDone = 0;
+            keepCursor = 1;
+            return;
+        }
+        if (display == 61 && record) {
+            HTMLayoutElm* owner = Parent();
+            if (owner && owner->ownsTableState && owner->box && box) {
+                if (record->captionSide == 69 && record->deferredCaption == element) {
+                    record->deferredCaption = nullptr;
+                    owner->childCursor = nullptr;
+                    owner->keepCursor = 1;
+                    owner->stopped = 1;
+                } else if (style.captionSide != 69 && box->GetY() <= owner->box->GetY()) {
+                    // A caption above its table: the table stands below it.
+                    owner->box->SetY(box->GetY() + box->GetHeight());
+                }
+            }
+        }
+        stopped = 1;
+        return;
+    }
+    HTMLayoutElm* parent = Parent();
+    if (parent && parent->measuring) {
+        parent->widestItem = std::max(parent->widestItem, widestItem);
+        parent->widestLine = std::max(parent->widestLine, widestLine);
+        if (!IsBlockLevel() && display != kDisplayTable) {
+            parent->currentWidth = currentWidth;
+            parent->total = total;
+            parent->widestItem = std::max(parent->widestItem, currentWidth);
+            parent->widestLine = std::max(parent->widestLine, total);
+        } else {
+            parent->currentWidth = 0;
+            parent->total = 0;
+        }
+    } else if (table) {
+        // The measuring pass is over: the table's children are walked again, laid out.
+        measuring = 0;
+        contentDone = 0;
+        stopped = 0;
+        childCursor = nullptr;
+        if (!box)
+            laidOut = 0;
+        return;
+    }
     stopped = 1;
 }
 

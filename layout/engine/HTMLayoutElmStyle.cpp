@@ -543,8 +543,6 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
     }
 
     // 15. Margins from the layout words.
-    const bool leftWasUnset = s.marginLeft == HTMLayoutProps::kUnsetLength;
-    const bool rightWasUnset = s.marginRight == HTMLayoutProps::kUnsetLength;
     if (s.marginTop == HTMLayoutProps::kUnsetLength)
         s.marginTop = static_cast<int16_t>(suppressTop ? 0 : ClampLength(lay[5], -32767, 32767));
     if (s.marginLeft == HTMLayoutProps::kUnsetLength)
@@ -817,12 +815,10 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
 
     // 30. text-align.
     if (s.textAlign == 0) {
+        // A table stands at its container's left edge unless ALIGN=center, a centring
+        // parent or CSS auto margins centre it (the alignment step above).
         if (type == HE_TABLE) {
             s.textAlign = 65;
-            if (leftWasUnset)
-                s.styleFlags[0] |= HTMLayoutProps::kMarginLeftAuto;
-            if (rightWasUnset)
-                s.styleFlags[0] |= HTMLayoutProps::kMarginRightAuto;
         } else if (type == HE_CAPTION) {
             s.textAlign = element->HasFlag(HtmlElement::kImplied) ? 65 : 67;
             s.align = s.textAlign;

@@ -22,6 +22,10 @@ struct PseudoElements {
     const HtmlElement* before = nullptr;
     const HtmlElement* after = nullptr;
     const HtmlElement* generatedText = nullptr;
+    // The missing parts of tables: a TABLE, a TR and a TD.
+    const HtmlElement* table = nullptr;
+    const HtmlElement* row = nullptr;
+    const HtmlElement* cell = nullptr;
 };
 
 // Built on the stack by the document for each run and passed to every layout operation.

@@ -282,6 +282,13 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             status = LAYOUT_WAIT_FOR_PARSER;
             break;
         }
+        // A level that stays below an anonymous parent just put above it (a shared TR under
+        // its anonymous TABLE) waits for that parent: the walk goes on with the outermost one.
+        if (!level->contentDone && level->Parent() && !level->Parent()->styleComputed) {
+            while (level->Parent() && !level->Parent()->styleComputed)
+                level = level->Parent();
+            continue;
+        }
         if (!level->contentDone) {
             level->ApplyFont(info);
             ClearBeforeLayingOut(*level, info);

@@ -13,5 +13,8 @@ PseudoElements SharedPseudoElements()
     shared.before = DefaultElements::Span(1);
     shared.after = DefaultElements::Span(2);
     shared.generatedText = DefaultElements::Span(3);
+    shared.table = DefaultElements::Get(DefaultElements::Table);
+    shared.row = DefaultElements::Get(DefaultElements::TableRow);
+    shared.cell = DefaultElements::Get(DefaultElements::TableCell);
     return shared;
 }

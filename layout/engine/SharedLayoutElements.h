@@ -6,6 +6,7 @@ struct PseudoElements;
 
 // The program's default elements (doc/tree's DefaultElements, made on first use outside the
 // program): the P for :first-line (always laid out inline), and the four SPANs for
-// :first-letter, :before, :after and generated text. Read at the start of every run, since
+// :first-letter, :before, :after and generated text, and the TABLE, TR and TD of missing table
+// parts. Read at the start of every run, since
 // the program deletes and tests may remake them.
 PseudoElements SharedPseudoElements();

@@ -59,6 +59,12 @@ std::string Label(const HtmlElement* e, const PseudoElements& pseudo)
         return "::after";
     if (e == pseudo.generatedText)
         return "::text";
+    if (e == pseudo.table)
+        return "(TABLE)";
+    if (e == pseudo.row)
+        return "(TR)";
+    if (e == pseudo.cell)
+        return "(TD)";
     if (e->IsText())
         return "#text";
     return ElementLabel(e);

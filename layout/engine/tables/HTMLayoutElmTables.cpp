@@ -1,0 +1,533 @@
+// layout/engine/tables/HTMLayoutElmTables.cpp
+// The table walk of the layout levels: the structure check's table rules, anonymous table parts, measuring, and the end steps of cells, rows and tables.
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/properties/LayoutProperties.h"
+#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/tables/TableRecord.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr uint16_t kDisplayInline = 48;
+constexpr uint16_t kDisplayBlock = 49;
+constexpr uint16_t kDisplayTable = 53;
+constexpr uint16_t kDisplayInlineTable = 54;
+constexpr uint16_t kDisplayRowGroup = 55;
+constexpr uint16_t kDisplayColumnGroup = 56;
+constexpr uint16_t kDisplayHeaderGroup = 57;
+constexpr uint16_t kDisplayFooterGroup = 58;
+constexpr uint16_t kDisplayRow = 59;
+constexpr uint16_t kDisplayCell = 60;
+constexpr uint16_t kDisplayCaption = 61;
+constexpr uint16_t kDisplayColumn = 62;
+constexpr int kCaptionTop = 68;
+constexpr int kCaptionBottom = 69;
+constexpr int kAlignBaseline = 80;
+constexpr int kEmptyCellsShow = 8;
+constexpr int kBorderCollapse = 5;
+
+bool IsTableDisplay(int d)
+{
+    return d == kDisplayTable || d == kDisplayInlineTable;
+}
+
+bool IsRowGroupDisplay(int d)
+{
+    return d == kDisplayRowGroup || d == kDisplayHeaderGroup || d == kDisplayFooterGroup;
+}
+
+bool IsTablePartDisplay(int d)
+{
+    return IsRowGroupDisplay(d) || d == kDisplayColumnGroup || d == kDisplayColumn || d == kDisplayRow ||
+        d == kDisplayCaption;
+}
+
+int16_t Clamp16(int64_t v)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+int NonNegative(int v)
+{
+    return v < 0 ? 0 : v;
+}
+
+int MarginValue(int16_t v)
+{
+    return v == HTMLayoutProps::kUnsetLength || v == HTMLayoutProps::kAuto ? 0 : v;
+}
+
+TableBorderSet BordersOf(const HTMLayoutProps& s)
+{
+    TableBorderSet set;
+    for (int i = 0; i < 4; ++i) {
+        set.side[i].width = s.border[i].width;
+        set.side[i].style = s.border[i].style;
+        set.side[i].colour = s.border[i].colour;
+    }
+    return set;
+}
+
+// The baseline of the first line in the box, from the box's top; -1 without a line.
+int FirstBaseline(LayoutBox* cell)
+{
+    const int32_t top = cell->GetAbsY();
+    for (LayoutBox* b = cell->GetFirstChildBox(); b;) {
+        if (b->IsOutOfFlow()) {
+            b = b->GetNextBox();
+            continue;
+        }
+        if (b->GetType() == LayoutBox::KindLine) {
+            const int64_t y = int64_t(b->GetAbsY()) + static_cast<LineBox*>(b)->GetBaseline() - top;
+            return static_cast<int>(std::clamp<int64_t>(y, 0, INT16_MAX));
+        }
+        if (b->GetType() != LayoutBox::KindBlock || !b->GetFirstChildBox())
+            return -1;
+        b = b->GetFirstChildBox();
+    }
+    return -1;
+}
+
+void MoveChildren(LayoutBox* box, int dy)
+{
+    for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
+        c->SetY(c->GetY() + dy);
+}
+
+}  // namespace
+
+bool HTMLayoutElm::EnsureTableParent(HTMLayoutInfo& info)
+{
+    const HTMLayoutElm* parent = Parent();
+    const int pd = parent ? parent->style.display : 0;
+    if (IsTableDisplay(pd) || (!IsRowGroupDisplay(style.display) && IsRowGroupDisplay(pd)))
+        return true;
+    InsertAnonymousParent(info, info.pseudo.table, kDisplayTable);
+    // A shared TR stays: the anonymous table goes on with it, and it with its saved cursor.
+    if (element == info.pseudo.row) {
+        contentDone = 0;
+        stopped = 0;
+    }
+    return false;
+}
+
+bool HTMLayoutElm::EnsureRowParent(HTMLayoutInfo& info)
+{
+    const HTMLayoutElm* parent = Parent();
+    if (!parent || parent->style.display == kDisplayRow)
+        return true;
+    InsertAnonymousParent(info, info.pseudo.row, kDisplayRow);
+    return false;
+}
+
+int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openElement, bool* ended)
+{
+    *ended = false;
+    const int d = style.display;
+    HTMLayoutElm* parent = Parent();
+    TableRecord* t = Table();
+    auto end = [&] {
+        contentDone = 1;
+        stopped = 1;
+        *ended = true;
+    };
+    // A level that cannot stand in the anonymous part above it ends that part; the part's
+    // parent takes the level's element again.
+    if (parent && parent->savedCursor && t) {
+        const HtmlElement* pe = parent->element;
+        bool endsParent = false;
+        if (pe == info.pseudo.table)
+            endsParent = element != parent->savedCursor && !IsTablePartDisplay(d) && d != kDisplayCell;
+        else if (pe == info.pseudo.row)
+            endsParent = d != kDisplayCell;
+        else if (pe == info.pseudo.cell)
+            endsParent = IsRowGroupDisplay(d) || d == kDisplayRow || d == kDisplayCell;
+        if (endsParent && element != parent->savedCursor) {
+            end();
+            parent->childCursor = nullptr;
+            parent->contentDone = 1;
+            if (HTMLayoutElm* holder = parent->Parent()) {
+                holder->childCursor = element;
+                holder->keepCursor = 1;
+            }
+            return 0;
+        }
+    }
+    const int pd = parent ? parent->style.display : 0;
+    const bool inTable = IsTableDisplay(pd) || IsRowGroupDisplay(pd);
+    // Content directly in a table or row group gets an anonymous row, in a row an anonymous cell.
+    if (t && !IsTablePartDisplay(d) && d != kDisplayCell && !savedCursor && parent && (inTable || pd == kDisplayRow)) {
+        InsertAnonymousParent(info, pd == kDisplayRow ? info.pseudo.cell : info.pseudo.row,
+                              pd == kDisplayRow ? kDisplayCell : kDisplayRow);
+        *ended = true;
+        return 0;
+    }
+    if (IsTableDisplay(d)) {
+        if (!ownsTableState) {
+            auto* record = new TableRecord();
+            record->automatic = true;
+            record->collapse = style.borderCollapse == kBorderCollapse;
+            record->hSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingHorizontal));
+            record->vSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingVertical));
+            record->tableBorder = BordersOf(style);
+            record->bordered = (style.styleFlags[1] & HTMLayoutProps::kTableBorderAttr) != 0;
+            tableState = record;
+            ownsTableState = 1;
+            measuring = 1;
+            for (auto* below = static_cast<HTMLayoutElm*>(NextElement()); below;
+                 below = static_cast<HTMLayoutElm*>(below->NextElement())) {
+                below->tableState = record;
+                below->measuring = 1;
+            }
+        }
+        return 0;
+    }
+    if (!t)
+        return 0;
+    if (IsRowGroupDisplay(d)) {
+        if (!EnsureTableParent(info)) {
+            *ended = true;
+            return 0;
+        }
+        if (d == kDisplayFooterGroup) {
+            if (!IsComplete(openElement))
+                return 1;
+            if (!t->deferredFooter && !t->footerTaken) {
+                t->deferredFooter = element;
+                end();
+            }
+        }
+        return 0;
+    }
+    if (d == kDisplayColumnGroup || d == kDisplayColumn) {
+        if (!IsComplete(openElement))
+            return 1;
+        end();
+        return 0;
+    }
+    if (d == kDisplayRow) {
+        if (!EnsureTableParent(info)) {
+            *ended = !(element == info.pseudo.row);
+            return 0;
+        }
+        if (measuring)
+            t->NewRow();
+        return 0;
+    }
+    if (d == kDisplayCell) {
+        if (!IsComplete(openElement))
+            return 1;
+        if (!EnsureRowParent(info)) {
+            *ended = true;
+            return 0;
+        }
+        if (measuring && t->RowCount() > 0) {
+            const int colspan = element->GetNumberAttr(ATTR_COLSPAN, 1);
+            const int rowspan = element->GetNumberAttr(ATTR_ROWSPAN, 1);
+            if (t->AddCell(colspan, rowspan, BordersOf(style), style.verticalAlign) < 0)
+                end();
+        }
+        return 0;
+    }
+    if (d == kDisplayCaption) {
+        if (!IsComplete(openElement))
+            return 1;
+        if (measuring) {
+            end();
+        } else if (style.captionSide == kCaptionBottom && t->captionSide == 0) {
+            t->captionSide = kCaptionBottom;
+            t->deferredCaption = element;
+            end();
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void HTMLayoutElm::MeasureElementStart(HTMLayoutInfo& info)
+{
+    HTMLayoutElm* parent = Parent();
+    const HTMLayoutProps& s = style;
+    if (s.display == kDisplayInline) {
+        const int add = NonNegative(s.paddingLeft) + NonNegative(s.border[HTMLayoutProps::kLeft].width);
+        currentWidth = Clamp16(int64_t(currentWidth) + add);
+        total += add;
+        return;
+    }
+    if (parent && parent->measuring) {
+        parent->widestItem = std::max(parent->widestItem, currentWidth);
+        parent->widestLine = std::max(parent->widestLine, total);
+    }
+    const int start = s.display == 50 ? LayOutListMarker(info) : 0;
+    if (s.display == kDisplayBlock && s.width >= 0) {
+        widestItem = s.width;
+        widestLine = s.width;
+    }
+    currentWidth = Clamp16(start);
+    total = start;
+    if (parent && parent->measuring) {
+        parent->currentWidth = Clamp16(start);
+        parent->total = start;
+    }
+}
+
+void HTMLayoutElm::MeasureElementEnd()
+{
+    const HTMLayoutProps& s = style;
+    if (!IsBlockLevel()) {
+        if (s.display == kDisplayInline && !atomic) {
+            const int add = NonNegative(s.paddingRight) + NonNegative(s.border[HTMLayoutProps::kRight].width);
+            currentWidth = Clamp16(int64_t(currentWidth) + add);
+            total += add;
+        }
+        return;
+    }
+    const TableRecord* t = Table();
+    int64_t add = int64_t(MarginValue(s.marginLeft)) + MarginValue(s.marginRight) + NonNegative(s.paddingLeft) +
+        NonNegative(s.paddingRight);
+    if (!(s.display == kDisplayCell && t && t->collapse))
+        add += NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
+    widestItem = Clamp16(widestItem + add);
+    widestLine = static_cast<int32_t>(std::clamp<int64_t>(widestLine + add, 0, INT16_MAX));
+}
+
+void HTMLayoutElm::MeasureCell()
+{
+    TableRecord* t = Table();
+    if (!t || t->row >= t->RowCount())
+        return;
+    TableCell& cell = t->SlotForWrite(t->row, t->column);
+    const HTMLayoutProps& s = style;
+    const bool widthSet = s.width >= 0;
+    if (widthSet) {
+        const int64_t w = int64_t(s.width) + NonNegative(s.paddingLeft) + NonNegative(s.paddingRight) +
+            (t->collapse ? 0
+                         : NonNegative(s.border[HTMLayoutProps::kLeft].width) +
+                     NonNegative(s.border[HTMLayoutProps::kRight].width));
+        if (s.styleFlags[0] & HTMLayoutProps::kWidthFromAttr)
+            cell.fixedWidth = Clamp16(w);
+        else
+            cell.minWidth = std::max(cell.minWidth, Clamp16(w));
+    }
+    if (static_cast<size_t>(t->column) < t->columns.size())
+        t->columns[static_cast<size_t>(t->column)].hasCells = true;
+    cell.minWidth = std::max(cell.minWidth, widestItem);
+    cell.maxWidth = std::max<int16_t>(cell.maxWidth, Clamp16(widestLine));
+    if (s.width < 0 && s.width >= -100)
+        cell.percent = static_cast<int16_t>(-s.width);
+    if (cell.maxWidth < cell.minWidth || widthSet)
+        cell.maxWidth = cell.minWidth;
+    if (cell.colspan > 1 && (t->pendingSpan == 0 || cell.colspan < t->pendingSpan))
+        t->pendingSpan = cell.colspan;
+}
+
+void HTMLayoutElm::CellEnd(HTMLayoutInfo& info)
+{
+    TableRecord* t = Table();
+    if (!t)
+        return;
+    if (measuring) {
+        MeasureCell();
+    } else if (box) {
+        CloseBox(info);
+        if (t->row < t->RowCount()) {
+            TableCell& cell = t->SlotForWrite(t->row, t->column);
+            cell.baseline = static_cast<int16_t>(FirstBaseline(box));
+        }
+    }
+    const int span = std::max<int>(t->Slot(t->row, t->column).colspan, 1);
+    t->column += span;
+    t->SkipSpannedColumns(&t->column);
+}
+
+void HTMLayoutElm::MeasureRowEnd()
+{
+    TableRecord* t = Table();
+    if (!t || t->row >= t->RowCount())
+        return;
+    const std::vector<TableCell>& cells = t->rows[static_cast<size_t>(t->row)].cells;
+    for (size_t c = 0; c < cells.size() && c < t->columns.size(); ++c) {
+        const TableCell& cell = cells[c];
+        if (cell.colspan != 1 || cell.startRow != t->row)
+            continue;
+        TableColumn& column = t->columns[c];
+        column.minWidth = std::max<int32_t>(column.minWidth, cell.minWidth);
+        column.maxWidth = std::max<int32_t>(column.maxWidth, cell.maxWidth);
+        column.percent = std::max<int32_t>(column.percent, cell.percent);
+        column.fixedWidth = std::max<int32_t>(column.fixedWidth, cell.fixedWidth);
+        column.assigned = std::max(column.assigned, column.minWidth);
+        column.maxWidth = std::max(column.maxWidth, column.fixedWidth);
+    }
+}
+
+void HTMLayoutElm::RowEnd(HTMLayoutInfo& info)
+{
+    TableRecord* t = Table();
+    if (!t)
+        return;
+    if (measuring) {
+        MeasureRowEnd();
+    } else if (box && t->row < t->RowCount()) {
+        const int r = t->row;
+        // The slots no cell took get empty cell boxes.
+        const bool border = style.emptyCells == kEmptyCellsShow && t->bordered && !t->collapse;
+        for (int c = t->column; c < t->columnCount; ++c) {
+            const TableCell& slot = t->Slot(r, c);
+            if (slot.startRow != r || slot.colspan == 0 || slot.box)
+                continue;
+            t->column = c;
+            t->MakeEmptyCellBox(info, box, c, border);
+        }
+        // Cells aligned on the baseline share the largest first baseline.
+        std::vector<TableCell>& cells = t->rows[static_cast<size_t>(r)].cells;
+        int baseline = -1;
+        for (const TableCell& cell : cells) {
+            if (cell.startRow == r && cell.colspan && cell.box && cell.verticalAlign == kAlignBaseline)
+                baseline = std::max<int>(baseline, cell.baseline);
+        }
+        for (TableCell& cell : cells) {
+            if (cell.startRow != r || !cell.colspan || !cell.box || cell.verticalAlign != kAlignBaseline ||
+                cell.baseline < 0 || cell.baseline >= baseline)
+                continue;
+            const int d = baseline - cell.baseline;
+            MoveChildren(cell.box, d);
+            cell.box->SetHeight(cell.box->GetHeight() + d);
+            cell.baseline = static_cast<int16_t>(baseline);
+        }
+        t->rows[static_cast<size_t>(r)].box = box;
+        box->Close();
+        t->RowHeights(box, r, false);
+    }
+    ++t->row;
+    t->column = 0;
+    if (!measuring)
+        t->SkipSpannedColumns(&t->column);
+}
+
+void HTMLayoutElm::TableWidths()
+{
+    TableRecord* t = Table();
+    if (!t)
+        return;
+    t->CombineColumnWidths();
+    HTMLayoutElm* parent = Parent();
+    if (parent && parent->measuring) {
+        int64_t min = t->minWidth;
+        int64_t max = t->maxWidth;
+        if (style.width >= 0) {
+            min = std::max<int64_t>(min, style.width);
+            max = std::max(max, min);
+        }
+        widestItem = Clamp16(widestItem + min);
+        widestLine = static_cast<int32_t>(std::clamp<int64_t>(widestLine + max, 0, INT16_MAX));
+        if ((style.styleFlags[0] & HTMLayoutProps::kWidthFromAttr) && style.width >= 0)
+            widestLine = std::max<int32_t>(std::min<int32_t>(widestLine, widestItem - min + style.width), widestItem);
+        return;
+    }
+    if (t->collapse)
+        t->ResolveCollapsedBorders();
+    t->row = 0;
+    t->column = 0;
+    t->deferredFooter = nullptr;
+    t->footerTaken = false;
+    t->SkipSpannedColumns(&t->column);
+}
+
+void HTMLayoutElm::TableEnd(HTMLayoutInfo& /*info*/)
+{
+    TableRecord* t = Table();
+    if (!t || !ownsTableState)
+        return;
+    if (measuring) {
+        TableWidths();
+        return;
+    }
+    if (!box || t->RowCount() == 0)
+        return;
+    const int last = t->RowCount() - 1;
+    LayoutBox* lastBox = t->rows[static_cast<size_t>(last)].box;
+    if (!lastBox)
+        return;
+    for (const TableCell& cell : t->rows[static_cast<size_t>(last)].cells) {
+        if (cell.colspan && cell.rowspan >= 2) {
+            t->RowHeights(lastBox, last, true);
+            break;
+        }
+    }
+    // A given height larger than the rows goes to the rows in proportion to their heights.
+    if (!box->HasFlag(LayoutBox::FlagFixedHeight))
+        return;
+    int insetTop = 0, insetLeft = 0, insetRight = 0, insetBottom = 0;
+    box->GetInsets(&insetTop, &insetLeft, &insetRight, &insetBottom);
+    const int64_t extra = int64_t(box->GetHeight()) - (lastBox->GetY() + lastBox->GetHeight()) - insetBottom;
+    if (extra <= 0)
+        return;
+    int64_t sum = 0;
+    for (const TableRow& r : t->rows)
+        sum += r.box ? r.box->GetHeight() : 0;
+    int64_t given = 0;
+    int64_t moved = 0;
+    for (int r = 0; r <= last; ++r) {
+        LayoutBox* rowBox = t->rows[static_cast<size_t>(r)].box;
+        if (!rowBox)
+            continue;
+        const int64_t part = r == last ? extra - given : sum > 0 ? extra * rowBox->GetHeight() / sum : extra / (last + 1);
+        given += part;
+        rowBox->SetY(static_cast<int32_t>(rowBox->GetY() + moved));
+        rowBox->SetHeight(static_cast<int32_t>(rowBox->GetHeight() + part));
+        moved += part;
+        t->RowHeights(rowBox, r, r == last);
+    }
+}
+
+int HTMLayoutElm::TableContentWidth(int room, int given) const
+{
+    const TableRecord* t = Table();
+    if (!t)
+        return given;
+    if (given >= 0)
+        return std::max(given, t->minWidth);
+    const int width = t->maxWidth <= room ? t->maxWidth : room;
+    return std::max(width, t->minWidth);
+}
+
+bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top)
+{
+    TableRecord* t = Table();
+    if (!t || measuring)
+        return false;
+    if (style.display == kDisplayRow) {
+        *left = 0;
+        *right = t->collapse ? 0 : t->hSpacing;
+        *top = t->collapse ? 0 : t->vSpacing;
+        return true;
+    }
+    if (style.display == kDisplayCell) {
+        int margin = 0, width = 0;
+        t->CellGeometry(t->column, &margin, &width);
+        *outer = width;
+        *left = margin;
+        *right = 0;
+        *top = 0;
+        return true;
+    }
+    return false;
+}
+
+void HTMLayoutElm::RecordCellBox()
+{
+    TableRecord* t = Table();
+    if (!t || measuring || style.display != kDisplayCell || !box || t->row >= t->RowCount())
+        return;
+    TableCell& cell = t->SlotForWrite(t->row, t->column);
+    cell.box = box;
+    cell.height = style.height;
+    if (cell.rowspan > 1)
+        box->SetFlag(LayoutBox::FlagNotCounted, true);
+}

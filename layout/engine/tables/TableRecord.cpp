@@ -1,0 +1,638 @@
+// layout/engine/tables/TableRecord.cpp
+// The table grid: rows and cells entered, spans distributed over columns, the used width shared out, rows fitted to their cells, collapsing borders.
+#include "layout/engine/tables/TableRecord.h"
+
+#include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/properties/LayoutProperties.h"
+#include "core/memory/NewInCurrentPool.h"
+#include "doc/style/BoxStyle.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr int kMaxColspan = 1000;
+constexpr int kMaxRowspan = 65534;
+constexpr int kStyleNone = 1;
+constexpr int kStyleHidden = 148;
+constexpr int kAlignMiddle = 84;
+constexpr int kAlignBottom = 69;
+
+const TableCell& FreeSlot()
+{
+    static const TableCell free;
+    return free;
+}
+
+int32_t Clamp32(int64_t v)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
+}
+
+int16_t Clamp16(int64_t v)
+{
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// Shares `amount` out over `n` parts by their weights; equal parts when the weights sum to 0;
+// the last part takes what integer division leaves.
+template <typename Weight, typename Give>
+void ShareOut(int64_t amount, int n, Weight weight, Give give)
+{
+    if (n <= 0 || amount == 0)
+        return;
+    int64_t sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += std::max<int64_t>(weight(i), 0);
+    int64_t given = 0;
+    for (int i = 0; i < n; ++i) {
+        const int64_t part = i == n - 1 ? amount - given
+            : sum > 0                   ? amount * std::max<int64_t>(weight(i), 0) / sum
+                                        : amount / n;
+        given += part;
+        give(i, part);
+    }
+}
+
+void MoveContent(LayoutBox* box, int dy)
+{
+    if (dy == 0)
+        return;
+    for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
+        c->SetY(c->GetY() + dy);
+}
+
+}  // namespace
+
+int BorderStylePriority(int style)
+{
+    switch (style) {
+    case 151:  // double
+        return 8;
+    case 150:  // solid
+        return 7;
+    case 152:  // dashed
+        return 6;
+    case 149:  // dotted
+        return 5;
+    case 154:  // ridge
+        return 4;
+    case 156:  // outset
+        return 3;
+    case 153:  // groove
+        return 2;
+    case 155:  // inset
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void ResolveBorder(TableBorder& a, TableBorder& b, bool preferB, bool writeBack)
+{
+    TableBorder result = a;
+    if (a.style == 0) {
+        if (b.style == 0) {
+            result.style = kStyleNone;
+            result.width = 0;
+        } else {
+            result = b;
+        }
+    } else if (b.style == 0) {
+        // a stays.
+    } else if (a.style == kStyleHidden || b.style == kStyleHidden) {
+        result.style = kStyleHidden;
+        result.width = 0;
+    } else if (a.style == kStyleNone && b.style == kStyleNone) {
+        result.style = kStyleNone;
+        result.width = 0;
+    } else {
+        const int wa = a.style == kStyleNone ? 0 : a.width;
+        const int wb = b.style == kStyleNone ? 0 : b.width;
+        if (wb > wa) {
+            result = b;
+        } else if (wb == wa) {
+            const int pa = BorderStylePriority(a.style);
+            const int pb = BorderStylePriority(b.style);
+            if (pb > pa || (pb == pa && preferB))
+                result = b;
+        }
+    }
+    a = result;
+    if (writeBack)
+        b = result;
+}
+
+const TableCell& TableRecord::Slot(int r, int c) const
+{
+    if (r < 0 || r >= RowCount() || c < 0)
+        return FreeSlot();
+    const std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+    if (static_cast<size_t>(c) >= cells.size())
+        return FreeSlot();
+    return cells[static_cast<size_t>(c)];
+}
+
+TableCell& TableRecord::SlotForWrite(int r, int c)
+{
+    std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+    if (static_cast<size_t>(c) >= cells.size()) {
+        const size_t from = cells.size();
+        cells.resize(static_cast<size_t>(c) + 1);
+        for (size_t i = from; i < cells.size(); ++i)
+            cells[i].startRow = r;
+    }
+    return cells[static_cast<size_t>(c)];
+}
+
+int TableRecord::CoveringColumn(int r, int c) const
+{
+    while (c > 0 && Slot(r, c).colspan == 0)
+        --c;
+    return c;
+}
+
+TableCell& TableRecord::CoveringCell(int r, int c)
+{
+    const int column = CoveringColumn(r, c);
+    const int start = Slot(r, column).startRow;
+    return SlotForWrite(start >= 0 && start <= r ? start : r, column);
+}
+
+void TableRecord::NewRow()
+{
+    column = 0;
+    const int index = RowCount();
+    rows.emplace_back();
+    TableRow& added = rows.back();
+    if (index > 0) {
+        // Slots below cells that span further rows are covered from above.
+        const std::vector<TableCell>& above = rows[static_cast<size_t>(index - 1)].cells;
+        size_t last = 0;
+        for (size_t c = 0; c < above.size(); ++c) {
+            if (above[c].rowspan >= 2)
+                last = c + 1;
+        }
+        added.cells.resize(last);
+        for (size_t c = 0; c < last; ++c) {
+            TableCell& slot = added.cells[c];
+            slot.startRow = index;
+            if (above[c].rowspan >= 2) {
+                slot.rowspan = static_cast<uint16_t>(above[c].rowspan - 1);
+                slot.colspan = above[c].colspan;
+                slot.startRow = above[c].startRow;
+                slot.borders = above[c].borders;
+            }
+        }
+    }
+    row = index;
+    SkipSpannedColumns(&column);
+}
+
+int TableRecord::AddCell(int colspan, int rowspan, const TableBorderSet& borders, int verticalAlign)
+{
+    colspan = std::clamp(colspan, 1, kMaxColspan);
+    rowspan = std::clamp(rowspan, 1, kMaxRowspan);
+    if (row < 0 || row >= RowCount())
+        return -1;
+    // Fixed layout: the first row makes the columns; a later row's span stops at them.
+    if (!automatic && row > 0) {
+        if (column >= columnCount)
+            return -1;
+        colspan = std::min(colspan, columnCount - column);
+    }
+    const int end = column + colspan;
+    if (end > columnCount) {
+        columnCount = end;
+        if (columns.size() < static_cast<size_t>(end))
+            columns.resize(static_cast<size_t>(end));
+    }
+    SlotForWrite(row, end - 1);
+    TableCell& cell = SlotForWrite(row, column);
+    cell = TableCell();
+    cell.colspan = static_cast<uint16_t>(colspan);
+    cell.rowspan = static_cast<uint16_t>(rowspan);
+    cell.borders = borders;
+    cell.verticalAlign = static_cast<uint16_t>(verticalAlign);
+    cell.startRow = row;
+    for (int c = column + 1; c < end; ++c) {
+        TableCell& covered = SlotForWrite(row, c);
+        if (covered.startRow != row)
+            continue;
+        covered = TableCell();
+        covered.colspan = 0;
+        covered.rowspan = static_cast<uint16_t>(rowspan);
+        covered.startRow = row;
+        if (collapse)
+            covered.borders = borders;
+    }
+    if (end < static_cast<int>(rows[static_cast<size_t>(row)].cells.size())) {
+        TableCell& after = SlotForWrite(row, end);
+        if (after.colspan == 0 && after.startRow == row)
+            after.colspan = 1;
+    }
+    return column;
+}
+
+void TableRecord::NewColumn(const TableBorderSet* borders, int verticalAlign)
+{
+    columns.resize(std::max(columns.size(), static_cast<size_t>(columnCount) + 1));
+    TableColumn& added = columns[static_cast<size_t>(columnCount)];
+    added = TableColumn();
+    if (borders)
+        added.borders = *borders;
+    added.verticalAlign = static_cast<uint16_t>(verticalAlign);
+    ++columnCount;
+}
+
+void TableRecord::SkipSpannedColumns(int* c) const
+{
+    // Slots of cells from rows above, and slots covered from the left, are passed.
+    while (true) {
+        const TableCell& slot = Slot(row, *c);
+        if (&slot == &FreeSlot())
+            return;
+        if (slot.startRow == row && slot.colspan != 0)
+            return;
+        ++*c;
+    }
+}
+
+void TableRecord::DistributeSpan(const TableCell& cell, int first)
+{
+    const int s = cell.colspan;
+    const int spacing = collapse ? 0 : hSpacing;
+    auto col = [&](int i) -> TableColumn& { return columns[static_cast<size_t>(first + i)]; };
+    int64_t sumPercent = 0, sumMax = 0, sumMin = 0, sumFixed = 0, sumRoom = 0;
+    int withPercent = 0;
+    for (int i = 0; i < s; ++i) {
+        sumPercent += col(i).percent;
+        sumMax += col(i).maxWidth;
+        sumMin += col(i).minWidth;
+        sumFixed += col(i).fixedWidth;
+        sumRoom += col(i).maxWidth - col(i).minWidth;
+        withPercent += col(i).percent > 0;
+    }
+    const int64_t between = int64_t(spacing) * (s - 1);
+    // Percentages.
+    if (cell.percent > sumPercent) {
+        const int64_t extra = cell.percent - sumPercent;
+        if (withPercent == s && sumPercent > 0) {
+            for (int i = 0; i < s; ++i)
+                col(i).percent = Clamp32(col(i).percent + extra * (col(i).percent + 1) / sumPercent + 1);
+        } else if (withPercent < s) {
+            ShareOut(extra, s - withPercent, [](int) { return 0; }, [&](int k, int64_t part) {
+                for (int i = 0, n = 0; i < s; ++i) {
+                    if (col(i).percent == 0 && n++ == k) {
+                        col(i).percent = Clamp32(part);
+                        break;
+                    }
+                }
+            });
+        }
+    }
+    // Maxima, in proportion to the columns' maxima.
+    if (cell.maxWidth > sumMax + between) {
+        ShareOut(cell.maxWidth - sumMax - between, s, [&](int i) { return col(i).maxWidth; },
+                 [&](int i, int64_t part) { col(i).maxWidth = Clamp32(col(i).maxWidth + part); });
+    }
+    // Minima: first where the maxima leave room, then in equal parts.
+    if (cell.minWidth > sumMin + between) {
+        const int64_t missing = cell.minWidth - sumMin - between;
+        int64_t given = 0;
+        if (sumRoom > 0) {
+            for (int i = 0; i < s; ++i) {
+                const int64_t room = col(i).maxWidth - col(i).minWidth;
+                const int64_t part = sumRoom >= missing ? missing * room / sumRoom : room;
+                col(i).minWidth = Clamp32(col(i).minWidth + part);
+                given += part;
+            }
+        }
+        ShareOut(missing - given, s, [](int) { return 0; },
+                 [&](int i, int64_t part) { col(i).minWidth = Clamp32(col(i).minWidth + part); });
+        for (int i = 0; i < s; ++i) {
+            col(i).assigned = std::max(col(i).assigned, col(i).minWidth);
+            col(i).maxWidth = std::max(col(i).maxWidth, col(i).minWidth);
+        }
+    }
+    // Fixed widths.
+    if (cell.fixedWidth > sumFixed + between) {
+        ShareOut(cell.fixedWidth - sumFixed - between, s,
+                 [&](int i) { return col(i).maxWidth - col(i).minWidth; },
+                 [&](int i, int64_t part) { col(i).fixedWidth = Clamp32(col(i).fixedWidth + part); });
+    }
+}
+
+void TableRecord::CombineColumnWidths()
+{
+    if (columns.size() < static_cast<size_t>(columnCount))
+        columns.resize(static_cast<size_t>(columnCount));
+    // Spanning cells, by span size in increasing order.
+    if (automatic && pendingSpan >= 2) {
+        int span = pendingSpan;
+        while (span > 0) {
+            int next = 0;
+            for (int r = 0; r < RowCount(); ++r) {
+                const std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+                for (size_t c = 0; c < cells.size(); ++c) {
+                    const TableCell& cell = cells[c];
+                    if (cell.startRow != r || cell.colspan < 2)
+                        continue;
+                    if (cell.colspan == span && static_cast<int>(c) + span <= columnCount)
+                        DistributeSpan(cell, static_cast<int>(c));
+                    else if (cell.colspan > span && (next == 0 || cell.colspan < next))
+                        next = cell.colspan;
+                }
+            }
+            span = next;
+        }
+        pendingSpan = 0;
+    }
+    const int64_t spacing = collapse ? 0 : int64_t(hSpacing) * (columnCount + 1);
+    int64_t tmin = spacing, tmax = spacing, fixed = spacing, percent = 0;
+    for (int c = 0; c < columnCount; ++c) {
+        const TableColumn& column = columns[static_cast<size_t>(c)];
+        tmin += column.minWidth;
+        tmax += column.maxWidth;
+        fixed += column.fixedWidth;
+        percent += column.percent;
+    }
+    minWidth = Clamp32(tmin);
+    maxWidth = Clamp32(std::max(tmax, fixed));
+    percentSum = Clamp32(percent);
+}
+
+void TableRecord::DistributeWidth(int width)
+{
+    const int n = columnCount;
+    if (n <= 0)
+        return;
+    if (columns.size() < static_cast<size_t>(n))
+        columns.resize(static_cast<size_t>(n));
+    auto col = [&](int i) -> TableColumn& { return columns[static_cast<size_t>(i)]; };
+    const int64_t W = width;
+    const int64_t spacing = collapse ? 0 : int64_t(hSpacing) * (n + 1);
+    int64_t tmin = minWidth;
+    int64_t tmax = maxWidth;
+    const int64_t E = W - tmin;
+    for (int i = 0; i < n; ++i)
+        col(i).assigned = col(i).minWidth;
+    // 1-2. Percentages take their share of the width first.
+    if (percentSum > 0 && E > 0) {
+        int64_t sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += col(i).percent;
+        for (int i = 0; i < n; ++i) {
+            TableColumn& c = col(i);
+            if (c.percent <= 0)
+                continue;
+            const int64_t p = sum > 100 ? int64_t(c.percent) * 100 / sum : c.percent;
+            const int64_t share = W * p / 100;
+            c.percent = share > c.minWidth ? Clamp32((share - c.minWidth) * 100 / E) : 0;
+        }
+        sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += col(i).percent;
+        for (int i = 0; i < n; ++i) {
+            TableColumn& c = col(i);
+            if (c.percent <= 0)
+                continue;
+            const int64_t p = sum > 100 ? int64_t(c.percent) * 100 / sum : c.percent;
+            const int64_t add = std::min(E * p / 100, W - tmin);
+            if (add > 0) {
+                c.assigned = Clamp32(c.assigned + add);
+                c.minWidth = Clamp32(c.minWidth + add);
+                tmin += add;
+                if (c.maxWidth < c.minWidth) {
+                    tmax += c.minWidth - c.maxWidth;
+                    c.maxWidth = c.minWidth;
+                }
+                if (c.fixedWidth > 0 && c.fixedWidth < c.minWidth)
+                    c.fixedWidth = c.minWidth;
+            }
+        }
+    }
+    int64_t A = spacing;
+    int automaticColumns = 0;
+    for (int i = 0; i < n; ++i) {
+        A += col(i).assigned;
+        automaticColumns += col(i).fixedWidth <= col(i).minWidth;
+    }
+    // 3. Fixed widths, when they all fit.
+    if (A < W) {
+        int64_t S = spacing;
+        for (int i = 0; i < n; ++i)
+            S += std::max(col(i).fixedWidth, col(i).minWidth);
+        if (S <= W) {
+            for (int i = 0; i < n && S > tmin; ++i) {
+                TableColumn& c = col(i);
+                if (c.fixedWidth <= c.minWidth)
+                    continue;
+                A += c.fixedWidth - c.assigned;
+                tmin += c.fixedWidth - c.minWidth;
+                c.assigned = c.minWidth = c.fixedWidth;
+                if (c.maxWidth < c.minWidth) {
+                    tmax += c.minWidth - c.maxWidth;
+                    c.maxWidth = c.minWidth;
+                }
+            }
+        }
+    }
+    auto add = [&](int i, int64_t part) {
+        col(i).assigned = Clamp32(col(i).assigned + part);
+        A += part;
+    };
+    // 4. The rest, in up to four phases.
+    const int64_t D = tmax - tmin;
+    if (A < W && D > 0) {
+        const int64_t R = W - A;
+        for (int i = 0; i < n; ++i) {
+            if (col(i).percent == 0)
+                add(i, (col(i).maxWidth - col(i).minWidth) * R / D);
+        }
+    }
+    if (A < W && D > 0) {
+        const int64_t R = W - A;
+        for (int i = 0; i < n; ++i)
+            add(i, (col(i).maxWidth - col(i).minWidth) * R / D);
+    }
+    if (A < W && automaticColumns > 0 && automaticColumns < n) {
+        const int64_t R = W - A;
+        std::vector<int> open;
+        int64_t sum = 0;
+        for (int i = 0; i < n; ++i) {
+            if (col(i).fixedWidth == 0) {
+                open.push_back(i);
+                sum += col(i).assigned;
+            }
+        }
+        if (sum > 0) {
+            for (size_t k = 0; k < open.size(); ++k) {
+                if (k + 1 == open.size())
+                    add(open[k], W - A);
+                else
+                    add(open[k], R * col(open[k]).assigned / sum);
+            }
+        }
+    }
+    if (A < W) {
+        int64_t sum = 0;
+        for (int i = 0; i < n; ++i)
+            sum += col(i).assigned;
+        ShareOut(W - A, n, [&](int i) { return sum > 0 ? col(i).assigned : 0; }, add);
+    }
+    // 5. Too wide: columns above their minimum give width back.
+    if (A > W) {
+        int64_t excess = A - W;
+        for (int i = 0; i < n && excess > 0; ++i) {
+            TableColumn& c = col(i);
+            const int64_t room = c.assigned - c.minWidth;
+            const int64_t take = std::min(room, excess);
+            if (take > 0) {
+                c.assigned = Clamp32(c.assigned - take);
+                excess -= take;
+            }
+        }
+    }
+}
+
+void TableRecord::CellGeometry(int c, int* leftMargin, int* outerWidth) const
+{
+    const int spacing = collapse ? 0 : hSpacing;
+    int64_t margin = spacing;
+    // Columns to the left held by cells of rows above: the cell starts past them.
+    for (int k = c - 1; k >= 0; --k) {
+        const TableCell& slot = Slot(row, k);
+        if (&slot == &FreeSlot() || slot.startRow == row)
+            break;
+        margin += int64_t(k < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(k)].assigned : 0) +
+            spacing;
+    }
+    const TableCell& cell = Slot(row, c);
+    const int span = std::max<int>(cell.colspan, 1);
+    int64_t width = 0;
+    for (int k = c; k < c + span && k < static_cast<int>(columns.size()); ++k)
+        width += columns[static_cast<size_t>(k)].assigned;
+    width += int64_t(spacing) * (span - 1);
+    *leftMargin = Clamp16(margin);
+    *outerWidth = Clamp16(margin + width);
+}
+
+void TableRecord::RowHeights(LayoutBox* rowBox, int r, bool lastRow)
+{
+    if (!rowBox || r < 0 || r >= RowCount())
+        return;
+    const int32_t rowY = rowBox->GetAbsY();
+    const int count = static_cast<int>(rows[static_cast<size_t>(r)].cells.size());
+    // Each growth of the row starts the cells over, so every cell sees the final height. A row
+    // grows at most once per cell, so the passes are bounded.
+    for (int pass = 0; pass <= count; ++pass) {
+        bool grew = false;
+        for (int c = 0; c < count && !grew;) {
+            const TableCell slot = Slot(r, c);
+            if (slot.colspan == 0) {
+                ++c;
+                continue;
+            }
+            const int start = slot.startRow;
+            TableCell& cell = SlotForWrite(start >= 0 && start <= r ? start : r, c);
+            LayoutBox* box = cell.box;
+            c += slot.colspan;
+            if (!box)
+                continue;
+            const int32_t top = box->GetAbsY() - rowY;
+            const int32_t bottom = top + box->GetHeight();
+            const int32_t rowHeight = rowBox->GetHeight();
+            if (cell.rowspan == 1 && cell.height != INT32_MIN && cell.height >= 0 && top + cell.height > rowHeight) {
+                rowBox->SetHeight(top + cell.height);
+                grew = true;
+            } else if (bottom > rowHeight && ((slot.rowspan >= 2 && lastRow) || (slot.rowspan == 1 && start < r))) {
+                rowBox->SetHeight(bottom);
+                grew = true;
+            } else if (bottom < rowHeight) {
+                const int32_t d = rowHeight - bottom;
+                box->SetHeight(box->GetHeight() + d);
+                if (slot.rowspan == 1 || lastRow) {
+                    if (cell.verticalAlign == kAlignMiddle)
+                        MoveContent(box, d / 2);
+                    else if (cell.verticalAlign == kAlignBottom)
+                        MoveContent(box, d);
+                }
+            }
+        }
+        if (!grew)
+            return;
+    }
+}
+
+LayoutBox* TableRecord::MakeEmptyCellBox(HTMLayoutInfo& /*info*/, LayoutBox* rowBox, int c, bool withBorder)
+{
+    int margin = 0, outer = 0;
+    CellGeometry(c, &margin, &outer);
+    LayoutProperties* p = LayoutProperties::New();
+    if (const LayoutProperties* rp = rowBox->GetLayoutProperties()) {
+        p->lineHeight = rp->lineHeight;
+        p->fontAscent = rp->fontAscent;
+        p->fontDescentPlusOne = rp->fontDescentPlusOne;
+    }
+    p->marginLeft = static_cast<int16_t>(margin);
+    if (withBorder) {
+        // A 1-pixel solid grey border on every side, in the current pool as box styles are.
+        auto* style = NewInCurrentPool<BoxStyle>();
+        style->main = NewInCurrentPool<BoxStyleMain>();
+        auto* border = NewInCurrentPool<BoxBorder>();
+        for (BoxBorder::Edge& edge : border->sides) {
+            edge.word = static_cast<uint16_t>(1 | (150 & 0xF) << 12);
+            edge.colour = (200 << 16) | (200 << 8) | 200 | 0x2000000;
+        }
+        style->main->border = border;
+        p->style = style;
+    }
+    BoxGeometry geometry;
+    geometry.width = outer;
+    geometry.height = withBorder ? 2 : 0;
+    geometry.fixedWidth = 1;
+    auto* box = new BlockBox(nullptr, rowBox, true, &geometry, p, false, true);
+    LayoutProperties::Release(p);
+    box->SetFlag(LayoutBox::FlagFixedWidth, true);
+    box->SetFlag(LayoutBox::FlagClosed, true);
+    TableCell& slot = SlotForWrite(row, c);
+    slot.box = box;
+    return box;
+}
+
+void TableRecord::ResolveCollapsedBorders()
+{
+    const int n = RowCount();
+    for (int r = 0; r < n; ++r) {
+        std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            TableCell& cell = cells[static_cast<size_t>(c)];
+            if (cell.startRow != r || cell.colspan == 0)
+                continue;
+            TableBorderSet& b = cell.borders;
+            const int end = c + cell.colspan;
+            const int lastRowOfCell = r + cell.rowspan - 1;
+            // Top: the cell above (its bottom edge), or the table's top.
+            if (r == 0) {
+                ResolveBorder(b.side[TableBorderSet::kTop], tableBorder.side[TableBorderSet::kTop], false, false);
+            } else {
+                TableCell& above = CoveringCell(r - 1, c);
+                ResolveBorder(b.side[TableBorderSet::kTop], above.borders.side[TableBorderSet::kBottom], true, true);
+            }
+            // Left: the cell to the left (its right edge), or the table's left.
+            if (c == 0) {
+                ResolveBorder(b.side[TableBorderSet::kLeft], tableBorder.side[TableBorderSet::kLeft], false, false);
+            } else {
+                TableCell& left = CoveringCell(r, c - 1);
+                ResolveBorder(b.side[TableBorderSet::kLeft], left.borders.side[TableBorderSet::kRight], true, true);
+            }
+            if (end >= columnCount)
+                ResolveBorder(b.side[TableBorderSet::kRight], tableBorder.side[TableBorderSet::kRight], false, false);
+            if (lastRowOfCell >= n - 1)
+                ResolveBorder(b.side[TableBorderSet::kBottom], tableBorder.side[TableBorderSet::kBottom], false, false);
+        }
+    }
+}

@@ -1,0 +1,144 @@
+// layout/engine/tables/TableRecord.h
+// The record a table shares with its parts: its grid of cell records, its columns, and the widths, rows and borders worked out from them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class HtmlElement;
+class LayoutBox;
+struct HTMLayoutInfo;
+
+// One border side: width (-1 unset), style keyword (0 unset; none 1, hidden 148, dotted 149
+// to outset 156), colour (-1 unset).
+struct TableBorder {
+    int16_t width = -1;
+    uint16_t style = 0;
+    int32_t colour = -1;
+};
+
+// Top, left, right, bottom.
+struct TableBorderSet {
+    enum Side {
+        kTop = 0,
+        kLeft = 1,
+        kRight = 2,
+        kBottom = 3
+    };
+    TableBorder side[4];
+};
+
+// The collapsing model's rules for the border two parts share: a stays unless b wins (wider,
+// then by style priority; at equal priority b only with preferB). With writeBack b becomes the
+// result too.
+void ResolveBorder(TableBorder& a, TableBorder& b, bool preferB, bool writeBack);
+// double 8, solid 7, dashed 6, dotted 5, ridge 4, outset 3, groove 2, inset 1, any other 0.
+int BorderStylePriority(int style);
+
+// One slot of a row: the cell that starts there, or one covered by a cell to its left
+// (colspan 0) or from a row above (start row before this row).
+struct TableCell {
+    int16_t percent = 0;
+    int16_t fixedWidth = 0;
+    int16_t minWidth = 0;
+    int16_t maxWidth = 0;
+    uint16_t rowspan = 1;
+    uint16_t colspan = 1;
+    uint16_t verticalAlign = 80;
+    int16_t baseline = -1;
+    int32_t startRow = 0;
+    int32_t height = INT32_MIN;
+    LayoutBox* box = nullptr;
+    TableBorderSet borders;
+};
+
+struct TableColumn {
+    int32_t percent = 0;
+    int32_t assigned = 0;
+    int32_t fixedWidth = 0;
+    int32_t minWidth = 0;
+    int32_t maxWidth = 0;
+    bool hasCells = false;
+    uint16_t verticalAlign = 0;
+    TableBorderSet borders;
+};
+
+struct TableRow {
+    std::vector<TableCell> cells;
+    // Collapsing borders only: the row's own left and right borders and its top border.
+    TableBorderSet borders;
+    // The row's box in the layout pass.
+    LayoutBox* box = nullptr;
+};
+
+class TableRecord {
+public:
+    // The cursor: the column and row the walk is at.
+    int column = 0;
+    int row = 0;
+    int columnCount = 0;
+    int32_t minWidth = 0;
+    int32_t maxWidth = 0;
+    int32_t percentSum = 0;
+    // The smallest column span above 1 still to be distributed (0 when none).
+    int pendingSpan = 0;
+    int16_t hSpacing = 0;
+    int16_t vSpacing = 0;
+    std::vector<TableColumn> columns;
+    std::vector<TableRow> rows;
+    bool automatic = true;
+    bool collapse = false;
+    // The TABLE has a BORDER attribute: empty cells shown get a border.
+    bool bordered = false;
+    TableBorderSet tableBorder;
+    // Fixed layout's walk: whether the first row set the widths, the element measured last.
+    bool secondPass = false;
+    const HtmlElement* lastMeasured = nullptr;
+    // The first footer group, laid out after the other rows, and whether it is being laid out.
+    const HtmlElement* deferredFooter = nullptr;
+    bool footerTaken = false;
+    // 0 until set; 68 top, 69 bottom, 65 left, 66 right; the caption deferred to the end.
+    int captionSide = 0;
+    int captionVerticalAlign = 0;
+    const HtmlElement* deferredCaption = nullptr;
+    bool captionTaken = false;
+
+    int RowCount() const { return static_cast<int>(rows.size()); }
+    // The slot (row r, column c); slots past a row's array read as a free cell starting there.
+    const TableCell& Slot(int r, int c) const;
+    TableCell& SlotForWrite(int r, int c);
+    // The record of the cell that covers the slot (r, c): the cell to its left or above.
+    TableCell& CoveringCell(int r, int c);
+    int CoveringColumn(int r, int c) const;
+
+    // A new row: slots below cells that span further rows are covered from above; the cursor
+    // goes to its first free column.
+    void NewRow();
+    // The cell at the cursor with its spans (clamped to 1..1000 and 1..65534) and values; its
+    // slots to the right are covered. Answers the column it went to.
+    int AddCell(int colspan, int rowspan, const TableBorderSet& borders, int verticalAlign);
+    // A column of a COL element (or none).
+    void NewColumn(const TableBorderSet* borders, int verticalAlign);
+    // Moves *column past the slots of the cursor's row that are covered.
+    void SkipSpannedColumns(int* column) const;
+    // The table's content width over the columns: assigned widths from the minima, maxima,
+    // percentages and fixed widths.
+    void DistributeWidth(int width);
+    // The cell at the cursor: the left margin (the spacing, or the columns covered from above
+    // to its left) and its outer width over its spanned columns.
+    void CellGeometry(int column, int* leftMargin, int* outerWidth) const;
+    // Grows the row and its cells to one another and aligns the cells' content vertically;
+    // lastRow fits cells that span further rows too.
+    void RowHeights(LayoutBox* rowBox, int rowIndex, bool lastRow);
+    // A box for a slot that holds no cell, with a 1-pixel grey border when asked.
+    LayoutBox* MakeEmptyCellBox(HTMLayoutInfo& info, LayoutBox* rowBox, int column, bool withBorder);
+    // The spans of every row of the table are distributed over their columns, and the table's
+    // minimum and maximum summed.
+    void CombineColumnWidths();
+    // Collapsing borders: every cell edge against its neighbours, the rows', the columns' and
+    // the table's borders.
+    void ResolveCollapsedBorders();
+
+private:
+    void DistributeSpan(const TableCell& cell, int first);
+};
