@@ -402,6 +402,21 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     const bool cell = style.display == 60 && Table() && !measuring;
     if (TablePartGeometry(&outer, &left, &right, &top) && row)
         outer = container ? container->GetFreeWidth() : outer;
+    // A caption above or below its table is as wide as the table, margins and all; one above
+    // it stands where the table stood, and the table goes after it.
+    LayoutBox* captionedTable = nullptr;
+    if (style.display == 61 && Table() && !measuring && Parent() && Parent()->ownsTableState && Parent()->box) {
+        LayoutBox* tableBox = Parent()->box;
+        if (const LayoutProperties* tp = tableBox->GetLayoutProperties()) {
+            left = MarginValue(s.marginLeft) + tp->marginLeft;
+            right = MarginValue(s.marginRight) + tp->marginRight;
+            outer = tableBox->GetWidth() + MarginValue(s.marginLeft) + MarginValue(s.marginRight);
+        }
+        if (s.captionSide != 69 && tableBox->GetParentBox() == container && !tableBox->IsClosed()) {
+            captionedTable = tableBox;
+            tableBox->Unlink();
+        }
+    }
     BoxGeometry geometry;
     geometry.width = Clamp16(outer);
     geometry.fixedWidth = compact ? 0 : 1;
@@ -507,6 +522,8 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         }
     }
     box = made;
+    if (captionedTable)
+        captionedTable->Into(container);
     RecordCellBox();
     LoadBoxBackground(info, pageBackground ? pageBackground : made);
     // A table or atomic block of auto width stands clear of the floats already: its content

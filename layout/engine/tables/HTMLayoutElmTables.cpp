@@ -188,8 +188,26 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
         }
         return 0;
     }
-    if (!t)
+    if (IsRowGroupDisplay(d) || d == kDisplayRow) {
+        if (!EnsureTableParent(info)) {
+            *ended = true;
+            return 0;
+        }
+    }
+    if (d == kDisplayCell && !t) {
+        if (!IsComplete(openElement))
+            return 1;
+        if (!EnsureRowParent(info)) {
+            *ended = true;
+            return 0;
+        }
+    }
+    if (!t) {
+        // A column or caption outside a table is passed over.
+        if (d == kDisplayColumnGroup || d == kDisplayColumn)
+            end();
         return 0;
+    }
     if (IsRowGroupDisplay(d)) {
         if (!EnsureTableParent(info)) {
             *ended = true;
@@ -213,7 +231,7 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
     }
     if (d == kDisplayRow) {
         if (!EnsureTableParent(info)) {
-            *ended = !(element == info.pseudo.row);
+            *ended = true;
             return 0;
         }
         if (measuring)
