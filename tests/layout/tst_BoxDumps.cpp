@@ -27,7 +27,7 @@ using tirel::test::ToolRun;
 
 // The folders of box-dump cases: <case>.html beside <case>.txt, and optionally <case>.args
 // with tirel-render options, one "OPTION [VALUE]" a line, given before the page.
-const char* const kFolders[] = {"blocks", "lines", "heights"};
+const char* const kFolders[] = {"blocks", "lines", "heights", "tables"};
 
 struct DumpCase {
     std::string folder;
