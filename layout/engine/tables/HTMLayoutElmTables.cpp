@@ -396,7 +396,7 @@ void HTMLayoutElm::RowEnd(HTMLayoutInfo& info)
         // The slots no cell took get empty cell boxes.
         const bool border = style.emptyCells == kEmptyCellsShow && t->bordered && !t->collapse;
         for (int c = t->column; c < t->columnCount; ++c) {
-            const TableCell& slot = t->Slot(r, c);
+            const TableCell& slot = t->SlotForWrite(r, c);
             if (slot.startRow != r || slot.colspan == 0 || slot.box)
                 continue;
             t->column = c;
