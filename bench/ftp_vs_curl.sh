@@ -2,6 +2,7 @@
 # bench/ftp_vs_curl.sh
 # Fetches one 100 MB file from pyftpdlib with curl and with tirel-fetch in one run, and prints the ratio.
 # Usage: bench/ftp_vs_curl.sh [BUILD_DIR]   (default build-dev; build tirel-fetch first)
+# Either tool failing stops the script, and so does a copy that differs from the file served.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-dev}"
@@ -38,12 +39,12 @@ runs=3
 best() { sort -n | head -1; }
 curl_ms=$(for _ in $(seq $runs); do
   start=$(date +%s%N)
-  curl -s -o "$work/curl.out" "$address"
+  curl -s -S -o "$work/curl.out" "$address" || { echo "ftp_vs_curl: curl failed" >&2; exit 1; }
   echo $((($(date +%s%N) - start) / 1000000))
 done | best)
 ours_ms=$(for _ in $(seq $runs); do
   start=$(date +%s%N)
-  "$fetch" -o "$work/ours.out" "$address" > /dev/null
+  "$fetch" -o "$work/ours.out" "$address" > /dev/null || { echo "ftp_vs_curl: tirel-fetch failed" >&2; exit 1; }
   echo $((($(date +%s%N) - start) / 1000000))
 done | best)
 cmp -s "$work/curl.out" "$work/tree/pub/big.bin" || { echo "curl's copy differs" >&2; exit 1; }

@@ -44,7 +44,7 @@ PY
 millis() {
     local start end
     start=$(date +%s%N)
-    "$@" >/dev/null
+    "$@" >/dev/null || { echo "mime-vs-python: failed: $*" >&2; exit 1; }
     end=$(date +%s%N)
     echo $(((end - start) / 1000000))
 }
@@ -55,8 +55,8 @@ for _ in 1 2 3 4 5; do
     tirel_times+=("$(millis "$tool" mime --stored "attachment:/2/big.bin=$work/tirel.bin" "$work/big.mime")")
     python_times+=("$(millis python3 "$work/decode.py" "$work/big.mime" "$work/python.bin")")
 done
-cmp "$work/tirel.bin" "$work/big.mime.bin"
-cmp "$work/python.bin" "$work/big.mime.bin"
+cmp -s "$work/tirel.bin" "$work/big.mime.bin" || { echo "mime-vs-python: tirel-url's attachment differs" >&2; exit 1; }
+cmp -s "$work/python.bin" "$work/big.mime.bin" || { echo "mime-vs-python: python3's attachment differs" >&2; exit 1; }
 
 median() { printf '%s\n' "$@" | sort -n | sed -n 3p; }
 tirel=$(median "${tirel_times[@]}")

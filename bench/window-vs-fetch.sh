@@ -6,6 +6,8 @@
 # Each tool runs five times, alternating; the line is "page fetch=S window=S ratio=R" with the
 # median seconds and R = fetch / window: the share of the window's time that is the download
 # itself, the rest being the feeding of the data into the parse tree and the parsing.
+# Either tool failing stops the script, and so do a fetched page of another size than the one
+# served and a window that does not report its page finished.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-dev}"
@@ -40,7 +42,7 @@ address="http://127.0.0.1:$port/big/$((megabytes * 1000000))"
 seconds() {
   local start end
   start=$(date +%s.%N)
-  "$@" > "$work/out.log"
+  "$@" > "$work/out.log" || { echo "window-vs-fetch: failed: $*" >&2; cat "$work/out.log" >&2; exit 1; }
   end=$(date +%s.%N)
   python3 -c "print($end - $start)"
 }
@@ -50,6 +52,8 @@ fetch_times=()
 window_times=()
 for _ in 1 2 3 4 5; do
   fetch_times+=("$(seconds "$fetch" "${options[@]}" -o "$work/out.page" "$address")")
+  size=$(stat -c %s "$work/out.page")
+  [ "$size" -eq $((megabytes * 1000000)) ] || { echo "window-vs-fetch: tirel-fetch saved $size bytes, not $((megabytes * 1000000))" >&2; exit 1; }
   window_times+=("$(seconds "$window" "${options[@]}" open "$address" wait)")
   grep -q '^1 idle' "$work/out.log" || { echo "tirel-window did not finish the page" >&2; cat "$work/out.log" >&2; exit 1; }
 done

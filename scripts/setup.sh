@@ -14,6 +14,7 @@ PACKAGES=(
   tzdata fonts-dejavu-core
   python3
   libxml2-utils python3-doc
+  python3-tinycss2
   links bash-doc
   duktape
   nginx-light curl
