@@ -37,6 +37,7 @@ void CookieValueFor300Cookies(benchmark::State& state)
         length = value ? value->size() : 0;
         benchmark::DoNotOptimize(length);
     }
+    state.counters["cookies"] = static_cast<double>(store.Count());
     state.counters["length"] = static_cast<double>(length);
 }
 BENCHMARK(CookieValueFor300Cookies);

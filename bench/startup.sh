@@ -5,6 +5,8 @@
 # Usage: bash bench/startup.sh [PROGRAM] [RUNS]
 # PROGRAM defaults to build/app/tirel (bash scripts/build.sh makes it), RUNS to 15. Each run
 # gets a fresh home folder; the time is taken when the start-up trace gains its "running" line.
+# A run fails the script when the program ends before "running" or does not exit 0 on SIGTERM,
+# and a 400-key run when the preferences it writes at exit no longer hold the 400 keys.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program="${1:-build/app/tirel}"
@@ -46,7 +48,12 @@ one_run() {
   done
   end=$(date +%s%N)
   kill -TERM "$pid"
-  wait "$pid" || true
+  local status=0
+  wait "$pid" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "startup.sh: the program exited $status after SIGTERM (home $home)" >&2
+    exit 1
+  fi
   echo $(((end - start) / 1000000))
 }
 
@@ -64,6 +71,10 @@ for kind in empty 400-keys; do
       write_prefs "$home"
     fi
     times+=("$(one_run "$home")")
+    if [ "$kind" = 400-keys ]; then
+      kept=$(grep -c '^Key [0-9]*=value ' "$home/.tirel/tirel.ini" || true)
+      [ "$kept" -eq 400 ] || { echo "startup.sh: the preferences hold $kept of the 400 keys after exit" >&2; exit 1; }
+    fi
   done
   printf '%-9s median %s ms to running over %s runs\n' "$kind" "$(printf '%s\n' "${times[@]}" | median)" "$runs"
 done

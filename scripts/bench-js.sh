@@ -21,11 +21,16 @@ fi
 if [ ! -x /usr/bin/time ]; then
   $SUDO apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends time > /dev/null
 fi
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIREL_TESTS=OFF > /dev/null
-fi
-cmake --build "$build" --target tirel-js > /dev/null
 tirel="$build/tools/tirel-js/tirel-js"
+# TIREL_BENCH_NO_BUILD=1 (bench/run-all.sh sets it) times the tool as it is built.
+if [ "${TIREL_BENCH_NO_BUILD:-}" = 1 ]; then
+  [ -x "$tirel" ] || { echo "bench-js: no tirel-js at $tirel" >&2; exit 2; }
+else
+  if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTIREL_TESTS=OFF > /dev/null
+  fi
+  cmake --build "$build" --target tirel-js > /dev/null
+fi
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# bench/run-all.sh
+# Runs every benchmark of bench/ and scripts/bench-js.sh once against a built Release tree and prints one table row per benchmark for docs/benchmarks.md.
+# Usage: bench/run-all.sh BUILD_DIR [NAME...]
+# BUILD_DIR is a Release build (cmake -DCMAKE_BUILD_TYPE=Release); nothing is built. NAME picks
+# rows by their benchmark name (bench_cookies, css-vs-tinycss2.sh, bench-js.sh...), default all.
+# Each row is "| benchmark | peer | ratio or rate | build | date | machine load |": the build is
+# the build type and the source commit (with "+changes" when the tree differs from it), the
+# date the UTC time of the run, the load uptime's 1-minute figure when the row started. A
+# benchmark that fails prints its row with FAILED and its message, and the script exits 1 at
+# the end. The rows go to standard output, each benchmark's own output to BUILD_DIR/bench-logs/.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build="${1:?usage: bench/run-all.sh BUILD_DIR [NAME...]}"
+shift
+picked=("$@")
+[ -f "$build/CMakeCache.txt" ] || { echo "run-all: $build is not a build folder" >&2; exit 2; }
+type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt")
+[ "$type" = Release ] || echo "run-all: $build is a ${type:-default} build, not Release; the figures do not show what users get" >&2
+build="$(cd "$build" && pwd)"
+commit=$(git rev-parse --short HEAD)
+git diff --quiet HEAD -- . 2> /dev/null || commit="$commit+changes"
+logs="$build/bench-logs"
+mkdir -p "$logs"
+export QT_QPA_PLATFORM=offscreen
+status=0
+
+wanted() {
+  [ ${#picked[@]} -eq 0 ] && return 0
+  local name
+  for name in "${picked[@]}"; do
+    [ "$name" = "$1" ] && return 0
+  done
+  return 1
+}
+
+load() { cut -d' ' -f1 /proc/loadavg; }
+
+# row NAME PEER RESULT LOAD: one table row.
+row() {
+  printf '| %s | %s | %s | %s, %s | %s | %s |\n' "$1" "$2" "$3" "$type" "$commit" "$(date -u '+%Y-%m-%d %H:%M')" "$4"
+}
+
+# A Google Benchmark program: every case with its time and rate; the layout programs add how
+# the time per item grows with the size, and bench_layout the device's text widths against
+# the toolkit's.
+google() {
+  local name="$1" peer="$2" program="$build/$3" at result
+  wanted "$name" || return 0
+  at=$(load)
+  if [ ! -x "$program" ]; then
+    row "$name" "$peer" "FAILED: $program is not built" "$at"
+    status=1
+    return 0
+  fi
+  if ! "$program" --benchmark_format=json > "$logs/$name.json" 2> "$logs/$name.err"; then
+    row "$name" "$peer" "FAILED: exit status $? (see $logs/$name.err)" "$at"
+    status=1
+    return 0
+  fi
+  if ! result=$(python3 - "$logs/$name.json" <<'PY'
+import json, re, sys
+data = json.load(open(sys.argv[1]))["benchmarks"]
+failed = [b for b in data if b.get("error_occurred")]
+if failed:
+    print("FAILED: " + "; ".join("%s: %s" % (b["name"], b.get("error_message", "")) for b in failed))
+    sys.exit(1)
+
+def rate(value, unit):
+    for scale, prefix in ((1e9, "G"), (1e6, "M"), (1e3, "k")):
+        if value >= scale:
+            return "%.3g %s%s/s" % (value / scale, prefix, unit)
+    return "%s %s/s" % (number(value), unit)
+
+def number(value):
+    return "%.3g" % value if value < 1000 else "%.0f" % value
+
+parts = []
+for b in data:
+    text = "%s %s %s" % (b["name"], number(b["real_time"]), b["time_unit"])
+    extra = []
+    if "bytes_per_second" in b:
+        extra.append("%.3g MiB/s" % (b["bytes_per_second"] / 1048576))
+    if "items_per_second" in b:
+        extra.append(rate(b["items_per_second"], "items"))
+    for key in ("cookies", "length", "elements", "rules", "entries", "screenfuls", "output_bytes"):
+        if key in b:
+            extra.append("%s=%g" % (key, b[key]))
+    if extra:
+        text += " (" + ", ".join(extra) + ")"
+    parts.append(text)
+
+# Time per item at the largest size over the smallest, per case whose first argument is a size.
+families = {}
+for b in data:
+    m = re.match(r"([^/]+)/(\d+)(/.*)?$", b["name"])
+    if m and "items_per_second" in b and int(m.group(2)) >= 100:
+        families.setdefault((m.group(1), m.group(3) or ""), []).append((int(m.group(2)), 1 / b["items_per_second"]))
+for (family, rest), sizes in families.items():
+    if len(sizes) > 1:
+        sizes.sort()
+        parts.append("%s%s per-item time %d/%d: %.2f (linear: 1)" % (
+            family, rest, sizes[-1][0], sizes[0][0], sizes[-1][1] / sizes[0][1]))
+
+times = {b["name"]: b["real_time"] for b in data}
+if "DeviceTextWidths" in times and "ToolkitTextWidths" in times:
+    parts.append("device/toolkit time: %.2f" % (times["DeviceTextWidths"] / times["ToolkitTextWidths"]))
+print("; ".join(parts))
+PY
+  ); then
+    status=1
+  fi
+  row "$name" "$peer" "$result" "$at"
+}
+
+# A peer script: its output lines joined; a failure gives FAILED and its last message.
+script() {
+  local name="$1" peer="$2" note="$3" at result
+  shift 3
+  wanted "$name" || return 0
+  at=$(load)
+  if "$@" > "$logs/$name.out" 2> "$logs/$name.err"; then
+    result=$(grep -v '^ *$' "$logs/$name.out" | sed 's/  */ /g' | paste -s -d';' | sed 's/;/; /g')
+  else
+    result="FAILED: $(grep -v '^ *$' "$logs/$name.err" | tail -n 1)"
+    status=1
+  fi
+  row "$name" "$peer" "$note$result" "$at"
+}
+
+printf '| benchmark | peer | ratio or rate | build | date | machine load |\n'
+printf '|---|---|---|---|---|---|\n'
+# The Google Benchmark programs that a peer script drives are run by that script.
+google bench_cookies "none" bench/bench_cookies
+google bench_cache_stores "none" bench/bench_cache_stores
+google bench_cache_index "none" bench/bench_cache_index
+google bench_http_chunked "none" bench/bench_http_chunked
+google bench_doc_tokenizers "none" bench/doc/bench_doc_tokenizers
+google bench_doc_parse "none" bench/doc/bench_doc_parse
+google bench_doc_cascade "none" bench/doc/bench_doc_cascade
+google bench_layout "QFontMetrics::horizontalAdvance (in-process)" bench/layout/bench_layout
+google bench_layout_style "none" bench/layout/bench_layout_style
+google bench_margin_collapse "none" bench/layout/bench_margin_collapse
+google bench_floats "none" bench/layout/bench_floats
+google bench_layout_elements "none" bench/bench_layout_elements
+google bench_text_layout "none" bench/bench_text_layout
+google bench_ui_paging "none" bench/ui/bench_ui_paging
+
+script charset-vs-iconv.sh "iconv(3) in the same process" "" bash bench/charset-vs-iconv.sh "$build"
+script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-vs-tinycss2.sh "$build"
+script gzip_vs_zcat.sh "zcat (process)" "" bash bench/gzip_vs_zcat.sh "$build"
+script parse-vs-xmllint.sh "xmllint --html (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/parse-vs-xmllint.sh
+script xml-vs-expat.sh "python3 xml.parsers.expat (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/xml-vs-expat.sh
+script render-vs-links.sh "links -dump (process)" "goal ratio <= 0.8: " env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/render-vs-links.sh
+script listing-vs-ls.sh "ls -la; python3 html.escape (processes)" "" bash bench/listing-vs-ls.sh "$build"
+script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.sh "$build"
+script ftp_vs_curl.sh "curl ftp:// from pyftpdlib (process)" "" bash bench/ftp_vs_curl.sh "$build"
+script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.sh "$build"
+script fetch-vs-curl.sh "curl from nginx (process)" "being reworked elsewhere, run as it stands; goal ratio >= 0.9: " \
+  bash bench/fetch-vs-curl.sh "$build"
+script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
+script bench-js.sh "duk (process)" "goal geomean >= 1.0, no script below 0.5, peak memory <= 1.5x duk: " \
+  env TIREL_BENCH_NO_BUILD=1 bash scripts/bench-js.sh "$build"
+exit $status
