@@ -75,12 +75,20 @@ def rate(value, unit):
 def number(value):
     return "%.3g" % value if value < 1000 else "%.0f" % value
 
+def duration(value, unit):
+    # The time in the largest unit that keeps it at 1 or more.
+    ns = value * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
+    for scale, name in ((1e9, "s"), (1e6, "ms"), (1e3, "us")):
+        if ns >= scale:
+            return "%s %s" % (number(ns / scale), name)
+    return "%s ns" % number(ns)
+
 parts = []
 for b in data:
-    text = "%s %s %s" % (b["name"], number(b["real_time"]), b["time_unit"])
+    text = "%s %s" % (b["name"], duration(b["real_time"], b["time_unit"]))
     extra = []
     if "bytes_per_second" in b:
-        extra.append("%.3g MiB/s" % (b["bytes_per_second"] / 1048576))
+        extra.append("%s MiB/s" % number(b["bytes_per_second"] / 1048576))
     if "items_per_second" in b:
         extra.append(rate(b["items_per_second"], "items"))
     for key in ("cookies", "length", "elements", "rules", "entries", "screenfuls", "output_bytes"):
