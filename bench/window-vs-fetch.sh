@@ -19,8 +19,12 @@ for tool in "$fetch" "$window"; do
 done
 
 work="$(mktemp -d)"
+# The peer may have ended already, or ends by the signal: neither is the benchmark's failure.
 cleanup() {
-  [ -n "${peer_pid:-}" ] && kill "$peer_pid" 2> /dev/null && wait "$peer_pid" 2> /dev/null
+  if [ -n "${peer_pid:-}" ]; then
+    kill "$peer_pid" 2> /dev/null || true
+    wait "$peer_pid" 2> /dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
