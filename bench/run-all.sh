@@ -167,6 +167,15 @@ script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.
 script fetch-vs-curl.sh "curl from nginx (process)" "being reworked elsewhere, run as it stands; goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
 script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
+# Each script's wall-clock ratio and its peak memory against duk's; the geometric means.
 script bench-js.sh "duk (process)" "goal geomean >= 1.0, no script below 0.5, peak memory <= 1.5x duk: " \
-  env TIREL_BENCH_NO_BUILD=1 bash scripts/bench-js.sh "$build"
+  env TIREL_BENCH_NO_BUILD=1 bash -o pipefail -c 'bash scripts/bench-js.sh "$1" | python3 -c "
+import re, sys
+for line in sys.stdin:
+    f = dict(re.findall(r\"(\\w+)=([0-9.]+)\", line))
+    if \"tirel_kb\" in f:
+        print(\"%s %s (memory %.2fx)\" % (line.split()[0], f[\"ratio\"], float(f[\"tirel_kb\"]) / float(f[\"duk_kb\"])))
+    else:
+        print(line.strip())
+"' bench-js "$build"
 exit $status
