@@ -76,6 +76,16 @@ bool ConvertWithIconv(iconv_t descriptor, const std::string& text, std::string& 
     return true;
 }
 
+// The descriptor from UTF-8 to the iconv target; null, with the benchmark failed, when iconv has none.
+iconv_t OpenIconv(benchmark::State& state)
+{
+    iconv_t descriptor = iconv_open(kIconvTarget, "UTF-8");
+    if (descriptor != reinterpret_cast<iconv_t>(-1))
+        return descriptor;
+    state.SkipWithError("iconv_open failed");
+    return nullptr;
+}
+
 void Convert(benchmark::State& state, const std::string& text, const char* charset)
 {
     std::string out(65536, '\0');
@@ -98,11 +108,9 @@ void BM_Utf8ToLatin1(benchmark::State& state)
     // program's text keeps at 0x80 where iconv spells it out.
     const std::string& text = Utf8Text();
     std::string out(65536, '\0');
-    iconv_t descriptor = iconv_open(kIconvTarget, "UTF-8");
-    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
-        state.SkipWithError("iconv_open failed");
+    iconv_t descriptor = OpenIconv(state);
+    if (!descriptor)
         return;
-    }
     std::string theirs;
     const bool converted = ConvertWithIconv(descriptor, text, out, &theirs);
     iconv_close(descriptor);
@@ -127,11 +135,9 @@ void BM_Utf8ThroughIconv3(benchmark::State& state)
 {
     const std::string& text = Utf8Text();
     std::string out(65536, '\0');
-    iconv_t descriptor = iconv_open(kIconvTarget, "UTF-8");
-    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
-        state.SkipWithError("iconv_open failed");
+    iconv_t descriptor = OpenIconv(state);
+    if (!descriptor)
         return;
-    }
     for (auto _ : state) {
         if (!ConvertWithIconv(descriptor, text, out, nullptr)) {
             state.SkipWithError("iconv failed");
