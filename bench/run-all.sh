@@ -41,11 +41,12 @@ row() {
   printf '| %s | %s | %s | %s, %s | %s | %s |\n' "$1" "$2" "$3" "$type" "$commit" "$(date -u '+%Y-%m-%d %H:%M')" "$4"
 }
 
-# A Google Benchmark program: every case with its time and rate; the layout programs add how
+# A Google Benchmark program (NAME PEER PROGRAM [NOTE]): every case with its time and rate,
+# after NOTE (the goal, where there is one); the layout programs add how
 # the time per item grows with the size, and bench_layout the device's text widths against
 # the toolkit's.
 google() {
-  local name="$1" peer="$2" program="$build/$3" at result
+  local name="$1" peer="$2" program="$build/$3" note="${4:-}" at result
   wanted "$name" || return 0
   at=$(load)
   if [ ! -x "$program" ]; then
@@ -118,7 +119,7 @@ PY
   ); then
     status=1
   fi
-  row "$name" "$peer" "$result" "$at"
+  row "$name" "$peer" "$note$result" "$at"
 }
 
 # A peer script: its output lines joined; a failure gives FAILED and its last message.
@@ -153,6 +154,7 @@ google bench_floats "none" bench/layout/bench_floats
 google bench_layout_elements "none" bench/bench_layout_elements
 google bench_text_layout "none" bench/bench_text_layout
 google bench_ui_paging "none" bench/ui/bench_ui_paging
+google bench_hotlist_file "none" bench/bench_hotlist_file "goal under 100 ms each: "
 
 script charset-vs-iconv.sh "iconv(3) in the same process" "" bash bench/charset-vs-iconv.sh "$build"
 script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-vs-tinycss2.sh "$build"
