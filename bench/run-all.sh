@@ -43,8 +43,8 @@ row() {
 
 # A Google Benchmark program (NAME PEER PROGRAM [NOTE]): every case with its time and rate,
 # after NOTE (the goal, where there is one); the layout programs add how
-# the time per item grows with the size, and bench_layout the device's text widths against
-# the toolkit's.
+# the time per item grows with the size, bench_layout the device's text widths against the
+# toolkit's, and bench_ssl_crypto each adaptor against the bare calls.
 google() {
   local name="$1" peer="$2" program="$build/$3" note="${4:-}" at result
   wanted "$name" || return 0
@@ -114,6 +114,10 @@ for (family, rest), sizes in families.items():
 times = {b["name"]: b["real_time"] for b in data}
 if "DeviceTextWidths" in times and "ToolkitTextWidths" in times:
     parts.append("device/toolkit time: %.2f" % (times["DeviceTextWidths"] / times["ToolkitTextWidths"]))
+# An adaptor's speed as a share of the bare library calls it wraps (bench_ssl_crypto).
+for name, value in times.items():
+    if name.endswith("Adaptor") and name[:-7] + "Bare" in times:
+        parts.append("%s bare/adaptor time: %.2f" % (name[:-7], times[name[:-7] + "Bare"] / value))
 print("; ".join(parts))
 PY
   ); then
@@ -155,6 +159,7 @@ google bench_layout_elements "none" bench/bench_layout_elements
 google bench_text_layout "none" bench/bench_text_layout
 google bench_ui_paging "none" bench/ui/bench_ui_paging
 google bench_hotlist_file "none" bench/bench_hotlist_file "goal under 100 ms each: "
+google bench_ssl_crypto "bare libcrypto EVP calls (in-process)" bench/bench_ssl_crypto "goal bare/adaptor >= 0.9: "
 
 script charset-vs-iconv.sh "iconv(3) in the same process" "" bash bench/charset-vs-iconv.sh "$build"
 script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-vs-tinycss2.sh "$build"
