@@ -136,6 +136,9 @@ script() {
     result=$(grep -v '^ *$' "$logs/$name.out" | sed 's/  */ /g' | paste -s -d';' | sed 's/;/; /g')
   else
     result="FAILED: $(grep -v '^ *$' "$logs/$name.err" | tail -n 1)"
+    if grep -q -v '^ *$' "$logs/$name.out"; then
+      result="$result; $(grep -v '^ *$' "$logs/$name.out" | sed 's/  */ /g' | paste -s -d';' | sed 's/;/; /g')"
+    fi
     status=1
   fi
   row "$name" "$peer" "$note$result" "$at"
@@ -167,6 +170,7 @@ script gzip_vs_zcat.sh "zcat (process)" "" bash bench/gzip_vs_zcat.sh "$build"
 script parse-vs-xmllint.sh "xmllint --html (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/parse-vs-xmllint.sh
 script xml-vs-expat.sh "python3 xml.parsers.expat (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/xml-vs-expat.sh
 script render-vs-links.sh "links -dump (process)" "goal ratio <= 0.8: " env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/render-vs-links.sh
+script table-vs-links.sh "links -dump (process)" "" env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/table-vs-links.sh
 script listing-vs-ls.sh "ls -la; python3 html.escape (processes)" "" bash bench/listing-vs-ls.sh "$build"
 script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.sh "$build"
 script ftp_vs_curl.sh "curl ftp:// from pyftpdlib (process)" "" bash bench/ftp_vs_curl.sh "$build"
