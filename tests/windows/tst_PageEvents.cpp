@@ -1,6 +1,6 @@
 // tests/windows/tst_PageEvents.cpp
 // Mouse events, links at a point, hover links, link focus and fragment positions of a laid-out HTML page.
-#include "tests/windows/StyledWindowFixture.h"
+#include "tests/windows/PageEventsFixture.h"
 
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
@@ -15,88 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
+using tirel::test::Label;
+using tirel::test::PageEventsTest;
 using tirel::test::RunEventLoopUntil;
-
-std::string Label(const HtmlElement* element)
-{
-    if (!element)
-        return "none";
-    std::string label = GetTagName(element->Type());
-    for (char& c : label)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (element->GetId() && *element->GetId())
-        label += std::string("#") + element->GetId();
-    return label;
-}
-
-// Records the element events run and the links followed.
-class Recorder : public ElementEventWatch, public WindowListServices {
-public:
-    void ElementEventRuns(FramesDocument*, int code, HtmlElement* element) override
-    {
-        events.push_back(std::to_string(code) + " " + Label(element));
-    }
-    Window* OpenNewWindow() override { return nullptr; }
-    void SetStatusText(const char* text) override { status = text ? text : ""; }
-    void RepaintVisitedLinks(const Url&) override {}
-    Window* FindWindow(int) override { return nullptr; }
-    void OpenURLInTarget(Window*, Document*, const Url& url, int, const char* target, bool, bool, bool post) override
-    {
-        follows.push_back(std::string(url.GetNameWithAnchor(1)) + " target=" + (target ? target : "-") +
-                          (post ? " posted" : ""));
-    }
-    std::vector<std::string> events;
-    std::vector<std::string> follows;
-    std::string status;
-};
-
-// Two lines of 50 pixels: a link, then a span.
-constexpr const char* kTwoLines =
-    "<style>a:hover{color:red}</style>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><a id=a href=\"b.html\">LINK</a></p>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>TEXT</span></p>";
-
-class PageEventsTest : public tirel::test::StyledWindowFixture {
-protected:
-    void SetUp() override
-    {
-        StyledWindowFixture::SetUp();
-        WindowListServices::Install(&recorder);
-        FramesDocument::SetEventWatch(&recorder);
-    }
-    void TearDown() override
-    {
-        document.reset();
-        FramesDocument::SetEventWatch(nullptr);
-        WindowListServices::Install(nullptr);
-        StyledWindowFixture::TearDown();
-    }
-    HtmlDocument* Load(const std::string& html, const char* address = "http://127.0.0.1:9/doc.html")
-    {
-        document = std::make_unique<FramesDocument>(manager, registry->GetUrl(address), 784, 600, -1);
-        ParseWhole(*document, html);
-        document->Format(0, 0, 0, 0);
-        HtmlDocument* page = document->GetHtmlDocument();
-        EXPECT_NE(page, nullptr);
-        if (page)
-            EXPECT_TRUE(RunEventLoopUntil([&] { return page->GetFormatState() == LAYOUT_COMPLETE; }, 10000));
-        return page;
-    }
-    // Runs the queued element events.
-    void RunEvents()
-    {
-        RunEventLoopUntil([&] { return document->GetQueuedEventCount() == 0; }, 2000);
-    }
-
-    Recorder recorder;
-    std::unique_ptr<FramesDocument> document;
-};
+using tirel::test::kTwoLines;
 
 // One pointer step: a code at a document point.
 struct Step {
@@ -329,6 +258,120 @@ TEST_F(PageEventsTest, BackReturnsToTheSameTextAfterAResizeAndAfterAPurge)
     document->Format(0, 0, 0, 0);
     ASSERT_TRUE(RunEventLoopUntil([&] { return document->GetHtmlDocument()->IsComplete(); }, 10000));
     EXPECT_EQ(Label(document->GetElementAtPoint(20, 10)), before);
+}
+
+// Points anywhere outside the page, the view scrolled or not: no element, no link, no shape.
+class OutsidePointTest : public PageEventsTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(OutsidePointTest, NothingIsFoundAndNothingQueued)
+{
+    std::string html = kTwoLines;
+    for (int i = 0; i < 100; ++i)
+        html += "<p>line</p>";
+    HtmlDocument* page = Load(html);
+    ASSERT_NE(page, nullptr);
+    for (const int scroll : {0, 300}) {
+        document->SetYScroll(scroll, false, false);
+        const auto [x, y] = GetParam();
+        EXPECT_EQ(document->GetElementAt(x, y), nullptr);
+        EXPECT_EQ(document->GetElementAtPoint(x, y), nullptr);
+        EXPECT_TRUE(document->GetLinkAtPoint(x, y, nullptr, nullptr).IsEmpty());
+        int points[8];
+        int count = 8;
+        EXPECT_EQ(document->GetImageMapArea(x, y, points, &count, nullptr), 0);
+        document->TrackPointer(x, y);
+        EXPECT_EQ(page->GetHoverElement(), nullptr);
+        for (const int code : {11, 8, 9, 7})
+            EXPECT_EQ(document->HandleMouseEvent(code, x, y, code == 8, false, false), 1);
+    }
+    RunEvents();
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, OutsidePointTest,
+                         ::testing::Values(std::pair {-1, -1}, std::pair {5000, 10}, std::pair {10, 100000},
+                                           std::pair {INT_MAX, INT_MAX}, std::pair {INT_MIN, INT_MIN},
+                                           std::pair {INT_MAX, 10}, std::pair {10, INT_MIN}),
+                         [](const auto& info) {
+                             return tirel::test::JoinName({tirel::test::NameFromNumber(info.param.first),
+                                                           tirel::test::NameFromNumber(info.param.second)});
+                         });
+
+TEST_F(PageEventsTest, AFocusedLinkInAFixedBoxStaysInViewWhileThePageScrolls)
+{
+    std::string html = "<div style=\"position:fixed;top:0;left:0\"><a id=f href=f.html>fixed</a></div>"
+                       "<p><a id=top href=1.html>top</a></p>";
+    for (int i = 0; i < 100; ++i)
+        html += "<p>line</p>";
+    html += "<p><a id=low href=2.html>low</a></p>";
+    ASSERT_NE(Load(html), nullptr);
+    HtmlDocument* page = document->GetHtmlDocument();
+    document->SetYScroll(document->GetContentHeight(), false, false);
+    const int scroll = document->GetYScroll();
+    ASSERT_GT(scroll, 1000);
+    // Without a focus the search starts at the first leaf; the fixed box's leaves come last.
+    int rectangle[4];
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(document->MoveLinkFocus(HE_A, HE_A, true, rectangle));
+        seen.push_back(Label(page->GetFocusedLinkElement()));
+    }
+    ASSERT_EQ(seen, (std::vector<std::string> {"A#top", "A#low", "A#f"}));
+    // Its rectangle is where it shows: at the top of the scrolled view.
+    EXPECT_GE(rectangle[1], scroll - 2);
+    EXPECT_LT(rectangle[3], scroll + 100);
+    // Still in sight, so the search goes on after it (wrapping to the top) rather than
+    // starting again in the view, which would find the low link.
+    ASSERT_TRUE(document->MoveLinkFocus(HE_A, HE_A, true, rectangle));
+    EXPECT_EQ(Label(page->GetFocusedLinkElement()), "A#top");
+}
+
+TEST_F(PageEventsTest, APositionPastTheEndOfAPageStillLoadingWaitsForTheRest)
+{
+    std::string first;
+    for (int i = 0; i < 100; ++i)
+        first += "<p id=p" + std::to_string(i) + ">line " + std::to_string(i) + "</p>";
+    first += "<h2 id=last>last</h2><p>after</p>";
+    document = std::make_unique<FramesDocument>(manager, registry->GetUrl("http://127.0.0.1:9/doc.html"), 784, 600, -1);
+    document->SetInUse(true);
+    document->WriteText(first.data(), first.size());
+    for (int i = 0; i < 100; ++i)
+        document->PassDataOn(false, false);
+    document->Format(0, 0, 0, 0);
+    HtmlDocument* page = document->GetHtmlDocument();
+    ASSERT_NE(page, nullptr);
+    tirel::test::RunEventLoopFor(300);
+    ASSERT_NE(page->GetFormatState(), LAYOUT_COMPLETE);
+    ASSERT_GT(document->GetContentHeight(), 600);
+    // The heading stands in the last screenful of what came so far: it cannot reach the top.
+    document->GoToAnchor("last", 2);
+    EXPECT_LT(document->GetYScroll(), document->GetContentHeight() - 600 + 1);
+    EXPECT_NE(Label(document->GetElementAtPoint(20, 10)), "H2#last");
+
+    std::string rest;
+    for (int i = 0; i < 100; ++i)
+        rest += "<p>more " + std::to_string(i) + "</p>";
+    document->WriteText(rest.data(), rest.size());
+    document->PassDataOn(false, false);
+    document->CloseWrite();
+    for (int i = 0; i < 10000 && !document->IsParsed(); ++i)
+        document->PassDataOn(false, false);
+    // The data that came lays out on, as the frames document makes it whenever data comes.
+    page->FormatStep(document->GetLogicalDocument());
+    ASSERT_TRUE(RunEventLoopUntil([&] { return page->GetFormatState() == LAYOUT_COMPLETE; }, 10000));
+    RunEventLoopUntil([&] { return Label(document->GetElementAtPoint(20, 10)) == "H2#last"; }, 2000);
+    EXPECT_EQ(Label(document->GetElementAtPoint(20, 10)), "H2#last");
+}
+
+TEST_F(PageEventsTest, AFragmentPastTheEndOfACompletePageShowsTheLastScreenful)
+{
+    std::string html;
+    for (int i = 0; i < 100; ++i)
+        html += "<p>line " + std::to_string(i) + "</p>";
+    html += "<h2 id=last>last</h2><p>after</p>";
+    ASSERT_NE(Load(html), nullptr);
+    document->GoToAnchor("last", 2);
+    EXPECT_EQ(document->GetYScroll(), document->GetContentHeight() - 600);
 }
 
 }  // namespace

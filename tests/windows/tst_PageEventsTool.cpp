@@ -85,4 +85,34 @@ TEST_F(PageEventsToolTest, RefreshRulesOfNetworkPages)
     EXPECT_EQ(bad.exitCode, 0);
 }
 
+struct BadRefreshCase {
+    const char* name;
+    const char* content;
+    const char* refresh;  // what GetRefreshURL gives
+};
+
+class BadRefreshTest : public PageEventsToolTest, public ::testing::WithParamInterface<BadRefreshCase> {};
+
+// Content that is no delay refreshes nowhere; a delay too long for the timer makes no
+// request while the page is shown.
+TEST_P(BadRefreshTest, NoRefreshIsMadeAndTheToolEnds)
+{
+    WritePage("bad.html", std::string("<title>Bad</title><meta http-equiv=refresh content=\"") + GetParam().content +
+                              "\"><p>bad");
+    const ToolRun run = Run({"open", "@P@/bad.html", "wait", "refresh", "pause", "1500"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 refresh"), (std::vector<std::string> {std::string("1 refresh ") + GetParam().refresh}));
+    EXPECT_EQ(SettledRequests(), 1);
+}
+
+const BadRefreshCase kBadRefreshCases[] = {
+    {"Letters", "abc", "-"},
+    {"NegativeDelay", "-5;url=x", "-"},
+    {"DelayPastEveryTimer", "99999999999", "http://127.0.0.1:P/bad.html"},
+    {"DelayPastEveryTimerWithATarget", "99999999999;url=b.html", "http://127.0.0.1:P/b.html"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadRefreshTest, ::testing::ValuesIn(kBadRefreshCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

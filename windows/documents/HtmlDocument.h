@@ -168,6 +168,8 @@ private:
     LayoutBox* ShownRoot() const;
     // The deepest box at the document point (null: none).
     LayoutBox* HitBox(int x, int y) const;
+    // The hit box at a view point (the scroll added); null for points past the coordinate range.
+    LayoutBox* HitBoxAtViewPoint(int x, int y) const;
     // Repaints the box and the boxes of its element in the lines before and after it.
     void RepaintLinkBoxes(LayoutBox* box);
     // Draws the focused link's rectangle over a paint (HtmlDocumentPaint.cpp).

@@ -3,6 +3,7 @@
 #include "windows/documents/HtmlDocument.h"
 
 #include "doc/document/EventDocument.h"
+#include "doc/attr/NumberList.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/style/BoxStyle.h"
@@ -215,9 +216,7 @@ HtmlElement* HtmlDocument::FindLinkAt(int x, int y, bool* ismap, LayoutBox** hit
     *ismap = false;
     const long long dx = static_cast<long long>(x) + m_scrollX;
     const long long dy = static_cast<long long>(y) + m_scrollY;
-    if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX)
-        return nullptr;
-    LayoutBox* box = HitBox(static_cast<int>(dx), static_cast<int>(dy));
+    LayoutBox* box = HitBoxAtViewPoint(x, y);
     if (hitBox)
         *hitBox = box;
     HtmlElement* element = box ? box->GetHtmlElement() : nullptr;
@@ -291,6 +290,26 @@ int HtmlDocument::GetImageMapArea(int x, int y, int* points, int* count, int* sh
     const int capacity = count ? *count : 0;
     if (!link || !points || capacity <= 0 || !box)
         return 0;
+    if (link->Type() == HE_AREA) {
+        // The AREA's coordinates in view coordinates: pairs moved by the image box's place; a
+        // circle's radius stays as it is. A list that does not fit writes nothing.
+        const auto* coords = reinterpret_cast<const NumberList*>(link->GetAttr(ATTR_COORDS, ATTR_TYPE_NUMBER_LIST, 0));
+        if (link->HasAttr(ATTR_NOHREF) || !coords || !coords->numbers || coords->count <= 0 ||
+            coords->count >= capacity)
+            return 0;
+        const int areaShape = link->GetShape();
+        const long long dx = static_cast<long long>(box->GetAbsX()) - m_scrollX;
+        const long long dy = static_cast<long long>(box->GetAbsY()) - m_scrollY;
+        for (int i = 0; i < coords->count; ++i) {
+            const bool radius = areaShape == 2 && coords->count == 3 && i == 2;
+            const long long value = coords->numbers[i] + (radius ? 0 : i % 2 == 0 ? dx : dy);
+            points[i] = static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+        }
+        if (shape)
+            *shape = areaShape;
+        *count = coords->count;
+        return coords->count;
+    }
     if (link->Type() == HE_A && !ismap) {
         // The rectangles of the link's boxes in this line and the lines after it.
         LayoutBox* linkBox = box;
@@ -323,16 +342,27 @@ int HtmlDocument::GetImageMapArea(int x, int y, int* points, int* count, int* sh
     return 0;
 }
 
+LayoutBox* HtmlDocument::HitBoxAtViewPoint(int x, int y) const
+{
+    // A view point far outside the page lies outside every box; the sum with the scroll
+    // position must not wrap around.
+    const long long dx = static_cast<long long>(x) + m_scrollX;
+    const long long dy = static_cast<long long>(y) + m_scrollY;
+    if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX)
+        return nullptr;
+    return HitBox(static_cast<int>(dx), static_cast<int>(dy));
+}
+
 HtmlElement* HtmlDocument::GetElementAt(int x, int y)
 {
-    LayoutBox* box = HitBox(x + m_scrollX, y + m_scrollY);
+    LayoutBox* box = HitBoxAtViewPoint(x, y);
     HtmlElement* element = box ? box->GetHtmlElement() : nullptr;
     return element && element->Type() == HE_TEXT ? element->ParentElement() : element;
 }
 
 HtmlElement* HtmlDocument::GetElementAtPoint(int x, int y)
 {
-    return ElementOfBox(HitBox(x + m_scrollX, y + m_scrollY));
+    return ElementOfBox(HitBoxAtViewPoint(x, y));
 }
 
 void HtmlDocument::TrackPointer(int x, int y)
