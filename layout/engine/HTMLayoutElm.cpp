@@ -106,6 +106,7 @@ void HTMLayoutElm::Reset()
     ResetStyleValues(style);
     linkRules.Clear();
     linkRulesKept = 0;
+    firstBoxLinkStates = nullptr;
     stateRules = nullptr;
 }
 

@@ -391,6 +391,10 @@ public:
     // again; kept until the level's style is computed again or the level goes.
     CssMatchList linkRules;
     int32_t linkRulesKept = 0;
+    // The link-state styles made for the level's first box. Making them spends the level's
+    // state rule flags, so the boxes of the element in later lines take these (a link wrapped
+    // over lines shows its hover style in every line); dropped when the style is computed again.
+    LinkStateStyles* firstBoxLinkStates = nullptr;
     // While a link state's style is computed on a temporary level: the element level's kept
     // declarations (null: the cascade runs).
     const CssMatchList* stateRules = nullptr;

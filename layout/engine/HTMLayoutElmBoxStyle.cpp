@@ -153,7 +153,10 @@ BoxStyle* HTMLayoutElm::MakeBoxStyle(HTMLayoutInfo& info, const HTMLayoutProps& 
     const bool isLink = type == HE_A && element->HasAttr(ATTR_HREF);
     // 1. Link states first: the "link" state may give the element its font.
     LinkStateStyles* states = nullptr;
-    if (linkStates) {
+    if (linkStates && firstBoxLinkStates) {
+        // A later line's box of the element: the states made for its first box.
+        states = firstBoxLinkStates;
+    } else if (linkStates) {
         if (isLink || (stateFlags & kHasLinkRules))
             ComputeLinkStateStyle(info, s, r, 1, &states);
         if (isLink || (stateFlags & kHasVisitedRules))
@@ -162,6 +165,7 @@ BoxStyle* HTMLayoutElm::MakeBoxStyle(HTMLayoutInfo& info, const HTMLayoutProps& 
             ComputeLinkStateStyle(info, s, r, 4, &states);
         if (stateFlags & kHasHoverRules)
             ComputeLinkStateStyle(info, s, r, 8, &states);
+        firstBoxLinkStates = states;
     }
 
     // 2. Font and colour.

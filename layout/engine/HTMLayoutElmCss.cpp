@@ -112,6 +112,7 @@ void HTMLayoutElm::ApplyCssRules(HTMLayoutInfo& info, HTMLayoutProps& props, Css
         matched = stateRules;
     } else if (link && !anyState) {
         linkRules.Clear();
+        firstBoxLinkStates = nullptr;
         info.documentData->GetElementProperties(element, &linkRules, media);
         linkRulesKept = 1;
         matched = &linkRules;

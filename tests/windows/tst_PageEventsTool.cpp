@@ -4,9 +4,13 @@
 
 #include "tests/support/EventLoop.h"
 
+#include <QColor>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +87,46 @@ TEST_F(PageEventsToolTest, RefreshRulesOfNetworkPages)
     EXPECT_EQ(SettledRequests() - before, 22);
     const ToolRun bad = Run({"open", "@P@/bad.html", "wait", "pause", "200"});
     EXPECT_EQ(bad.exitCode, 0);
+}
+
+// The pixels of the rows [top, bottom) of the picture that are mostly red or mostly blue.
+std::pair<int, int> RedAndBlue(const QImage& image, int top, int bottom)
+{
+    int red = 0;
+    int blue = 0;
+    for (int y = top; y < bottom && y < image.height(); ++y)
+        for (int x = 0; x < 200 && x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    return {red, blue};
+}
+
+TEST_F(PageEventsToolTest, AHoveredLinkWrappedOverTwoLinesShowsItsHoverColourInBoth)
+{
+    WritePage("wrap.html", "<style>a{color:#0000ff} a:hover{color:#ff0000}</style><body style=\"margin:0\">"
+                           "<div style=\"width:120px;font-size:20px;line-height:30px\">"
+                           "<a href=x.html>aaaa bbbb cccc dddd</a></div>");
+    const QString over = home.filePath("over.png");
+    const QString away = home.filePath("away.png");
+    const ToolRun run = Run({"open", "@P@/wrap.html", "wait", "hover", "10,15", "png", over.toStdString(), "hover",
+                             "300,300", "png", away.toStdString()});
+    ASSERT_EQ(run.exitCode, 0);
+    const QImage hovered(over);
+    const QImage left(away);
+    ASSERT_FALSE(hovered.isNull());
+    ASSERT_FALSE(left.isNull());
+    // The pointer on the first line: both lines red.
+    const auto [firstRed, firstBlue] = RedAndBlue(hovered, 0, 30);
+    const auto [secondRed, secondBlue] = RedAndBlue(hovered, 30, 60);
+    EXPECT_GT(firstRed, 30);
+    EXPECT_EQ(firstBlue, 0);
+    EXPECT_GT(secondRed, 30) << "the link's second line shows the hover colour too";
+    EXPECT_EQ(secondBlue, 0);
+    // The pointer away: both lines blue again.
+    EXPECT_EQ(RedAndBlue(left, 0, 60).first, 0);
+    EXPECT_GT(RedAndBlue(left, 30, 60).second, 30);
 }
 
 struct BadRefreshCase {
