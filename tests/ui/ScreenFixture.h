@@ -1,0 +1,166 @@
+// tests/ui/ScreenFixture.h
+// Test fixture that starts an X server (Xvfb) and drives the real program on it with xdotool, xwd and convert.
+#pragma once
+
+#include "tests/support/EventLoop.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tirel::test {
+
+// The smallest rectangle holding every pixel of the colour; empty when there is none.
+inline QRect Extent(const QImage& image, const QColor& colour)
+{
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// On a page of rows 20 pixels high where row i is the colour (i, 255 - i, 128), the rows a
+// screenshot's column shows: the first row shown, the last and how many pixels show rows.
+struct RowsShown {
+    int first = -1;
+    int last = -1;
+    int pixels = 0;
+};
+
+inline RowsShown ReadRows(const QImage& image, int x)
+{
+    RowsShown shown;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() != 128 || c.red() + c.green() != 255 || c.red() > 99)
+            continue;
+        if (shown.first < 0)
+            shown.first = c.red();
+        shown.last = c.red();
+        ++shown.pixels;
+    }
+    return shown;
+}
+
+// How long a window may take to show a page. The browser under test is the sanitized build,
+// which on a busy machine (the whole suite runs in parallel) can take tens of seconds to start.
+inline constexpr int kWindowWaitMs = 90000;
+
+class ScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
+            ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing";
+        ASSERT_TRUE(home.isValid());
+        // The server tells its display number on its standard output once it listens. Another
+        // server of the machine may take that display at the same moment: then this one is
+        // not the one answering at its number, and a new one is started.
+        for (int attempt = 0; attempt < 5 && display.isEmpty(); ++attempt)
+            StartServer();
+        ASSERT_FALSE(display.isEmpty()) << "no X server could be started";
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("http_proxy"));
+        environment.remove(QStringLiteral("HTTP_PROXY"));
+        // The X keyboard library reads atom names with strndup from buffers without a final
+        // NUL; the sanitizers' strict string checks would stop the program there, in a system
+        // library, before its first window.
+        QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+        if (!sanitizer.isEmpty()) {
+            sanitizer.replace(QStringLiteral("strict_string_checks=1"), QStringLiteral("strict_string_checks=0"));
+            environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer);
+        }
+    }
+
+    void StartServer()
+    {
+        xvfb.setProgram(QStringLiteral("Xvfb"));
+        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                           QStringLiteral("tcp")});
+        xvfb.start();
+        if (!xvfb.waitForStarted(5000))
+            return;
+        if (!RunEventLoopUntil([this] { return xvfb.canReadLine() || xvfb.waitForReadyRead(10); }, 20000))
+            return;
+        const QString number = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
+        environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), number);
+        const QByteArray size = Tool(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")}).trimmed();
+        if (size == "1024 768" && xvfb.state() == QProcess::Running) {
+            display = number;
+            return;
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+
+    void TearDown() override
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+        xvfb.terminate();
+        xvfb.waitForFinished(5000);
+    }
+
+    // Runs a tool of the X server's display to its end; its standard output.
+    QByteArray Tool(const QString& name, const QStringList& arguments)
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(environment);
+        tool.start(name, arguments);
+        tool.waitForFinished(20000);
+        return tool.readAllStandardOutput();
+    }
+
+    // The X window whose name holds the text, or empty.
+    QString FindWindow(const QString& name)
+    {
+        return QString::fromLatin1(
+                   Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), name}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+
+    // The whole screen as the user sees it, also kept as a PNG beside the test's home.
+    QImage Screenshot(const QString& name)
+    {
+        QProcess xwd;
+        QProcess convert;
+        xwd.setProcessEnvironment(environment);
+        xwd.setStandardOutputProcess(&convert);
+        xwd.start(QStringLiteral("xwd"), {QStringLiteral("-root"), QStringLiteral("-silent")});
+        convert.start(QStringLiteral("convert"), {QStringLiteral("xwd:-"), QStringLiteral("png:-")});
+        xwd.waitForFinished(20000);
+        convert.waitForFinished(20000);
+        const QByteArray png = convert.readAllStandardOutput();
+        QFile file(QDir::tempPath() + QStringLiteral("/tirel-screen-") + name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(png);
+        return QImage::fromData(png, "PNG");
+    }
+
+    QTemporaryDir home;
+    QProcess xvfb;
+    QProcess program;
+    QString display;
+    QProcessEnvironment environment;
+};
+
+}  // namespace tirel::test
