@@ -18,7 +18,10 @@ nginx="$(command -v nginx || echo /usr/sbin/nginx)"
 work="$(mktemp -d)"
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2> /dev/null && wait "$pid" 2> /dev/null
+  if [ -n "$pid" ]; then
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -81,7 +84,7 @@ done
 seconds() {
   local start end
   start=$(date +%s.%N)
-  "$@" > /dev/null
+  "$@" > "$work/out.log" || { echo "fetch-vs-curl: failed: $*" >&2; cat "$work/out.log" >&2; exit 1; }
   end=$(date +%s.%N)
   python3 -c "print($end - $start)"
 }
