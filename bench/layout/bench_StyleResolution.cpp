@@ -13,7 +13,7 @@
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
 #include "layout/properties/LayoutRecordMaker.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 #include "layout/style/LayoutSettings.h"

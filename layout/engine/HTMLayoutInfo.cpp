@@ -7,7 +7,7 @@
 #include "layout/boxes/block/PageBox.h"
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/engine/CounterList.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/style/StyleDevice.h"
 

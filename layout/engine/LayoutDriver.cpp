@@ -10,7 +10,7 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/boxes/tree/RepaintArea.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 #include "layout/engine/SharedLayoutElements.h"

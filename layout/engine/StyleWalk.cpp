@@ -5,7 +5,7 @@
 #include "core/containers/LinkedList.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 

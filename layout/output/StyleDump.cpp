@@ -11,7 +11,7 @@
 #include "doc/dumps/CascadeDump.h"
 #include "doc/tree/HtmlElement.h"
 #include "doc/tree/TextData.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/StyleWalk.h"
 

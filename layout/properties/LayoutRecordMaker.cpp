@@ -3,7 +3,7 @@
 #include "layout/properties/LayoutRecordMaker.h"
 
 #include "layout/properties/LayoutProperties.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 
 ListElement* LayoutRecordMaker::CreateLayoutElement()
 {

@@ -6,7 +6,7 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/boxes/inline/WrapperBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 #include "doc/document/LogicalDocumentData.h"

@@ -3,7 +3,7 @@
 #include "doc/css/CssDecl.h"
 #include "doc/css/CssNames.h"
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/engine/CounterList.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "layout/engine/SharedLayoutElements.h"

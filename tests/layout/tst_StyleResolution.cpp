@@ -6,7 +6,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/output/StyleDump.h"
 #include "tests/layout/StyleTestDocument.h"

@@ -16,7 +16,7 @@
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
 #include "layout/boxes/inline/WrapperBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/TextRuns.h"
 #include "layout/properties/LayoutProperties.h"

@@ -5,7 +5,7 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/properties/LayoutProperties.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/tables/TableRecord.h"
 

@@ -1,6 +1,6 @@
-// layout/engine/HTMLayoutElm.cpp
+// layout/engine/element/HTMLayoutElm.cpp
 // The layout record's life (construction, reset, the float list) and its element queries.
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 
 #include "core/containers/LinkedList.h"
 #include "core/memory/MemoryManager.h"

@@ -1,8 +1,8 @@
-// layout/engine/HTMLayoutElmRunIn.cpp
+// layout/engine/element/HTMLayoutElmRunIn.cpp
 // Run-in elements: laid out at the start of the block that follows them, or as blocks of their own.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "doc/document/LogicalDocumentData.h"
 

@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmPages.cpp
+// layout/engine/element/HTMLayoutElmPages.cpp
 // Paged layout: new pages from the @page rules, page breaks that continue, move or restart blocks, page lists, widows, headers.
 #include "core/containers/LinkedList.h"
 #include "core/memory/MemoryManager.h"
@@ -14,7 +14,7 @@
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/engine/FloatEntry.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/PageListEntry.h"
 #include "layout/properties/LayoutProperties.h"

@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmGenerated.cpp
+// layout/engine/element/HTMLayoutElmGenerated.cpp
 // Generated content of a level: counters, quotes and the :before and :after elements' text.
 #include "core/containers/LinkedList.h"
 #include "doc/css/CssDecl.h"
@@ -7,7 +7,7 @@
 #include "doc/document/LogicalDocumentData.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/engine/CounterList.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmBoxStyle.cpp
+// layout/engine/element/HTMLayoutElmBoxStyle.cpp
 // The box style records of an element: what differs from its reference, its link states and its properties.
 #include "core/memory/NewInCurrentPool.h"
 #include "doc/html/HtmlNames.h"
@@ -7,7 +7,7 @@
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/images/DocumentImageList.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"

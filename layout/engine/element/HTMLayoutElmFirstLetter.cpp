@@ -1,8 +1,8 @@
-// layout/engine/HTMLayoutElmFirstLetter.cpp
+// layout/engine/element/HTMLayoutElmFirstLetter.cpp
 // The first-letter pseudo element of a text: put in before the text, and done with its letter.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 namespace {

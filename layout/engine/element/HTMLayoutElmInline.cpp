@@ -1,11 +1,11 @@
-// layout/engine/HTMLayoutElmInline.cpp
+// layout/engine/element/HTMLayoutElmInline.cpp
 // Inline wrapper boxes of elements inside lines, and their continuations on the next line.
 #include "core/containers/LinkedList.h"
 #include "doc/style/BoxStyle.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/WrapperBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/properties/LayoutProperties.h"
 

@@ -1,11 +1,11 @@
-// layout/engine/HTMLayoutElmFloats.cpp
+// layout/engine/element/HTMLayoutElmFloats.cpp
 // Floats: registering them, the edges they give lines and blocks, clearing past them and fitting beside a line.
 #include "core/containers/LinkedList.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/engine/FloatEntry.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 #include "layout/properties/LayoutProperties.h"

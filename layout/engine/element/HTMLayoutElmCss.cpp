@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmCss.cpp
+// layout/engine/element/HTMLayoutElmCss.cpp
 // Writing the CSS declarations that match an element into its computed style.
 #include "core/containers/LinkedList.h"
 #include "doc/css/CssDecl.h"
@@ -12,7 +12,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "core/prefs/FontAttributesInterface.h"
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 

@@ -1,9 +1,9 @@
-// layout/engine/HTMLayoutElmCheck.cpp
+// layout/engine/element/HTMLayoutElmCheck.cpp
 // The check every level goes through before its layout: elements that wait until complete, blank paragraphs, display none.
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 namespace {

@@ -1,9 +1,9 @@
-// layout/engine/HTMLayoutElmCompact.cpp
+// layout/engine/element/HTMLayoutElmCompact.cpp
 // Compact elements: a box of their own that hangs in the left margin of the block after them, or a block after all.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <algorithm>

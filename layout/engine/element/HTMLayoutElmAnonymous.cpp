@@ -1,9 +1,9 @@
-// layout/engine/HTMLayoutElmAnonymous.cpp
+// layout/engine/element/HTMLayoutElmAnonymous.cpp
 // Anonymous levels over the shared elements, which re-enter the element they were put over.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 HTMLayoutElm* HTMLayoutElm::InsertAnonymousParent(HTMLayoutInfo& /*info*/, const HtmlElement* shared, uint16_t display)

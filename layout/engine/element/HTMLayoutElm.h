@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElm.h
+// layout/engine/element/HTMLayoutElm.h
 // The layout record of one open element: its boxes, line and float state, counters and computed style.
 #pragma once
 

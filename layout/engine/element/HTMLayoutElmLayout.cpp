@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmLayout.cpp
+// layout/engine/element/HTMLayoutElmLayout.cpp
 // What a layout level does with its element: the boxes it makes, its width, the next child and closing.
 #include "core/containers/LinkedList.h"
 #include "doc/html/HtmlNames.h"
@@ -7,7 +7,7 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/properties/LayoutProperties.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/PageListEntry.h"
 #include "layout/engine/tables/TableRecord.h"

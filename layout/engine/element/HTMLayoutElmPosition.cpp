@@ -1,7 +1,7 @@
-// layout/engine/HTMLayoutElmPosition.cpp
+// layout/engine/element/HTMLayoutElmPosition.cpp
 // Positioned elements: the box their offsets refer to, their static position and the vertical equation of absolute boxes.
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/properties/LayoutProperties.h"
 

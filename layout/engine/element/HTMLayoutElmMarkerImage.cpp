@@ -1,8 +1,8 @@
-// layout/engine/HTMLayoutElmMarkerImage.cpp
+// layout/engine/element/HTMLayoutElmMarkerImage.cpp
 // A list item's marker image (list-style-image): an image box in the item's first line, or a wait while it loads.
 #include "doc/document/LogicalDocumentData.h"
 #include "layout/boxes/replaced/ImageBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 #include "layout/images/DocumentImageList.h"

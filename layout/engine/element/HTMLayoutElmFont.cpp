@@ -1,7 +1,7 @@
-// layout/engine/HTMLayoutElmFont.cpp
+// layout/engine/element/HTMLayoutElmFont.cpp
 // Giving the output device an element's computed font, and the record the device's metrics.
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 

@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmLines.cpp
+// layout/engine/element/HTMLayoutElmLines.cpp
 // Opening and closing the lines of a block, and the markers of list items.
 #include "core/containers/LinkedList.h"
 #include "doc/html/HtmlNames.h"
@@ -7,7 +7,7 @@
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/ListMarkerBox.h"
 #include "layout/boxes/inline/ListMarkerText.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/images/DocumentImageList.h"
 #include "layout/style/StyleDevice.h"

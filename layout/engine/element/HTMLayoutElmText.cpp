@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmText.cpp
+// layout/engine/element/HTMLayoutElmText.cpp
 // Text content into text boxes on lines: words, white-space modes, tab stops, small caps and measuring.
 #include "core/containers/LinkedList.h"
 #include "core/memory/MemoryManager.h"
@@ -11,7 +11,7 @@
 #include "layout/boxes/inline/OwnTextBox.h"
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/StyleDevice.h"
 #include "layout/engine/TextRuns.h"

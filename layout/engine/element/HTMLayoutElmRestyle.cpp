@@ -1,9 +1,9 @@
-// layout/engine/HTMLayoutElmRestyle.cpp
+// layout/engine/element/HTMLayoutElmRestyle.cpp
 // An end tag that closed an outer element early: its box ends and the elements inside go on restyled.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-// layout/engine/HTMLayoutElmStyle.cpp
+// layout/engine/element/HTMLayoutElmStyle.cpp
 // Style resolution: presentation style, attributes, CSS, preferences and the parent merged into one block.
 #include "core/prefs/FontAttributesInterface.h"
 #include "doc/css/CssDecl.h"
@@ -9,7 +9,7 @@
 #include "doc/style/StyleManager.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/style/CssLength.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/style/LayoutHost.h"
 #include "layout/style/StyleDevice.h"

@@ -1,9 +1,9 @@
-// layout/engine/HTMLayoutElmFirstLine.cpp
+// layout/engine/element/HTMLayoutElmFirstLine.cpp
 // The :first-line element: put above a block's first inline content, ended with the block's first line.
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
-#include "layout/engine/HTMLayoutElm.h"
+#include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
 namespace {
