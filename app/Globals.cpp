@@ -38,6 +38,7 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/tree/DefaultElements.h"
 #include "layout/images/Image.h"
+#include "layout/images/UrlImageCache.h"
 #include "ssl/seams/SslDigestServices.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "ui/main/MainWindow.h"
@@ -45,6 +46,7 @@
 #include "url/registry/UrlAnchor.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
+#include "windows/documents/ImageCacheHooks.h"
 #include "windows/window/WindowList.h"
 
 #include <clocale>
@@ -120,7 +122,12 @@ void CreateGlobals()
     g.registry->ReadCacheIndex();
     g.registry->ReadVisitedLinks();
 
-    NamedStep("UrlImageCache");
+    // The one table of decoded images that every document shares; it answers the windows'
+    // resets and the memory manager's purges.
+    g.imageCache = std::make_unique<UrlImageCache>();
+    g.imageCacheHooks = std::make_unique<ImageCacheHooks>(*g.imageCache);
+    g.imageCacheHooks->InstallAll(true);
+    Trace::Create("UrlImageCache");
     // The window list answers for new windows, link targets and the windows file; document
     // windows register with it once the main window makes them.
     g.scriptEnvironments = std::make_unique<ProgramScriptEnvironments>();
@@ -191,7 +198,11 @@ void DestroyGlobals()
 
     if (g.memory)
         g.memory->ClearImageList();
-    NamedStep("UrlImageCache");
+    if (g.imageCacheHooks) {
+        g.imageCacheHooks->InstallAll(false);
+        g.imageCacheHooks.reset();
+    }
+    Destroy(g.imageCache, "UrlImageCache");
     // The icons hold their records until just before the registry goes.
     Destroy(g.icons, "BuiltinIcons");
     // The registry's destructor writes the cookie file, the cache index and the visited

@@ -9,6 +9,7 @@ class DocumentConverterFactory;
 class DocumentTokenizerHooks;
 class QtFontFamilySource;
 class HistoryEntries;
+class ImageCacheHooks;
 class MemoryManager;
 class MainWindow;
 class MessageBoxService;
@@ -27,6 +28,7 @@ class Style;
 class StyleManager;
 class TirelViewFactory;
 class UiColors;
+class UrlImageCache;
 class UrlRegistry;
 class ViewerList;
 class WidgetDialogDisplay;
@@ -35,8 +37,8 @@ class WindowList;
 // Each singleton is made once and held here until DestroyGlobals. The objects every document
 // shares (default elements, quote declarations, default style, empty image and document)
 // are kept by their own libraries, made and deleted by CreateGlobals and DestroyGlobals.
-// Steps whose subsystem is not built yet (the image cache, the global history, the security
-// store, the image decoders) are still run in their place, as "step" lines of the trace that
+// Steps whose subsystem is not built yet (the global history, the security store, the image
+// decoders) are still run in their place, as "step" lines of the trace that
 // make nothing.
 struct Globals {
     QApplication* application = nullptr;  // owned by main
@@ -49,6 +51,8 @@ struct Globals {
     std::unique_ptr<MessageBoxService> messageBoxes;
     std::unique_ptr<ViewerList> viewers;
     std::unique_ptr<UrlRegistry> registry;
+    std::unique_ptr<UrlImageCache> imageCache;
+    std::unique_ptr<ImageCacheHooks> imageCacheHooks;
     std::unique_ptr<MessageHandler> globalHandler;
     std::unique_ptr<BuiltinIcons> icons;
     std::unique_ptr<MainWindow> mainWindow;

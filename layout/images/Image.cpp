@@ -8,6 +8,7 @@ namespace {
 
 // Counted like every image by the handles that hold it, but never deleted by them.
 ImageRep* g_empty = nullptr;
+Image::UrlImageMaker g_urlImageMaker = nullptr;
 
 }  // namespace
 
@@ -76,4 +77,17 @@ void Image::Drop()
     if (m_rep->Release() && m_rep != g_empty)
         delete m_rep;
     m_rep = nullptr;
+}
+
+Image Image::CreateForUrl(const Url& url)
+{
+    ImageRep* rep = g_urlImageMaker ? g_urlImageMaker(url) : new ImageRep();
+    if (rep && !rep->GetUrl())
+        rep->SetUrl(url);
+    return Image(rep);
+}
+
+void Image::SetUrlImageMaker(UrlImageMaker maker)
+{
+    g_urlImageMaker = maker;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class ImageRep;
+class Url;
 
 class Image {
 public:
@@ -26,6 +27,14 @@ public:
     static ImageRep* EmptyRep();
     static void CreateEmpty();
     static void FreeEmpty();
+
+    // A handle to a new image made for the address (it knows its URL), which its data is
+    // decoded into.
+    static Image CreateForUrl(const Url& url);
+    // What CreateForUrl makes the image with (null: the plain image, which decodes nothing);
+    // tests give images that decode.
+    using UrlImageMaker = ImageRep* (*)(const Url& url);
+    static void SetUrlImageMaker(UrlImageMaker maker);
 
 private:
     void Drop();

@@ -2,6 +2,9 @@
 // What layout and painting ask of one shared image: its size, whether it is decoded, its shown count and drawing.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 class MessageHandler;
 class QPainter;
 class Url;
@@ -11,7 +14,7 @@ class Url;
 // counted by the Image handles that hold it.
 class ImageRep {
 public:
-    ImageRep() = default;
+    ImageRep();
     virtual ~ImageRep();
     ImageRep(const ImageRep&) = delete;
     ImageRep& operator=(const ImageRep&) = delete;
@@ -21,8 +24,15 @@ public:
     virtual int GetHeight() const { return -1; }
     bool HasSize() const { return GetWidth() >= 0; }
     virtual bool IsDecoded() const { return false; }
-    // The address the image was made for, null for other images.
-    virtual const Url* GetUrl() const { return nullptr; }
+    // The address the image was made for (Image::CreateForUrl), null for other images.
+    const Url* GetUrl() const { return m_url.get(); }
+    void SetUrl(const Url& url);
+
+    // Feeds encoded data to the image's decoder; answers the bytes it did not consume, to be
+    // offered again with the next block. With more unset the data is complete: decoding
+    // ends. The plain image decodes nothing (it takes every byte and stays undecoded); the
+    // decoders' images derive from it.
+    virtual size_t Decode(const char* data, size_t length, bool more);
 
     // Shown uses of the image (placements on the screen); the listener receives its animation.
     virtual void IncShown(MessageHandler* listener);
@@ -46,4 +56,5 @@ protected:
 
 private:
     int m_references = 0;
+    std::unique_ptr<Url> m_url;
 };
