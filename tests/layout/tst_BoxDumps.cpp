@@ -297,6 +297,23 @@ TEST_F(PageServer, ASheetNamedRelativeToTheAddressComesFromTheServer)
     EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
 }
 
+TEST_F(PageServer, ALinkedSheetThatImportsAnotherLoadsBoth)
+{
+    // The imported sheet's load is added to the host's loads while it hands the first sheet
+    // to the document.
+    Write("page.html", "<link rel=stylesheet href=s.css><body><div></div><p>x</p>");
+    Write("s.css", "@import \"t.css\";\ndiv { height: 30px }");
+    Write("t.css", "p { height: 40px; margin: 0 }");
+    ASSERT_TRUE(m_peer.StartFixture("page_peer.py", {m_dir.path()}));
+    const ToolRun run =
+        Run({QStringLiteral("--boxes"), QStringLiteral("--timeout"), QStringLiteral("20")}, Address("/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("      block DIV 8 8 768 30 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("      block P 8 38 768 40 "), std::string::npos) << run.out;
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) >= 3; }));
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 3);
+}
+
 TEST_F(PageServer, ANetworkPageGetsNoLocalSheet)
 {
     const std::string sheet = Write("local.css", "div { height: 30px }");

@@ -127,10 +127,15 @@ void ToolDocumentHost::ProcessEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::sendPostedEvents();
     LogicalDocumentData* data = m_document.GetData();
-    for (auto it = m_sheetLoads.begin(); it != m_sheetLoads.end();) {
-        UrlRecord* record = it->GetRep();
+    // A sheet handed to the document may import others, whose loads join the list meanwhile:
+    // the walk goes over the loads taken out before it, and the new ones wait for the next.
+    std::vector<Url> loads;
+    loads.swap(m_sheetLoads);
+    std::vector<Url> running;
+    for (const Url& url : loads) {
+        UrlRecord* record = url.GetRep();
         if (record->GetLoadStatus(true) == URL_LOADING) {
-            ++it;
+            running.push_back(url);
             continue;
         }
         while (HtmlElement* link = data->GetStyleLinkByUrlId(record)) {
@@ -138,6 +143,6 @@ void ToolDocumentHost::ProcessEvents()
             if (data->GetStyleLinkByUrlId(record) == link)
                 break;
         }
-        it = m_sheetLoads.erase(it);
     }
+    m_sheetLoads.insert(m_sheetLoads.begin(), running.begin(), running.end());
 }
