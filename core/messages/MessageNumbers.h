@@ -77,3 +77,5 @@ constexpr uint16_t MSG_DOCUMENT_WRITE_CLOSED = MSG_PROCESS_WRITTEN_TEXT;
 constexpr uint16_t MSG_FORMAT_CONTINUE = MSG_FORMATTED_WHILE_LOADING;
 constexpr uint16_t MSG_META_REFRESH = MSG_REFRESH_TIMER;
 constexpr uint16_t MSG_FORMAT_CONTINUE_LOADED = MSG_FORMATTED_LOADED;
+// The counts a page posts when an inline load ends (its walk posts MSG_IMAGE_COUNTS).
+constexpr uint16_t MSG_IMAGE_LOADED = MSG_IMAGE_COUNTS_ALT;

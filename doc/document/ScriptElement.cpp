@@ -57,7 +57,8 @@ bool HtmlElement::PrepareScriptSource(LogicalDocumentData& data)
         (data.documentUrl && UrlLoadState::RefusedToReferrer(record, *data.documentUrl) != 0);
     const int status = refused ? URL_LOAD_FAILED : record->GetLoadStatus(true);
     if (status == URL_NOT_LOADED || status == URL_LOADING) {
-        if (status == URL_LOADING || data.host->LoadInline(*src, this, DocumentHost::kInlineScript)) {
+        // A running load is joined, so that the host hears of its end too.
+        if (data.host->LoadInline(*src, this, DocumentHost::kInlineScript) || status == URL_LOADING) {
             // A load that completed at once is read now.
             const int now = record->GetLoadStatus(true);
             if (now == URL_NOT_LOADED || now == URL_LOADING) {

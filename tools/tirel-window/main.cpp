@@ -27,6 +27,9 @@
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
 #include "layout/properties/LayoutRecordMaker.h"
+#include "layout/images/ImageRep.h"
+#include "layout/images/UrlImage.h"
+#include "layout/images/UrlImageCache.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
@@ -38,6 +41,8 @@
 #include "windows/documents/ElementEventWatch.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/HtmlDocument.h"
+#include "windows/documents/ImageCacheHooks.h"
+#include "windows/documents/InlineUrl.h"
 #include "windows/documents/LinkFocusKeys.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocHistoryEntry.h"
@@ -151,7 +156,7 @@ int Usage(const char* message)
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
                "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS,\n"
                "          click X,Y, hover X,Y, status, key Tab|shift+Tab|Return, scroll [X,Y], size WxH,\n"
-               "          at X,Y, refresh\n",
+               "          at X,Y, refresh, inlines [FRAME], imagecache\n",
                stderr);
     return 2;
 }
@@ -176,8 +181,17 @@ public:
     void UpdateHistoryItem(int, const QString&) override {}
     void SetSecurityLevel(int level, const char*) override { Line(window, "security " + std::to_string(level)); }
     void SetTransferredData(qint64) override {}
-    void SetImageCount(int) override {}
-    void SetImagesPending(int) override {}
+    // The window's image counts, printed as "W images LOADED:TOTAL" whenever they change.
+    void SetImageCount(int total) override { m_total = total; }
+    void SetImagesPending(int pending) override
+    {
+        const int loaded = m_total - pending;
+        if (loaded == m_shownLoaded && m_total == m_shownTotal)
+            return;
+        m_shownLoaded = loaded;
+        m_shownTotal = m_total;
+        Line(window, "images " + std::to_string(loaded) + ":" + std::to_string(m_total));
+    }
     int AskUserText(const char*, char* buffer, int size) override
     {
         if (buffer && size > 0)
@@ -187,6 +201,11 @@ public:
     void SelectUnknownDoc(const Url& url, int) override { Line(window, "ask " + Address(url)); }
     void AddTransfer(const Url&, const char*) override {}
     QWidget* Widget() override { return nullptr; }
+
+private:
+    int m_total = 0;
+    int m_shownLoaded = -1;
+    int m_shownTotal = -1;
 };
 
 // Answers every box as --answer says (OK alone for a box with only OK) and prints it.
@@ -242,6 +261,9 @@ bool DocumentIsDone(Document* shown)
     auto* frames = static_cast<FramesDocument*>(shown);
     // A page written by a script is as done as it gets until a document.close.
     if (!frames->IsParsed() && !frames->IsWaitingForClose())
+        return false;
+    // Its images, sheets and scripts have come too.
+    if (!frames->GetFrameTree() && frames->IsLoadingInlines())
         return false;
     // A frameset is done when the pages of its frames are.
     for (int i = 0, n = frames->GetFrameCount(); i < n; ++i)
@@ -356,6 +378,47 @@ void SavePicture(Window& window, const char* path)
     Line(&window,
          saved ? "png " + std::to_string(picture.width()) + "x" + std::to_string(picture.height())
                : std::string("png failed"));
+}
+
+// The inline addresses of the shown page (or of frame FRAME's), in the order they were asked
+// for: kind, state, address and the elements that use it, then the count.
+void PrintInlines(Window& window, const char* frameText)
+{
+    Document* shown = window.GetCurrentDoc();
+    if (frameText && shown) {
+        const long long number = std::strtoll(frameText, nullptr, 10);
+        shown = number >= INT_MIN && number <= INT_MAX ? shown->FindFrameDocument(static_cast<int>(number)) : nullptr;
+        if (!shown) {
+            Line(&window, std::string("no frame ") + frameText);
+            return;
+        }
+    }
+    int total = 0, done = 0;
+    if (shown && shown->GetKind() == kFramesDocument) {
+        const auto* frames = static_cast<FramesDocument*>(shown);
+        for (ListElement* e = frames->GetInlines().First(); e; e = e->NextElement()) {
+            const auto* in = static_cast<InlineUrl*>(e);
+            ++total;
+            done += in->IsDone() ? 1 : 0;
+            Line(&window, "inline " + std::to_string(in->GetKind()) + " " + in->StateName() + " " +
+                              Address(in->GetUrl()) + " users=" + std::to_string(in->GetUsers().size()));
+        }
+    }
+    Line(&window, "inlines " + std::to_string(total) + " done=" + std::to_string(done));
+}
+
+// The image cache's entries, least recently used first.
+void PrintImageCache(Window* window, const UrlImageCache& cache)
+{
+    for (ListElement* e = cache.GetEntries().First(); e; e = e->NextElement()) {
+        const auto* entry = static_cast<UrlImage*>(e);
+        const ImageRep* rep = entry->GetImage().Rep();
+        const std::string size =
+            rep->HasSize() ? std::to_string(rep->GetWidth()) + "x" + std::to_string(rep->GetHeight()) : "-";
+        Line(window, "imagecache " + Address(entry->GetUrl()) + " users=" + std::to_string(entry->GetUsers()) +
+                         " size=" + size + " decoded=" + (rep->IsDecoded() ? "1" : "0"));
+    }
+    Line(window, "imagecache " + std::to_string(cache.GetEntryCount()) + " entries");
 }
 
 // The shown document's parse tree, as tirel-parse tree prints it.
@@ -527,7 +590,8 @@ bool IsCommandWord(const std::string& word)
     for (const char* command : {"open",    "link",   "back",   "forward", "go",     "reload",  "stop",    "wait",
                                 "history", "new",    "window", "close",   "clone",  "zoom",    "windows", "tree",
                                 "save",    "frames", "png",    "flink",   "focus",  "preview", "pause",   "click",
-                                "hover",   "status", "key",    "scroll",  "size",   "at",      "refresh"})
+                                "hover",   "status", "key",    "scroll",  "size",   "at",      "refresh",
+                                "inlines", "imagecache"})
         if (word == command)
             return true;
     return false;
@@ -654,6 +718,12 @@ int main(int argc, char** argv)
             if (k + 1 >= argc || !ParsePair(argv[k + 1], separator, &a, &b) || (command == "size" && (a <= 0 || b <= 0)))
                 return Usage((command + (command == "size" ? " wants WxH" : " wants X,Y")).c_str());
             ++k;
+        } else if (command == "inlines") {
+            if (k + 1 < argc && !IsCommandWord(argv[k + 1])) {
+                if (!IsNumber(argv[k + 1]))
+                    return Usage("inlines wants a frame number");
+                ++k;
+            }
         } else if (command == "scroll") {
             int a = 0, b = 0;
             if (k + 1 < argc && !IsCommandWord(argv[k + 1])) {
@@ -720,6 +790,10 @@ int main(int argc, char** argv)
         ViewerList viewers;
         viewers.AddDefaultViewers();
         UrlRegistry registry(&prefs, &viewers);
+        // The images every window shares, as in the program.
+        UrlImageCache imageCache;
+        ImageCacheHooks imageCacheHooks(imageCache);
+        imageCacheHooks.InstallAll(true);
         MessageHandler global;
         MessageHandler::SetGlobal(&global);
         CommNetworkHooks hooks;
@@ -782,6 +856,10 @@ int main(int argc, char** argv)
                              (each == windows.GetActiveWindow() ? " active" : ""));
                 continue;
             }
+            if (command == "imagecache") {
+                PrintImageCache(window, imageCache);
+                continue;
+            }
             if (command == "save") {
                 const char* file = optional();
                 if (windows.SaveSession(file)) {
@@ -810,7 +888,7 @@ int main(int argc, char** argv)
                     command == "focus" || command == "preview" || command == "pause" || command == "click" ||
                     command == "hover" || command == "at" || command == "size" || command == "key")
                     ++k;
-                else if (command == "scroll")
+                else if (command == "scroll" || command == "inlines")
                     optional();
                 else if (command == "link" && ++k)
                     optional();
@@ -892,6 +970,8 @@ int main(int argc, char** argv)
                     shown->NextActiveFrame(forward);
             } else if (command == "frames") {
                 PrintFrames(*window);
+            } else if (command == "inlines") {
+                PrintInlines(*window, optional());
             } else if (command == "png") {
                 SavePicture(*window, argv[++k]);
             } else if (command == "click" || command == "hover" || command == "at") {

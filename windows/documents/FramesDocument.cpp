@@ -16,6 +16,7 @@
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/DocumentPositions.h"
 #include "windows/documents/HtmlDocument.h"
+#include "windows/documents/InlineUrl.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/seams/ScriptEnvironmentFactory.h"
@@ -57,6 +58,7 @@ FramesDocument::~FramesDocument()
     CancelRefreshTimer();
     m_switchDepth = 0;
     DestroyContent();
+    ClearInlines();
     // The trees go before the environment: their scripts are the environment's.
     m_writtenTree = LogicalDocumentRef(true);
     m_tree = LogicalDocumentRef(true);
@@ -88,6 +90,7 @@ bool FramesDocument::MakeReader()
 void FramesDocument::NewTree()
 {
     DropElementEvents();
+    ClearInlines();
     m_tree = LogicalDocumentRef(false);
     m_tree->SetAddress(GetURL());
     m_tree->SetHost(&m_treeHost);
@@ -206,6 +209,9 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
         CreateContent(1);
     else if (createContent && m_html)
         m_html->FormatStep(m_tree.Get());
+    // What the new data names loads once the page shows.
+    if (m_html && !m_frames)
+        LoadInlines(true);
 }
 
 void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
@@ -255,6 +261,9 @@ void FramesDocument::StopLoading(bool keep)
     if (!keep)
         DropReader();
     PassDataOn(false, true);
+    // Images stop with the page; its sheets and embedded objects load on.
+    if (!m_frames)
+        StopImageLoading(false);
     RemoveCallbacks();
     if (m_frames)
         m_frames->StopLoading(keep);
@@ -283,9 +292,11 @@ void FramesDocument::RemoveCallbacks()
     if (handler)
         handler->RemoveCallbacks(this);
     m_callbacksRegistered = false;
-    // Queued element events still come.
+    // Queued element events still come, and so do the ends of inline loads.
     if (handler && !m_events.empty())
         handler->SetCallback(this, MSG_ELEMENT_EVENT, Par(this));
+    if (handler && !AllInlinesDone())
+        RegisterInlineStatus();
 }
 
 int FramesDocument::Format(int reload, int, int, int)
@@ -328,8 +339,12 @@ int FramesDocument::CreateContent(int reload)
     }
     if (m_frames)
         return FormatFrameTree(false);
-    if (m_html)
-        return m_html->Format(reload, 1, 0, 0);
+    if (m_html) {
+        const int result = m_html->Format(reload, 1, 0, 0);
+        // A page parsed before it showed (a stored copy) loads what it names now.
+        LoadInlines(true);
+        return result;
+    }
     return IsParsed() ? kFormatted : kFormattingOn;
 }
 
@@ -365,7 +380,7 @@ int FramesDocument::IsComplete()
 
 void FramesDocument::CheckLoaded()
 {
-    if (m_onloadFired || !IsComplete())
+    if (m_onloadFired || !IsComplete() || (!m_frames && !AllInlinesDone()))
         return;
     m_onloadFired = true;
     SendWindowEvent(kOnLoad);
@@ -459,6 +474,7 @@ void FramesDocument::Restart(const Url& url)
         m_frames->HideFrames(false);
     SetURL(url);
     DropReader();
+    ClearInlines();
     // The old tree goes before the environment that ran its scripts.
     if (m_ownsTree) {
         if (!m_tree.IsEmpty())
@@ -593,6 +609,7 @@ int FramesDocument::PurgeContent()
         m_html.reset();
         m_hasContent = false;
     }
+    ClearInlines();
     if (m_ownsTree) {
         if (!m_tree.IsEmpty())
             m_tree->GetData()->ClearScripts();

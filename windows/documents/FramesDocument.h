@@ -2,6 +2,7 @@
 // The document made for every shown address: reads its data into its parse tree, document.write, targets, scripts.
 #pragma once
 
+#include "core/containers/LinkedList.h"
 #include "doc/document/DocumentHost.h"
 #include "doc/document/LogicalDocument.h"
 #include "url/loading/ScriptEnvironment.h"
@@ -12,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DocumentPositions;
@@ -19,7 +21,10 @@ class ElementEventWatch;
 class FrameElement;
 class HtmlDocument;
 class HtmlElement;
+class Image;
+class InlineUrl;
 class LayoutWatch;
+class UrlRecord;
 class ScriptEnvironment;
 class UrlDataReader;
 
@@ -147,6 +152,33 @@ public:
     Document* FindFrameDocument(int frameId) override;
     Url GetFrameURL(int frameNumber) override;
 
+    // Inline resources (FramesDocumentInlines.cpp): one InlineUrl per address the page uses
+    // besides its own, found by its record (or the record it moved to) in constant time, and
+    // counted as they are made and finished, so no message walks the list.
+    // Starts the inline load of the address for the element (null: the layout's); 1 when a
+    // load was started. check revalidates a stored copy that expired (or every one while the
+    // manager reloads); reload loads it anew.
+    int LoadInline(const Url& url, HtmlElement* element, bool check, bool reload, int kind);
+    // Loads a sheet the parser asks for (a LINK's, or one a sheet imports).
+    bool LoadInlineURL(const Url& url);
+    // Loads the inline resources the parse tree listed since the last walk.
+    void LoadInlines(bool check);
+    InlineUrl* FindInline(quintptr urlId) const;
+    // Every inline address is done, or image loading was stopped.
+    bool AllInlinesDone() const;
+    // Hands the counts of the whole window's pages to its handler with the message.
+    void UpdateCounts(uint16_t msg);
+    void CountImages(int* loaded, int* total) override;
+    int StopImageLoading(bool flag) override;
+    int LoadImages(bool defer) override;
+    // A background or list-marker image the layout asks for: its load starts, and the image
+    // the cache holds so far is the answer.
+    Image LoadLayoutImage(const Url& url);
+    // The inline addresses in the order they were first asked for (InlineUrl elements).
+    const LinkedList& GetInlines() const { return m_inlines; }
+    int GetInlineCount() const { return m_inlineCount; }
+    int GetInlineDoneCount() const { return m_inlineDone; }
+
     // The root of the frame tree (null: no frameset shown).
     FrameElement* GetFrameTree() const { return m_frames.get(); }
     FrameElement* GetActiveFrame() const { return m_activeFrame; }
@@ -221,18 +253,29 @@ private:
     };
 
     // What the parse tree asks of the document: the environment its SCRIPT elements run in,
-    // the handler of the window for their error boxes. Inline loads are not made yet.
+    // the handler of the window for their error boxes, and the loads of its sheets and scripts.
     class TreeHost : public DocumentHost {
     public:
         explicit TreeHost(FramesDocument& document) : m_document(document) {}
         ScriptEnvironment* GetScriptEnvironment() override { return m_document.GetScriptEnvironment(); }
         MessageHandler* GetMessageHandler() override { return m_document.Document::GetMessageHandler(); }
-        bool LoadInline(const Url&, HtmlElement*, int) override { return false; }
-        bool LoadInlineURL(const Url&) override { return false; }
+        // True while the source loads (or has arrived), so that the parser waits for it.
+        bool LoadInline(const Url& url, HtmlElement* element, int kind) override;
+        bool LoadInlineURL(const Url& url) override { return m_document.LoadInlineURL(url); }
 
     private:
         FramesDocument& m_document;
     };
+
+    void RegisterInlineStatus();
+    void ClearInlines();
+    void MarkInlineDone(InlineUrl* in);
+    // What an inline address that is there (loaded, or its load over) does: its image is
+    // decoded, it is visited, the window's security takes it; with relayout a background's
+    // image lays the page out again.
+    void FinishedInline(InlineUrl* in, bool relayout);
+    void HandleInlineStatus(quintptr urlId, quintptr par2);
+    void HandleInlineMoved(quintptr from, quintptr to);
 
     // Script loads that run in this document end before its environment goes.
     void ReleaseScriptTargets();
@@ -313,4 +356,10 @@ private:
     TreeHost m_treeHost {*this};
     std::vector<Url> m_scriptUrls;
     LayoutWatch* m_layoutWatch = nullptr;
+    LinkedList m_inlines;
+    std::unordered_map<const UrlRecord*, InlineUrl*> m_inlineIndex;
+    size_t m_inlineWalk = 0;
+    bool m_imagesStopped = false;
+    int m_inlineCount = 0;
+    int m_inlineDone = 0;
 };

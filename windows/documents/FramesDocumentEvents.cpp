@@ -6,6 +6,7 @@
 #include "core/messages/MessageNumbers.h"
 #include "doc/tree/HtmlElement.h"
 #include "windows/documents/ElementEventWatch.h"
+#include "layout/images/UrlImageCache.h"
 #include "windows/documents/HtmlDocument.h"
 
 namespace {
@@ -100,6 +101,22 @@ void FramesDocument::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
     if (msg == MSG_ELEMENT_EVENT && par1 == Par(this)) {
         RunElementEvents(static_cast<uint64_t>(par2));
         return;
+    }
+    switch (msg) {
+    case MSG_URL_LOAD_STATUS:
+        HandleInlineStatus(par1, par2);
+        return;
+    case MSG_URL_MOVED:
+        HandleInlineMoved(par1, par2);
+        return;
+    case MSG_INLINE_MULTIPART_RELOAD:
+        // A new part of an inline image: the next decode starts from it.
+        if (FindInline(par1))
+            if (UrlImageCache* cache = UrlImageCache::Current())
+                cache->ResetImage(reinterpret_cast<UrlRecord*>(par1), true);
+        return;
+    default:
+        break;
     }
     Document::HandleCallback(msg, par1, par2);
 }

@@ -294,7 +294,9 @@ void FramesDocument::HideDocument()
 
 int FramesDocument::IsLoadingInlines()
 {
-    return m_frames ? (m_frames->IsLoadingInlines() ? 1 : 0) : Document::IsLoadingInlines();
+    if (m_frames)
+        return m_frames->IsLoadingInlines() ? 1 : 0;
+    return !AllInlinesDone() || (m_html && m_html->IsLoadingInlines()) ? 1 : 0;
 }
 
 void FramesDocument::CompactHistoryNumbers(int delta, int* lowest, int* highest)

@@ -545,3 +545,10 @@ void HtmlDocument::AnimateImage(quintptr image, int frame)
     m_images->RepaintImage(reinterpret_cast<const UrlRecord*>(image), -1, m_scrollX, m_scrollY, device->GetWinWidth(),
                            device->GetWinHeight(), INT32_MAX, false, frame);
 }
+
+Image HtmlDocument::StartImageLoad(const Url& url)
+{
+    if (!m_frames || m_printCopy)
+        return Image();
+    return m_frames->LoadLayoutImage(url);
+}

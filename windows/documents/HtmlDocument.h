@@ -162,6 +162,8 @@ public:
     const Url* GetNextLinkSource() const override { return nullptr; }
     const Url* GetCurrentLinkSource() const override { return nullptr; }
     void SetUsesLinkSources() override { m_linkSources = true; }
+    // Background and list-marker images load as the frames document's inline images.
+    Image StartImageLoad(const Url& url) override;
 
 private:
     // The layout on screen: the old one while it is shown, else the new one.

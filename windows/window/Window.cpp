@@ -706,6 +706,20 @@ void Window::SetSecurityState(int level, int inlineLoad, const char* text)
     SetFrameSecurityState(-1, level, inlineLoad, text);
 }
 
+void Window::SetInlineSecurityState(int frameId, int level)
+{
+    auto slot = std::find_if(m_frameSecurity.begin(), m_frameSecurity.end(),
+                             [frameId](const FrameSecurity& each) { return each.frameId == frameId; });
+    const int current = slot == m_frameSecurity.end() ? kNotSecure : slot->level;
+    if (current == kNotSecure || current == 0)
+        return;
+    // A secure page with a part of no security: the odd value below its own.
+    if (level == kNotSecure || level == 0)
+        SetFrameSecurityState(frameId, 0, 1, nullptr);
+    else if (2 * level < current)
+        SetFrameSecurityState(frameId, level, 0, slot->text.c_str());
+}
+
 void Window::SetFrameSecurityState(int frameId, int level, int inlineLoad, const char* text)
 {
     auto slot = std::find_if(m_frameSecurity.begin(), m_frameSecurity.end(),

@@ -55,6 +55,10 @@ public:
     // The state of one frame (-1 the top level): each frame keeps its own value, taken by the
     // same rule (a lower value, or the reset 10), and the window shows the least secure.
     void SetFrameSecurityState(int frameId, int level, int inlineLoad, const char* text);
+    // An inline address of the frame's page came with its security level: it can only lower
+    // the frame's value (a part without security marks a secure page as having less secure
+    // parts), never raise it or reset it to 10.
+    void SetInlineSecurityState(int frameId, int level);
     void AddBytesReceived(qint64 count, int upload, const char* text) override;
     QWidget* GetDocumentWindow() override;
 
