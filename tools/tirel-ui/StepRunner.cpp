@@ -1,0 +1,228 @@
+// tools/tirel-ui/StepRunner.cpp
+// Runs the --do steps on the front window and prints what each one caused.
+#include "StepRunner.h"
+
+#include "WidgetDump.h"
+
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "ui/dialogs/DialogBaseButton.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeySequence>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstdio>
+
+namespace {
+
+// The preference sections the dialogs write.
+constexpr const char* kSections[] = {"User Prefs"};
+
+}  // namespace
+
+StepRunner::StepRunner(QWidget* subject, Prefs* prefs) : m_subject(subject), m_prefs(prefs) {}
+
+void StepRunner::Print(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void StepRunner::Spin(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < milliseconds);
+}
+
+QWidget* StepRunner::FrontWindow() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (m_subject && m_subject->isVisible())
+        return m_subject;
+    return nullptr;
+}
+
+std::map<std::string, std::string> StepRunner::PrefSnapshot() const
+{
+    std::map<std::string, std::string> values;
+    if (!m_prefs)
+        return values;
+    PrefsFile& store = m_prefs->Store();
+    for (const char* section : kSections) {
+        std::string key;
+        std::string value;
+        bool restart = true;
+        while (store.EnumerateKeys(section, key, &value, restart) >= 0) {
+            restart = false;
+            values[std::string(section) + "|" + key] = value;
+        }
+    }
+    return values;
+}
+
+std::set<QWidget*> StepRunner::ShownWindows() const
+{
+    std::set<QWidget*> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window != m_subject)
+            shown.insert(window);
+    }
+    return shown;
+}
+
+void StepRunner::ReportChanges()
+{
+    const std::set<QWidget*> windows = ShownWindows();
+    for (QWidget* window : windows) {
+        if (!m_windowsBefore.count(window)) {
+            const char* kind = window->inherits("QDialog") ? "dialog" : "window";
+            Print(std::string("opened ") + kind + " " + DumpName(window) + " " + DumpQuoted(window->windowTitle()));
+        }
+    }
+    for (QWidget* window : m_windowsBefore) {
+        if (!windows.count(window)) {
+            // A window deleted meanwhile is named by nothing more than its going.
+            bool alive = false;
+            for (QWidget* existing : QApplication::topLevelWidgets())
+                alive = alive || existing == window;
+            Print("closed " + (alive ? DumpName(window) : std::string("-")));
+        }
+    }
+    m_windowsBefore = windows;
+    const std::map<std::string, std::string> prefs = PrefSnapshot();
+    for (const auto& [key, value] : prefs) {
+        auto before = m_prefsBefore.find(key);
+        if (before == m_prefsBefore.end() || before->second != value)
+            Print("pref " + key + "=" + value);
+    }
+    m_prefsBefore = prefs;
+}
+
+bool StepRunner::Run(const QStringList& steps)
+{
+    m_prefsBefore = PrefSnapshot();
+    m_windowsBefore = ShownWindows();
+    for (const QString& step : steps) {
+        if (!RunStep(step))
+            return false;
+    }
+    return true;
+}
+
+bool StepRunner::RunStep(const QString& step)
+{
+    Print("do " + step.toStdString());
+    const qsizetype blank = step.indexOf(QLatin1Char(' '));
+    const QString verb = blank < 0 ? step : step.left(blank);
+    const QString argument = blank < 0 ? QString() : step.mid(blank + 1);
+    QWidget* front = FrontWindow();
+
+    if (verb == QLatin1String("dump")) {
+        if (front)
+            std::fputs(DumpWidgetTree(front).c_str(), stdout);
+    } else if (verb == QLatin1String("click")) {
+        if (!front || !Click(front, argument)) {
+            Print("no " + argument.toStdString());
+            return false;
+        }
+    } else if (verb == QLatin1String("key")) {
+        if (!front) {
+            Print("no window");
+            return false;
+        }
+        Key(front, argument);
+    } else if (verb == QLatin1String("type")) {
+        QWidget* focus = front ? front->focusWidget() : nullptr;
+        if (!focus) {
+            Print("no focus");
+            return false;
+        }
+        QTest::keyClicks(focus, argument);
+    } else if (verb == QLatin1String("close")) {
+        if (!front) {
+            Print("no window");
+            return false;
+        }
+        front->close();
+    } else if (verb == QLatin1String("wait")) {
+        Spin(1000);
+    } else if (verb == QLatin1String("pause")) {
+        Spin(argument.toInt());
+    } else {
+        Print("no step " + verb.toStdString());
+        return false;
+    }
+    // A pressed button clicks a moment later (its animation): let it.
+    Spin(200);
+    ReportChanges();
+    return true;
+}
+
+bool StepRunner::Click(QWidget* front, const QString& target)
+{
+    const QList<QWidget*> widgets = front->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(front) || widget->window() != front)
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            bool match = false;
+            if (target.startsWith(QLatin1Char('@')))
+                match = button->objectName() == target.mid(1);
+            else if (target.startsWith(QLatin1Char('#')))
+                match = qobject_cast<DialogBaseButton*>(button) &&
+                        qobject_cast<DialogBaseButton*>(button)->id() == target.mid(1).toInt();
+            else
+                match = button->text() == target;
+            if (match) {
+                button->click();
+                return true;
+            }
+        }
+        if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->item(row)->text() == target) {
+                    list->setCurrentRow(row);
+                    return true;
+                }
+            }
+        }
+        if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+            for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+                if (tree->topLevelItem(row)->text(0) == target) {
+                    tree->setCurrentItem(tree->topLevelItem(row));
+                    return true;
+                }
+            }
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+            for (int index = 0; index < tabs->count(); ++index) {
+                if (tabs->tabText(index) == target) {
+                    tabs->setCurrentIndex(index);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void StepRunner::Key(QWidget* front, const QString& keys)
+{
+    const QKeySequence sequence(keys);
+    QWidget* focus = front->focusWidget() ? front->focusWidget() : front;
+    for (int index = 0; index < sequence.count(); ++index) {
+        const QKeyCombination combination = sequence[index];
+        QTest::keyClick(focus, combination.key(), combination.keyboardModifiers());
+        focus = front->focusWidget() ? front->focusWidget() : front;
+    }
+}

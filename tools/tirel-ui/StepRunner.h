@@ -1,0 +1,45 @@
+// tools/tirel-ui/StepRunner.h
+// Runs the --do steps on the front window and prints what each one caused.
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class Prefs;
+
+// Steps: click TEXT|@NAME|#CODE, key KEYS, type TEXT, close, wait, pause MS, dump. A step
+// prints `do STEP`, and after it the top-level windows that opened or closed and the
+// preferences that changed. A target that is missing ends the run with 1.
+class StepRunner {
+public:
+    StepRunner(QWidget* subject, Prefs* prefs);
+
+    // Runs every step in order; false after a step whose target was missing (printed).
+    bool Run(const QStringList& steps);
+    void SetSubject(QWidget* subject) { m_subject = subject; }
+    // The window steps act on: the top modal widget, else the subject.
+    QWidget* FrontWindow() const;
+    static void Print(const std::string& line);
+    // Runs the event loop for the time given.
+    static void Spin(int milliseconds);
+
+private:
+    bool RunStep(const QString& step);
+    bool Click(QWidget* front, const QString& target);
+    void Key(QWidget* front, const QString& keys);
+    void ReportChanges();
+    std::map<std::string, std::string> PrefSnapshot() const;
+    std::set<QWidget*> ShownWindows() const;
+
+    QPointer<QWidget> m_subject;
+    Prefs* m_prefs;
+    std::map<std::string, std::string> m_prefsBefore;
+    std::set<QWidget*> m_windowsBefore;
+};

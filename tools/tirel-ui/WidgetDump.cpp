@@ -1,0 +1,215 @@
+// tools/tirel-ui/WidgetDump.cpp
+// The line dump of a window: one shown widget a line, depth first, in layout order.
+#include "WidgetDump.h"
+
+#include "doc/text/DumpText.h"
+#include "ui/dialogs/DialogBase.h"
+#include "ui/dialogs/DialogBaseButton.h"
+#include "ui/dialogs/JanusWidget.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class Dumper {
+public:
+    explicit Dumper(QWidget* window) : m_window(window) {}
+
+    void widget(QWidget* w, int depth);
+    std::string out;
+
+private:
+    bool shown(const QWidget* w) const { return w == m_window || (!w->isWindow() && w->isVisibleTo(m_window)); }
+    void line(int depth, const std::string& kind, const std::string& name, const QString& text,
+              const std::string& keys = std::string());
+    void children(QWidget* w, int depth);
+    void layout(QLayout* layout, Qt::Orientation direction, int depth, QSet<QWidget*>& done);
+
+    QWidget* m_window;
+};
+
+std::string Flag(const char* key, bool on)
+{
+    return std::string(" ") + key + "=" + (on ? "1" : "0");
+}
+
+void Dumper::line(int depth, const std::string& kind, const std::string& name, const QString& text,
+                  const std::string& keys)
+{
+    out.append(static_cast<size_t>(depth) * 2, ' ');
+    out += kind + " " + name + " " + DumpQuoted(text) + keys + "\n";
+}
+
+void Dumper::widget(QWidget* w, int depth)
+{
+    if (!shown(w))
+        return;
+    const std::string name = DumpName(w);
+    const std::string enabled = Flag("enabled", w->isEnabled());
+
+    if (w->isWindow()) {
+        std::string keys = " size=" + std::to_string(w->width()) + "x" + std::to_string(w->height());
+        if (auto* dialog = qobject_cast<DialogBase*>(w))
+            keys += " escape=" + std::to_string(dialog->escapeButton());
+        line(depth, qobject_cast<QDialog*>(w) ? "dialog" : "window", name, w->windowTitle(), keys);
+        children(w, depth + 1);
+        return;
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        std::string keys;
+        if (auto* boxButton = qobject_cast<DialogBaseButton*>(w))
+            keys += " id=" + std::to_string(boxButton->id());
+        keys += enabled;
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        if (check || radio)
+            keys += Flag("checked", button->isChecked());
+        if (auto* push = qobject_cast<QPushButton*>(w); push && push->isDefault())
+            keys += " default=1";
+        line(depth, check ? "check" : radio ? "radio" : "button", name, button->text(), keys);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const std::string value = edit->echoMode() == QLineEdit::Normal ? " value=" + DumpQuoted(edit->text())
+                                                                         : std::string(" echo=password");
+        line(depth, "edit", name, QString(), enabled + value);
+        return;
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        line(depth, "edit", name, QString(), enabled + " value=" + DumpQuoted(text->toPlainText()));
+        return;
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        line(depth, "combo", name, QString(), enabled + " value=" + DumpQuoted(combo->currentText()));
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        line(depth, "label", name, label->text());
+        return;
+    }
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+        line(depth, "list", name, QString(), enabled);
+        for (int row = 0; row < list->count(); ++row)
+            line(depth + 1, "item", "-", list->item(row)->text(), Flag("checked", list->item(row)->isSelected()));
+        return;
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+        line(depth, "list", name, QString(), enabled);
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* item = tree->topLevelItem(row);
+            line(depth + 1, "item", "-", item->text(0), Flag("checked", item->isSelected()));
+        }
+        return;
+    }
+    if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        line(depth, "group", name, QString());
+        for (int index = 0; index < tabs->count(); ++index) {
+            line(depth + 1, "tab", "-", tabs->tabText(index),
+                 Flag("enabled", tabs->isTabEnabled(index)) + Flag("checked", index == tabs->currentIndex()));
+            if (index == tabs->currentIndex())
+                widget(tabs->widget(index), depth + 2);
+        }
+        return;
+    }
+    if (auto* stack = qobject_cast<QStackedWidget*>(w)) {
+        if (QWidget* current = stack->currentWidget())
+            widget(current, depth);
+        return;
+    }
+    if (auto* frame = qobject_cast<QFrame*>(w);
+        frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)) {
+        line(depth, "separator", name, QString());
+        return;
+    }
+    if (auto* janus = qobject_cast<JanusWidget*>(w)) {
+        line(depth, "group", name, QString(),
+             " face=" + std::to_string(janus->face()) + " active=" + std::to_string(janus->activePageIndex()));
+        children(w, depth + 1);
+        return;
+    }
+    QString title;
+    if (auto* group = qobject_cast<QGroupBox*>(w))
+        title = group->title();
+    // Splitters and plain containers hold their children at the same depth as a group.
+    line(depth, "group", name, title);
+    children(w, depth + 1);
+}
+
+void Dumper::layout(QLayout* box, Qt::Orientation direction, int depth, QSet<QWidget*>& done)
+{
+    if (auto* boxLayout = qobject_cast<QBoxLayout*>(box)) {
+        const QBoxLayout::Direction d = boxLayout->direction();
+        direction = (d == QBoxLayout::LeftToRight || d == QBoxLayout::RightToLeft) ? Qt::Horizontal : Qt::Vertical;
+    }
+    for (int index = 0; index < box->count(); ++index) {
+        QLayoutItem* item = box->itemAt(index);
+        if (QWidget* child = item->widget()) {
+            done.insert(child);
+            widget(child, depth);
+        } else if (QLayout* inner = item->layout()) {
+            layout(inner, direction, depth, done);
+        } else if (QSpacerItem* spacer = item->spacerItem()) {
+            if (spacer->expandingDirections() & direction)
+                line(depth, "stretch", "-", QString());
+        }
+    }
+}
+
+void Dumper::children(QWidget* w, int depth)
+{
+    QSet<QWidget*> done;
+    if (auto* splitter = qobject_cast<QSplitter*>(w)) {
+        for (int index = 0; index < splitter->count(); ++index)
+            widget(splitter->widget(index), depth);
+        return;
+    }
+    if (QLayout* box = w->layout())
+        layout(box, Qt::Vertical, depth, done);
+    for (QObject* object : w->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child && !child->isWindow() && !done.contains(child))
+            widget(child, depth);
+    }
+}
+
+}  // namespace
+
+std::string DumpQuoted(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::string out;
+    AppendQuoted(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return out;
+}
+
+std::string DumpName(const QWidget* widget)
+{
+    const QString name = widget->objectName();
+    if (name.isEmpty())
+        return "-";
+    return name.contains(QLatin1Char(' ')) ? DumpQuoted(name) : name.toStdString();
+}
+
+std::string DumpWidgetTree(QWidget* window)
+{
+    Dumper dumper(window);
+    dumper.widget(window, 0);
+    return dumper.out;
+}

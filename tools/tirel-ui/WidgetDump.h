@@ -1,0 +1,16 @@
+// tools/tirel-ui/WidgetDump.h
+// The line dump of a window: one shown widget a line, depth first, in layout order.
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+class QWidget;
+
+// `KIND NAME "TEXT" key=value...`, two spaces of indent a level; hidden widgets are left out.
+std::string DumpWidgetTree(QWidget* window);
+// The printed name of a widget: its object name (quoted when it holds a blank) or "-".
+std::string DumpName(const QWidget* widget);
+// Text quoted with the escapes of the other dumps.
+std::string DumpQuoted(const QString& text);

@@ -1,0 +1,397 @@
+// tools/tirel-ui/main.cpp
+// tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
+#include "SignalRecorder.h"
+#include "StepRunner.h"
+#include "WidgetDump.h"
+
+#include "tools/ToolPreferences.h"
+#include "ui/dialogs/DialogBase.h"
+#include "ui/dialogs/JanusWidget.h"
+#include "ui/dialogs/prompts/AskPasswordFrame.h"
+#include "ui/dialogs/prompts/ExitDialog.h"
+#include "ui/dialogs/prompts/ExitWidget.h"
+#include "ui/dialogs/prompts/ScriptErrorDialog.h"
+#include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
+#include "ui/dialogs/prompts/WidgetAuthenticationPrompt.h"
+#include "url/auth/AuthEntry.h"
+#include "url/registry/ServerEntry.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kUsage = 2;
+
+[[noreturn]] void Usage(const std::string& why)
+{
+    std::fprintf(stderr, "tirel-ui: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
+                 "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
+                 "commands: dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
+                 "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
+                 "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
+                 "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
+                 "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n");
+    std::exit(kUsage);
+}
+
+// The options every command takes; what is left are the command's words and options.
+struct Options {
+    std::string home;
+    std::string globalFile = "/etc/tirelrc";
+    std::string fixedFile = "/etc/tirelrc.fixed";
+    std::vector<std::string> changes;
+    bool screen = false;
+    QSize size;
+    QString png;
+    QStringList steps;
+    std::vector<std::string> words;
+};
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    auto value = [&](int& i) -> std::string {
+        if (i + 1 >= argc)
+            Usage(std::string(argv[i]) + " needs a value");
+        return argv[++i];
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--home")
+            options.home = value(i);
+        else if (word == "--global")
+            options.globalFile = value(i);
+        else if (word == "--fixed")
+            options.fixedFile = value(i);
+        else if (word == "--set")
+            options.changes.push_back(value(i));
+        else if (word == "--screen")
+            options.screen = true;
+        else if (word == "--png")
+            options.png = QString::fromLocal8Bit(value(i).c_str());
+        else if (word == "--do")
+            options.steps.append(QString::fromLocal8Bit(value(i).c_str()));
+        else if (word == "--size") {
+            const std::string text = value(i);
+            int w = 0;
+            int h = 0;
+            if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
+                Usage("bad size " + text);
+            options.size = QSize(w, h);
+        } else {
+            options.words.push_back(word);
+        }
+    }
+    return options;
+}
+
+// The command's words: positional arguments and its own options, in order.
+class Words {
+public:
+    explicit Words(std::vector<std::string> words) : m_words(std::move(words)) {}
+
+    bool empty() const { return m_next >= m_words.size(); }
+    std::string Next(const char* what)
+    {
+        if (empty())
+            Usage(std::string("missing ") + what);
+        return m_words[m_next++];
+    }
+    int NextNumber(const char* what)
+    {
+        const std::string text = Next(what);
+        char* end = nullptr;
+        const long number = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end)
+            Usage(std::string("bad ") + what + " " + text);
+        return static_cast<int>(number);
+    }
+
+private:
+    std::vector<std::string> m_words;
+    size_t m_next = 0;
+};
+
+QString Text(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.c_str());
+}
+
+void MakeBody(DialogBase& dialog, const std::string& kind)
+{
+    if (kind == "plain")
+        dialog.makeMainWidget();
+    else if (kind == "vbox")
+        dialog.makeVBoxMainWidget();
+    else if (kind == "hbox")
+        dialog.makeHBoxMainWidget();
+    else if (kind == "grid")
+        dialog.makeGridMainWidget(2, Qt::Horizontal);
+    else
+        Usage("bad body kind " + kind);
+}
+
+std::unique_ptr<DialogBase> BaseDialog(Words& words)
+{
+    const int mask = words.NextNumber("MASK");
+    const int defaultButton = words.NextNumber("DEFAULT");
+    std::optional<int> style;
+    bool vertical = false;
+    bool separator = false;
+    std::optional<int> yesNoCancel;
+    QString users[3];
+    std::vector<std::string> bodies;
+    while (!words.empty()) {
+        const std::string option = words.Next("option");
+        if (option == "--style")
+            style = words.NextNumber("style");
+        else if (option == "--vertical")
+            vertical = true;
+        else if (option == "--separator")
+            separator = true;
+        else if (option == "--ync")
+            yesNoCancel = words.NextNumber("escape button");
+        else if (option == "--user1" || option == "--user2" || option == "--user3")
+            users[option[6] - '1'] = Text(words.Next("text"));
+        else if (option == "--make")
+            bodies.push_back(words.Next("body kind"));
+        else
+            Usage("unknown option " + option);
+    }
+    std::unique_ptr<DialogBase> dialog;
+    if (yesNoCancel)
+        dialog = std::make_unique<DialogBase>(QString(), mask, defaultButton, *yesNoCancel, nullptr, nullptr, true,
+                                              separator, users[1], users[0], QString());
+    else
+        dialog = std::make_unique<DialogBase>(nullptr, nullptr, true, QString(), mask, defaultButton, separator,
+                                              users[0], users[1], users[2]);
+    if (vertical)
+        dialog->setButtonBoxOrientation(Qt::Vertical);
+    if (style)
+        dialog->setButtonStyle(*style);
+    for (const std::string& kind : bodies)
+        MakeBody(*dialog, kind);
+    return dialog;
+}
+
+std::unique_ptr<DialogBase> PagedDialog(Words& words)
+{
+    const int face = words.NextNumber("FACE");
+    std::vector<std::string> pages;
+    bool titles = false;
+    std::vector<std::string> bodies;
+    while (!words.empty()) {
+        const std::string option = words.Next("option");
+        if (option == "--page")
+            pages.push_back(words.Next("page"));
+        else if (option == "--titles")
+            titles = true;
+        else if (option == "--make")
+            bodies.push_back(words.Next("body kind"));
+        else
+            Usage("unknown option " + option);
+    }
+    auto dialog = std::make_unique<DialogBase>(face, QString(), DialogBase::Ok | DialogBase::Cancel, DialogBase::Ok);
+    if (titles)
+        dialog->janusWidget()->setPageTitleVisible(true);
+    for (const std::string& page : pages) {
+        const size_t bar = page.find('|');
+        const QString item = Text(page.substr(0, bar));
+        const QString header = bar == std::string::npos ? QString() : Text(page.substr(bar + 1));
+        if (QWidget* made = dialog->addVBoxPage(item, header))
+            new QLabel(item, made);
+    }
+    for (const std::string& kind : bodies)
+        MakeBody(*dialog, kind);
+    return dialog;
+}
+
+void SavePicture(QWidget* window, const QString& file)
+{
+    if (file.isEmpty() || !window)
+        return;
+    if (!window->grab().save(file))
+        std::fprintf(stderr, "tirel-ui: cannot write %s\n", file.toLocal8Bit().constData());
+}
+
+// Shows the dialog, dumps it, runs the steps; its answers print as they come.
+int RunDialog(DialogBase* dialog, const Options& options, Prefs* prefs, std::function<void(int)> finished)
+{
+    SignalRecorder::WatchSignals(dialog, DialogBase::staticMetaObject, StepRunner::Print);
+    QObject::connect(dialog, &QDialog::finished, [finished](int result) {
+        StepRunner::Print("result " + std::to_string(result));
+        if (finished)
+            finished(result);
+    });
+    if (!options.size.isEmpty())
+        dialog->resize(options.size);
+    dialog->open();
+    dialog->activateWindow();
+    StepRunner::Spin(50);
+    std::fputs(DumpWidgetTree(dialog).c_str(), stdout);
+    std::fflush(stdout);
+    // The picture shows the dialog as the steps left it, or as it opened when they closed it.
+    SavePicture(dialog, options.png);
+    StepRunner runner(dialog, prefs);
+    const bool ok = runner.Run(options.steps);
+    SavePicture(dialog->isVisible() ? static_cast<QWidget*>(dialog) : nullptr, options.png);
+    return ok ? 0 : 1;
+}
+
+int RunAuth(Words& words, const Options& options, Prefs* prefs)
+{
+    const std::string address = words.Next("URL");
+    std::string realm;
+    bool proxy = false;
+    std::optional<std::string> user;
+    std::optional<std::string> proxyUser;
+    while (!words.empty()) {
+        const std::string option = words.Next("option");
+        if (option == "--realm")
+            realm = words.Next("realm");
+        else if (option == "--proxy")
+            proxy = true;
+        else if (option == "--user")
+            user = words.Next("name");
+        else if (option == "--proxy-user")
+            proxyUser = words.Next("name");
+        else
+            Usage("unknown option " + option);
+    }
+    QUrl url(Text(address), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty())
+        Usage("bad address " + address);
+    const std::string host = url.host().toStdString();
+    // The caption never shows a password.
+    if (!url.password().isEmpty())
+        url.setPassword(QStringLiteral("*****"));
+    ServerEntry server(host.c_str());
+    if (user)
+        server.SetUserName(user->c_str());
+    if (proxyUser)
+        server.SetProxyUserName(proxyUser->c_str());
+
+    AuthPromptBlock block;
+    const bool ftp = address.rfind("ftp:", 0) == 0;
+    block.kind = (ftp ? AUTH_FTP_LOGIN : AUTH_BASIC) | (proxy ? AUTH_PROXY : 0);
+    block.proxy = proxy;
+    block.server = &server;
+    block.realm = realm;
+    block.address = url.toString().toStdString();
+    const char* last = proxy ? server.GetProxyUserName() : server.GetUserName();
+    block.suggestedUser = last ? last : "";
+
+    WidgetAuthenticationPrompt prompt;
+    int status = 0;
+    bool quiet = false;
+    prompt.setFrameWatcher([&](AskPasswordFrame* frame) {
+        QPointer<AskPasswordFrame> guarded = frame;
+        if (!options.size.isEmpty())
+            frame->resize(options.size);
+        QTimer::singleShot(0, frame, [&, guarded] {
+            StepRunner::Spin(50);
+            if (!guarded)
+                return;
+            std::fputs(DumpWidgetTree(guarded).c_str(), stdout);
+            std::fflush(stdout);
+            SavePicture(guarded, options.png);
+            StepRunner runner(guarded, prefs);
+            status = runner.Run(options.steps) ? 0 : 1;
+            if (guarded && guarded->isVisible()) {
+                SavePicture(guarded, options.png);
+                // Steps are over: the prompt still open is dropped without a report.
+                quiet = true;
+                guarded->cancelClicked();
+            }
+        });
+    });
+    std::string userName = block.suggestedUser;
+    SecretText password;
+    const bool accepted = prompt.ShowAuthenticationPrompt(block, userName, password);
+    if (quiet)
+        return status;
+    if (accepted)
+        StepRunner::Print("answer user=" + DumpQuoted(Text(userName)) + " password=" + std::to_string(password.Size()));
+    else
+        StepRunner::Print("answer cancel");
+    block.RememberUserName(userName);
+    const char* stored = proxy ? server.GetProxyUserName() : server.GetUserName();
+    StepRunner::Print(std::string(proxy ? "stored-proxy-user " : "stored-user ") + host + " " +
+                      DumpQuoted(Text(stored ? stored : "")));
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options = ParseOptions(argc, argv);
+    if (!options.screen)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt sees none of the words: its own options (-style, -platform) are not ours.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    std::string error;
+    std::unique_ptr<Prefs> prefs =
+        ToolPreferences::Read(options.home, options.globalFile, options.fixedFile, options.changes, &error);
+    if (!prefs)
+        Usage(error);
+
+    Words words(options.words);
+    const std::string command = words.Next("COMMAND");
+    if (command != "dialog")
+        Usage("unknown command " + command);
+    const std::string which = words.Next("dialog kind");
+    if (which == "base") {
+        std::unique_ptr<DialogBase> dialog = BaseDialog(words);
+        return RunDialog(dialog.get(), options, prefs.get(), nullptr);
+    }
+    if (which == "paged") {
+        std::unique_ptr<DialogBase> dialog = PagedDialog(words);
+        return RunDialog(dialog.get(), options, prefs.get(), nullptr);
+    }
+    if (which == "unknown") {
+        const std::string type = words.Next("MIMETYPE");
+        if (!words.empty())
+            Usage("too many arguments");
+        auto dialog = std::make_unique<SelectUnknownDocDialog>(nullptr);
+        dialog->setTypeText(Text(type));
+        return RunDialog(dialog.get(), options, prefs.get(), nullptr);
+    }
+    if (which == "script-error") {
+        const std::string message = words.Next("MESSAGE");
+        const std::string source = words.Next("SOURCE");
+        if (!words.empty())
+            Usage("too many arguments");
+        auto dialog = std::make_unique<ScriptErrorDialog>(nullptr, "scripterror", true);
+        dialog->setMessage(Text(message));
+        dialog->setSource(Text(source));
+        ScriptErrorDialog* shown = dialog.get();
+        return RunDialog(dialog.get(), options, prefs.get(), [shown](int) {
+            StepRunner::Print(std::string("stop ") + (shown->stopScripts() ? "1" : "0"));
+        });
+    }
+    if (which == "exit") {
+        if (!words.empty())
+            Usage("too many arguments");
+        auto dialog = std::make_unique<ExitDialog>(nullptr, "exit", true);
+        dialog->exitWidget()->setPrefs(prefs.get());
+        return RunDialog(dialog.get(), options, prefs.get(), nullptr);
+    }
+    if (which == "auth")
+        return RunAuth(words, options, prefs.get());
+    Usage("unknown dialog " + which);
+}
