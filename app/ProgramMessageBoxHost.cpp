@@ -2,6 +2,8 @@
 // What the message boxes ask of the program: the script-error preference and the main window.
 #include "app/ProgramMessageBoxHost.h"
 
+#include "ui/dialogs/prompts/ScriptErrorDialog.h"
+
 #include "ui/main/MainWindow.h"
 #include "app/Globals.h"
 #include "core/prefs/Prefs.h"
@@ -14,10 +16,7 @@ bool ProgramMessageBoxHost::ScriptErrorsEnabled()
 
 bool ProgramMessageBoxHost::RunScriptErrorDialog(QWidget* parent, const QString& message, const QString& source)
 {
-    (void)parent;
-    (void)message;
-    (void)source;
-    return false;
+    return ScriptErrorDialog::Run(parent, message, source);
 }
 
 QWidget* ProgramMessageBoxHost::MainWindow()

@@ -4,8 +4,8 @@
 
 #include "core/dialogs/MessageBoxHost.h"
 
-// The "Script execution error" dialog belongs to the user interface, which is not built
-// yet: until then no dialog is shown and the page's scripts are not stopped.
+// The "Script execution error" dialog is shown only while "JavaScript Errors" is on (the
+// message-box service asks ScriptErrorsEnabled first).
 class ProgramMessageBoxHost : public MessageBoxHost {
 public:
     bool ScriptErrorsEnabled() override;

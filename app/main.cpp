@@ -34,6 +34,7 @@
 #include "core/files/ReplacingFile.h"
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
+#include "ui/dialogs/prompts/WidgetAuthenticationPrompt.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlRegistry.h"
@@ -201,6 +202,9 @@ int main(int argc, char** argv)
     g.mainWindow = std::make_unique<MainWindow>(options.bare);
     // The window list's new windows are document windows of the main window.
     DocumentWindowFactory::Install(g.mainWindow.get());
+    // Servers and proxies that ask for a password ask the user through this prompt.
+    WidgetAuthenticationPrompt passwordPrompt;
+    AuthenticationPrompt::Install(&passwordPrompt);
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), &QCoreApplication::quit);
     Trace::Create("MainWindow");
 
@@ -248,6 +252,7 @@ int main(int argc, char** argv)
     // then the globals.
     const int failuresBefore = ReplacingFile::FailureCount();
     SaveStateAtQuit();
+    AuthenticationPrompt::Install(nullptr);
     DocumentWindowFactory::Install(nullptr);
     g.mainWindow.reset();
     DeviceViewFactory::Install(nullptr);

@@ -3,6 +3,7 @@
 #include "ui/document/DocumentWindow.h"
 
 #include "core/prefs/Prefs.h"
+#include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
 #include "layout/devices/OutputDevice.h"
 #include "ui/main/MainWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
@@ -259,9 +260,9 @@ int DocumentWindow::AskUserText(const char* message, char* buffer, int size)
     return accepted ? 1 : 0;
 }
 
-void DocumentWindow::SelectUnknownDoc(const Url&, int)
+void DocumentWindow::SelectUnknownDoc(const Url& url, int frameId)
 {
-    // The unknown-type dialog is not built yet: nothing is shown and nothing loaded.
+    SelectUnknownDocDialog::exec(m_window, url, frameId);
 }
 
 void DocumentWindow::AddTransfer(const Url&, const char*)

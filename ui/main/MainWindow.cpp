@@ -3,6 +3,7 @@
 #include "ui/main/MainWindow.h"
 
 #include "core/prefs/Prefs.h"
+#include "ui/dialogs/prompts/ExitDialog.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
@@ -376,7 +377,16 @@ void MainWindow::reconfigureMdiManager()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // The exit dialog comes with its own work; until then the close always proceeds.
+    // A user's close asks first when "Show Exit Dialog" is on; quitting (SIGTERM) never
+    // comes here.
+    const Prefs* prefs = CurrentPrefs();
+    if (prefs && prefs->GetShowExitDialog()) {
+        ExitDialog dialog(window(), "exit", true);
+        if (dialog.exec() != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+    }
     QMainWindow::closeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class MessageHandler;
 class ServerEntry;
 
 // What the prompt shows: the realm, the address (with its password masked), whether a
@@ -21,6 +22,14 @@ struct AuthPromptBlock {
     std::string address;        // the address in the masked name mode
     std::string suggestedUser;  // the user name last entered for the server (or its proxy)
     AuthChallenge challenge;
+    // The first receiver of the asking load (its window parents the prompt); null without one.
+    // Valid only while the prompt starts: the window may go while it is open.
+    MessageHandler* handler = nullptr;
+
+    // An FTP login is never offered the name last entered.
+    bool IsFtp() const;
+    // Files the name last entered for the server, or for its proxy, never the other.
+    void RememberUserName(const std::string& name) const;
 };
 
 // The user interface installs one; tests and tools install fakes. Without one every prompt
@@ -29,6 +38,8 @@ class AuthenticationPrompt {
 public:
     virtual ~AuthenticationPrompt();
     // Modal. True with the name and password when the user accepts; false when cancelled.
+    // The name comes in as the suggested one and goes back as typed, also on a cancel: the
+    // caller files it for the server either way.
     virtual bool ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName,
                                           SecretText& password) = 0;
 

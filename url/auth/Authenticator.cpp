@@ -83,6 +83,22 @@ void AuthenticationPrompt::Install(AuthenticationPrompt* prompt)
     g_prompt = prompt;
 }
 
+bool AuthPromptBlock::IsFtp() const
+{
+    const int scheme = kind & ~AUTH_PROXY;
+    return scheme == AUTH_FTP_LOGIN || scheme == AUTH_FTP_SECOND;
+}
+
+void AuthPromptBlock::RememberUserName(const std::string& name) const
+{
+    if (!server)
+        return;
+    if (proxy)
+        server->SetProxyUserName(name.c_str());
+    else
+        server->SetUserName(name.c_str());
+}
+
 AuthenticationPrompt* AuthenticationPrompt::Installed()
 {
     return g_prompt;
@@ -265,21 +281,20 @@ void Authenticator::Prompt(AuthenticationLoad& load, UrlRecord& record)
         const char* last = m_block.proxy ? m_block.server->GetProxyUserName() : m_block.server->GetUserName();
         m_block.suggestedUser = last ? last : "";
     }
-    std::string userName;
+    m_block.handler = record.GetLoadHandlerCount();
+    std::string userName = m_block.suggestedUser;
     SecretText password;
     AuthenticationPrompt* prompt = AuthenticationPrompt::Installed();
     const bool accepted = prompt && prompt->ShowAuthenticationPrompt(m_block, userName, password);
+    m_block.handler = nullptr;
     if (m_current != &load)
         return;  // the load went away while the prompt was open
+    // The name typed is kept for the next prompt of this server, also after a cancel.
+    if (prompt)
+        m_block.RememberUserName(userName);
     if (!accepted) {
         load.AuthenticationFailed(0);
         return;
-    }
-    if (m_block.server) {
-        if (m_block.proxy)
-            m_block.server->SetProxyUserName(userName.c_str());
-        else
-            m_block.server->SetUserName(userName.c_str());
     }
     Authenticate(load, record, userName.c_str(), password.CStr());
 }

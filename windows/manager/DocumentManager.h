@@ -137,6 +137,9 @@ public:
     void SelectAll() override;
     void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again) override;
 
+    // Shows the current address once its header is in; the unknown-type dialog calls it too.
+    void DisplayLoadedURL(bool flag, bool throughPlugin);
+
 private:
     // The frame tree of the current entry's frameset page, or null.
     FrameElement* SourceFrameTree() const;
@@ -150,7 +153,6 @@ private:
     bool IsCurrent(quintptr urlId) const;
     void PassToDocument(uint16_t msg, quintptr par1, quintptr par2);
     void HandleHeaderLoaded(quintptr urlId, bool flag);
-    void DisplayLoadedURL(bool flag, bool throughPlugin);
     void HandleLoadedURL(bool flag, bool throughPlugin);
     void ReplaceDocument(bool throughPlugin);
     void ResetLoad();
