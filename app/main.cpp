@@ -240,7 +240,8 @@ int main(int argc, char** argv)
 
     // SIGTERM, SIGINT and SIGHUP end the loop as quitting does: the state is saved below.
     if (signalsHandled)
-        ProgramSignals::WatchTermination(application.get(), [] { QCoreApplication::quit(); });
+        // exit, not quit: quit would close the windows first, and the main window would ask.
+        ProgramSignals::WatchTermination(application.get(), [] { QCoreApplication::exit(0); });
 
     // 21. The event loop, once every seam is installed.
     TraceSeams();
