@@ -11,7 +11,8 @@
 
 namespace tirel::test {
 
-// Answers the prompts in order with "name:password" texts; "cancel" or an empty list cancels.
+// Answers the prompts in order with "name:password" texts; "cancel" or an empty list cancels,
+// and "cancel:NAME" cancels with NAME typed.
 class ScriptedPrompt : public AuthenticationPrompt {
 public:
     ScriptedPrompt() { Install(this); }
@@ -24,6 +25,11 @@ public:
             answers.pop_front();
         if (during)
             during();
+        suggested.push_back(userName);
+        if (answer.rfind("cancel:", 0) == 0) {
+            userName = answer.substr(7);
+            answer = "cancel";
+        }
         const size_t colon = answer.find(':');
         const bool cancel = answer == "cancel" || colon == std::string::npos;
         lines.push_back("auth-prompt proxy=" + std::to_string(block.proxy) + " retry=" + std::to_string(block.retry) +
@@ -39,6 +45,8 @@ public:
     std::deque<std::string> answers;
     std::vector<std::string> lines;
     std::vector<std::string> addresses;
+    // The name each prompt was handed in (the one last entered for its server or proxy).
+    std::vector<std::string> suggested;
     std::function<void()> during;
 };
 

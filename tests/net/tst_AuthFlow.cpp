@@ -119,6 +119,25 @@ TEST_F(AuthFlowTest, StoredBasicCredentialsAreSentOnceThenTheUserIsAskedAgain)
     EXPECT_STREQ(registry->FindServer("h.test", false)->GetUserName(), "Aladdin");
 }
 
+TEST_F(AuthFlowTest, NameTypedBeforeACancelIsOfferedNextTime)
+{
+    prompt.answers = {"cancel:bob", "cancel"};
+    ScriptedLoad first(*registry, "http://h.test/a/page.html");
+    first.Challenge({"Basic realm=\"R\""});
+    Flow().QueueAuthentication(&first, false);
+    EXPECT_EQ(first.Last(), "failed 0");
+    EXPECT_STREQ(registry->FindServer("h.test", false)->GetUserName(), "bob");
+
+    // Another realm of the server offers it; a prompt that leaves the name alone keeps it.
+    ScriptedLoad second(*registry, "http://h.test/b/page.html");
+    second.Challenge({"Basic realm=\"Other\""});
+    Flow().QueueAuthentication(&second, false);
+    ASSERT_EQ(prompt.suggested.size(), 2u);
+    EXPECT_EQ(prompt.suggested[0], "");
+    EXPECT_EQ(prompt.suggested[1], "bob");
+    EXPECT_STREQ(registry->FindServer("h.test", false)->GetUserName(), "bob");
+}
+
 TEST_F(AuthFlowTest, DigestWithAnUnknownAlgorithmGivesWayToBasic)
 {
     prompt.answers = {"u:p"};
