@@ -24,7 +24,7 @@ const SeamCase kSeams[] = {
     {"CoreSettings", "PrefsCoreSettings"},
     {"PrefsServices", "ProgramPrefsServices"},
     {"DialogDisplay", "WidgetDialogDisplay"},
-    {"AuthenticationPrompt", "none"},
+    {"AuthenticationPrompt", "WidgetAuthenticationPrompt"},
     {"MessageBoxHost", "ProgramMessageBoxHost"},
     {"MemoryPurgeHooks", "ImageCacheHooks"},
     {"ServerSecurity", "none"},

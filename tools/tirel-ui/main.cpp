@@ -345,7 +345,7 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     std::string error;
-    std::unique_ptr<Prefs> prefs =
+    ToolPreferences::Pointer prefs =
         ToolPreferences::Read(options.home, options.globalFile, options.fixedFile, options.changes, &error);
     if (!prefs)
         Usage(error);
