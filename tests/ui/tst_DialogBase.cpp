@@ -202,8 +202,9 @@ TEST_P(DialogKeyTest, PressesTheButtonOfTheKey)
     QTest::keyClick(&dialog, c.key, c.modifiers);
     // A pressed button clicks once its short animation is over.
     QTest::qWait(250);
-    if (spy)
+    if (spy) {
         EXPECT_EQ(spy->count(), 1);
+    }
     EXPECT_EQ(finished.count(), c.closes ? 1 : 0);
 }
 
