@@ -33,6 +33,12 @@ function(tirel_register_suites name executable workdir environment)
       set_tests_properties("${test}" PROPERTIES
         WORKING_DIRECTORY "${workdir}"
         ENVIRONMENT "${environment}")
+      # Suites that drive the real program on their own X servers (ScreenTest, PageScreenTest,
+      # DialogScreenTest) run one at a time: started side by side on a loaded machine, one
+      # suite's program was seen reaching for a display whose server had already gone.
+      if(suite MATCHES "ScreenTest$")
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_server)
+      endif()
     endif()
   endforeach()
 endfunction()
