@@ -8,7 +8,7 @@
 #include "ssl/crypto/SSLNullCipher.h"
 #include "ssl/crypto/SSLPublicKey.h"
 #include "ssl/suites/CipherSuiteTable.h"
-#include "ssl/suites/SSLCertificate.h"
+#include "ssl/certs/SSLCertificate.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLKeyExchangeHandler.h"
 

@@ -1,5 +1,8 @@
 // tools/tirel-ssl/main.cpp
 // Drives the SSL library from the command line: digests, ciphers, RSA, suites, keys, MACs, alerts, decoders.
+#include "doc/text/DumpText.h"
+#include "ssl/certs/SSLCertificate.h"
+#include "ssl/certs/SSLCertificateInfo.h"
 #include "ssl/crypto/PublicKeySteps.h"
 #include "ssl/crypto/SSLCipher.h"
 #include "ssl/crypto/SSLDigestHolder.h"
@@ -15,6 +18,7 @@
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "ssl/vectors/DecoderDump.h"
+#include "ssl/vectors/SSLCertificateChain.h"
 #include "tools/ToolPreferences.h"
 
 #include <openssl/err.h>
@@ -60,6 +64,7 @@ const char kUsage[] =
     "       [--challenge HEX --connection-id HEX --key-arg HEX] [--handshake FILE] [--probe HEX]\n"
     "  mac ssl2|ssl3|tls1 md5|sha1 SECRET SEQUENCE TYPE FILE [PADDING]\n"
     "  alert set LEVEL DESC | decode HEX | check ssl2|ssl3|tls1 LEVEL DESC | encode LEVEL DESC\n"
+    "  chain FILE... [--issuer FILE]\n"
     "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
     "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
 
@@ -595,6 +600,130 @@ int Decode(const std::vector<std::string>& args)
     return 0;
 }
 
+std::string Quoted(const uint8_t* bytes, size_t length)
+{
+    std::string out;
+    AppendQuoted(out, reinterpret_cast<const char*>(bytes), length);
+    return out;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return Quoted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+std::string Quoted(const SSLByteVector& vector)
+{
+    return Quoted(vector.Bytes(), vector.Length());
+}
+
+// The parts up to the last non-empty one, each quoted after a blank.
+std::string PartsText(const SSLVectorList16& parts)
+{
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < parts.Count(); ++i)
+        if (parts.Item(i).Length() > 0)
+            last = i + 1;
+    std::string text;
+    for (uint32_t i = 0; i < last; ++i)
+        text += " " + Quoted(parts.Item(i));
+    return text;
+}
+
+// The certificates of a file: every PEM block in it, else the whole file as DER.
+std::vector<Bytes> ReadCertificates(const std::string& path)
+{
+    const Bytes data = ReadFile(path);
+    std::vector<Bytes> found;
+    BIO* bio = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
+    char* name = nullptr;
+    char* header = nullptr;
+    unsigned char* body = nullptr;
+    long length = 0;
+    while (bio && PEM_read_bio(bio, &name, &header, &body, &length) == 1) {
+        found.emplace_back(body, body + length);
+        OPENSSL_free(name);
+        OPENSSL_free(header);
+        OPENSSL_free(body);
+    }
+    BIO_free(bio);
+    ERR_clear_error();
+    if (found.empty())
+        found.push_back(data);
+    return found;
+}
+
+int Chain(const std::vector<std::string>& args)
+{
+    std::vector<Bytes> certificates;
+    std::optional<Bytes> issuer;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--issuer") {
+            if (i + 1 >= args.size())
+                Fail("--issuer wants a file");
+            issuer = ReadCertificates(args[++i]).front();
+            continue;
+        }
+        for (Bytes& der : ReadCertificates(args[i]))
+            certificates.push_back(std::move(der));
+    }
+    if (certificates.empty())
+        Fail("chain wants at least one certificate file");
+    SSLCertificateChain chain;
+    chain.Resize(static_cast<uint32_t>(certificates.size()));
+    for (size_t i = 0; i < certificates.size(); ++i)
+        Assign(chain.Item(static_cast<uint32_t>(i)), certificates[i]);
+    std::unique_ptr<SSLCertificate> certificate(SSLGlobals::CertificatePrototype()->CreateEmpty());
+    certificate->SetChain(chain);
+    SSLAlertValue alert;
+    const int verified = certificate->VerifyChain(alert);
+    std::printf("verify %d %u %u\n", verified, alert.level, alert.description);
+    for (uint32_t n = 0; n < certificate->Count(); ++n) {
+        const SSLChainEntry* entry = certificate->Entry(n);
+        std::printf("cert %u selfsigned=%d outside=%d bits=%d type=%d issuer-missing=%d invalid=%d date-warning=%d\n", n,
+                    certificate->IsSelfSigned(n) ? 1 : 0, certificate->IsOutsideValidity(n) ? 1 : 0,
+                    certificate->GetKeyBits(n), certificate->GetCertificateType(n), entry->issuerMissing ? 1 : 0,
+                    entry->invalid ? 1 : 0, entry->dateWarning ? 1 : 0);
+        SSLByteVector fingerprint, keyId, serverName;
+        certificate->GetFingerprint(n, fingerprint);
+        certificate->GetPublicKeyFingerprint(n, keyId);
+        std::printf("fingerprint %u %s %s\n", n, Hex(fingerprint).c_str(), Hex(keyId).c_str());
+        SSLVectorList16 parts;
+        certificate->GetSubjectParts(n, parts);
+        std::printf("subject %u%s\n", n, PartsText(parts).c_str());
+        certificate->GetIssuerParts(n, parts);
+        std::printf("issuer %u%s\n", n, PartsText(parts).c_str());
+        certificate->GetServerName(n, serverName);
+        std::printf("server-name %u %s\n", n, serverName.Length() ? Quoted(serverName).c_str() : "-");
+        SSLVectorList16 altNames;
+        certificate->GetAltNames(n, altNames);
+        if (altNames.Count() > 0) {
+            std::string text;
+            for (uint32_t i = 0; i < altNames.Count(); ++i)
+                text += " " + Quoted(altNames.Item(i));
+            std::printf("alt-names %u%s\n", n, text.c_str());
+        }
+        SSLCertificateInfo info;
+        certificate->GetInfo(n, info);
+        std::printf("serial %u %s\n", n, Quoted(info.serial).c_str());
+        std::printf("dates %u %s %s\n", n, Quoted(info.notBefore).c_str(), Quoted(info.notAfter).c_str());
+    }
+    if (issuer) {
+        SSLByteVector der;
+        Assign(der, *issuer);
+        SSLAlertValue issuerAlert;
+        const int result = certificate->VerifyIssuer(der, issuerAlert);
+        std::printf("issuer-verify %d %u %u\n", result, issuerAlert.level, issuerAlert.description);
+    }
+    SSLVectorList16 top;
+    certificate->GetTopSubjectParts(top);
+    if (top.Count() > 0)
+        std::printf("top %s\n", Quoted(top.Item(0)).c_str());
+    else
+        std::printf("top -\n");
+    return 0;
+}
+
 int Run(const std::vector<std::string>& words)
 {
     if (words.empty())
@@ -619,6 +748,8 @@ int Run(const std::vector<std::string>& words)
         return Keys(args);
     if (command == "mac")
         return Mac(args);
+    if (command == "chain")
+        return Chain(args);
     Fail("unknown command \"" + command + "\"");
 }
 
