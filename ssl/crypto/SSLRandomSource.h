@@ -1,5 +1,5 @@
 // ssl/crypto/SSLRandomSource.h
-// Random bytes for the SSL code: the crypto library's generator until the random pool exists.
+// Random bytes for the SSL code, taken from the random pool.
 #pragma once
 
 #include <cstddef>

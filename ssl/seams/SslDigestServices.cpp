@@ -3,7 +3,7 @@
 #include "ssl/seams/SslDigestServices.h"
 
 #include "ssl/crypto/SSLLibDigest.h"
-#include "ssl/crypto/SSLRandomSource.h"
+#include "ssl/crypto/RandomPool.h"
 #include "ssl/seams/SslDigestContext.h"
 #include "ssl/suites/SSLGlobals.h"
 
@@ -24,5 +24,5 @@ std::unique_ptr<DigestContext> SslDigestServices::NewMd5()
 
 bool SslDigestServices::RandomBytes(uint8_t* buffer, size_t count)
 {
-    return SSLRandomSource::GetRandomBytes(buffer, count);
+    return RandomPool::GetRandomBytes(buffer, count);
 }

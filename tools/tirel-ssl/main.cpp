@@ -4,6 +4,8 @@
 #include "ssl/certs/SSLCertificate.h"
 #include "ssl/certs/SSLCertificateInfo.h"
 #include "ssl/crypto/PublicKeySteps.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityPreferences.h"
 #include "ssl/crypto/SSLCipher.h"
 #include "ssl/crypto/SSLDigestHolder.h"
 #include "ssl/crypto/SSLLibDigest.h"
@@ -15,6 +17,10 @@
 #include "ssl/keys/SSLv2KeyManager.h"
 #include "ssl/keys/SSLv3KeyManager.h"
 #include "ssl/keys/TLS1KeyManager.h"
+#include "ssl/seams/PasswordPrompt.h"
+#include "ssl/store/SSLCertificateEntry.h"
+#include "ssl/store/SecurityManager.h"
+#include "ssl/store/SecurityPassword.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "ssl/vectors/DecoderDump.h"
@@ -53,7 +59,8 @@ struct UsageError {
 }
 
 const char kUsage[] =
-    "usage: tirel-ssl [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... COMMAND ARG...\n"
+    "usage: tirel-ssl [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... [--password TEXT]...\n"
+    "                 COMMAND ARG...\n"
     "  digest md5|sha1|none [--info] FILE [CUT...]\n"
     "  cipher rc4|rc2-cbc|des-cbc|des-ede3-cbc|null encrypt|decrypt KEY IV MODE FILE\n"
     "  rsa sign|encrypt|decrypt|recover KEYFILE FILE [TAIL]\n"
@@ -65,6 +72,9 @@ const char kUsage[] =
     "  mac ssl2|ssl3|tls1 md5|sha1 SECRET SEQUENCE TYPE FILE [PADDING]\n"
     "  alert set LEVEL DESC | decode HEX | check ssl2|ssl3|tls1 LEVEL DESC | encode LEVEL DESC\n"
     "  chain FILE... [--issuer FILE]\n"
+    "  store show | ciphers v3|v2 POSITION... | mode M | import-key PEM | key N...\n"
+    "  password set|change|check\n"
+    "  random N\n"
     "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
     "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
 
@@ -724,6 +734,183 @@ int Chain(const std::vector<std::string>& args)
     return 0;
 }
 
+// Answers the password prompts with the --password texts in order and prints each prompt.
+class ToolPasswords : public PasswordPrompt {
+public:
+    explicit ToolPasswords(std::vector<std::string> answers) : m_answers(std::move(answers)) {}
+    bool AskPassword(int textId, const char* label, SSLByteVector& out) override
+    {
+        if (m_next >= m_answers.size()) {
+            std::printf("prompt %d cancel\n", textId);
+            return false;
+        }
+        std::printf("prompt %d %s\n", textId, Quoted(std::string(label)).c_str());
+        out.AssignString(m_answers[m_next++].c_str());
+        return true;
+    }
+
+private:
+    std::vector<std::string> m_answers;
+    size_t m_next = 0;
+};
+
+std::string IdsText(const SSLCipherIdList& list)
+{
+    std::string text;
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        const uint8_t id[2] = {list.Item(i).First(), list.Item(i).Second()};
+        text += " " + Hex(id, 2);
+    }
+    return text;
+}
+
+std::string KindsText(const SSLv2CipherKindList& list)
+{
+    std::string text;
+    for (uint32_t i = 0; i < list.Count(); ++i) {
+        const uint8_t kind[3] = {list.Item(i).Byte(0), list.Item(i).Byte(1), list.Item(i).Byte(2)};
+        text += " " + Hex(kind, 3);
+    }
+    return text;
+}
+
+void PrintStore(SecurityManager& manager)
+{
+    std::printf("store version=0x%08x ssl2=%d ssl3=%d tls1=%d mode=%u\n", manager.StoreVersion(),
+                manager.SSLv2Enabled() ? 1 : 0, manager.SSLv3Enabled() ? 1 : 0, manager.TLSv1Enabled() ? 1 : 0,
+                manager.PasswordMode());
+    const SSLCipherPreferences& settings = manager.Settings();
+    std::printf("enabled-v3%s\nactive-v3%s\nenabled-v2%s\nactive-v2%s\n", IdsText(settings.enabledV3).c_str(),
+                IdsText(settings.activeV3).c_str(), KindsText(settings.enabledV2).c_str(),
+                KindsText(settings.activeV2).c_str());
+    for (uint32_t n = 0; SSLCertificateEntry* entry = manager.FindEntry(true, n); ++n) {
+        std::string name;
+        manager.GetEntryName(true, n, name);
+        std::printf("personal %u %s cert=%d keyid=%s\n", n, Quoted(name).c_str(), entry->Certificate() ? 1 : 0,
+                    Hex(entry->keyId).c_str());
+    }
+    for (uint32_t n = 0; SSLCertificateEntry* entry = manager.FindEntry(false, n); ++n) {
+        std::string name;
+        manager.GetEntryName(false, n, name);
+        std::printf("authority %u %s type=%u warn=%u deny=%u builtin=%u\n", n, Quoted(name).c_str(),
+                    entry->certificateType, entry->warn, entry->deny, entry->builtIn);
+    }
+}
+
+// The key of a PEM file as a personal entry: PKCS #1 DER encrypted under the password, the
+// SHA-1 of its RSAPublicKey as the key id, named as a generated key is.
+int ImportKey(SecurityManager& manager, const std::string& path)
+{
+    EVP_PKEY* key = ReadKeyFile(path, true);
+    unsigned char* der = nullptr;
+    const int length = i2d_PrivateKey(key, &der);
+    unsigned char* publicDer = nullptr;
+    const int publicLength = i2d_PublicKey(key, &publicDer);
+    const int bits = EVP_PKEY_get_bits(key);
+    EVP_PKEY_free(key);
+    if (length <= 0 || publicLength <= 0)
+        Fail("\"" + path + "\" holds no RSA key");
+    SSLSecretVector privateDer;
+    privateDer.AssignBytes(der, static_cast<uint32_t>(length));
+    OPENSSL_clear_free(der, static_cast<size_t>(length));
+    SSLDigestHolder sha(SSLGlobals::ShaMethod());
+    sha.Current()->Init();
+    sha.Current()->Update(publicDer, static_cast<uint32_t>(publicLength));
+    SSLByteVector keyId;
+    sha.Current()->FinalToVector(keyId);
+    OPENSSL_free(publicDer);
+    const std::string nickname = std::to_string(bits) + " Bit Private Key. Imported.";
+    const bool stored = manager.StorePersonalKey(privateDer, keyId, nickname.c_str());
+    std::printf("import-key %s\n", stored ? "ok" : "failed");
+    return 0;
+}
+
+int Store(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        Fail("store wants show, ciphers, mode, import-key or key");
+    const std::string& what = args[0];
+    if (!CreateSecurityEditCopy())
+        Fail("no security manager");
+    SecurityManager& manager = *SecurityManager::EditCopy();
+    if (manager.SSLUnavailable())
+        Fail("the SSL globals cannot be set up");
+    bool commit = false;
+    if (what == "show" && args.size() == 1) {
+    } else if (what == "ciphers" && args.size() >= 2 && (args[1] == "v3" || args[1] == "v2")) {
+        std::vector<uint32_t> positions;
+        for (size_t i = 2; i < args.size(); ++i)
+            positions.push_back(static_cast<uint32_t>(ParseNumber(args[i], "position", 1000)));
+        const SSLProtocolVersion version(args[1] == "v3" ? 3 : 2, 0);
+        manager.SetCiphers(version, static_cast<uint32_t>(positions.size()), positions.data());
+        commit = true;
+    } else if (what == "mode" && args.size() == 2) {
+        manager.SetPasswordMode(static_cast<uint16_t>(ParseNumber(args[1], "mode", 2)));
+        commit = true;
+    } else if (what == "import-key" && args.size() == 2) {
+        ImportKey(manager, args[1]);
+        commit = true;
+    } else if (what == "key" && args.size() >= 2) {
+        for (size_t i = 1; i < args.size(); ++i) {
+            const uint32_t n = static_cast<uint32_t>(ParseNumber(args[i], "entry", 1u << 20));
+            SSLCertificateEntry* entry = manager.FindEntry(true, n);
+            std::unique_ptr<SSLPublicKey> key(entry ? manager.LoadPrivateKeyOfEntry(*entry) : nullptr);
+            if (key)
+                std::printf("key %u bits=%d keyid=%s\n", n, key->KeyBits(), Hex(entry->keyId).c_str());
+            else
+                std::printf("key %u none\n", n);
+        }
+        commit = true;
+    } else {
+        Fail("bad store arguments");
+    }
+    if (commit) {
+        SecurityManager* committed = SecurityManager::EditCopy();
+        if (!CommitSecurityEditCopy())
+            std::printf("save failed\n");
+        PrintStore(*committed);
+    } else {
+        PrintStore(manager);
+    }
+    return 0;
+}
+
+int Password(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        Fail("password wants set, change or check");
+    if (!CreateSecurityEditCopy())
+        Fail("no security manager");
+    SecurityManager& manager = *SecurityManager::EditCopy();
+    bool ok = false;
+    if (args[0] == "set") {
+        ok = manager.EnsurePassword();
+    } else if (args[0] == "change") {
+        SSLSecretVector oldPassword, newPassword;
+        ok = AskPasswordChange(21281, 21282, 21283, oldPassword, newPassword, manager.HasPasswordCheck()) &&
+             manager.ChangePassword(oldPassword, newPassword);
+    } else if (args[0] == "check") {
+        manager.LoadStore(SecurityManager::PersonalFile);
+        ok = manager.UnlockPrivateKeys();
+    } else {
+        Fail("password wants set, change or check, not \"" + args[0] + "\"");
+    }
+    std::printf("password %s\n", ok ? "ok" : "failed");
+    DropSecurityEditCopy();
+    return 0;
+}
+
+int Random(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        Fail("random wants a count");
+    const uint32_t count = static_cast<uint32_t>(ParseNumber(args[0], "count", 65536));
+    SSLByteVector bytes;
+    RandomPool::GetRandomVector(bytes, count);
+    std::printf("random %u %s\n", count, Hex(bytes).c_str());
+    return 0;
+}
+
 int Run(const std::vector<std::string>& words)
 {
     if (words.empty())
@@ -750,6 +937,12 @@ int Run(const std::vector<std::string>& words)
         return Mac(args);
     if (command == "chain")
         return Chain(args);
+    if (command == "store")
+        return Store(args);
+    if (command == "password")
+        return Password(args);
+    if (command == "random")
+        return Random(args);
     Fail("unknown command \"" + command + "\"");
 }
 
@@ -762,6 +955,8 @@ int main(int argc, char** argv)
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     ToolPreferences preferences;
     preferences.AddTo(parser);
+    const QCommandLineOption passwordOption("password", "Answers the next password prompt.", "TEXT");
+    parser.addOption(passwordOption);
     parser.addPositionalArgument("command", "The command and its arguments.");
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "tirel-ssl: %s\n%s", parser.errorText().toLocal8Bit().constData(), kUsage);
@@ -776,6 +971,14 @@ int main(int argc, char** argv)
     std::vector<std::string> words;
     for (const QString& word : parser.positionalArguments())
         words.push_back(word.toLocal8Bit().toStdString());
+    std::vector<std::string> answers;
+    for (const QString& answer : parser.values(passwordOption))
+        answers.push_back(answer.toLocal8Bit().toStdString());
+    ToolPasswords passwords(answers);
+    PasswordPrompt::Install(&passwords);
+    SecurityPreferences::Set(prefs.get());
+    // The random pool starts with the run and writes its seed file at the end, as the program does.
+    RandomPool::ReadRandomSeed();
     int status = 0;
     try {
         status = Run(words);
@@ -784,6 +987,12 @@ int main(int argc, char** argv)
         status = 2;
     }
     std::fflush(stdout);
+    DropSecurityEditCopy();
+    DestroySecurityManager();
+    if (!RandomPool::CloseRandomPool())
+        std::fprintf(stderr, "tirel-ssl: cannot write the random seed file\n");
+    PasswordPrompt::Install(nullptr);
+    SecurityPreferences::Set(nullptr);
     DestroySSLGlobals();
     return status;
 }

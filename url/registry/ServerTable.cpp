@@ -6,6 +6,7 @@
 
 #include <QByteArrayAlgorithms>
 #include "url/registry/ServerEntry.h"
+#include "url/registry/ServerSecurity.h"
 
 #include <cctype>
 #include <cstring>
@@ -74,4 +75,13 @@ void ServerTable::ForgetAllCredentials()
 {
     for (ListElement* e = First(); e; e = Next())
         static_cast<ServerEntry*>(e)->ForgetCredentials();
+}
+
+void ServerTable::InvalidateSslSessions()
+{
+    ServerSecurity* security = ServerSecurity::Installed();
+    if (!security)
+        return;
+    for (ListElement* e = First(); e; e = Next())
+        security->InvalidateSslSessions(*static_cast<ServerEntry*>(e));
 }

@@ -27,4 +27,7 @@ public:
 
     // Calls ServerEntry::ForgetCredentials for every entry.
     void ForgetAllCredentials();
+    // Drops every entry's cached SSL sessions through the installed ServerSecurity (nothing
+    // without one), so the next secure connection to any host negotiates afresh.
+    void InvalidateSslSessions();
 };
