@@ -125,6 +125,18 @@ def keys(version, m, k, v, e, digest, premaster, master, cr, sr, challenge, conn
     return out
 
 
+def password_key(password, text, plaintext):
+    # The salt is the first 8 bytes of SHA-1 (password, text, plaintext); key and IV of triple
+    # DES are one MD5 round of the library's key derivation over password and salt.
+    salt = sha1(password, text, plaintext)[:8]
+    derived = b""
+    block = b""
+    while len(derived) < 32:
+        block = md5(block, password, salt)
+        derived += block
+    return salt, derived[:24], derived[24:32]
+
+
 def arg(name, default=None):
     if name in sys.argv:
         value = sys.argv[sys.argv.index(name) + 1]
@@ -143,6 +155,10 @@ def main():
                                 arg("--client-random", b""), arg("--server-random", b""), arg("--challenge", b""),
                                 arg("--connection-id", b""), arg("--key-arg", b""), handshake):
             print(name, value.hex() if value else "-")
+    elif command == "password-key":
+        password, text, path = bytes.fromhex(sys.argv[2]), sys.argv[3].encode(), sys.argv[4]
+        salt, key, iv = password_key(password, text, open(path, "rb").read())
+        print(salt.hex(), key.hex(), iv.hex())
     elif command == "mac":
         version, digest, secret, sequence, content_type, path = sys.argv[2:8]
         padding = bytes.fromhex(sys.argv[8]) if len(sys.argv) > 8 else b""
