@@ -39,7 +39,10 @@
 #include "doc/tree/DefaultElements.h"
 #include "layout/images/Image.h"
 #include "layout/images/UrlImageCache.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityPreferences.h"
 #include "ssl/seams/SslDigestServices.h"
+#include "ssl/store/SecurityManager.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/TirelViewFactory.h"
@@ -117,6 +120,8 @@ void CreateGlobals()
     g.tokenizerHooks = std::make_unique<DocumentTokenizerHooks>();
     HtmlTokenizerHooks::Install(g.tokenizerHooks.get());
     DigestServices::Install(&g_digestServices);
+    // The security store and the random pool's seed file live in the user directory.
+    SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
     g.registry->ReadCacheIndex();
@@ -219,7 +224,10 @@ void DestroyGlobals()
 
     // The security store: the random pool's seed file, the security manager, the SSL tables.
     NamedStep("RandomPool");
+    RandomPool::CloseRandomPool();
     NamedStep("SecurityManager");
+    DestroySecurityManager();
+    SecurityPreferences::Set(nullptr);
     DigestServices::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");

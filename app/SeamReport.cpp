@@ -15,6 +15,7 @@
 #include "doc/style/SystemFontList.h"
 #include "doc/tree/FormObjectFactory.h"
 #include "layout/devices/DeviceViewFactory.h"
+#include "ssl/seams/PasswordPrompt.h"
 #include "url/auth/AuthenticationPrompt.h"
 #include "url/auth/DigestServices.h"
 #include "url/loading/CharsetConverterFactory.h"
@@ -90,4 +91,5 @@ void TraceSeams()
     Line("DeviceViewFactory", DeviceViewFactory::Installed());
     Line("CertificateInstaller", CertificateInstaller::Installed());
     Line("DigestServices", DigestServices::Installed());
+    Line("PasswordPrompt", PasswordPrompt::Installed());
 }

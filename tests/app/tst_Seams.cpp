@@ -43,6 +43,7 @@ const SeamCase kSeams[] = {
     {"DeviceViewFactory", "TirelViewFactory"},
     {"CertificateInstaller", "none"},
     {"DigestServices", "SslDigestServices"},
+    {"PasswordPrompt", "none"},
 };
 
 class SeamsTest : public ProgramFixture {};
