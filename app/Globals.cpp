@@ -223,10 +223,10 @@ void DestroyGlobals()
     Trace::Destroy("Style");
 
     // The security store: the random pool's seed file, the security manager, the SSL tables.
-    NamedStep("RandomPool");
     RandomPool::CloseRandomPool();
-    NamedStep("SecurityManager");
+    Trace::Destroy("RandomPool");
     DestroySecurityManager();
+    Trace::Destroy("SecurityManager");
     SecurityPreferences::Set(nullptr);
     DigestServices::Install(nullptr);
     DestroySSLGlobals();
