@@ -15,9 +15,9 @@ struct CertificateSpec {
     std::string issuer;    // a name made before; empty: self-signed
     int bits = 1024;
     std::string digest = "sha256";
-    std::string start;     // -startdate, YYMMDDHHMMSSZ or YYYYMMDDHHMMSSZ; empty: now
-    std::string end;       // -enddate; empty: 30 days
-    std::string serial;    // hexadecimal, an even number of digits; empty: the next free one
+    std::string start = {};  // -startdate, YYMMDDHHMMSSZ or YYYYMMDDHHMMSSZ; empty: now
+    std::string end = {};    // -enddate; empty: 30 days
+    std::string serial = {}; // hexadecimal, an even number of digits; empty: the next free one
     std::string extensions = "basicConstraints=critical,CA:TRUE";
 };
 

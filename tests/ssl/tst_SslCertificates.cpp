@@ -367,10 +367,12 @@ TEST_P(CertificateTexts, SerialAndDates)
     SSLCertificateInfo info;
     certificate->GetInfo(0, info);
     EXPECT_EQ(info.serial, c.serial);
-    if (c.notBefore)
+    if (c.notBefore) {
         EXPECT_EQ(info.notBefore, c.notBefore);
-    if (c.notAfter)
+    }
+    if (c.notAfter) {
         EXPECT_EQ(info.notAfter, c.notAfter);
+    }
     EXPECT_EQ(info.version, 3u);
 }
 
