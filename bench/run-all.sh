@@ -163,6 +163,7 @@ google bench_text_layout "none" bench/bench_text_layout
 google bench_ui_paging "none" bench/ui/bench_ui_paging
 google bench_hotlist_file "none" bench/bench_hotlist_file "goal under 100 ms each: "
 google bench_ssl_crypto "bare libcrypto EVP calls (in-process)" bench/bench_ssl_crypto "goal bare/adaptor >= 0.9: "
+google bench_pointer_moves "none" bench/bench_pointer_moves
 
 script charset-vs-iconv.sh "iconv(3) in the same process" "" bash bench/charset-vs-iconv.sh "$build"
 script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-vs-tinycss2.sh "$build"
@@ -175,8 +176,9 @@ script listing-vs-ls.sh "ls -la; python3 html.escape (processes)" "" bash bench/
 script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.sh "$build"
 script ftp_vs_curl.sh "curl ftp:// from pyftpdlib (process)" "" bash bench/ftp_vs_curl.sh "$build"
 script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.sh "$build"
-script fetch-vs-curl.sh "curl from nginx (process)" "being reworked elsewhere, run as it stands; goal ratio >= 0.9: " \
+script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
+script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
 script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
 # Each script's wall-clock ratio and its peak memory against duk's; the geometric means.
 script bench-js.sh "duk (process)" "goal geomean >= 1.0, no script below 0.5, peak memory <= 1.5x duk: " \
