@@ -3,6 +3,7 @@
 #include "hotlist/file/HotListFileReader.h"
 
 #include "hotlist/file/HotListEncoding.h"
+#include "hotlist/file/TextLines.h"
 #include "hotlist/items/HotListItem.h"
 
 #include <QIODevice>
@@ -41,21 +42,8 @@ bool HotListFileReader::parse(const QString& text, HotListWindowOperations* wind
     clearState();
     m_repositionTarget = referenceId >= 0 ? insertTarget : nullptr;
 
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    int lineNumber = 0;
-    // The next line without its line feed, or false at the end of the text.
-    auto nextLine = [&](QStringView* line) {
-        if (start >= size)
-            return false;
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = size;
-        *line = QStringView(text).mid(start, end - start).trimmed();
-        start = end + 1;
-        ++lineNumber;
-        return true;
-    };
+    TextLines lines(text);
+    auto nextLine = [&](QStringView* line) { return lines.next(line); };
 
     QStringView line;
     if (!nextLine(&line) || line != kHeader)
@@ -90,7 +78,7 @@ bool HotListFileReader::parse(const QString& text, HotListWindowOperations* wind
             if (pending)
                 finish(true);
             if (folderHead && !folderFits(parent)) {
-                m_stoppedAtLine = lineNumber;
+                m_stoppedAtLine = lines.lineNumber();
                 break;
             }
             pending = true;

@@ -3,6 +3,7 @@
 #include "hotlist/import/NetscapeBookmarkReader.h"
 
 #include "hotlist/file/HotListEncoding.h"
+#include "hotlist/file/TextLines.h"
 #include "hotlist/items/HotListItem.h"
 
 #include <QIODevice>
@@ -44,20 +45,8 @@ bool NetscapeBookmarkReader::read(QIODevice* device, HotListWindowOperations* wi
 bool NetscapeBookmarkReader::parse(const QString& text, HotListWindowOperations* window, HotListItem* insertTarget)
 {
     clearState();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    int lineNumber = 0;
-    auto nextLine = [&](QStringView* line) {
-        if (start >= size)
-            return false;
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = size;
-        *line = QStringView(text).mid(start, end - start).trimmed();
-        start = end + 1;
-        ++lineNumber;
-        return true;
-    };
+    TextLines lines(text);
+    auto nextLine = [&](QStringView* line) { return lines.next(line); };
 
     QStringView line;
     if (!nextLine(&line) || line != QLatin1StringView("<!DOCTYPE NETSCAPE-Bookmark-file-1>"))
@@ -71,7 +60,7 @@ bool NetscapeBookmarkReader::parse(const QString& text, HotListWindowOperations*
         if (line.startsWith(QLatin1StringView("<DL>"))) {
             if (pending) {
                 if (!folderFits(parent)) {
-                    m_stoppedAtLine = lineNumber;
+                    m_stoppedAtLine = lines.lineNumber();
                     break;
                 }
                 if (HotListItem* folder =
@@ -96,7 +85,7 @@ bool NetscapeBookmarkReader::parse(const QString& text, HotListWindowOperations*
             pending = false;
         } else if (line.startsWith(QLatin1StringView("<H1>"))) {
             if (!folderFits(parent)) {
-                m_stoppedAtLine = lineNumber;
+                m_stoppedAtLine = lines.lineNumber();
                 break;
             }
             QStringView heading = line.mid(4);
