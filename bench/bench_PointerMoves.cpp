@@ -97,8 +97,8 @@ public:
         window = std::make_unique<Window>(1, &gui);
         DocumentManager* manager = window->GetDocManager0();
         manager->GetOutputDevice()->SetViewSize(800, 600);
-        document = std::make_unique<FramesDocument>(manager, registry->GetUrl("http://127.0.0.1:9/links.html"), 784,
-                                                    600, -1);
+        document =
+            std::make_unique<FramesDocument>(manager, registry->GetUrl("http://127.0.0.1:9/links.html"), 784, 600, -1);
         const std::string html = LinksPage();
         document->SetInUse(true);
         document->WriteText(html.data(), html.size());

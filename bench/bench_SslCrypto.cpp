@@ -75,10 +75,22 @@ void BareCipher(benchmark::State& state, const char* name)
     EVP_CIPHER_free(cipher);
 }
 
-void BM_Rc4Adaptor(benchmark::State& state) { AdaptorCipher(state, 1); }
-void BM_Rc4Bare(benchmark::State& state) { BareCipher(state, "RC4"); }
-void BM_TripleDesAdaptor(benchmark::State& state) { AdaptorCipher(state, 4); }
-void BM_TripleDesBare(benchmark::State& state) { BareCipher(state, "DES-EDE3-CBC"); }
+void BM_Rc4Adaptor(benchmark::State& state)
+{
+    AdaptorCipher(state, 1);
+}
+void BM_Rc4Bare(benchmark::State& state)
+{
+    BareCipher(state, "RC4");
+}
+void BM_TripleDesAdaptor(benchmark::State& state)
+{
+    AdaptorCipher(state, 4);
+}
+void BM_TripleDesBare(benchmark::State& state)
+{
+    BareCipher(state, "DES-EDE3-CBC");
+}
 
 template <typename Mac>
 void AdaptorMac(benchmark::State& state, bool sha)
@@ -152,12 +164,30 @@ void BareSsl3Mac(benchmark::State& state)
     EVP_MD_free(md);
 }
 
-void BM_Ssl3MacMd5Adaptor(benchmark::State& state) { AdaptorMac<SSLv3Mac>(state, false); }
-void BM_Ssl3MacMd5Bare(benchmark::State& state) { BareSsl3Mac(state); }
-void BM_TlsMacSha1Adaptor(benchmark::State& state) { AdaptorMac<TLS1Mac>(state, true); }
-void BM_TlsMacSha1Bare(benchmark::State& state) { BareHmac(state, true); }
-void BM_TlsMacMd5Adaptor(benchmark::State& state) { AdaptorMac<TLS1Mac>(state, false); }
-void BM_TlsMacMd5Bare(benchmark::State& state) { BareHmac(state, false); }
+void BM_Ssl3MacMd5Adaptor(benchmark::State& state)
+{
+    AdaptorMac<SSLv3Mac>(state, false);
+}
+void BM_Ssl3MacMd5Bare(benchmark::State& state)
+{
+    BareSsl3Mac(state);
+}
+void BM_TlsMacSha1Adaptor(benchmark::State& state)
+{
+    AdaptorMac<TLS1Mac>(state, true);
+}
+void BM_TlsMacSha1Bare(benchmark::State& state)
+{
+    BareHmac(state, true);
+}
+void BM_TlsMacMd5Adaptor(benchmark::State& state)
+{
+    AdaptorMac<TLS1Mac>(state, false);
+}
+void BM_TlsMacMd5Bare(benchmark::State& state)
+{
+    BareHmac(state, false);
+}
 
 EVP_PKEY* Key1024()
 {

@@ -31,8 +31,7 @@ void WriteBack(HotListRoots& roots, const QByteArray& codeset, bool toDisk)
     // Writing syncs the file to disk, which is slow: only some inputs do.
     if (toDisk) {
         QString error;
-        writer.writeHotListFile(QString::fromStdString(fuzz::ScratchFolder() + "/tirel.adr"), roots.mainRoot(),
-                                &error);
+        writer.writeHotListFile(QString::fromStdString(fuzz::ScratchFolder() + "/tirel.adr"), roots.mainRoot(), &error);
     }
 }
 

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t* body = data + 1;
     const uint32_t length = static_cast<uint32_t>(size - 1);
 
-    static const char* const kinds[] = {"vector8", "vector16", "vector24", "vector32", "ids",
+    static const char* const kinds[] = {"vector8", "vector16", "vector24",  "vector32", "ids",
                                         "kinds",   "chain",    "vectors16", "vectors24"};
     for (const char* kind : kinds) {
         DecoderDump::Run(kind, body, length, 0);

@@ -44,7 +44,7 @@ public:
     // The preferences, or null with the reason when a change is malformed. Keys the fixed file
     // holds are listed in refused as "Section|Key".
     Pointer Read(const QCommandLineParser& parser, std::string* error,
-                                std::vector<std::string>* refused = nullptr) const
+                 std::vector<std::string>* refused = nullptr) const
     {
         std::vector<std::string> changes;
         for (const QString& text : parser.values(m_set))
@@ -56,9 +56,9 @@ public:
 
     // The same from the values themselves: the home folder (empty: $HOME), the global and fixed
     // files and the changes.
-    static Pointer Read(const std::string& home, const std::string& globalFile,
-                                       const std::string& fixedFile, const std::vector<std::string>& changes,
-                                       std::string* error, std::vector<std::string>* refused = nullptr)
+    static Pointer Read(const std::string& home, const std::string& globalFile, const std::string& fixedFile,
+                        const std::vector<std::string>& changes, std::string* error,
+                        std::vector<std::string>* refused = nullptr)
     {
         if (!home.empty())
             ::setenv("HOME", home.c_str(), 1);

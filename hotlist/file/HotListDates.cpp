@@ -2,7 +2,6 @@
 // The date texts of the hot-list file: read as unsigned seconds, written as signed seconds.
 #include "hotlist/file/HotListDates.h"
 
-
 int64_t DateTimeToTime(const QDateTime& dateTime)
 {
     return dateTime.isValid() ? dateTime.toSecsSinceEpoch() : 0;

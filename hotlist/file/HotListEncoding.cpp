@@ -13,8 +13,7 @@ namespace {
 bool IsLatin1Name(const QByteArray& codeset)
 {
     const QByteArray name = codeset.toUpper();
-    return name == "ISO-8859-1" || name == "ISO8859-1" || name == "ISO_8859-1" || name == "LATIN1" ||
-           name == "L1";
+    return name == "ISO-8859-1" || name == "ISO8859-1" || name == "ISO_8859-1" || name == "LATIN1" || name == "L1";
 }
 
 bool IsUtf8Name(const QByteArray& codeset)
@@ -141,8 +140,8 @@ bool HotListEncoding::decodeFrom(const QByteArray& bytes, const QByteArray& code
         return false;
     QString decoded(units.size() / 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < decoded.size(); ++i)
-        decoded[i] = QChar(static_cast<char16_t>(static_cast<uchar>(units[2 * i]) |
-                                                 (static_cast<uchar>(units[2 * i + 1]) << 8)));
+        decoded[i] = QChar(
+            static_cast<char16_t>(static_cast<uchar>(units[2 * i]) | (static_cast<uchar>(units[2 * i + 1]) << 8)));
     *text = std::move(decoded);
     return true;
 }

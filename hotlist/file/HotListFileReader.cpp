@@ -30,8 +30,8 @@ bool HotListFileReader::read(QIODevice* device, HotListWindowOperations* window,
     return parse(HotListEncoding::decodeFile(device->readAll(), codeset()), window, insertTarget, -1);
 }
 
-bool HotListFileReader::readBuffer(const QByteArray& bytes, HotListWindowOperations* window,
-                                   HotListItem* insertTarget, int referenceId)
+bool HotListFileReader::readBuffer(const QByteArray& bytes, HotListWindowOperations* window, HotListItem* insertTarget,
+                                   int referenceId)
 {
     return parse(HotListEncoding::decodePayload(bytes), window, insertTarget, referenceId);
 }

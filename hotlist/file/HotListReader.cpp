@@ -7,7 +7,9 @@
 #include "hotlist/items/HotListItem.h"
 #include "hotlist/items/HotListWindowOperations.h"
 
-HotListReader::HotListReader() : m_codeset(HotListEncoding::localeCodeset()) {}
+HotListReader::HotListReader() : m_codeset(HotListEncoding::localeCodeset())
+{
+}
 
 HotListReader::~HotListReader()
 {
@@ -61,8 +63,7 @@ bool HotListReader::folderFits(const HotListItem* parent)
     return parentDepth + 1 <= kMaxFolderDepth;
 }
 
-void HotListReader::repositionPlacedItems(HotListWindowOperations* window, const HotListItem* folder,
-                                          int referenceId)
+void HotListReader::repositionPlacedItems(HotListWindowOperations* window, const HotListItem* folder, int referenceId)
 {
     if (!m_repositionTarget || !folder)
         return;

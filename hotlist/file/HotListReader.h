@@ -40,8 +40,7 @@ protected:
     // onto the folder stack first), notes it when it lands directly in the reposition target,
     // and clears the record's texts. The new item, or none when the window refused it.
     HotListItem* flushRecord(bool isFolder, HotListWindowOperations* window, HotListItem* parent, QString& name,
-                             QString& url, QString& created, QString& visited, QString& description,
-                             QString& nickname);
+                             QString& url, QString& created, QString& visited, QString& description, QString& nickname);
     // The parent in force before the innermost open folder; none when no folder is open.
     HotListItem* popFolder();
     // Whether a folder made under the parent (none: the main root) stays within the depth limit.

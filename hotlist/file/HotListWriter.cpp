@@ -54,13 +54,13 @@ void AppendDescription(QString& text, const QString& description)
 
 }  // namespace
 
-HotListWriter::HotListWriter(const HotListFolderRoles* roles)
-    : HotListWriter(roles, HotListEncoding::localeCodeset())
+HotListWriter::HotListWriter(const HotListFolderRoles* roles) : HotListWriter(roles, HotListEncoding::localeCodeset())
 {
 }
 
 HotListWriter::HotListWriter(const HotListFolderRoles* roles, const QByteArray& codeset)
-    : m_roles(roles), m_codeset(codeset)
+    : m_roles(roles),
+      m_codeset(codeset)
 {
 }
 
@@ -131,7 +131,7 @@ bool HotListWriter::writeFileBytes(const QString& fileName, const QByteArray& by
     int writeError = 0;
     if (ok) {
         ok = std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), file.Stream()) ==
-             static_cast<size_t>(bytes.size());
+            static_cast<size_t>(bytes.size());
         if (!ok) {
             writeError = errno ? errno : EIO;
             file.Abandon();
@@ -157,8 +157,8 @@ bool HotListWriter::writeHotListFile(const QString& fileName, const HotListItem*
     return true;
 }
 
-bool HotListWriter::writeSelection(const QString& fileName, const QList<const HotListItem*>& items,
-                                   QString* error, qint64* bytes) const
+bool HotListWriter::writeSelection(const QString& fileName, const QList<const HotListItem*>& items, QString* error,
+                                   qint64* bytes) const
 {
     const QByteArray data = fileBytes(selectionText(items));
     if (!writeFileBytes(fileName, data, error))

@@ -44,16 +44,14 @@ bool HotListDirectoryReader::read(QIODevice* device, HotListWindowOperations* wi
     return readDirectory(QFileInfo(file->fileName()).absoluteDir(), window, insertTarget);
 }
 
-bool HotListDirectoryReader::readDirectory(const QDir& directory, HotListWindowOperations* window,
-                                           HotListItem* parent)
+bool HotListDirectoryReader::readDirectory(const QDir& directory, HotListWindowOperations* window, HotListItem* parent)
 {
     clearState();
     m_seenDirectories.clear();
     return readListing(directory.absolutePath(), window, parent);
 }
 
-bool HotListDirectoryReader::readListing(const QString& path, HotListWindowOperations* window,
-                                         HotListItem* parent)
+bool HotListDirectoryReader::readListing(const QString& path, HotListWindowOperations* window, HotListItem* parent)
 {
     if (!CanList(path))
         return false;
@@ -77,8 +75,7 @@ bool HotListDirectoryReader::readListing(const QString& path, HotListWindowOpera
             QString url, description, nickname;
             QString created = SecondsText(info.st_mtime);
             QString visited = SecondsText(info.st_atime);
-            HotListItem* folder =
-                flushRecord(true, window, parent, name, url, created, visited, description, nickname);
+            HotListItem* folder = flushRecord(true, window, parent, name, url, created, visited, description, nickname);
             // A sub-directory that cannot be listed leaves its folder empty.
             if (folder)
                 readListing(entryPath, window, folder);

@@ -13,9 +13,8 @@ int32_t nextId = kFirstId;
 
 }  // namespace
 
-HotListItem::HotListItem(HotListView* owner, bool folder, HotListItem* parent, const QString& name,
-                         const QString& url, const QDateTime& created, const QDateTime& visited,
-                         const QString& description)
+HotListItem::HotListItem(HotListView* owner, bool folder, HotListItem* parent, const QString& name, const QString& url,
+                         const QDateTime& created, const QDateTime& visited, const QString& description)
     : QObject(parent),
       m_name(name),
       m_url(url),
@@ -105,8 +104,8 @@ CloneSource TakeCloneSource(const HotListItem* item)
 HotListItem* MakeClone(const CloneSource& source, HotListItem* newParent)
 {
     const HotListItem* item = source.item;
-    auto* copy = new HotListItem(item->owner(), item->isFolder(), newParent, item->name(), item->url(),
-                                 item->created(), item->visited(), item->description());
+    auto* copy = new HotListItem(item->owner(), item->isFolder(), newParent, item->name(), item->url(), item->created(),
+                                 item->visited(), item->description());
     for (const CloneSource& child : source.children)
         MakeClone(child, copy);
     return copy;

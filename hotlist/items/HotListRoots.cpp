@@ -66,8 +66,7 @@ HotListItem* HotListRoots::newFolder(HotListItem* parent, const QString& name, c
 }
 
 HotListItem* HotListRoots::newBookmark(HotListItem* parent, const QString& name, const QString& url,
-                                       const QDateTime& created, const QDateTime& visited,
-                                       const QString& description)
+                                       const QDateTime& created, const QDateTime& visited, const QString& description)
 {
     if (!parent)
         parent = mainRoot();

@@ -32,8 +32,8 @@ public:
     // The item with that id under any root.
     HotListItem* findById(int32_t id) const;
 
-    HotListItem* newFolder(HotListItem* parent, const QString& name, const QDateTime& created,
-                           const QDateTime& visited, const QString& description) override;
+    HotListItem* newFolder(HotListItem* parent, const QString& name, const QDateTime& created, const QDateTime& visited,
+                           const QString& description) override;
     HotListItem* newBookmark(HotListItem* parent, const QString& name, const QString& url, const QDateTime& created,
                              const QDateTime& visited, const QString& description) override;
     void slotMoveItem(int32_t folderId, int32_t itemId, int32_t referenceId) override;

@@ -17,7 +17,9 @@ constexpr size_t kHeaderBytes = 13;
 
 }  // namespace
 
-UrlImage::UrlImage(const Url& url) : m_url(url) {}
+UrlImage::UrlImage(const Url& url) : m_url(url)
+{
+}
 
 UrlImage::~UrlImage()
 {
@@ -107,8 +109,8 @@ bool UrlImage::Decode()
             break;
         if (length > kHeaderBytes || !moreToCome)
             m_headerSeen = true;
-        const size_t left = std::min(m_image.Rep()->Decode(data ? data : "", data ? length : 0, moreToCome),
-                                     data ? length : 0);
+        const size_t left =
+            std::min(m_image.Rep()->Decode(data ? data : "", data ? length : 0, moreToCome), data ? length : 0);
         const size_t used = (data ? length : 0) - left;
         m_reader->ConsumeData(used);
         if (!moreToCome) {

@@ -88,7 +88,7 @@ bool ParseDate(const ASN1_TIME* time, DateFields& f)
     if (at != length)
         return false;
     return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour <= 23 && f.minute <= 59 &&
-           f.second <= 60;
+        f.second <= 60;
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ bool CertificateText::DateSeconds(const ASN1_TIME* time, long long& seconds)
     DateFields f;
     if (!ParseDate(time, f))
         return false;
-    std::tm tm{};
+    std::tm tm {};
     tm.tm_year = f.year - 1900;
     tm.tm_mon = f.month - 1;
     tm.tm_mday = f.day;

@@ -80,9 +80,9 @@ int SSLCertificateVerifyCallback(int ok, X509_STORE_CTX* context)
     SSLChainEntry scratch;
     SSLChainEntry* entry = &scratch;
     if (!self->m_checkingIssuer && self->m_count > 0)
-        entry = &self->m_entries[depth >= 0 && static_cast<uint32_t>(depth) < self->m_count
-                                     ? static_cast<uint32_t>(depth)
-                                     : self->m_count - 1];
+        entry =
+            &self->m_entries[depth >= 0 && static_cast<uint32_t>(depth) < self->m_count ? static_cast<uint32_t>(depth)
+                                                                                        : self->m_count - 1];
     // The library calls back with ok set for every certificate that passed; the error it
     // leaves in the context then belongs to an earlier call.
     if (ok)
@@ -473,8 +473,8 @@ void SSLCertificate::GetPublicKeyFingerprint(uint32_t n, SSLByteVector& out) con
         return;
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(ASN1_STRING_get0_data(key), static_cast<size_t>(ASN1_STRING_length(key)), digest, &size,
-                   EVP_sha1(), nullptr) == 1)
+    if (EVP_Digest(ASN1_STRING_get0_data(key), static_cast<size_t>(ASN1_STRING_length(key)), digest, &size, EVP_sha1(),
+                   nullptr) == 1)
         out.AssignBytes(digest, size);
     ERR_clear_error();
 }
@@ -600,10 +600,10 @@ void SSLCertificate::GetInfo(uint32_t n, SSLCertificateInfo& info)
         return;
     }
     if (EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA) {
-        const char* titles[] = {"Modulus:",  "Exponent:", "privateExponent:", "prime1:",
-                                "prime2:",   "exponent1:", "exponent2:",      "coefficient:"};
-        const char* names[] = {"n", "e", "d", "rsa-factor1", "rsa-factor2", "rsa-exponent1", "rsa-exponent2",
-                               "rsa-coefficient1"};
+        const char* titles[] = {"Modulus:", "Exponent:",  "privateExponent:", "prime1:",
+                                "prime2:",  "exponent1:", "exponent2:",       "coefficient:"};
+        const char* names[] = {
+            "n", "e", "d", "rsa-factor1", "rsa-factor2", "rsa-exponent1", "rsa-exponent2", "rsa-coefficient1"};
         BIGNUM* private_d = nullptr;
         const bool isPrivate = EVP_PKEY_get_bn_param(key, "d", &private_d) == 1;
         BN_free(private_d);
@@ -647,8 +647,8 @@ void SSLCertificate::GetInfo(uint32_t n, SSLCertificateInfo& info)
         case NID_netscape_comment: {
             const unsigned char* p = ASN1_STRING_get0_data(value);
             if (ASN1_IA5STRING* text = d2i_ASN1_IA5STRING(nullptr, &p, ASN1_STRING_length(value))) {
-                record.text = CertificateText::Escape(ASN1_STRING_get0_data(text),
-                                                      static_cast<size_t>(ASN1_STRING_length(text)));
+                record.text =
+                    CertificateText::Escape(ASN1_STRING_get0_data(text), static_cast<size_t>(ASN1_STRING_length(text)));
                 ASN1_IA5STRING_free(text);
             }
             break;
@@ -671,5 +671,6 @@ void SSLCertificate::GetInfo(uint32_t n, SSLCertificateInfo& info)
         info.signatureAlgorithm = ObjectName(object, "Unknown Signature Algorithm");
     }
     if (signature)
-        info.signature.AssignBytes(ASN1_STRING_get0_data(signature), static_cast<uint32_t>(ASN1_STRING_length(signature)));
+        info.signature.AssignBytes(ASN1_STRING_get0_data(signature),
+                                   static_cast<uint32_t>(ASN1_STRING_length(signature)));
 }

@@ -79,7 +79,7 @@ private:
     X509* m_leaf = nullptr;
     X509* m_top = nullptr;
     std::vector<SSLChainEntry> m_entries;
-    STACK_OF(X509)* m_context = nullptr;
+    STACK_OF(X509) * m_context = nullptr;
     SSLVectorList16 m_fingerprints;
     // The depth at which the running verification stands in the chain; -1 for an issuer check.
     bool m_checkingIssuer = false;

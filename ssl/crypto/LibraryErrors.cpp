@@ -12,12 +12,12 @@ LibraryErrorKind DrainLibraryErrors()
     while (const unsigned long code = ERR_get_error()) {
         const int reason = ERR_GET_REASON(code);
         const int library = ERR_GET_LIB(code);
-        const bool badDecrypt =
-            (library == ERR_LIB_EVP && reason == EVP_R_BAD_DECRYPT) ||
+        const bool badDecrypt = (library == ERR_LIB_EVP && reason == EVP_R_BAD_DECRYPT) ||
             (library == ERR_LIB_PROV && reason == EVP_R_BAD_DECRYPT) ||
-            (library == ERR_LIB_RSA && (reason == RSA_R_PADDING_CHECK_FAILED || reason == RSA_R_BLOCK_TYPE_IS_NOT_01 ||
-                                        reason == RSA_R_BLOCK_TYPE_IS_NOT_02 || reason == RSA_R_PKCS_DECODING_ERROR ||
-                                        reason == RSA_R_NULL_BEFORE_BLOCK_MISSING));
+            (library == ERR_LIB_RSA &&
+             (reason == RSA_R_PADDING_CHECK_FAILED || reason == RSA_R_BLOCK_TYPE_IS_NOT_01 ||
+              reason == RSA_R_BLOCK_TYPE_IS_NOT_02 || reason == RSA_R_PKCS_DECODING_ERROR ||
+              reason == RSA_R_NULL_BEFORE_BLOCK_MISSING));
         if (badDecrypt)
             kind = LibraryErrorKind::BadDecrypt;
         else if (kind == LibraryErrorKind::None)

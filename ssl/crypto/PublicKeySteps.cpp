@@ -38,8 +38,8 @@ int LibraryProgress(EVP_PKEY_CTX* context)
 
 }  // namespace
 
-int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output, EVP_PKEY* key,
-                          const uint8_t* tail, uint32_t tailLength)
+int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output, EVP_PKEY* key, const uint8_t* tail,
+                          uint32_t tailLength)
 {
     if (!key || EVP_PKEY_get_base_id(key) != EVP_PKEY_RSA)
         return -1;
@@ -75,8 +75,7 @@ int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output
     int result = -1;
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
     size_t written = k;
-    if (context && EVP_PKEY_encrypt_init(context) == 1 &&
-        EVP_PKEY_CTX_set_rsa_padding(context, RSA_NO_PADDING) == 1 &&
+    if (context && EVP_PKEY_encrypt_init(context) == 1 && EVP_PKEY_CTX_set_rsa_padding(context, RSA_NO_PADDING) == 1 &&
         EVP_PKEY_encrypt(context, output, &written, block.data(), k) == 1 && written <= k) {
         if (written < k) {
             std::memmove(output + (k - written), output, written);
@@ -137,7 +136,7 @@ EVP_PKEY* GenerateRSAKey(int bits, unsigned long publicExponent, KeyGenerationCa
     g_cancelFlag = 0;
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     EVP_PKEY* key = nullptr;
-    GenerationState state{callback, argument};
+    GenerationState state {callback, argument};
     BIGNUM* exponent = BN_new();
     if (context && exponent && BN_set_word(exponent, publicExponent) == 1 && EVP_PKEY_keygen_init(context) == 1 &&
         EVP_PKEY_CTX_set_rsa_keygen_bits(context, bits) == 1 &&

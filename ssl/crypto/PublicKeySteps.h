@@ -9,8 +9,8 @@
 // 0x00 0x02, a random non-zero padding (ending in the tail when one is given), 0x00, the input,
 // raised to the public exponent. The result is the modulus length k, or -1 on failure (an input
 // longer than k - 11 records the data-too-large error).
-int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output, EVP_PKEY* key,
-                          const uint8_t* tail, uint32_t tailLength);
+int PublicEncryptWithTail(uint32_t length, const uint8_t* input, uint8_t* output, EVP_PKEY* key, const uint8_t* tail,
+                          uint32_t tailLength);
 
 // The DER DigestInfo of a digest (digest type a library NID); with a null output only the length
 // is computed. 0 for a type without object identifier (the library error is recorded).

@@ -101,7 +101,7 @@ void SSLCipher::SetDirection(int encrypt)
     uint8_t iv[EVP_MAX_IV_LENGTH];
     const int ivLength = EVP_CIPHER_CTX_get_iv_length(m_context);
     const bool haveIv = ivLength > 0 && ivLength <= EVP_MAX_IV_LENGTH &&
-                        EVP_CIPHER_CTX_get_updated_iv(m_context, iv, static_cast<size_t>(ivLength)) == 1;
+        EVP_CIPHER_CTX_get_updated_iv(m_context, iv, static_cast<size_t>(ivLength)) == 1;
     EVP_CipherInit_ex(m_context, nullptr, nullptr, nullptr, haveIv ? iv : nullptr, encrypt);
     EVP_CIPHER_CTX_set_padding(m_context, 0);
     WipeSecret(iv, sizeof iv);
@@ -167,14 +167,12 @@ uint8_t* SSLCipher::Update(const uint8_t* input, uint32_t inputLength, uint8_t* 
     return out;
 }
 
-uint8_t* SSLCipher::EncryptUpdate(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                                  uint32_t& outputLength)
+uint8_t* SSLCipher::EncryptUpdate(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t& outputLength)
 {
     return Update(input, inputLength, output, outputLength, false);
 }
 
-uint8_t* SSLCipher::DecryptUpdate(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                                  uint32_t& outputLength)
+uint8_t* SSLCipher::DecryptUpdate(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t& outputLength)
 {
     return Update(input, inputLength, output, outputLength, true);
 }

@@ -4,7 +4,9 @@
 
 #include "ssl/crypto/SSLNullDigest.h"
 
-SSLDigestHolder::SSLDigestHolder() : m_current(&SSLNullDigest::Shared()) {}
+SSLDigestHolder::SSLDigestHolder() : m_current(&SSLNullDigest::Shared())
+{
+}
 
 SSLDigestHolder::SSLDigestHolder(const SSLDigestHolder& other) : SSLDigestHolder()
 {

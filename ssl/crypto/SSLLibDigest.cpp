@@ -27,7 +27,9 @@ SSLLibDigest::SSLLibDigest(const EVP_MD* description)
         Init();
 }
 
-SSLLibDigest::SSLLibDigest(const SSLLibDigest& other) : SSLLibDigest(other.m_description) {}
+SSLLibDigest::SSLLibDigest(const SSLLibDigest& other) : SSLLibDigest(other.m_description)
+{
+}
 
 SSLLibDigest::~SSLLibDigest()
 {

@@ -36,7 +36,9 @@ SSLPublicKey* SSLPublicKey::NewOfKind(int kind)
 }
 
 SSLPublicKey::SSLPublicKey(const SSLPublicKey& other)
-    : SSLCipherBase(other), m_private(other.m_private), m_kind(other.m_kind)
+    : SSLCipherBase(other),
+      m_private(other.m_private),
+      m_kind(other.m_kind)
 {
     m_buffer.SetSecret(true);
     m_tail.Assign(other.m_tail);
@@ -147,16 +149,16 @@ void SSLPublicKey::Process(const uint8_t* block, uint32_t length, uint8_t*& outp
             if (m_encrypting) {
                 // Signing without a digest: the input is wrapped in block type 1 as it is.
                 done = EVP_PKEY_sign_init(context) == 1 &&
-                       EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
-                       EVP_PKEY_sign(context, output, &written, block, length) == 1;
+                    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
+                    EVP_PKEY_sign(context, output, &written, block, length) == 1;
             } else if (m_private) {
                 done = EVP_PKEY_decrypt_init(context) == 1 &&
-                       EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
-                       EVP_PKEY_decrypt(context, output, &written, block, length) == 1;
+                    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
+                    EVP_PKEY_decrypt(context, output, &written, block, length) == 1;
             } else {
                 done = EVP_PKEY_verify_recover_init(context) == 1 &&
-                       EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
-                       EVP_PKEY_verify_recover(context, output, &written, block, length) == 1;
+                    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING) == 1 &&
+                    EVP_PKEY_verify_recover(context, output, &written, block, length) == 1;
             }
             EVP_PKEY_CTX_free(context);
         }
@@ -273,9 +275,9 @@ void SSLPublicKey::SetComponent(int index, const SSLByteVector& bytes)
     EVP_PKEY_CTX* context = EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr);
     EVP_PKEY* key = nullptr;
     const bool built = builder && context && OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_N, m_modulus) == 1 &&
-                       OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_E, m_exponent) == 1 &&
-                       (params = OSSL_PARAM_BLD_to_param(builder)) != nullptr && EVP_PKEY_fromdata_init(context) == 1 &&
-                       EVP_PKEY_fromdata(context, &key, EVP_PKEY_PUBLIC_KEY, params) == 1;
+        OSSL_PARAM_BLD_push_BN(builder, OSSL_PKEY_PARAM_RSA_E, m_exponent) == 1 &&
+        (params = OSSL_PARAM_BLD_to_param(builder)) != nullptr && EVP_PKEY_fromdata_init(context) == 1 &&
+        EVP_PKEY_fromdata(context, &key, EVP_PKEY_PUBLIC_KEY, params) == 1;
     OSSL_PARAM_free(params);
     OSSL_PARAM_BLD_free(builder);
     EVP_PKEY_CTX_free(context);

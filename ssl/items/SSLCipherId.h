@@ -7,8 +7,8 @@
 class SSLCipherId : public SSLDataItem {
 public:
     SSLCipherId() : SSLCipherId(0, 0) {}
-    SSLCipherId(uint8_t first, uint8_t second) : SSLDataItem(2), m_bytes{first, second} { SetData(m_bytes); }
-    SSLCipherId(const SSLCipherId& other) : SSLDataItem(other), m_bytes{other.m_bytes[0], other.m_bytes[1]}
+    SSLCipherId(uint8_t first, uint8_t second) : SSLDataItem(2), m_bytes {first, second} { SetData(m_bytes); }
+    SSLCipherId(const SSLCipherId& other) : SSLDataItem(other), m_bytes {other.m_bytes[0], other.m_bytes[1]}
     {
         SetData(m_bytes);
     }

@@ -2,7 +2,9 @@
 // The composite item's validity and length hook.
 #include "ssl/items/SSLCompositeItem.h"
 
-void SSLCompositeItem::ExpectLength(uint32_t) {}
+void SSLCompositeItem::ExpectLength(uint32_t)
+{
+}
 
 bool SSLCompositeItem::Valid(SSLAlertValue* out) const
 {

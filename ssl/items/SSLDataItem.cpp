@@ -8,7 +8,9 @@
 #include <cstring>
 #include <new>
 
-void SSLDataItem::DecodeFinished() {}
+void SSLDataItem::DecodeFinished()
+{
+}
 
 uint32_t SSLDataItem::Size() const
 {

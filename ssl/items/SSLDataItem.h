@@ -15,10 +15,7 @@ public:
     SSLDataItem() = default;
     // A fixed-size item; fresh, it counts as finished.
     explicit SSLDataItem(uint32_t size) : m_size(size), m_readPosition(size) {}
-    SSLDataItem(const SSLDataItem& other)
-        : SSLErrorStatus(other), m_size(other.m_size), m_readPosition(other.m_size)
-    {
-    }
+    SSLDataItem(const SSLDataItem& other) : SSLErrorStatus(other), m_size(other.m_size), m_readPosition(other.m_size) {}
     SSLDataItem& operator=(const SSLDataItem&) { return *this; }
 
     // Called by the default Decode once the last byte of a fixed-size item has arrived.

@@ -8,7 +8,11 @@ class SSLRandom : public SSLDataItem {
 public:
     static constexpr uint32_t kSize = 32;
     SSLRandom() : SSLDataItem(kSize) { SetData(m_bytes); }
-    SSLRandom(const SSLRandom& other) : SSLDataItem(other) { *this = other; SetData(m_bytes); }
+    SSLRandom(const SSLRandom& other) : SSLDataItem(other)
+    {
+        *this = other;
+        SetData(m_bytes);
+    }
     SSLRandom& operator=(const SSLRandom& other)
     {
         for (uint32_t i = 0; i < kSize; ++i)

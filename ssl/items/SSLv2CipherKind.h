@@ -7,10 +7,11 @@
 class SSLv2CipherKind : public SSLDataItem {
 public:
     SSLv2CipherKind() : SSLv2CipherKind(0, 0, 0) {}
-    SSLv2CipherKind(uint8_t a, uint8_t b, uint8_t c) : SSLDataItem(3), m_bytes{a, b, c} { SetData(m_bytes); }
+    SSLv2CipherKind(uint8_t a, uint8_t b, uint8_t c) : SSLDataItem(3), m_bytes {a, b, c} { SetData(m_bytes); }
     explicit SSLv2CipherKind(const SSLCipherId& id) : SSLv2CipherKind(0, id.First(), id.Second()) {}
     SSLv2CipherKind(const SSLv2CipherKind& other)
-        : SSLDataItem(other), m_bytes{other.m_bytes[0], other.m_bytes[1], other.m_bytes[2]}
+        : SSLDataItem(other),
+          m_bytes {other.m_bytes[0], other.m_bytes[1], other.m_bytes[2]}
     {
         SetData(m_bytes);
     }

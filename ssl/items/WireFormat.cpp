@@ -55,20 +55,20 @@ uint8_t* WriteSequenceNumber(uint8_t* destination, uint64_t value)
     return WriteBigEndian(destination, value, 8);
 }
 
-const uint8_t* ReadUint16Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter)
+const uint8_t* ReadUint16Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter)
 {
     return ReadStep(source, remaining, value, step, base, counter, 2);
 }
 
-const uint8_t* ReadUint24Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter)
+const uint8_t* ReadUint24Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter)
 {
     return ReadStep(source, remaining, value, step, base, counter, 3);
 }
 
-const uint8_t* ReadUint32Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter)
+const uint8_t* ReadUint32Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter)
 {
     return ReadStep(source, remaining, value, step, base, counter, 4);
 }

@@ -12,14 +12,13 @@ uint8_t* WriteSequenceNumber(uint8_t* destination, uint64_t value);
 
 // Resumable readers: a decoder keeps one step counter per message and gives each field a base
 // step. At step == base the field starts; it is complete once step has reached base + 2.
-const uint8_t* ReadUint16Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter);
-const uint8_t* ReadUint24Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter);
-const uint8_t* ReadUint32Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step,
-                              int32_t base, uint32_t& counter);
-const uint8_t* ReadByteStep(const uint8_t* source, uint32_t& remaining, uint8_t& value, int32_t& step,
-                            int32_t base);
+const uint8_t* ReadUint16Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter);
+const uint8_t* ReadUint24Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter);
+const uint8_t* ReadUint32Step(const uint8_t* source, uint32_t& remaining, uint32_t& value, int32_t& step, int32_t base,
+                              uint32_t& counter);
+const uint8_t* ReadByteStep(const uint8_t* source, uint32_t& remaining, uint8_t& value, int32_t& step, int32_t base);
 
 // Copies min(remaining, limit - position) bytes to buffer + position and advances both.
 const uint8_t* CopyBounded(const uint8_t* source, uint32_t& remaining, uint8_t* buffer, uint32_t& position,

@@ -17,7 +17,7 @@ public:
         ServerRandom = 1,  // SSL 2.0: connection id
         ClientRandom = 2,  // SSL 2.0: challenge
         MasterSecret = 3,
-        KeyArgument = 4,  // SSL 2.0 only
+        KeyArgument = 4,           // SSL 2.0 only
         CertificateChallenge = 5,  // SSL 2.0: fed into the client-certificate response hash
         ServerCertificate = 6,
         CertificateResponse = 7  // SSL 2.0 GetSecret: DigestInfo of that hash

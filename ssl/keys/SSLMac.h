@@ -28,8 +28,8 @@ public:
     virtual const uint8_t* SetMacSecret(const uint8_t* bytes, uint32_t length);
     // The MAC of one record's data (and SSL 2.0 padding) into output; empty when the MAC's
     // digest cannot make one.
-    virtual void ComputeMac(uint64_t sequence, const SSLProtocolVersion& version, uint8_t contentType,
-                            uint32_t length, const uint8_t* data, const uint8_t* padding, uint32_t paddingLength,
+    virtual void ComputeMac(uint64_t sequence, const SSLProtocolVersion& version, uint8_t contentType, uint32_t length,
+                            const uint8_t* data, const uint8_t* padding, uint32_t paddingLength,
                             SSLByteVector& output) = 0;
     // A new MAC of the same version without secret, and a copy with secret and state.
     virtual SSLMac* CreateMac() const = 0;

@@ -11,7 +11,7 @@
 
 SSLv2KeyManager::SSLv2KeyManager()
 {
-    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*>{&m_md5Method, &m_response, &m_challenge,
+    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*> {&m_md5Method, &m_response, &m_challenge,
                                                                         &m_connectionId, &m_keyArgument})
         part->SetParent(this);
 }
@@ -24,7 +24,7 @@ SSLv2KeyManager::SSLv2KeyManager(const SSLv2KeyManager& other)
       m_connectionId(other.m_connectionId),
       m_keyArgument(other.m_keyArgument)
 {
-    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*>{&m_md5Method, &m_response, &m_challenge,
+    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*> {&m_md5Method, &m_response, &m_challenge,
                                                                         &m_connectionId, &m_keyArgument})
         part->SetParent(this);
 }
@@ -136,7 +136,9 @@ void SSLv2KeyManager::ComputeKeys(const SSLByteVector& secret, SSLCipherSpec* cl
 bool SSLv2KeyManager::CheckAlert(SSLAlertValue& alert) const
 {
     switch (alert.description) {
-    case 41: case 42: case 43:
+    case 41:
+    case 42:
+    case 43:
         return true;
     case 296:
         alert.level = 2;

@@ -6,8 +6,8 @@
 
 #include <new>
 
-void SSLv2Mac::ComputeMac(uint64_t sequence, const SSLProtocolVersion&, uint8_t, uint32_t length,
-                          const uint8_t* data, const uint8_t* padding, uint32_t paddingLength, SSLByteVector& output)
+void SSLv2Mac::ComputeMac(uint64_t sequence, const SSLProtocolVersion&, uint8_t, uint32_t length, const uint8_t* data,
+                          const uint8_t* padding, uint32_t paddingLength, SSLByteVector& output)
 {
     SSLDigest& hash = *m_hash.Current();
     uint8_t number[4];

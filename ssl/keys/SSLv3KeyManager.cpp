@@ -16,7 +16,7 @@
 
 SSLv3KeyManager::SSLv3KeyManager()
 {
-    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*>{
+    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*> {
              &m_md5Method, &m_shaMethod, &m_md5Running, &m_shaRunning, &m_serverRandom, &m_clientRandom, &m_master})
         part->SetParent(this);
 }
@@ -31,7 +31,7 @@ SSLv3KeyManager::SSLv3KeyManager(const SSLv3KeyManager& other)
       m_clientRandom(other.m_clientRandom),
       m_master(other.m_master)
 {
-    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*>{
+    for (SSLErrorStatus* part : std::initializer_list<SSLErrorStatus*> {
              &m_md5Method, &m_shaMethod, &m_md5Running, &m_shaRunning, &m_serverRandom, &m_clientRandom, &m_master})
         part->SetParent(this);
 }
@@ -262,19 +262,37 @@ bool SSLv3KeyManager::CheckAlert(SSLAlertValue& alert) const
         return sendable;
     };
     switch (alert.description) {
-    case 0: case 10: case 20: case 30: case 40: case 44: case 45: case 46: case 47:
-    case 41: case 42: case 43:
+    case 0:
+    case 10:
+    case 20:
+    case 30:
+    case 40:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 41:
+    case 42:
+    case 43:
         return true;
     case 21:
         return fatal(20, true);
-    case 22: case 50: case 80: case 90: case 100:
+    case 22:
+    case 50:
+    case 80:
+    case 90:
+    case 100:
         return fatal(47, false);
-    case 48: case 49:
+    case 48:
+    case 49:
         alert.description = 46;
         return true;
     case 51:
         return fatal(42, true);
-    case 60: case 70: case 71: case 296:
+    case 60:
+    case 70:
+    case 71:
+    case 296:
         return fatal(40, true);
     case 317:
         alert.description = 45;

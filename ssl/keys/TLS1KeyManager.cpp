@@ -173,8 +173,30 @@ bool TLS1KeyManager::CheckAlert(SSLAlertValue& alert) const
     if (alert.level == 511)
         alert.level = 2;
     switch (alert.description) {
-    case 0: case 10: case 20: case 21: case 22: case 30: case 40: case 41: case 42: case 43: case 44: case 45:
-    case 46: case 47: case 48: case 49: case 50: case 51: case 60: case 70: case 71: case 80: case 90: case 100:
+    case 0:
+    case 10:
+    case 20:
+    case 21:
+    case 22:
+    case 30:
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+    case 44:
+    case 45:
+    case 46:
+    case 47:
+    case 48:
+    case 49:
+    case 50:
+    case 51:
+    case 60:
+    case 70:
+    case 71:
+    case 80:
+    case 90:
+    case 100:
         return true;
     case 296:
         alert.level = 2;

@@ -15,7 +15,10 @@ TLS1Mac::TLS1Mac()
 }
 
 TLS1Mac::TLS1Mac(const TLS1Mac& other)
-    : SSLMac(other), m_inner(other.m_inner), m_outer(other.m_outer), m_innerPad(other.m_innerPad),
+    : SSLMac(other),
+      m_inner(other.m_inner),
+      m_outer(other.m_outer),
+      m_innerPad(other.m_innerPad),
       m_outerPad(other.m_outerPad)
 {
     m_inner.SetParent(this);

@@ -358,7 +358,7 @@ bool CommitSecurityEditCopy()
         g_live = nullptr;
         if (old->m_references <= 1) {
             const bool keeps = [](uint16_t mode) { return mode == 0 || mode == 2; }(old->m_passwordMode) &&
-                               (copy->m_passwordMode == 0 || copy->m_passwordMode == 2);
+                (copy->m_passwordMode == 0 || copy->m_passwordMode == 2);
             if (keeps && old->HasCachedKey() && !copy->HasCachedKey()) {
                 copy->m_cachedKey.Assign(old->m_cachedKey);
                 copy->m_cacheTime = old->m_cacheTime;

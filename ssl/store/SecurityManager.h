@@ -26,7 +26,11 @@ class SSLPublicKey;
 class SecurityManager : public SSLErrorStatus {
 public:
     static constexpr uint32_t kStoreVersion = 0x03010003;
-    enum StoreFiles { PersonalFile = 1, AuthorityFile = 2, BothFiles = 3 };
+    enum StoreFiles {
+        PersonalFile = 1,
+        AuthorityFile = 2,
+        BothFiles = 3
+    };
 
     // With load set, the settings are read (LoadStore 0).
     explicit SecurityManager(bool load);

@@ -222,8 +222,7 @@ bool SecurityManager::ChangePassword(const SSLByteVector& oldPassword, const SSL
     if (UrlRegistry* registry = UrlRegistry::Current())
         registry->InvalidateSslSessions();
     SSLSecretVector newCiphertext, newSalt;
-    if (!PasswordCipher::Encrypt(newPlaintext, newPassword, PasswordCipher::kPasswordCheckText, newCiphertext,
-                                 newSalt))
+    if (!PasswordCipher::Encrypt(newPlaintext, newPassword, PasswordCipher::kPasswordCheckText, newCiphertext, newSalt))
         return false;
     SSLSecretVector newKey;
     MakeKey(newPassword, newPlaintext, newKey);

@@ -26,7 +26,7 @@ bool ReadNative32(std::FILE* file, uint32_t& value)
     if (std::fread(b, 1, 4, file) != 4)
         return false;
     value = static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
-            (static_cast<uint32_t>(b[3]) << 24);
+        (static_cast<uint32_t>(b[3]) << 24);
     return true;
 }
 
@@ -185,8 +185,7 @@ void SecurityManager::LoadStore(int files)
             // A new store: the protocols as the preferences have them, the suites with
             // encryption, the password asked at every use.
             if (const Prefs* prefs = SecurityPreferences::Get())
-                SetProtocols(prefs->GetEnableSSLv2() != 0, prefs->GetEnableSSLv3() != 0,
-                             prefs->GetEnableTLSv10() != 0);
+                SetProtocols(prefs->GetEnableSSLv2() != 0, prefs->GetEnableSSLv3() != 0, prefs->GetEnableTLSv10() != 0);
             m_passwordMode = 1;
             DefaultSettings();
             m_settingsLoaded = true;

@@ -11,7 +11,7 @@ struct CipherSuiteRow {
     uint8_t digestIndex;  // 1 MD5, 2 SHA-1
     uint8_t certificateIndex;
     uint8_t publicKeyIndex;
-    uint8_t handlerIndex;  // 0 SSL 2.0, 1 RSA export, 2 RSA
+    uint8_t handlerIndex;     // 0 SSL 2.0, 1 RSA export, 2 RSA
     uint8_t keyExchangeKind;  // 1 RSA, 2 RSA under export rules
     uint8_t signatureKind;
     uint16_t keyLength;

@@ -51,7 +51,7 @@ SSLLibDigest* MakeDigest(const char* name)
 bool RowUsable(const CipherSuiteRow& row)
 {
     return SSLGlobals::Cipher(row.cipherIndex) && SSLGlobals::Digest(row.digestIndex) &&
-           SSLGlobals::Certificate(row.certificateIndex) && SSLGlobals::PublicKey(row.publicKeyIndex);
+        SSLGlobals::Certificate(row.certificateIndex) && SSLGlobals::PublicKey(row.publicKeyIndex);
 }
 
 }  // namespace

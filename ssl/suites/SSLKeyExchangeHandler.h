@@ -6,7 +6,11 @@
 // exists a handler only names its kind.
 class SSLKeyExchangeHandler {
 public:
-    enum Kind { SSLv2 = 0, RSAExport = 1, RSA = 2 };
+    enum Kind {
+        SSLv2 = 0,
+        RSAExport = 1,
+        RSA = 2
+    };
     explicit constexpr SSLKeyExchangeHandler(Kind kind) : m_kind(kind) {}
     Kind HandlerKind() const { return m_kind; }
 

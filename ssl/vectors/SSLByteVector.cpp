@@ -32,7 +32,9 @@ bool BytesLeft(std::FILE* file, uint64_t& left)
 }  // namespace
 
 SSLByteVector::SSLByteVector(uint32_t width, uint32_t maximum, bool secret)
-    : m_secret(secret), m_maximum(std::min(maximum, kLargestMaximum)), m_width(width)
+    : m_secret(secret),
+      m_maximum(std::min(maximum, kLargestMaximum)),
+      m_width(width)
 {
 }
 

@@ -8,7 +8,10 @@ template <uint32_t KindWidth, uint32_t KindMaximum, bool KindSecret>
 class SSLByteVectorKind : public SSLByteVector {
 public:
     SSLByteVectorKind() : SSLByteVector(KindWidth, KindMaximum, KindSecret) {}
-    SSLByteVectorKind(const SSLByteVectorKind& other) : SSLByteVector(KindWidth, KindMaximum, KindSecret) { Assign(other); }
+    SSLByteVectorKind(const SSLByteVectorKind& other) : SSLByteVector(KindWidth, KindMaximum, KindSecret)
+    {
+        Assign(other);
+    }
     SSLByteVectorKind& operator=(const SSLByteVectorKind& other)
     {
         Assign(other);

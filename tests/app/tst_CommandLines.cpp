@@ -27,7 +27,8 @@ TEST_P(CommandLineRunTest, PlacesOpensAndShowsTheWindowAsTheSwitchesSay)
     bool inside = false;
     for (const std::string& line : run->TraceLines()) {
         inside = inside || line.rfind("page ", 0) == 0;
-        const bool objects = line.rfind("create ", 0) == 0 || line.rfind("step ", 0) == 0 || line.rfind("seam ", 0) == 0;
+        const bool objects =
+            line.rfind("create ", 0) == 0 || line.rfind("step ", 0) == 0 || line.rfind("seam ", 0) == 0;
         if (inside && !objects && line != "translation none" && line != "language en" && line != "tick 100")
             lines.push_back(line);
         if (line == "running")

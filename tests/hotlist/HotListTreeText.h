@@ -21,7 +21,7 @@ inline std::string TreeText(const HotListItem* item, bool details = false)
         text += "=" + item->url().toStdString();
     if (details) {
         text += " @" + std::to_string(DateTimeToTime(item->created())) + "/" +
-                std::to_string(DateTimeToTime(item->visited()));
+            std::to_string(DateTimeToTime(item->visited()));
         if (!item->description().isEmpty())
             text += " [" + item->description().toStdString() + "]";
         if (!item->nickname().isEmpty())

@@ -61,50 +61,49 @@ ReadResult ReadText(HotListRoots& roots, const QByteArray& bytes, const QByteArr
 const char kHeader[] = "Tirel Hotlist version 2.0\n\n";
 
 // Every key and role of the format, from the format table.
-const char kEveryKey[] =
-    "Tirel Hotlist version 2.0\n"
-    "\n"
-    "#FOLDER\n"
-    "\tNAME=News\n"
-    "\tCREATED=1000\n"
-    "\tVISITED=2000\n"
-    "\tORDER=0\n"
-    "\tACTIVE FOLDER=YES\n"
-    "\tLINKBAR FOLDER=YES\n"
-    "\tEXPANDED=YES\n"
-    "\tDESCRIPTION=about news\n"
-    "\tNICKNAME=nw\n"
-    "\n"
-    "#URL\n"
-    "\tNAME=A\n"
-    "\tURL=http://a/\n"
-    "\tCREATED=3000\n"
-    "\tVISITED=0\n"
-    "\tORDER=0\n"
-    "\tDESCRIPTION=one\n"
-    "\tDESCRIPTION+=two\n"
-    "\tDESCRIPTION+=\n"
-    "\tDESCRIPTION+=four\n"
-    "\tNICKNAME=a\n"
-    "\n"
-    "#FOLDER\n"
-    "\tNAME=Closed\n"
-    "\tCREATED=0\n"
-    "\tVISITED=0\n"
-    "\tORDER=1\n"
-    "\n"
-    "-\n"
-    "\n"
-    "-\n"
-    "\n"
-    "#URL\n"
-    "\tNAME=two  lines\n"
-    "\tURL=http://b/ x\n"
-    "\tCREATED=4294967295\n"
-    "\tVISITED=1\n"
-    "\tORDER=1\n"
-    "\tNICKNAME=n n\n"
-    "\n";
+const char kEveryKey[] = "Tirel Hotlist version 2.0\n"
+                         "\n"
+                         "#FOLDER\n"
+                         "\tNAME=News\n"
+                         "\tCREATED=1000\n"
+                         "\tVISITED=2000\n"
+                         "\tORDER=0\n"
+                         "\tACTIVE FOLDER=YES\n"
+                         "\tLINKBAR FOLDER=YES\n"
+                         "\tEXPANDED=YES\n"
+                         "\tDESCRIPTION=about news\n"
+                         "\tNICKNAME=nw\n"
+                         "\n"
+                         "#URL\n"
+                         "\tNAME=A\n"
+                         "\tURL=http://a/\n"
+                         "\tCREATED=3000\n"
+                         "\tVISITED=0\n"
+                         "\tORDER=0\n"
+                         "\tDESCRIPTION=one\n"
+                         "\tDESCRIPTION+=two\n"
+                         "\tDESCRIPTION+=\n"
+                         "\tDESCRIPTION+=four\n"
+                         "\tNICKNAME=a\n"
+                         "\n"
+                         "#FOLDER\n"
+                         "\tNAME=Closed\n"
+                         "\tCREATED=0\n"
+                         "\tVISITED=0\n"
+                         "\tORDER=1\n"
+                         "\n"
+                         "-\n"
+                         "\n"
+                         "-\n"
+                         "\n"
+                         "#URL\n"
+                         "\tNAME=two  lines\n"
+                         "\tURL=http://b/ x\n"
+                         "\tCREATED=4294967295\n"
+                         "\tVISITED=1\n"
+                         "\tORDER=1\n"
+                         "\tNICKNAME=n n\n"
+                         "\n";
 
 class HotListWriting : public ::testing::Test {
 protected:
@@ -116,8 +115,7 @@ protected:
         HotListItem* a = roots.newBookmark(news, "A", "http://a/", At(3000), QDateTime(), "one\ntwo\r\n\rfour");
         a->setNickname("a");
         roots.newFolder(news, "Closed", QDateTime(), QDateTime(), QString());
-        HotListItem* b =
-            roots.newBookmark(nullptr, "two\r\nlines", "http://b/\nx", At(4294967295LL), At(1), QString());
+        HotListItem* b = roots.newBookmark(nullptr, "two\r\nlines", "http://b/\nx", At(4294967295LL), At(1), QString());
         b->setNickname("n\rn");
         roots.setActiveFolder(news);
         roots.setLinkBarFolder(news);
@@ -144,8 +142,9 @@ TEST_F(HotListWriting, ReadsBackTheSameTreeAndRoles)
     EXPECT_EQ(result.active, "News");
     EXPECT_EQ(result.linkBar, "News");
     // Line breaks of one-line values were written as blanks, and trailing blanks trimmed.
-    EXPECT_EQ(result.tree, "F News @1000/2000 [about news] <nw>(B A=http://a/ @3000/0 [one\ntwo\n\nfour] <a>, "
-                           "F Closed @0/0()), B two  lines=http://b/ x @4294967295/1 <n n>");
+    EXPECT_EQ(result.tree,
+              "F News @1000/2000 [about news] <nw>(B A=http://a/ @3000/0 [one\ntwo\n\nfour] <a>, "
+              "F Closed @0/0()), B two  lines=http://b/ x @4294967295/1 <n n>");
     const HotListItem* news = copy.mainRoot()->childItems()[0];
     EXPECT_TRUE(news->isExpanded());
     EXPECT_FALSE(news->childItems()[1]->isExpanded());
@@ -178,8 +177,8 @@ TEST_F(HotListWriting, PayloadsHoldTheHeaderAndTheItemsSubtree)
     EXPECT_TRUE(payload.isEmpty());
     const HotListItem* news = roots.mainRoot()->childItems()[0];
     writer.itemToByteArray(payload, news->childItems()[1]);
-    EXPECT_EQ(Bytes(payload), std::string(kHeader) +
-                                  "#FOLDER\n\tNAME=Closed\n\tCREATED=0\n\tVISITED=0\n\tORDER=1\n\n-\n\n");
+    EXPECT_EQ(Bytes(payload),
+              std::string(kHeader) + "#FOLDER\n\tNAME=Closed\n\tCREATED=0\n\tVISITED=0\n\tORDER=1\n\n-\n\n");
     writer.selectionToByteArray(payload, {news->childItems()[0], roots.mainRoot()->childItems()[1]});
     EXPECT_EQ(payload.left(27 + 5), QByteArray(kHeader) + "#URL\n");
     EXPECT_TRUE(payload.endsWith("\tNICKNAME=n n\n\n"));
@@ -206,45 +205,48 @@ TEST_P(HotListParsing, ReadsAsTheFormatSays)
 INSTANTIATE_TEST_SUITE_P(
     Rules, HotListParsing,
     ::testing::Values(
-        ParseCase {"crlf_lines", "Tirel Hotlist version 2.0\r\n\r\n#FOLDER\r\n\tNAME=N\r\n\r\n#URL\r\n\tNAME=A\r\n"
-                                 "\tURL=u\r\n\r\n-\r\n\r\n#URL\r\n\tNAME=B\r\n",
+        ParseCase {"crlf_lines",
+                   "Tirel Hotlist version 2.0\r\n\r\n#FOLDER\r\n\tNAME=N\r\n\r\n#URL\r\n\tNAME=A\r\n"
+                   "\tURL=u\r\n\r\n-\r\n\r\n#URL\r\n\tNAME=B\r\n",
                    true, "F N @0/0(B A=u @0/0), B B= @0/0"},
         ParseCase {"header_trailing_blanks", "Tirel Hotlist version 2.0  \t\r\n#URL\nNAME=x\n", true, "B x= @0/0"},
         ParseCase {"header_leading_blank", "  Tirel Hotlist version 2.0\n#URL\nNAME=x\n", true, "B x= @0/0"},
         ParseCase {"header_case", "Tirel hotlist version 2.0\n#URL\nNAME=x\n", false, ""},
         ParseCase {"header_version", "Tirel Hotlist version 2.1\n#URL\nNAME=x\n", false, ""},
         ParseCase {"header_not_first", "\nTirel Hotlist version 2.0\n#URL\nNAME=x\n", false, ""},
-        ParseCase {"empty", "", false, ""},
-        ParseCase {"header_only", "Tirel Hotlist version 2.0", true, ""},
+        ParseCase {"empty", "", false, ""}, ParseCase {"header_only", "Tirel Hotlist version 2.0", true, ""},
         ParseCase {"name_blanks", "Tirel Hotlist version 2.0\n#URL\n\tNAME=  x  \n", true, "B   x= @0/0"},
-        ParseCase {"dates", "Tirel Hotlist version 2.0\n#URL\nCREATED=+42 \nVISITED=  7\n#URL\nCREATED=0\n"
-                            "VISITED=-5\n#URL\nCREATED=abc\nVISITED=4294967296\n#URL\nCREATED=4294967295\n"
-                            "VISITED=12x\n#URL\nCREATED=++1\nVISITED=000099\n",
+        ParseCase {"dates",
+                   "Tirel Hotlist version 2.0\n#URL\nCREATED=+42 \nVISITED=  7\n#URL\nCREATED=0\n"
+                   "VISITED=-5\n#URL\nCREATED=abc\nVISITED=4294967296\n#URL\nCREATED=4294967295\n"
+                   "VISITED=12x\n#URL\nCREATED=++1\nVISITED=000099\n",
                    true, "B = @42/7, B = @0/0, B = @0/0, B = @4294967295/0, B = @0/99"},
         ParseCase {"dash_after_folder_keys", "Tirel Hotlist version 2.0\n#FOLDER\nNAME=E\n-\n#URL\nNAME=x\n", true,
                    "F E @0/0(), B x= @0/0"},
-        ParseCase {"unbalanced_dashes", "Tirel Hotlist version 2.0\n#FOLDER\nNAME=F\n#URL\nNAME=a\n-\n-\n-\n-\n"
-                                        "#URL\nNAME=b\n",
+        ParseCase {"unbalanced_dashes",
+                   "Tirel Hotlist version 2.0\n#FOLDER\nNAME=F\n#URL\nNAME=a\n-\n-\n-\n-\n"
+                   "#URL\nNAME=b\n",
                    true, "F F @0/0(B a= @0/0), B b= @0/0"},
         ParseCase {"missing_dashes", "Tirel Hotlist version 2.0\n#FOLDER\nNAME=F\n#FOLDER\nNAME=G\n#URL\nNAME=a\n",
                    true, "F F @0/0(F G @0/0(B a= @0/0))"},
         ParseCase {"pending_folder_at_end", "Tirel Hotlist version 2.0\n#URL\nNAME=a\n#FOLDER\nNAME=last", true,
                    "B a= @0/0, F last @0/0()"},
         ParseCase {"stray_keys_fill_next_record",
-                   "Tirel Hotlist version 2.0\nNAME=stray\nFOO=bar\nORDER=7\n#URL\nURL=u\n", true,
-                   "B stray=u @0/0"},
+                   "Tirel Hotlist version 2.0\nNAME=stray\nFOO=bar\nORDER=7\n#URL\nURL=u\n", true, "B stray=u @0/0"},
         ParseCase {"keys_without_record", "Tirel Hotlist version 2.0\n\tNAME=x\n\tURL=y\n", true, ""},
-        ParseCase {"record_without_keys", "Tirel Hotlist version 2.0\n#URL\n#FOLDER\n", true,
-                   "B = @0/0, F  @0/0()"},
+        ParseCase {"record_without_keys", "Tirel Hotlist version 2.0\n#URL\n#FOLDER\n", true, "B = @0/0, F  @0/0()"},
         ParseCase {"later_key_wins", "Tirel Hotlist version 2.0\n#URL\nNAME=a\nNAME=b\n", true, "B b= @0/0"},
-        ParseCase {"drag_label_payload", "Tirel Hotlist version 2.0\n\n#URL\n\tNAME=Page\n\tURL=http://p/\n"
-                                         "\tCREATED=5\n\tVISITED=6\n\tDESCRIPTION=d\n\tORDER=-1\n\tNICKNAME=n\n\n",
+        ParseCase {"drag_label_payload",
+                   "Tirel Hotlist version 2.0\n\n#URL\n\tNAME=Page\n\tURL=http://p/\n"
+                   "\tCREATED=5\n\tVISITED=6\n\tDESCRIPTION=d\n\tORDER=-1\n\tNICKNAME=n\n\n",
                    true, "B Page=http://p/ @5/6 [d] <n>"},
-        ParseCase {"continuation_lines", "Tirel Hotlist version 2.0\n#URL\nDESCRIPTION=a\nDESCRIPTION+=  b\n"
-                                         "DESCRIPTION+=\n",
+        ParseCase {"continuation_lines",
+                   "Tirel Hotlist version 2.0\n#URL\nDESCRIPTION=a\nDESCRIPTION+=  b\n"
+                   "DESCRIPTION+=\n",
                    true, "B = @0/0 [a\n  b\n]"},
-        ParseCase {"dash_prefix_closes", "Tirel Hotlist version 2.0\n#FOLDER\nNAME=F\n#URL\nNAME=a\n-x\n#URL\n"
-                                         "NAME=b\n",
+        ParseCase {"dash_prefix_closes",
+                   "Tirel Hotlist version 2.0\n#FOLDER\nNAME=F\n#URL\nNAME=a\n-x\n#URL\n"
+                   "NAME=b\n",
                    true, "F F @0/0(B a= @0/0), B b= @0/0"},
         ParseCase {"heads_with_suffix", "Tirel Hotlist version 2.0\n#FOLDERS\nNAME=F\n#URLX\nNAME=a\n", true,
                    "F F @0/0(B a= @0/0)"}),
@@ -253,10 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HotListFlags, RolesGoToFoldersOnlyAndAreClearedPerRecord)
 {
     HotListRoots roots;
-    const ReadResult result = ReadText(
-        roots, "Tirel Hotlist version 2.0\n#URL\nNAME=b\nACTIVE FOLDER=YES\nLINKBAR FOLDER=YES\nEXPANDED=YES\n"
-               "#FOLDER\nNAME=plain\n-\n#FOLDER\nNAME=F\nEXPANDED=YES\nLINKBAR FOLDER=YES\n-\n"
-               "#FOLDER\nNAME=G\nACTIVE FOLDER=YES\n");
+    const ReadResult result =
+        ReadText(roots,
+                 "Tirel Hotlist version 2.0\n#URL\nNAME=b\nACTIVE FOLDER=YES\nLINKBAR FOLDER=YES\nEXPANDED=YES\n"
+                 "#FOLDER\nNAME=plain\n-\n#FOLDER\nNAME=F\nEXPANDED=YES\nLINKBAR FOLDER=YES\n-\n"
+                 "#FOLDER\nNAME=G\nACTIVE FOLDER=YES\n");
     EXPECT_EQ(result.active, "G");
     EXPECT_EQ(result.linkBar, "F");
     const QList<HotListItem*>& top = roots.mainRoot()->childItems();
@@ -296,14 +299,14 @@ TEST_P(HotListPaste, PlacesTheTopItemsInFrontOfTheReference)
             EXPECT_EQ(child->order(), expected++);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, HotListPaste,
-    ::testing::Values(PasteCase {"before_first", 0, "B X=, F Y(B Y1=), B R1=, B R2=, B R3="},
-                      PasteCase {"before_second", 1, "B R1=, B X=, F Y(B Y1=), B R2=, B R3="},
-                      PasteCase {"before_last", 2, "B R1=, B R2=, B X=, F Y(B Y1=), B R3="},
-                      PasteCase {"no_reference", -1, "B R1=, B R2=, B R3=, B X=, F Y(B Y1=)"},
-                      PasteCase {"reference_not_a_child", -2, "B R1=, B R2=, B R3=, B X=, F Y(B Y1=)"}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Positions, HotListPaste,
+                         ::testing::Values(PasteCase {"before_first", 0, "B X=, F Y(B Y1=), B R1=, B R2=, B R3="},
+                                           PasteCase {"before_second", 1, "B R1=, B X=, F Y(B Y1=), B R2=, B R3="},
+                                           PasteCase {"before_last", 2, "B R1=, B R2=, B X=, F Y(B Y1=), B R3="},
+                                           PasteCase {"no_reference", -1, "B R1=, B R2=, B R3=, B X=, F Y(B Y1=)"},
+                                           PasteCase {"reference_not_a_child", -2,
+                                                      "B R1=, B R2=, B R3=, B X=, F Y(B Y1=)"}),
+                         tirel::test::NameField());
 
 TEST(HotListPaste, ExtraDashesSendLaterItemsToTheMainRoot)
 {
@@ -345,17 +348,17 @@ TEST_P(HotListEncodings, WritesInTheSetOrWholeInUtf16AndReadsBack)
     EXPECT_EQ(copy.mainRoot()->childItems()[0]->name(), name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, HotListEncodings,
-    ::testing::Values(EncodingCase {"latin1_fits", "ISO-8859-1", u"caf\u00e9", "caf\xE9"},
-                      EncodingCase {"latin1_euro", "ISO-8859-1", u"5 \u20ac", ""},
-                      EncodingCase {"latin9_euro_by_iconv", "ISO-8859-15", u"5 \u20ac", "5 \xA4"},
-                      EncodingCase {"latin9_cannot_hold", "ISO-8859-15", u"\u0100", ""},
-                      EncodingCase {"utf8", "UTF-8", u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
-                      EncodingCase {"utf8_lone_surrogate", "UTF-8", u"a\xD800z", ""},
-                      EncodingCase {"utf8_pair", "UTF-8", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
-                      EncodingCase {"unknown_set", "NO-SUCH-SET", u"abc", ""}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Sets, HotListEncodings,
+                         ::testing::Values(EncodingCase {"latin1_fits", "ISO-8859-1", u"caf\u00e9", "caf\xE9"},
+                                           EncodingCase {"latin1_euro", "ISO-8859-1", u"5 \u20ac", ""},
+                                           EncodingCase {"latin9_euro_by_iconv", "ISO-8859-15", u"5 \u20ac", "5 \xA4"},
+                                           EncodingCase {"latin9_cannot_hold", "ISO-8859-15", u"\u0100", ""},
+                                           EncodingCase {"utf8", "UTF-8", u"caf\u00e9 \u20ac",
+                                                         "caf\xC3\xA9 \xE2\x82\xAC"},
+                                           EncodingCase {"utf8_lone_surrogate", "UTF-8", u"a\xD800z", ""},
+                                           EncodingCase {"utf8_pair", "UTF-8", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+                                           EncodingCase {"unknown_set", "NO-SUCH-SET", u"abc", ""}),
+                         tirel::test::NameField());
 
 TEST(HotListEncoding, ReadsOldLatin1FilesInAUtf8LocaleAndHonoursMarks)
 {
@@ -382,8 +385,8 @@ TEST(HotListEncoding, PayloadsAreLatin1ElseUtf16)
 {
     HotListRoots roots;
     HotListItem* plain = roots.newBookmark(nullptr, "caf\u00e9", "", QDateTime(), QDateTime(), QString());
-    HotListItem* wide = roots.newBookmark(nullptr, QString::fromUtf16(u"\u20ac"), "", QDateTime(), QDateTime(),
-                                          QString());
+    HotListItem* wide =
+        roots.newBookmark(nullptr, QString::fromUtf16(u"\u20ac"), "", QDateTime(), QDateTime(), QString());
     HotListWriter writer(&roots, "UTF-8");
     QByteArray payload;
     writer.itemToByteArray(payload, plain);
@@ -434,8 +437,8 @@ TEST(HotListBadInput, NulBytesLongLinesAndBinaryDoNotBreakTheReader)
     EXPECT_EQ(roots.mainRoot()->childItems()[0]->name(), QString::fromLatin1("a\0b", 3));
     EXPECT_EQ(roots.mainRoot()->childItems()[1]->name().size(), 3 * 1024 * 1024);
     // Written back and read again.
-    const QByteArray written = HotListWriter(&roots, "ISO-8859-1").fileBytes(
-        HotListWriter(&roots, "ISO-8859-1").hotListText(roots.mainRoot()));
+    const QByteArray written = HotListWriter(&roots, "ISO-8859-1")
+                                   .fileBytes(HotListWriter(&roots, "ISO-8859-1").hotListText(roots.mainRoot()));
     HotListRoots again;
     ASSERT_TRUE(ReadText(again, written).ok);
     EXPECT_EQ(ChildrenText(again.mainRoot()), ChildrenText(roots.mainRoot()));
@@ -538,8 +541,8 @@ TEST_F(HotListFileWrite, RefusesAFileThatIsNotWritableAndKeepsIt)
 TEST_F(HotListFileWrite, ReportsAMissingDirectory)
 {
     QString error;
-    EXPECT_FALSE(HotListWriter(&roots).writeHotListFile(directory.filePath("none/tirel.adr"), roots.mainRoot(),
-                                                        &error));
+    EXPECT_FALSE(
+        HotListWriter(&roots).writeHotListFile(directory.filePath("none/tirel.adr"), roots.mainRoot(), &error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

@@ -50,16 +50,17 @@ TEST_P(NetscapeImport, ReadsTheFileIntoTheParent)
 INSTANTIATE_TEST_SUITE_P(
     Files, NetscapeImport,
     ::testing::Values(
-        NetscapeCase {"heading_folder_and_bookmarks",
-                      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- comment -->\n<TITLE>Bookmarks</TITLE>\n"
-                      "<H1>My Bookmarks</H1>\n<DL><p>\n"
-                      "    <DT><H3 ADD_DATE=\"100\" FOLDED>Folder</H3>\n    <DL><p>\n"
-                      "        <DT><A HREF=\"http://a/\" ADD_DATE=\"200\" LAST_VISIT=\"300\" LAST_MODIFIED=\"1\">A</A>\n"
-                      "        <DD>about a\n    </DL><p>\n"
-                      "    <HR>\n    <DT><A HREF=\"http://b/?x=1&amp;y\">B &amp; C</A>\n</DL><p>\n",
-                      true,
-                      "F My Bookmarks @0/0(F Folder @100/0(B A=http://a/ @200/300 [about a]), "
-                      "B B &amp; C=http://b/?x=1&amp;y @0/0)"},
+        NetscapeCase {
+            "heading_folder_and_bookmarks",
+            "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<!-- comment -->\n<TITLE>Bookmarks</TITLE>\n"
+            "<H1>My Bookmarks</H1>\n<DL><p>\n"
+            "    <DT><H3 ADD_DATE=\"100\" FOLDED>Folder</H3>\n    <DL><p>\n"
+            "        <DT><A HREF=\"http://a/\" ADD_DATE=\"200\" LAST_VISIT=\"300\" LAST_MODIFIED=\"1\">A</A>\n"
+            "        <DD>about a\n    </DL><p>\n"
+            "    <HR>\n    <DT><A HREF=\"http://b/?x=1&amp;y\">B &amp; C</A>\n</DL><p>\n",
+            true,
+            "F My Bookmarks @0/0(F Folder @100/0(B A=http://a/ @200/300 [about a]), "
+            "B B &amp; C=http://b/?x=1&amp;y @0/0)"},
         NetscapeCase {"heading_then_close_is_a_bookmark",
                       "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL>\n<DT><H3>Lonely</H3>\n</DL>\n", true,
                       "B Lonely= @0/0"},
@@ -70,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL>\n<DT><A HREF=\"u\">x</A>\n<DT><A HREF=\"v\">y</A>\n",
                       true, "B x=u @0/0"},
         NetscapeCase {"unbalanced_close_goes_to_main_root",
-                      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n</DL>\n</DL>\n<DT><A HREF=\"u\">x</A>\n</DL>\n", true,
-                      ""},
+                      "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n</DL>\n</DL>\n<DT><A HREF=\"u\">x</A>\n</DL>\n", true, ""},
         NetscapeCase {"one_angle_bracket", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DT>no name\n<DT>\n</DL>\n", true,
                       "B = @0/0, B = @0/0"},
         NetscapeCase {"unterminated_quotes",
@@ -160,9 +160,10 @@ TEST_F(DirectoryImport, FavouritesTakeUrlFilesAndDirectoriesSortedWithoutCase)
     MakeDir("Sub/Empty", 7000, 6000);
     SetTimes("Sub", 9000, 8000);
     IEFavoritesReader reader;
-    EXPECT_EQ(Import(reader), "B A=http://a/ @3000/2500, B b=http://b/ @2000/1000, "
-                              "B no line=no line.url @4000/4000, "
-                              "F Sub @9000/8000(B c=http://c/ @5000/5000, F Empty @7000/6000())");
+    EXPECT_EQ(Import(reader),
+              "B A=http://a/ @3000/2500, B b=http://b/ @2000/1000, "
+              "B no line=no line.url @4000/4000, "
+              "F Sub @9000/8000(B c=http://c/ @5000/5000, F Empty @7000/6000())");
 }
 
 TEST_F(DirectoryImport, KdeTakesDesktopAndKdelnkFiles)

@@ -22,8 +22,8 @@ protected:
     FourChildren()
     {
         for (const char* name : {"A", "B", "C", "D"})
-            items.push_back(roots.newBookmark(nullptr, name, QString("http://") + name + "/", QDateTime(), QDateTime(),
-                                              QString()));
+            items.push_back(
+                roots.newBookmark(nullptr, name, QString("http://") + name + "/", QDateTime(), QDateTime(), QString()));
     }
     int32_t Id(char name) const { return items[name - 'A']->id(); }
     std::string Orders() const
@@ -59,14 +59,13 @@ TEST_P(MoveChild, EndsInFrontOfTheReferenceAndRenumbers)
     EXPECT_EQ(next->order(), 4u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moves, MoveChild,
-    ::testing::Values(MoveCase {"A_before_C", 'A', 'C', true, "B0A1C2D3"},
-                      MoveCase {"D_before_B", 'D', 'B', true, "A0D1B2C3"},
-                      MoveCase {"B_to_end", 'B', 0, true, "A0C1D2B3"},
-                      MoveCase {"B_before_C_stays", 'B', 'C', true, "A0B1C2D3"},
-                      MoveCase {"B_before_B", 'B', 'B', false, "A0B1C2D3"}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Moves, MoveChild,
+                         ::testing::Values(MoveCase {"A_before_C", 'A', 'C', true, "B0A1C2D3"},
+                                           MoveCase {"D_before_B", 'D', 'B', true, "A0D1B2C3"},
+                                           MoveCase {"B_to_end", 'B', 0, true, "A0C1D2B3"},
+                                           MoveCase {"B_before_C_stays", 'B', 'C', true, "A0B1C2D3"},
+                                           MoveCase {"B_before_B", 'B', 'B', false, "A0B1C2D3"}),
+                         tirel::test::NameField());
 
 TEST_F(FourChildren, MoveRefusesItemsThatAreNotDirectChildren)
 {
@@ -183,8 +182,8 @@ TEST_P(SortItems, ShowsFromLastToFirst)
     list.sort();
     std::string shown;
     for (qsizetype i = list.size() - 1; i >= 0; --i)
-        shown += std::string(shown.empty() ? "" : " ") + (list[i]->isFolder() ? "F" : "B") +
-                 list[i]->name().toStdString();
+        shown +=
+            std::string(shown.empty() ? "" : " ") + (list[i]->isFolder() ? "F" : "B") + list[i]->name().toStdString();
     EXPECT_EQ(shown, GetParam().shown);
 }
 

@@ -25,9 +25,10 @@ protected:
         environment.insert("LC_ALL", "C");
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home.path());
-        process.start(Tool, QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed",
-                                         home.filePath("none")} +
-                                commands);
+        process.start(
+            Tool,
+            QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed", home.filePath("none")} +
+                commands);
         EXPECT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitCode(), expectedExit) << process.readAllStandardError().toStdString();
         return process.readAllStandardOutput().toStdString();
@@ -67,22 +68,32 @@ TEST_F(HotListToolTest, ReadsDumpsAndWritesTheShortFileByteForByte)
 TEST_F(HotListToolTest, LoadsThePreferencesFile)
 {
     QFile::copy(DataDir + "news.adr", home.filePath("mine.adr"));
-    EXPECT_EQ(Run({"--set", "User Prefs|Hot List File=" + home.filePath("mine.adr"), "load", "find",
-                   "11000/11004/11005"}),
-              "file " + home.filePath("mine.adr").toStdString() + "\nread ok active=- linkbar=-\nfound 11005\n");
-    EXPECT_EQ(Run({"load"}, 1), "file " + home.filePath(".tirel/tirel.adr").toStdString() + "\ncannot open " +
-                                    home.filePath(".tirel/tirel.adr").toStdString() +
-                                    ": No such file or directory\n");
+    EXPECT_EQ(
+        Run({"--set", "User Prefs|Hot List File=" + home.filePath("mine.adr"), "load", "find", "11000/11004/11005"}),
+        "file " + home.filePath("mine.adr").toStdString() + "\nread ok active=- linkbar=-\nfound 11005\n");
+    EXPECT_EQ(Run({"load"}, 1),
+              "file " + home.filePath(".tirel/tirel.adr").toStdString() + "\ncannot open " +
+                  home.filePath(".tirel/tirel.adr").toStdString() + ": No such file or directory\n");
     // The change stayed in memory.
     EXPECT_FALSE(QFile::exists(home.filePath(".tirel/tirel.ini")));
 }
 
 TEST_F(HotListToolTest, ChangesRolesAndTextsAndWritesThem)
 {
-    EXPECT_EQ(Run({"read", DataDir + "news.adr", "set", "11000/11006", "name", "caf\\u00e9 \\\\ \"q\"", "set",
-                   "11000/11006", "desc", "one\\ntwo", "set", "11000/11004", "nick", "n", "role", "11000/11004",
-                   "active", "role", "11000/11004", "linkbar", "role", "11000/11004", "closed", "write", "r.adr",
-                   "read", "r.adr", "dump"}),
+    EXPECT_EQ(Run({"read",        DataDir + "news.adr",
+                   "set",         "11000/11006",
+                   "name",        "caf\\u00e9 \\\\ \"q\"",
+                   "set",         "11000/11006",
+                   "desc",        "one\\ntwo",
+                   "set",         "11000/11004",
+                   "nick",        "n",
+                   "role",        "11000/11004",
+                   "active",      "role",
+                   "11000/11004", "linkbar",
+                   "role",        "11000/11004",
+                   "closed",      "write",
+                   "r.adr",       "read",
+                   "r.adr",       "dump"}),
               "read ok active=- linkbar=-\nwritten r.adr 311\nread ok active=11007 linkbar=11007\n"
               "root 11000 \"Bookmarks\"\n"
               "  folder 11004 \"News\" order=0 created=0 visited=0 desc=\"d\" nick=\"n\"\n"
@@ -101,10 +112,21 @@ TEST_F(HotListToolTest, ChangesRolesAndTextsAndWritesThem)
 
 TEST_F(HotListToolTest, MovesSortsListsClonesAndDeletes)
 {
-    EXPECT_EQ(Run({"read", DataDir + "news.adr", "move", "11000", "11006", "11004", "move", "11000", "11006",
-                   "11006", "sort", "11000", "0", "sort", "11000", "1", "sort", "11000", "2", "urls", "11000",
-                   "clone", "11000/11004", "11001", "find", "11001/11007/11008", "delete", "11000/11004", "urls",
-                   "11000"}),
+    EXPECT_EQ(Run({"read",        DataDir + "news.adr",
+                   "move",        "11000",
+                   "11006",       "11004",
+                   "move",        "11000",
+                   "11006",       "11006",
+                   "sort",        "11000",
+                   "0",           "sort",
+                   "11000",       "1",
+                   "sort",        "11000",
+                   "2",           "urls",
+                   "11000",       "clone",
+                   "11000/11004", "11001",
+                   "find",        "11001/11007/11008",
+                   "delete",      "11000/11004",
+                   "urls",        "11000"}),
               "read ok active=- linkbar=-\nmove ok\nmove failed\nsorted 11004 11006\nsorted 11006 11004\n"
               "sorted 11006 11004\nurl http://b/\nurl http://a/\nurls 2\nclone 11007\nfound 11008\n"
               "deleted 2\nurl http://b/\nurls 1\n");
@@ -113,16 +135,30 @@ TEST_F(HotListToolTest, MovesSortsListsClonesAndDeletes)
 TEST_F(HotListToolTest, PastesImportsAndWritesPayloads)
 {
     Write("p.adr", "Tirel Hotlist version 2.0\n#URL\nNAME=P\nURL=http://p/\n");
-    Write("ns.html", "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>H</H1>\n<DL>\n<DT><A HREF=\"http://n/\">N</A>\n"
-                     "</DL>\n");
+    Write("ns.html",
+          "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<H1>H</H1>\n<DL>\n<DT><A HREF=\"http://n/\">N</A>\n"
+          "</DL>\n");
     QDir(home.path()).mkpath("fav/Sub");
     Write("fav/Sub/s.url", "URL=http://s/\n");
     QDir(home.path()).mkpath("kde");
     Write("kde/k.desktop", "URL=http://k/\n");
-    EXPECT_EQ(Run({"read", DataDir + "news.adr", "paste", "p.adr", "11000", "11004", "import", "netscape",
-                   "ns.html", "11002", "import", "ie", "fav", "11001", "import", "kde", "kde", "11003", "urls",
-                   "11000", "urls", "11002", "urls", "11001", "urls", "11003", "payload", "11000/11004", "pl.adr",
-                   "paste", "news.adr", "11000", "-1"},
+    EXPECT_EQ(Run({"read",     DataDir + "news.adr",
+                   "paste",    "p.adr",
+                   "11000",    "11004",
+                   "import",   "netscape",
+                   "ns.html",  "11002",
+                   "import",   "ie",
+                   "fav",      "11001",
+                   "import",   "kde",
+                   "kde",      "11003",
+                   "urls",     "11000",
+                   "urls",     "11002",
+                   "urls",     "11001",
+                   "urls",     "11003",
+                   "payload",  "11000/11004",
+                   "pl.adr",   "paste",
+                   "news.adr", "11000",
+                   "-1"},
                   1),
               "read ok active=- linkbar=-\npaste ok\nimport ok\nimport ok\nimport ok\n"
               "url http://p/\nurl http://a/\nurl http://b/\nurls 3\nurl http://n/\nurls 1\nurl http://s/\nurls 1\n"
@@ -143,10 +179,10 @@ TEST_F(HotListToolTest, ReportsStopsMissingItemsAndFailedWrites)
     Write("deep.adr", deep);
     Write("old.adr", "old");
     ::chmod(QFile::encodeName(home.filePath("old.adr")).constData(), 0444);
-    EXPECT_EQ(Run({"read", "deep.adr", "find", "11000/1", "urls", "11000/1", "write", "old.adr", "dump"}, 1)
-                  .substr(0, 122),
-              "read stopped at line 258\nnone\nno item 11000/1\ncannot write old.adr: Permission denied\n"
-              "root 11000 \"Bookmarks\"\n  folder 1100");
+    EXPECT_EQ(
+        Run({"read", "deep.adr", "find", "11000/1", "urls", "11000/1", "write", "old.adr", "dump"}, 1).substr(0, 122),
+        "read stopped at line 258\nnone\nno item 11000/1\ncannot write old.adr: Permission denied\n"
+        "root 11000 \"Bookmarks\"\n  folder 1100");
     EXPECT_EQ(Contents("old.adr"), "old");
 }
 

@@ -26,7 +26,8 @@ public:
         m_text.append(data, length);
         bytes += length;
         int w = 0, h = 0;
-        if (m_width < 0 && std::sscanf(m_text.c_str(), "IMG %dx%d", &w, &h) == 2 && m_text.find(' ', 4) != std::string::npos) {
+        if (m_width < 0 && std::sscanf(m_text.c_str(), "IMG %dx%d", &w, &h) == 2 &&
+            m_text.find(' ', 4) != std::string::npos) {
             m_width = w;
             m_height = h;
         }

@@ -321,8 +321,9 @@ TEST_F(FetchToolTest, AProxyChallengeIsQueuedAndEndsAsCancelled)
              ("Proxy|HTTP server=127.0.0.1:" + std::to_string(proxy.Port())).c_str(), "http://127.0.0.2:1/behind"},
             0);
     // Without --user the prompt is printed and answered as cancelled.
-    EXPECT_EQ(out, "auth-prompt proxy=1 retry=0 realm=\"p\" answer=cancel\n"
-                   "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
+    EXPECT_EQ(out,
+              "auth-prompt proxy=1 retry=0 realm=\"p\" answer=cancel\n"
+              "result 1 load=loaded http=407 id=0 bytes=4 type=text/html url=http://127.0.0.2:1/behind\n");
     // The proxy is probed first; the request line names the whole address.
     const std::vector<std::string> requests = Requests(proxy);
     ASSERT_EQ(requests.size(), 2u);
@@ -654,8 +655,8 @@ TEST_F(FetchToolTest, AWrongFirstAnswerIsFollowedByARightSecondOne)
     EXPECT_NE(requests[1].find("Authorization: " + Basic("u:wrong")), std::string::npos) << requests[1];
     EXPECT_NE(requests[2].find("Authorization: " + Basic("u:right")), std::string::npos) << requests[2];
     EXPECT_EQ(LinesOf(out, "result 1 "),
-              std::vector<std::string> {"result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" +
-                                        Base(peer) + "/page"});
+              std::vector<std::string> {
+                  "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" + Base(peer) + "/page"});
 }
 
 TEST_F(FetchToolTest, WithoutUserEveryPromptIsPrintedAsCancelled)
@@ -663,8 +664,9 @@ TEST_F(FetchToolTest, WithoutUserEveryPromptIsPrintedAsCancelled)
     PeerProcess peer;
     ASSERT_TRUE(StartPeer(peer, {Challenge("WWW-Authenticate", "r")}));
     const std::string out = Run({Address(peer, "/page")}, 0);
-    EXPECT_EQ(out, "auth-prompt proxy=0 retry=0 realm=\"r\" answer=cancel\nresult 1 load=loaded http=401 id=0 bytes=6 "
-                   "type=text/html url=" +
+    EXPECT_EQ(out,
+              "auth-prompt proxy=0 retry=0 realm=\"r\" answer=cancel\nresult 1 load=loaded http=401 id=0 bytes=6 "
+              "type=text/html url=" +
                   Base(peer) + "/page\n");
 }
 
@@ -801,8 +803,9 @@ TEST_F(FetchToolTest, TheCachePageListsWhatTheIndexKept)
 TEST_F(FetchToolTest, EveryLoadTellsItsEnd)
 {
     const std::string out = Run({"--timeout", "5", "tirel:plugins", "http:///no-server"}, 1);
-    EXPECT_EQ(out, "result 1 load=loaded http=0 id=0 bytes=0 type=- url=tirel:plugins\n"
-                   "result 2 load=failed http=0 id=32871 bytes=0 type=- url=http:///no-server\n");
+    EXPECT_EQ(out,
+              "result 1 load=loaded http=0 id=0 bytes=0 type=- url=tirel:plugins\n"
+              "result 2 load=failed http=0 id=32871 bytes=0 type=- url=http:///no-server\n");
 }
 
 TEST_F(FetchToolTest, ARelativeReferrerIsBadUsage)

@@ -242,8 +242,9 @@ TEST_F(FtpLoadTest, IdleFtpConnectionUsedLongerAgoThanAnIdleHttpOneIsClosedForRo
     prefs->SetMaxConnectionsTotal(2);
     PeerProcess ftp;
     std::vector<std::string> script = kLogin;
-    script.insert(script.end(), {"say 213 5\\r\\n", "say 200 ok\\r\\n", "say 504 no\\r\\n", "say 213 5\\r\\n", "pasv",
-                                 "say 150 go\\r\\n | accept | data hello | dataclose | wait 100 | say 226 done\\r\\n"});
+    script.insert(script.end(),
+                  {"say 213 5\\r\\n", "say 200 ok\\r\\n", "say 504 no\\r\\n", "say 213 5\\r\\n", "pasv",
+                   "say 150 go\\r\\n | accept | data hello | dataclose | wait 100 | say 226 done\\r\\n"});
     ASSERT_TRUE(StartPeer(ftp, script));
     const std::string ok = "HTTP/1.1 200 OK\\r\\nContent-Length: 2\\r\\n\\r\\nok";
     PeerProcess first;
@@ -262,8 +263,7 @@ TEST_F(FtpLoadTest, IdleFtpConnectionUsedLongerAgoThanAnIdleHttpOneIsClosedForRo
     EXPECT_EQ(other.FailedId(), 0);
     // The FTP peer sees its control connection end (QUIT or a plain close); the HTTP
     // connection stays.
-    EXPECT_TRUE(RunEventLoopUntil(
-        [&] { return ftp.CountLines("CMD 1 QUIT") + ftp.CountLines("EOF 1") > 0; }, 5000));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return ftp.CountLines("CMD 1 QUIT") + ftp.CountLines("EOF 1") > 0; }, 5000));
     EXPECT_EQ(first.CountLines("END"), 0);
     EXPECT_EQ(SocketComm::OpenCount(), 2);
 }

@@ -86,7 +86,7 @@ TEST_F(HttpFixture, ProxyWithAPortAbove65535FailsTheLoad)
     record->Load(&r.window.handler, Url(), false);
     EXPECT_TRUE(RunEventLoopUntil([&] { return record->GetLoadStatus(false) != URL_LOADING; }, 5000));
     tirel::test::RunEventLoopFor(50);
-    EXPECT_EQ(r.Lines(), std::vector<std::string>{"failed 32871"});
+    EXPECT_EQ(r.Lines(), std::vector<std::string> {"failed 32871"});
     EXPECT_EQ(record->GetLoadStatus(false), URL_LOAD_FAILED);
 }
 

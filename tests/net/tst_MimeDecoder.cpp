@@ -160,7 +160,9 @@ TEST_P(MimeNamedPartTest, ANameNeverMakesAPartMarkup)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MimeNamedPartTest, ::testing::ValuesIn(kNamedPartCases),
-                         [](const ::testing::TestParamInfo<NamedPartCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<NamedPartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(MimeDecoderTest, NumbersAttachmentsAcrossMessages)
 {

@@ -10,14 +10,14 @@
 namespace ssltest {
 
 struct CertificateSpec {
-    std::string name;      // files NAME.key, NAME.pem, NAME.der
-    std::string subject;   // as openssl's -subj
-    std::string issuer;    // a name made before; empty: self-signed
+    std::string name;     // files NAME.key, NAME.pem, NAME.der
+    std::string subject;  // as openssl's -subj
+    std::string issuer;   // a name made before; empty: self-signed
     int bits = 1024;
     std::string digest = "sha256";
-    std::string start = {};  // -startdate, YYMMDDHHMMSSZ or YYYYMMDDHHMMSSZ; empty: now
-    std::string end = {};    // -enddate; empty: 30 days
-    std::string serial = {}; // hexadecimal, an even number of digits; empty: the next free one
+    std::string start = {};   // -startdate, YYMMDDHHMMSSZ or YYYYMMDDHHMMSSZ; empty: now
+    std::string end = {};     // -enddate; empty: 30 days
+    std::string serial = {};  // hexadecimal, an even number of digits; empty: the next free one
     std::string extensions = "basicConstraints=critical,CA:TRUE";
 };
 
@@ -28,12 +28,13 @@ public:
     {
         m_config = m_folder.Path("ca.cnf");
         const std::string dir = m_folder.Path("");
-        const std::string config = "[ca]\ndefault_ca = test\n[test]\ndatabase = " + dir + "index.txt\nnew_certs_dir = " +
-                                   dir + "\nserial = " + dir + "serial\ndefault_md = sha256\npolicy = any\n"
-                                   "unique_subject = no\ndefault_days = 30\n[any]\ncountryName = optional\n"
-                                   "stateOrProvinceName = optional\nlocalityName = optional\n"
-                                   "organizationName = optional\norganizationalUnitName = optional\n"
-                                   "commonName = optional\n[req]\ndistinguished_name = dn\n[dn]\n";
+        const std::string config = "[ca]\ndefault_ca = test\n[test]\ndatabase = " + dir +
+            "index.txt\nnew_certs_dir = " + dir + "\nserial = " + dir +
+            "serial\ndefault_md = sha256\npolicy = any\n"
+            "unique_subject = no\ndefault_days = 30\n[any]\ncountryName = optional\n"
+            "stateOrProvinceName = optional\nlocalityName = optional\n"
+            "organizationName = optional\norganizationalUnitName = optional\n"
+            "commonName = optional\n[req]\ndistinguished_name = dn\n[dn]\n";
         m_folder.Write("ca.cnf", Bytes(config.begin(), config.end()));
         m_folder.Write("index.txt", {});
     }
@@ -51,9 +52,9 @@ public:
         m_folder.Write("serial", Bytes(serial.begin(), serial.end()));
         Openssl({"req", "-config", m_config, "-new", "-newkey", "rsa:" + std::to_string(spec.bits), "-nodes", "-keyout",
                  key, "-out", request, "-subj", spec.subject, "-utf8"});
-        std::vector<std::string> args = {"ca",       "-batch",    "-config", m_config, "-in",    request,
-                                         "-out",     pem,         "-notext", "-md",    spec.digest, "-preserveDN",
-                                         "-extfile", extensions};
+        std::vector<std::string> args = {"ca",        "-batch",      "-config",  m_config,  "-in",
+                                         request,     "-out",        pem,        "-notext", "-md",
+                                         spec.digest, "-preserveDN", "-extfile", extensions};
         if (spec.issuer.empty()) {
             args.insert(args.end(), {"-selfsign", "-keyfile", key});
         } else {

@@ -54,8 +54,7 @@ public:
     ~ScratchFolder()
     {
         const std::string command = "rm -rf '" + m_path + "'";
-        if (std::system(command.c_str()) != 0) {
-        }
+        if (std::system(command.c_str()) != 0) {}
     }
     std::string Write(const std::string& name, const Bytes& bytes) const
     {

@@ -25,28 +25,30 @@ std::vector<CertificateSpec> Specs()
 {
     const std::string leafExtensions = "basicConstraints=CA:FALSE\nsubjectAltName=DNS:leaf.test,DNS:www.leaf.test\n"
                                        "nsSslServerName=server.leaf.test\n";
-    CertificateSpec root{"root", "/CN=Test Root/O=Tirel Tests/C=DE/ST=Berlin", ""};
-    CertificateSpec inter{"inter", "/CN=Test Intermediate/O=Tirel Tests", "root"};
-    CertificateSpec leaf{"leaf", "/CN=leaf.test/O=Leaf", "inter"};
+    CertificateSpec root {"root", "/CN=Test Root/O=Tirel Tests/C=DE/ST=Berlin", ""};
+    CertificateSpec inter {"inter", "/CN=Test Intermediate/O=Tirel Tests", "root"};
+    CertificateSpec leaf {"leaf", "/CN=leaf.test/O=Leaf", "inter"};
     leaf.extensions = leafExtensions;
     leaf.serial = "1234";
-    CertificateSpec expired{"expired", "/CN=expired.test", "inter", 1024, "sha256", "200101000000Z", "200201000000Z"};
-    CertificateSpec future{"future", "/CN=future.test", "inter", 1024, "sha256", "400101000000Z", "410101000000Z"};
-    CertificateSpec notCa{"notca", "/CN=Not A CA", "root"};
+    CertificateSpec expired {"expired", "/CN=expired.test", "inter", 1024, "sha256", "200101000000Z", "200201000000Z"};
+    CertificateSpec future {"future", "/CN=future.test", "inter", 1024, "sha256", "400101000000Z", "410101000000Z"};
+    CertificateSpec notCa {"notca", "/CN=Not A CA", "root"};
     notCa.extensions = "basicConstraints=critical,CA:FALSE";
-    CertificateSpec underNotCa{"undernotca", "/CN=under.test", "notca"};
+    CertificateSpec underNotCa {"undernotca", "/CN=under.test", "notca"};
     underNotCa.extensions = "basicConstraints=CA:FALSE";
-    CertificateSpec md5{"md5", "/CN=md5.test", "inter", 1024, "md5"};
-    CertificateSpec sha1{"sha1", "/CN=sha1.test", "inter", 1024, "sha1"};
-    CertificateSpec weak{"weak", "/CN=weak.test", "inter", 512};
-    CertificateSpec serial20{"serial20", "/CN=serial20.test", "inter"};
+    CertificateSpec md5 {"md5", "/CN=md5.test", "inter", 1024, "md5"};
+    CertificateSpec sha1 {"sha1", "/CN=sha1.test", "inter", 1024, "sha1"};
+    CertificateSpec weak {"weak", "/CN=weak.test", "inter", 512};
+    CertificateSpec serial20 {"serial20", "/CN=serial20.test", "inter"};
     serial20.serial = kTwenty;
-    CertificateSpec serial40{"serial40", "/CN=serial40.test", "inter"};
+    CertificateSpec serial40 {"serial40", "/CN=serial40.test", "inter"};
     serial40.serial = kForty;
-    CertificateSpec late{"late", "/CN=late.test", "inter", 1024, "sha256", "", "20550601120000Z"};
-    CertificateSpec self{"self", "/CN=self.test", ""};
-    CertificateSpec names{"names", "/C=US/ST=Ohio/CN=bell\x07name/O=Org/OU=Unit/L=Town/emailAddress=a@b.test", "inter"};
-    return {root, inter, leaf, expired, future, notCa, underNotCa, md5, sha1, weak, serial20, serial40, late, self, names};
+    CertificateSpec late {"late", "/CN=late.test", "inter", 1024, "sha256", "", "20550601120000Z"};
+    CertificateSpec self {"self", "/CN=self.test", ""};
+    CertificateSpec names {"names", "/C=US/ST=Ohio/CN=bell\x07name/O=Org/OU=Unit/L=Town/emailAddress=a@b.test",
+                           "inter"};
+    return {root, inter, leaf,     expired,  future, notCa, underNotCa, md5,
+            sha1, weak,  serial20, serial40, late,   self,  names};
 }
 
 class Certificates : public SslGlobalsFixture {
@@ -96,8 +98,8 @@ protected:
         std::string text;
         for (uint32_t n = 0; n < certificate.Count(); ++n) {
             const SSLChainEntry* e = certificate.Entry(n);
-            std::string flags = std::string(e->issuerMissing ? "m" : "") + (e->invalid ? "i" : "") +
-                                (e->dateWarning ? "d" : "");
+            std::string flags =
+                std::string(e->issuerMissing ? "m" : "") + (e->invalid ? "i" : "") + (e->dateWarning ? "d" : "");
             text += (n ? " " : "") + (flags.empty() ? std::string("-") : flags);
         }
         return text;
@@ -135,18 +137,18 @@ TEST_P(ChainVerification, ResultAlertFlagsAndTop)
 INSTANTIATE_TEST_SUITE_P(
     Chains, ChainVerification,
     ::testing::Values(
-        ChainCase{"root intermediate leaf", {"leaf", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
-        ChainCase{"leaf and intermediate", {"leaf", "inter"}, 1, {0, 511}, "- m", "Test Intermediate"},
-        ChainCase{"leaf alone", {"leaf"}, 1, {0, 511}, "m", "leaf.test"},
-        ChainCase{"out of order", {"leaf", "root", "inter"}, 0, {511, 298}, "i - -", "-"},
-        ChainCase{"expired leaf", {"expired", "inter", "root"}, 1, {2, 45}, "d - -", "Test Root"},
-        ChainCase{"not yet valid leaf", {"future", "inter", "root"}, 1, {1, 317}, "d - -", "Test Root"},
-        ChainCase{"self-signed alone", {"self"}, 1, {0, 511}, "-", "self.test"},
-        ChainCase{"issuer without CA", {"undernotca", "notca", "root"}, 0, {511, 47}, "- i -", "Test Root"},
-        ChainCase{"MD5-signed", {"md5", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
-        ChainCase{"SHA-1-signed", {"sha1", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
-        ChainCase{"512-bit key", {"weak", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
-        ChainCase{"valid after 2049", {"late", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"}),
+        ChainCase {"root intermediate leaf", {"leaf", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
+        ChainCase {"leaf and intermediate", {"leaf", "inter"}, 1, {0, 511}, "- m", "Test Intermediate"},
+        ChainCase {"leaf alone", {"leaf"}, 1, {0, 511}, "m", "leaf.test"},
+        ChainCase {"out of order", {"leaf", "root", "inter"}, 0, {511, 298}, "i - -", "-"},
+        ChainCase {"expired leaf", {"expired", "inter", "root"}, 1, {2, 45}, "d - -", "Test Root"},
+        ChainCase {"not yet valid leaf", {"future", "inter", "root"}, 1, {1, 317}, "d - -", "Test Root"},
+        ChainCase {"self-signed alone", {"self"}, 1, {0, 511}, "-", "self.test"},
+        ChainCase {"issuer without CA", {"undernotca", "notca", "root"}, 0, {511, 47}, "- i -", "Test Root"},
+        ChainCase {"MD5-signed", {"md5", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
+        ChainCase {"SHA-1-signed", {"sha1", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
+        ChainCase {"512-bit key", {"weak", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"},
+        ChainCase {"valid after 2049", {"late", "inter", "root"}, 1, {0, 511}, "- - -", "Test Root"}),
     tirel::test::NameField());
 
 TEST_F(Certificates, AFlippedSignatureBitFailsTheLeaf)
@@ -156,7 +158,7 @@ TEST_F(Certificates, AFlippedSignatureBitFailsTheLeaf)
     std::unique_ptr<SSLCertificate> certificate = Load({leaf, s_maker->Der("inter"), s_maker->Der("root")});
     SSLAlertValue alert;
     EXPECT_EQ(certificate->VerifyChain(alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{2, 554}));
+    EXPECT_EQ(alert, (SSLAlertValue {2, 554}));
     EXPECT_EQ(Flags(*certificate), "i - -");
 }
 
@@ -165,9 +167,9 @@ TEST_F(Certificates, WithoutCertificatesNothingVerifies)
     SSLCertificate certificate;
     SSLAlertValue alert;
     EXPECT_EQ(certificate.VerifyChain(alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{511, 41}));
+    EXPECT_EQ(alert, (SSLAlertValue {511, 41}));
     EXPECT_EQ(certificate.VerifyIssuer(SSLByteVector(), alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{511, 47}));
+    EXPECT_EQ(alert, (SSLAlertValue {511, 47}));
 }
 
 TEST_F(Certificates, IssuerChecksWalkUpOnlyThroughTheRealIssuer)
@@ -179,7 +181,7 @@ TEST_F(Certificates, IssuerChecksWalkUpOnlyThroughTheRealIssuer)
     const Bytes root = s_maker->Der("root");
     der.AssignBytes(root.data(), static_cast<uint32_t>(root.size()));
     EXPECT_EQ(certificate->VerifyIssuer(der, alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{511, 47}));
+    EXPECT_EQ(alert, (SSLAlertValue {511, 47}));
     EXPECT_EQ(TopName(*certificate), "leaf.test");
     // An impostor with the intermediate's name but another key fails on the signature.
     CertificateMaker other;
@@ -187,7 +189,7 @@ TEST_F(Certificates, IssuerChecksWalkUpOnlyThroughTheRealIssuer)
     const Bytes impostor = other.Der("inter");
     der.AssignBytes(impostor.data(), static_cast<uint32_t>(impostor.size()));
     EXPECT_EQ(certificate->VerifyIssuer(der, alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{2, 554}));
+    EXPECT_EQ(alert, (SSLAlertValue {2, 554}));
     EXPECT_EQ(TopName(*certificate), "leaf.test");
     const Bytes inter = s_maker->Der("inter");
     der.AssignBytes(inter.data(), static_cast<uint32_t>(inter.size()));
@@ -204,7 +206,7 @@ TEST_F(Certificates, IssuerChecksWalkUpOnlyThroughTheRealIssuer)
     SSLByteVector garbage;
     garbage.AssignString("not a certificate");
     EXPECT_EQ(certificate->VerifyIssuer(garbage, alert), 0);
-    EXPECT_EQ(alert, (SSLAlertValue{511, 80}));
+    EXPECT_EQ(alert, (SSLAlertValue {511, 80}));
 }
 
 TEST_F(Certificates, FingerprintsAndKeyIdsMatchOpenssl)
@@ -214,8 +216,8 @@ TEST_F(Certificates, FingerprintsAndKeyIdsMatchOpenssl)
         SSLByteVector fingerprint, keyId;
         certificate->GetFingerprint(0, fingerprint);
         certificate->GetPublicKeyFingerprint(0, keyId);
-        std::string expected = ssltest::Openssl({"x509", "-in", s_maker->Path(std::string(name) + ".pem"), "-noout",
-                                                 "-fingerprint", "-md5"});
+        std::string expected = ssltest::Openssl(
+            {"x509", "-in", s_maker->Path(std::string(name) + ".pem"), "-noout", "-fingerprint", "-md5"});
         expected = expected.substr(expected.find('=') + 1);
         std::string hex;
         for (char c : expected)
@@ -293,7 +295,7 @@ TEST_F(Certificates, ADecodeFailureKeepsTheCertificatesBeforeIt)
     EXPECT_EQ(certificate->Count(), 1u);
     SSLAlertValue alert;
     EXPECT_TRUE(certificate->Error(&alert));
-    EXPECT_EQ(alert, (SSLAlertValue{2, 50}));
+    EXPECT_EQ(alert, (SSLAlertValue {2, 50}));
     SSLByteVector der;
     der.AssignBytes(broken.data(), static_cast<uint32_t>(broken.size()));
     certificate->ReplaceCertificate(0, der);
@@ -328,8 +330,8 @@ TEST_F(Certificates, ServerAndAlternativeNames)
 
 TEST_F(Certificates, ToolPrintsTheChain)
 {
-    const std::string output = ssltest::Tool({"chain", s_maker->Path("leaf.pem"), s_maker->Path("inter.der"),
-                                              "--issuer", s_maker->Path("root.pem")});
+    const std::string output = ssltest::Tool(
+        {"chain", s_maker->Path("leaf.pem"), s_maker->Path("inter.der"), "--issuer", s_maker->Path("root.pem")});
     std::unique_ptr<SSLCertificate> certificate = LoadNamed({"leaf"});
     SSLByteVector fingerprint, keyId;
     certificate->GetFingerprint(0, fingerprint);
@@ -337,8 +339,9 @@ TEST_F(Certificates, ToolPrintsTheChain)
     const std::string expected =
         "verify 1 0 511\n"
         "cert 0 selfsigned=0 outside=0 bits=1024 type=1 issuer-missing=0 invalid=0 date-warning=0\n"
-        "fingerprint 0 " + ssltest::Hex(fingerprint.Bytes(), fingerprint.Length()) + " " +
-        ssltest::Hex(keyId.Bytes(), keyId.Length()) + "\n"
+        "fingerprint 0 " +
+        ssltest::Hex(fingerprint.Bytes(), fingerprint.Length()) + " " + ssltest::Hex(keyId.Bytes(), keyId.Length()) +
+        "\n"
         "subject 0 \"leaf.test\" \"Leaf\"\n"
         "issuer 0 \"Test Intermediate\" \"Tirel Tests\"\n"
         "server-name 0 \"server.leaf.test\"\n"
@@ -379,13 +382,13 @@ TEST_P(CertificateTexts, SerialAndDates)
 INSTANTIATE_TEST_SUITE_P(
     Texts, CertificateTexts,
     ::testing::Values(
-        TextCase{"small serial", "leaf", "4660", nullptr, nullptr},
-        TextCase{"20-byte serial", "serial20", "0x7E" + std::string(38, '5'), nullptr, nullptr},
-        TextCase{"40-byte serial", "serial40",
-                 "\r\n    7F" + std::string(68, 'A') + "\r\n    " + std::string(10, 'A'), nullptr, nullptr},
-        TextCase{"expired dates", "expired", "19", "Jan  1 00:00:00 2020 GMT", "Feb  1 00:00:00 2020 GMT"},
-        TextCase{"future dates", "future", "20", "Jan  1 00:00:00 2040 GMT", "Jan  1 00:00:00 2041 GMT"},
-        TextCase{"after 2049", "late", "28", nullptr, "Jun  1 12:00:00 2055 GMT"}),
+        TextCase {"small serial", "leaf", "4660", nullptr, nullptr},
+        TextCase {"20-byte serial", "serial20", "0x7E" + std::string(38, '5'), nullptr, nullptr},
+        TextCase {"40-byte serial", "serial40", "\r\n    7F" + std::string(68, 'A') + "\r\n    " + std::string(10, 'A'),
+                  nullptr, nullptr},
+        TextCase {"expired dates", "expired", "19", "Jan  1 00:00:00 2020 GMT", "Feb  1 00:00:00 2020 GMT"},
+        TextCase {"future dates", "future", "20", "Jan  1 00:00:00 2040 GMT", "Jan  1 00:00:00 2041 GMT"},
+        TextCase {"after 2049", "late", "28", nullptr, "Jun  1 12:00:00 2055 GMT"}),
     tirel::test::NameField());
 
 }  // namespace

@@ -67,8 +67,17 @@ TEST_P(CipherPeer, MatchesOpensslEncAndDecryptsBack)
         input.insert(input.end(), static_cast<size_t>(pad + 1), static_cast<uint8_t>(pad));
     }
     ssltest::ScratchFolder folder;
-    std::vector<std::string> args = {"enc", "-provider", "legacy", "-provider", "default", std::string("-") + c.opensslName,
-                                     "-e", "-K", Hex(key), "-in", folder.Write("plain", input)};
+    std::vector<std::string> args = {"enc",
+                                     "-provider",
+                                     "legacy",
+                                     "-provider",
+                                     "default",
+                                     std::string("-") + c.opensslName,
+                                     "-e",
+                                     "-K",
+                                     Hex(key),
+                                     "-in",
+                                     folder.Write("plain", input)};
     if (!iv.empty())
         args.insert(args.end(), {"-iv", Hex(iv)});
     if (nopad)
@@ -139,10 +148,10 @@ TEST_F(Padding, FinalBlockFillPerMode)
 TEST_F(Padding, DecryptChecksThePad)
 {
     uint32_t length = 0;
-    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 1, 1}, 2, &length), (SSLAlertValue{0, 511}));
+    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 1, 1}, 2, &length), (SSLAlertValue {0, 511}));
     EXPECT_EQ(length, 6u);
-    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 0, 1}, 2, &length), (SSLAlertValue{2, 21}));
-    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 7, 9}, 1, &length), (SSLAlertValue{2, 21}));
+    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 0, 1}, 2, &length), (SSLAlertValue {2, 21}));
+    EXPECT_EQ(DecryptEnding({1, 2, 3, 4, 5, 6, 7, 9}, 1, &length), (SSLAlertValue {2, 21}));
 }
 
 TEST_F(Padding, BlockRounding)

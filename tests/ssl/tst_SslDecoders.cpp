@@ -27,16 +27,20 @@ constexpr DecodeCase kCases[] = {
     {"ids good", "ids", "00040004000a", "item 0 0004\nitem 1 000a\ndecoded finished=1 rest=0\nvalid\n"},
     {"ids empty list", "ids", "0000", "decoded finished=1 rest=0\nvalid\n"},
     {"ids announced but missing", "ids", "0004000a", "decoded finished=0 rest=0\nalert 511 80\n"},
-    {"kinds two", "kinds", "0006010080070" "0c0", "item 0 010080\nitem 1 0700c0\ndecoded finished=1 rest=0\nvalid\n"},
+    {"kinds two", "kinds",
+     "0006010080070"
+     "0c0",
+     "item 0 010080\nitem 1 0700c0\ndecoded finished=1 rest=0\nvalid\n"},
     {"kinds partial", "kinds", "000401008007", "item 0 010080\ndecoded finished=1 rest=0\nalert 2 50\n"},
     {"chain of two", "chain", "00000a0000024142000002434400",
      "item 0 4142\nitem 1 4344\ndecoded finished=1 rest=1\nvalid\n"},
     {"chain with empty certificate", "chain", "000007000000000001aa",
      "item 0 -\nitem 1 aa\ndecoded finished=1 rest=0\nalert 2 47\n"},
-    {"vectors16 empty item last", "vectors16", "000600024142" "0000",
+    {"vectors16 empty item last", "vectors16",
+     "000600024142"
+     "0000",
      "item 0 4142\nitem 1 -\ndecoded finished=1 rest=0\nvalid\n"},
-    {"vectors24 overrunning item", "vectors24", "000004000009aa",
-     "decoded finished=1 rest=0\nalert 2 50\n"},
+    {"vectors24 overrunning item", "vectors24", "000004000009aa", "decoded finished=1 rest=0\nalert 2 50\n"},
 };
 
 class DecoderTable : public ::testing::TestWithParam<DecodeCase> {};

@@ -73,8 +73,7 @@ TEST_F(Digests, DigestInfoWrapsTheResult)
     holder->UpdateString("abc");
     SSLByteVector info;
     holder->FinalDigestInfo(info);
-    EXPECT_EQ(Hex(info.Bytes(), info.Length()),
-              "3020300c06082a864886f70d020505000410900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Hex(info.Bytes(), info.Length()), "3020300c06082a864886f70d020505000410900150983cd24fb0d6963f7d28e17f72");
 }
 
 struct PeerCase {
@@ -106,9 +105,9 @@ TEST_P(DigestPeer, MatchesOpensslDgst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digests, DigestPeer,
-                         ::testing::Values(PeerCase{"md5 empty", "md5", 0}, PeerCase{"md5 70000", "md5", 70000},
-                                           PeerCase{"sha1 1", "sha1", 1}, PeerCase{"sha1 70000", "sha1", 70000},
-                                           PeerCase{"sha1 64", "sha1", 64}),
+                         ::testing::Values(PeerCase {"md5 empty", "md5", 0}, PeerCase {"md5 70000", "md5", 70000},
+                                           PeerCase {"sha1 1", "sha1", 1}, PeerCase {"sha1 70000", "sha1", 70000},
+                                           PeerCase {"sha1 64", "sha1", 64}),
                          tirel::test::NameField());
 
 }  // namespace

@@ -26,20 +26,20 @@ TEST_P(SetAlertTest, StoresCheckedValues)
     const SetAlertCase& c = GetParam();
     SSLErrorStatus status;
     status.SetAlert(c.level, c.description);
-    EXPECT_EQ(status.Alert(), (SSLAlertValue{c.storedLevel, c.storedDescription}));
+    EXPECT_EQ(status.Alert(), (SSLAlertValue {c.storedLevel, c.storedDescription}));
     SSLAlertValue out;
     EXPECT_EQ(status.Error(&out), c.error);
     EXPECT_FALSE(status.IsRaised());
 }
 
 INSTANTIATE_TEST_SUITE_P(Alerts, SetAlertTest,
-                         ::testing::Values(SetAlertCase{"bad level", 3, 47, 511, 47, true},
-                                           SetAlertCase{"unknown description", 2, 99, 2, 80, true},
-                                           SetAlertCase{"none", 0, 511, 0, 511, false},
-                                           SetAlertCase{"own description kept", 511, 336, 511, 336, true},
-                                           SetAlertCase{"warning close", 1, 0, 1, 0, true},
-                                           SetAlertCase{"own 1104", 2, 1104, 2, 1104, true},
-                                           SetAlertCase{"unknown 101", 1, 101, 1, 80, true}),
+                         ::testing::Values(SetAlertCase {"bad level", 3, 47, 511, 47, true},
+                                           SetAlertCase {"unknown description", 2, 99, 2, 80, true},
+                                           SetAlertCase {"none", 0, 511, 0, 511, false},
+                                           SetAlertCase {"own description kept", 511, 336, 511, 336, true},
+                                           SetAlertCase {"warning close", 1, 0, 1, 0, true},
+                                           SetAlertCase {"own 1104", 2, 1104, 2, 1104, true},
+                                           SetAlertCase {"unknown 101", 1, 101, 1, 80, true}),
                          tirel::test::NameField());
 
 TEST(AlertRaise, ReachesEveryParentAndStopsWhereTheHookSays)
@@ -49,7 +49,7 @@ TEST(AlertRaise, ReachesEveryParentAndStopsWhereTheHookSays)
     bottom.SetParent(&middle);
     bottom.RaiseAlert(2, 40);
     for (SSLErrorStatus* s : {&top, &middle, &bottom}) {
-        EXPECT_EQ(s->Alert(), (SSLAlertValue{2, 40}));
+        EXPECT_EQ(s->Alert(), (SSLAlertValue {2, 40}));
         EXPECT_TRUE(s->IsRaised());
     }
     bottom.ResetError();
@@ -71,12 +71,12 @@ TEST(AlertRaise, RaiseValueCopiesUnchecked)
 {
     SSLErrorStatus a, b;
     a.RaiseAlertValue({7, 999});
-    EXPECT_EQ(a.Alert(), (SSLAlertValue{7, 999}));
+    EXPECT_EQ(a.Alert(), (SSLAlertValue {7, 999}));
     b.RaiseFrom(a);
-    EXPECT_EQ(b.Alert(), (SSLAlertValue{7, 999}));
+    EXPECT_EQ(b.Alert(), (SSLAlertValue {7, 999}));
     SSLErrorStatus c, other;
     c.RaiseAlertWith(2, 47, &other);
-    EXPECT_EQ(other.Alert(), (SSLAlertValue{2, 47}));
+    EXPECT_EQ(other.Alert(), (SSLAlertValue {2, 47}));
     EXPECT_FALSE(other.IsRaised());
 }
 
@@ -117,10 +117,10 @@ TEST(FixedItems, AlertDecodeAndEncode)
     const uint8_t bytes[] = {7, 200};
     uint32_t remaining = 2;
     decoded.Decode(bytes, remaining);
-    EXPECT_EQ(decoded.Value(), (SSLAlertValue{511, 80}));
+    EXPECT_EQ(decoded.Value(), (SSLAlertValue {511, 80}));
     SSLAlertValue out;
     EXPECT_FALSE(decoded.Valid(&out));
-    EXPECT_EQ(out, (SSLAlertValue{511, 80}));
+    EXPECT_EQ(out, (SSLAlertValue {511, 80}));
 
     SSLAlert own(2, 336);
     uint8_t encoded[2];
@@ -139,7 +139,7 @@ TEST(FixedItems, ChangeCipherSpecAcceptsOnlyOne)
     EXPECT_FALSE(good.Error());
     remaining = 1;
     bad.Decode(&two, remaining);
-    EXPECT_EQ(bad.Alert(), (SSLAlertValue{2, 47}));
+    EXPECT_EQ(bad.Alert(), (SSLAlertValue {2, 47}));
     uint8_t out = 0;
     good.Encode(&out);
     EXPECT_EQ(out, 1);

@@ -65,20 +65,27 @@ TEST_P(KeyDerivation, MatchesTheReference)
     const std::string probeHex = Hex(ssltest::Pattern(24, 8));
     std::vector<std::string> inputs;
     if (v2) {
-        inputs = {"--master", Hex(ssltest::Pattern(c.k, 1)), "--challenge", Hex(ssltest::Pattern(16, 2)),
-                  "--connection-id", Hex(ssltest::Pattern(16, 3)), "--key-arg", Hex(ssltest::Pattern(c.v, 5))};
+        inputs = {"--master",        Hex(ssltest::Pattern(c.k, 1)), "--challenge", Hex(ssltest::Pattern(16, 2)),
+                  "--connection-id", Hex(ssltest::Pattern(16, 3)),  "--key-arg",   Hex(ssltest::Pattern(c.v, 5))};
     } else {
-        inputs = {"--premaster", Hex(ssltest::Pattern(48, 1)), "--client-random", Hex(ssltest::Pattern(32, 2)),
+        inputs = {"--premaster",     Hex(ssltest::Pattern(48, 1)), "--client-random", Hex(ssltest::Pattern(32, 2)),
                   "--server-random", Hex(ssltest::Pattern(32, 3))};
     }
-    std::vector<std::string> reference = {"keys", c.version, std::to_string(c.m), std::to_string(c.k),
-                                          std::to_string(c.v), std::to_string(c.e), c.digest, "--handshake", handshake};
+    std::vector<std::string> reference = {"keys",
+                                          c.version,
+                                          std::to_string(c.m),
+                                          std::to_string(c.k),
+                                          std::to_string(c.v),
+                                          std::to_string(c.e),
+                                          c.digest,
+                                          "--handshake",
+                                          handshake};
     reference.insert(reference.end(), inputs.begin(), inputs.end());
     std::map<std::string, std::string> want = Lines(ssltest::Python(reference));
     ASSERT_FALSE(want.empty());
 
-    std::vector<std::string> args = {"keys", c.version, std::to_string(c.suite), "--handshake", handshake, "--probe",
-                                     probeHex};
+    std::vector<std::string> args = {"keys",    c.version, std::to_string(c.suite), "--handshake", handshake,
+                                     "--probe", probeHex};
     args.insert(args.end(), inputs.begin(), inputs.end());
     int status = -1;
     const std::string output = ssltest::Tool(args, &status);
@@ -92,13 +99,12 @@ TEST_P(KeyDerivation, MatchesTheReference)
     for (const char* side : {"client-write", "server-write"}) {
         const std::string s(side);
         const std::string secret = want[s + "-mac"];
-        const std::string mac =
-            ssltest::Python({"mac", c.version, c.digest, secret, "0", "23", probeFile});
+        const std::string mac = ssltest::Python({"mac", c.version, c.digest, secret, "0", "23", probeFile});
         std::string probe = probeHex;
         if (c.cipher) {
-            std::vector<std::string> enc = {"enc", "-provider", "legacy", "-provider", "default",
-                                            std::string("-") + c.cipher, "-e", "-nopad", "-K", want[s + "-key"],
-                                            "-in", probeFile};
+            std::vector<std::string> enc = {
+                "enc", "-provider", "legacy", "-provider",      "default", std::string("-") + c.cipher,
+                "-e",  "-nopad",    "-K",     want[s + "-key"], "-in",     probeFile};
             if (c.v)
                 enc.insert(enc.end(), {"-iv", want[s + "-iv"]});
             probe = ssltest::OpensslBytes(enc, folder);
@@ -121,11 +127,11 @@ TEST(KeyDerivation, TlsMasterSecretMatchesOpensslKdf)
 {
     const std::string premaster = Hex(ssltest::Pattern(48, 21));
     const std::string cr = Hex(ssltest::Pattern(32, 22)), sr = Hex(ssltest::Pattern(32, 23));
-    const std::string output = ssltest::Tool({"keys", "tls1", "9", "--premaster", premaster, "--client-random", cr,
-                                              "--server-random", sr});
-    std::string kdf = ssltest::Openssl({"kdf", "-keylen", "48", "-kdfopt", "digest:MD5-SHA1", "-kdfopt",
-                                        "hexsecret:" + premaster, "-kdfopt", "seed:master secret", "-kdfopt",
-                                        "hexseed:" + cr + sr, "TLS1-PRF"});
+    const std::string output =
+        ssltest::Tool({"keys", "tls1", "9", "--premaster", premaster, "--client-random", cr, "--server-random", sr});
+    std::string kdf =
+        ssltest::Openssl({"kdf", "-keylen", "48", "-kdfopt", "digest:MD5-SHA1", "-kdfopt", "hexsecret:" + premaster,
+                          "-kdfopt", "seed:master secret", "-kdfopt", "hexseed:" + cr + sr, "TLS1-PRF"});
     std::string hex;
     for (char ch : kdf)
         if (std::isxdigit(static_cast<unsigned char>(ch)))
@@ -137,9 +143,9 @@ TEST(KeyDerivation, KeyBlockSizes)
 {
     // RC4-128 with MD5: 64 bytes; export RC4-40 with MD5: 42; export DES40 with SHA in TLS: 50.
     auto blockLength = [](const char* version, const char* suite) {
-        const std::string output = ssltest::Tool({"keys", version, suite, "--master", Hex(ssltest::Pattern(48, 1)),
-                                                  "--client-random", Hex(ssltest::Pattern(32, 2)), "--server-random",
-                                                  Hex(ssltest::Pattern(32, 3))});
+        const std::string output =
+            ssltest::Tool({"keys", version, suite, "--master", Hex(ssltest::Pattern(48, 1)), "--client-random",
+                           Hex(ssltest::Pattern(32, 2)), "--server-random", Hex(ssltest::Pattern(32, 3))});
         const size_t at = output.find("block ");
         return at == std::string::npos ? -1 : std::stoi(output.substr(at + 6));
     };
@@ -167,8 +173,8 @@ TEST_P(RecordMac, MatchesTheReference)
     ssltest::ScratchFolder folder;
     const std::string data = folder.Write("data", ssltest::Pattern(c.length, 6));
     const std::string secret = Hex(ssltest::Pattern(c.secretLength, 7));
-    std::vector<std::string> args = {"mac", c.version, c.digest, secret, std::to_string(c.sequence),
-                                     std::to_string(c.type), data};
+    std::vector<std::string> args = {
+        "mac", c.version, c.digest, secret, std::to_string(c.sequence), std::to_string(c.type), data};
     if (c.padding)
         args.push_back(c.padding);
     const std::string ours = ssltest::Tool(args);
@@ -184,25 +190,25 @@ TEST_P(RecordMac, MatchesTheReference)
         WriteUint16(p, static_cast<uint32_t>(c.length));
         const Bytes body = ssltest::ReadAll(data);
         input.insert(input.end(), body.begin(), body.end());
-        std::string hmac = ssltest::Openssl({"mac", "-digest", std::string(c.digest) == "md5" ? "MD5" : "SHA1",
-                                             "-macopt", "hexkey:" + secret, "-in", folder.Write("hmac", input),
-                                             "HMAC"});
+        std::string hmac =
+            ssltest::Openssl({"mac", "-digest", std::string(c.digest) == "md5" ? "MD5" : "SHA1", "-macopt",
+                              "hexkey:" + secret, "-in", folder.Write("hmac", input), "HMAC"});
         for (char& ch : hmac)
             ch = static_cast<char>(std::tolower(ch));
         EXPECT_EQ(ours, "mac " + hmac);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Macs, RecordMac,
-    ::testing::Values(MacCase{"ssl2 md5", "ssl2", "md5", 16, 5, 0, 100, "0000000000"},
-                      MacCase{"ssl2 no padding", "ssl2", "md5", 24, 0x1FFFFFFFFull, 0, 16384, nullptr},
-                      MacCase{"ssl3 md5", "ssl3", "md5", 16, 0, 23, 16384, nullptr},
-                      MacCase{"ssl3 sha1", "ssl3", "sha1", 20, 1234567, 22, 1, nullptr},
-                      MacCase{"tls1 md5", "tls1", "md5", 16, 3, 23, 1000, nullptr},
-                      MacCase{"tls1 sha1", "tls1", "sha1", 20, 0xFFFFFFFFFFull, 21, 0, nullptr},
-                      MacCase{"tls1 long secret", "tls1", "sha1", 100, 9, 23, 77, nullptr}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Macs, RecordMac,
+                         ::testing::Values(MacCase {"ssl2 md5", "ssl2", "md5", 16, 5, 0, 100, "0000000000"},
+                                           MacCase {"ssl2 no padding", "ssl2", "md5", 24, 0x1FFFFFFFFull, 0, 16384,
+                                                    nullptr},
+                                           MacCase {"ssl3 md5", "ssl3", "md5", 16, 0, 23, 16384, nullptr},
+                                           MacCase {"ssl3 sha1", "ssl3", "sha1", 20, 1234567, 22, 1, nullptr},
+                                           MacCase {"tls1 md5", "tls1", "md5", 16, 3, 23, 1000, nullptr},
+                                           MacCase {"tls1 sha1", "tls1", "sha1", 20, 0xFFFFFFFFFFull, 21, 0, nullptr},
+                                           MacCase {"tls1 long secret", "tls1", "sha1", 100, 9, 23, 77, nullptr}),
+                         tirel::test::NameField());
 
 struct AlertCase {
     const char* name;
@@ -225,30 +231,29 @@ TEST_P(AlertMapping, PerVersion)
         manager = std::make_unique<SSLv3KeyManager>();
     else
         manager = std::make_unique<TLS1KeyManager>();
-    SSLAlertValue alert{c.level, c.description};
+    SSLAlertValue alert {c.level, c.description};
     EXPECT_EQ(manager->CheckAlert(alert), c.send);
-    EXPECT_EQ(alert, (SSLAlertValue{c.toLevel, c.toDescription}));
+    EXPECT_EQ(alert, (SSLAlertValue {c.toLevel, c.toDescription}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Alerts, AlertMapping,
-    ::testing::Values(AlertCase{"tls1 own internal", "tls1", 511, 80, 2, 80, true},
-                      AlertCase{"ssl3 own internal", "ssl3", 511, 80, 2, 47, false},
-                      AlertCase{"ssl3 decryption failed", "ssl3", 2, 21, 2, 20, true},
-                      AlertCase{"ssl3 unknown ca", "ssl3", 1, 48, 1, 46, true},
-                      AlertCase{"ssl3 decrypt error", "ssl3", 2, 51, 2, 42, true},
-                      AlertCase{"ssl3 protocol version", "ssl3", 2, 70, 2, 40, true},
-                      AlertCase{"ssl3 317", "ssl3", 1, 317, 1, 45, true},
-                      AlertCase{"ssl3 336", "ssl3", 511, 336, 2, 47, false},
-                      AlertCase{"ssl3 close", "ssl3", 1, 0, 1, 0, true},
-                      AlertCase{"tls1 296", "tls1", 511, 296, 2, 40, true},
-                      AlertCase{"tls1 317", "tls1", 1, 317, 2, 317, false},
-                      AlertCase{"tls1 336", "tls1", 511, 336, 2, 80, true},
-                      AlertCase{"tls1 other", "tls1", 1, 554, 2, 554, false},
-                      AlertCase{"ssl2 bad certificate", "ssl2", 1, 42, 1, 42, true},
-                      AlertCase{"ssl2 296", "ssl2", 511, 296, 2, 296, true},
-                      AlertCase{"ssl2 close", "ssl2", 1, 0, 2, 0, false}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Alerts, AlertMapping,
+                         ::testing::Values(AlertCase {"tls1 own internal", "tls1", 511, 80, 2, 80, true},
+                                           AlertCase {"ssl3 own internal", "ssl3", 511, 80, 2, 47, false},
+                                           AlertCase {"ssl3 decryption failed", "ssl3", 2, 21, 2, 20, true},
+                                           AlertCase {"ssl3 unknown ca", "ssl3", 1, 48, 1, 46, true},
+                                           AlertCase {"ssl3 decrypt error", "ssl3", 2, 51, 2, 42, true},
+                                           AlertCase {"ssl3 protocol version", "ssl3", 2, 70, 2, 40, true},
+                                           AlertCase {"ssl3 317", "ssl3", 1, 317, 1, 45, true},
+                                           AlertCase {"ssl3 336", "ssl3", 511, 336, 2, 47, false},
+                                           AlertCase {"ssl3 close", "ssl3", 1, 0, 1, 0, true},
+                                           AlertCase {"tls1 296", "tls1", 511, 296, 2, 40, true},
+                                           AlertCase {"tls1 317", "tls1", 1, 317, 2, 317, false},
+                                           AlertCase {"tls1 336", "tls1", 511, 336, 2, 80, true},
+                                           AlertCase {"tls1 other", "tls1", 1, 554, 2, 554, false},
+                                           AlertCase {"ssl2 bad certificate", "ssl2", 1, 42, 1, 42, true},
+                                           AlertCase {"ssl2 296", "ssl2", 511, 296, 2, 296, true},
+                                           AlertCase {"ssl2 close", "ssl2", 1, 0, 2, 0, false}),
+                         tirel::test::NameField());
 
 TEST(KeyManagers, VersionsAndCloseNotify)
 {

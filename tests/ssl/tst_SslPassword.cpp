@@ -44,7 +44,7 @@ protected:
             keyId.Wipe(static_cast<uint8_t>(i + 1));
             ASSERT_TRUE(manager->StorePersonalKey(privateKey, keyId, ("key " + std::to_string(i)).c_str()));
         }
-        EXPECT_EQ(passwords.asked, (std::vector<int>{21320, 21283, 21280}));
+        EXPECT_EQ(passwords.asked, (std::vector<int> {21320, 21283, 21280}));
         passwords.asked.clear();
         passwords.answers.clear();
     }
@@ -70,8 +70,7 @@ TEST_F(Password, TheConstructionMatchesPythonAndOpenssl)
     ASSERT_EQ(reference.size(), 16u + 1 + 48 + 1 + 16 + 1);
     EXPECT_EQ(Hex(salt.Bytes(), salt.Length()), reference.substr(0, 16));
     const std::string expected = ssltest::OpensslBytes(
-        {"enc", "-des-ede3-cbc", "-K", reference.substr(17, 48), "-iv", reference.substr(66, 16), "-in", path},
-        m_home);
+        {"enc", "-des-ede3-cbc", "-K", reference.substr(17, 48), "-iv", reference.substr(66, 16), "-in", path}, m_home);
     EXPECT_EQ(Hex(ciphertext.Bytes(), ciphertext.Length()), expected);
     SSLSecretVector back;
     EXPECT_EQ(PasswordCipher::Decrypt(ciphertext, salt, password, PasswordCipher::kPasswordCheckText, back), 0);
@@ -86,7 +85,7 @@ TEST_F(Password, SettingTheFirstPasswordStoresACheckValue)
     passwords.answers = {"secret", "secret"};
     auto manager = Load();
     EXPECT_TRUE(manager->EnsurePassword());
-    EXPECT_EQ(passwords.asked, (std::vector<int>{21320, 21283}));
+    EXPECT_EQ(passwords.asked, (std::vector<int> {21320, 21283}));
     EXPECT_TRUE(manager->CheckPassword(Secret("secret")));
     EXPECT_FALSE(manager->CheckPassword(Secret("Secret")));
     const Bytes file = StoreFile("tlcert.dat");
@@ -105,7 +104,11 @@ TEST_F(Password, DifferentEntriesOrACancelMakeNoPassword)
     passwords.answers = {"one"};
     EXPECT_FALSE(manager->EnsurePassword());
     EXPECT_FALSE(manager->HasPasswordCheck());
-    EXPECT_EQ(Hex(StoreFile("tlcert.dat")), "03000103" "00000000" "00000000" "00000000");
+    EXPECT_EQ(Hex(StoreFile("tlcert.dat")),
+              "03000103"
+              "00000000"
+              "00000000"
+              "00000000");
 }
 
 TEST_F(Password, ModeOneAsksAtEveryUse)
@@ -115,11 +118,11 @@ TEST_F(Password, ModeOneAsksAtEveryUse)
     passwords.answers = {"wrong", "first", "first"};
     EXPECT_TRUE(KeyLoads(*manager, 0));
     EXPECT_TRUE(KeyLoads(*manager, 1));
-    EXPECT_EQ(passwords.asked, (std::vector<int>{21280, 21284, 21280}));
+    EXPECT_EQ(passwords.asked, (std::vector<int> {21280, 21284, 21280}));
     EXPECT_FALSE(manager->HasCachedKey());
     passwords.asked.clear();
     EXPECT_FALSE(KeyLoads(*manager, 0));
-    EXPECT_EQ(passwords.asked, (std::vector<int>{21280}));
+    EXPECT_EQ(passwords.asked, (std::vector<int> {21280}));
 }
 
 TEST_F(Password, ModeTwoForgetsAfterTheLifetime)
@@ -184,7 +187,7 @@ TEST_F(Password, AChangeReencryptsEveryKey)
         SSLSecretVector oldPassword, newPassword;
         passwords.answers = {"bad", "first", "second", "second"};
         ASSERT_TRUE(AskPasswordChange(21281, 21282, 21283, oldPassword, newPassword, true));
-        EXPECT_EQ(passwords.asked, (std::vector<int>{21281, 21284, 21282, 21283}));
+        EXPECT_EQ(passwords.asked, (std::vector<int> {21281, 21284, 21282, 21283}));
         EXPECT_TRUE(copy->ChangePassword(oldPassword, newPassword));
         DropSecurityEditCopy();
     }
@@ -195,7 +198,7 @@ TEST_F(Password, AChangeReencryptsEveryKey)
     passwords.answers = {"first", "second", "second"};
     EXPECT_TRUE(KeyLoads(*manager, 0));
     EXPECT_TRUE(KeyLoads(*manager, 1));
-    EXPECT_EQ(passwords.asked, (std::vector<int>{21280, 21284, 21280}));
+    EXPECT_EQ(passwords.asked, (std::vector<int> {21280, 21284, 21280}));
 }
 
 TEST_F(Password, WithoutAPromptEveryPromptIsCancelled)

@@ -109,7 +109,7 @@ TEST_F(PublicKey, BadPaddingIsDecryptError)
     key.SetPrivate(true);
     SSLByteVector out;
     key.DecryptVector(Vector(ssltest::Pattern(64, 1)), out);
-    EXPECT_EQ(key.Alert(), (SSLAlertValue{2, 51}));
+    EXPECT_EQ(key.Alert(), (SSLAlertValue {2, 51}));
 }
 
 TEST_F(PublicKey, TooLongInputFails)

@@ -15,9 +15,29 @@ using ssltest::Bytes;
 using ssltest::FromHex;
 using ssltest::Hex;
 
-const char kNewSettings[] = "03000103" "0000" "0000" "0100"
-                            "00000014" "0012" "0005" "0004" "000a" "0009" "0064" "0062" "0008" "0003" "0006"
-                            "00000014" "0012" "010080" "0700c0" "030080" "060040" "020080" "040080";
+const char kNewSettings[] = "03000103"
+                            "0000"
+                            "0000"
+                            "0100"
+                            "00000014"
+                            "0012"
+                            "0005"
+                            "0004"
+                            "000a"
+                            "0009"
+                            "0064"
+                            "0062"
+                            "0008"
+                            "0003"
+                            "0006"
+                            "00000014"
+                            "0012"
+                            "010080"
+                            "0700c0"
+                            "030080"
+                            "060040"
+                            "020080"
+                            "040080";
 
 std::string Le32(uint32_t v)
 {
@@ -54,8 +74,14 @@ TEST_F(Store, ANewStoreHoldsTheTablesBytes)
 {
     auto manager = Load();
     EXPECT_EQ(Hex(StoreFile("tlssl.dat")), kNewSettings);
-    EXPECT_EQ(Hex(StoreFile("tlcert.dat")), "03000103" "00000000" "00000000" "00000000");
-    EXPECT_EQ(Hex(StoreFile("tlcacert.dat")), "03000103" "00000000");
+    EXPECT_EQ(Hex(StoreFile("tlcert.dat")),
+              "03000103"
+              "00000000"
+              "00000000"
+              "00000000");
+    EXPECT_EQ(Hex(StoreFile("tlcacert.dat")),
+              "03000103"
+              "00000000");
     for (const char* name : {"tlssl.dat", "tlcert.dat", "tlcacert.dat"}) {
         struct stat status;
         ASSERT_EQ(::stat(StorePath(name).c_str(), &status), 0);
@@ -84,7 +110,18 @@ TEST_F(Store, SettingsRoundTripAndActiveListsGoStrongestFirst)
         ASSERT_TRUE(manager->SaveStore());
     }
     EXPECT_EQ(Hex(StoreFile("tlssl.dat")),
-              "03000103" "0000" "0000" "0200" "00000006" "0004" "0005" "0004" "0000000b" "0009" "060040" "010080"
+              "03000103"
+              "0000"
+              "0000"
+              "0200"
+              "00000006"
+              "0004"
+              "0005"
+              "0004"
+              "0000000b"
+              "0009"
+              "060040"
+              "010080"
               "040080");
     auto manager = Load();
     EXPECT_EQ(manager->PasswordMode(), 2);
@@ -110,21 +147,48 @@ TEST_F(Store, SettingsRoundTripAndActiveListsGoStrongestFirst)
 
 TEST_F(Store, AnOldSettingsFileIsUpgraded)
 {
-    WriteStoreFile("tlssl.dat", FromHex("01000003" "0000" "0100" "0000" "00000004" "00020005" "00000005" "0003010080"));
+    WriteStoreFile("tlssl.dat",
+                   FromHex("01000003"
+                           "0000"
+                           "0100"
+                           "0000"
+                           "00000004"
+                           "00020005"
+                           "00000005"
+                           "0003010080"));
     auto manager = Load(0);
     EXPECT_FALSE(manager->SSLv2Enabled());
     EXPECT_TRUE(manager->SSLv3Enabled());
     EXPECT_TRUE(manager->TLSv1Enabled());
     EXPECT_EQ(manager->PasswordMode(), 0);
-    EXPECT_EQ(Hex(StoreFile("tlssl.dat")), "03000103" "0000" "0100" "0000" "00000004" "00020005" "00000005" "0003010080");
+    EXPECT_EQ(Hex(StoreFile("tlssl.dat")),
+              "03000103"
+              "0000"
+              "0100"
+              "0000"
+              "00000004"
+              "00020005"
+              "00000005"
+              "0003010080");
     // Both certificate files were read (missing, so made) with it.
-    EXPECT_EQ(Hex(StoreFile("tlcert.dat")), "03000103" "00000000" "00000000" "00000000");
+    EXPECT_EQ(Hex(StoreFile("tlcert.dat")),
+              "03000103"
+              "00000000"
+              "00000000"
+              "00000000");
     EXPECT_EQ(prefs->GetEnableSSLv3(), 1);
 }
 
 TEST_F(Store, AnUnknownVersionLeavesTheFileAlone)
 {
-    const Bytes unknown = FromHex("00000002" "0100" "0100" "0100" "00000004" "00020005" "00000002" "0000");
+    const Bytes unknown = FromHex("00000002"
+                                  "0100"
+                                  "0100"
+                                  "0100"
+                                  "00000004"
+                                  "00020005"
+                                  "00000002"
+                                  "0000");
     WriteStoreFile("tlssl.dat", unknown);
     auto manager = Load(0);
     EXPECT_FALSE(manager->SettingsLoaded());
@@ -159,7 +223,7 @@ protected:
     {
         const Bytes der = s_maker->Der(name);
         return Le16(1) + Block(Text(""), 2) + Block(Text("stale subject"), 2) + Block(der, 3) + Le16(0) + Le16(1) +
-               (builtInFlag ? Le16(0) : "");
+            (builtInFlag ? Le16(0) : "");
     }
     static ssltest::CertificateMaker* s_maker;
 };
@@ -168,8 +232,8 @@ ssltest::CertificateMaker* StoreEntries::s_maker = nullptr;
 
 TEST_F(StoreEntries, OldAuthorityFilesAreUpgradedAndTheirSubjectsRecomputed)
 {
-    WriteStoreFile("tlcacert.dat", FromHex("00000003" + Le32(2) + AuthorityEntry("root", false) +
-                                           AuthorityEntry("unit", false)));
+    WriteStoreFile("tlcacert.dat",
+                   FromHex("00000003" + Le32(2) + AuthorityEntry("root", false) + AuthorityEntry("unit", false)));
     {
         auto manager = Load(SecurityManager::AuthorityFile);
         ASSERT_EQ(manager->EntryCount(false), 2u);
@@ -207,7 +271,7 @@ struct DamageCase {
 std::string FakeEntry()
 {
     return Le16(1) + Block(Text("nick"), 2) + Block(Text("subject"), 2) + Block(FromHex("300000"), 3) + Le16(1) +
-           Le16(0) + Le16(0);
+        Le16(0) + Le16(0);
 }
 
 class DamagedStoreFiles : public ssltest::StoreFixture, public ::testing::WithParamInterface<DamageCase> {};
@@ -233,15 +297,22 @@ std::string Truncated(const std::string& hex, size_t dropBytes)
 INSTANTIATE_TEST_SUITE_P(
     Damage, DamagedStoreFiles,
     ::testing::Values(
-        DamageCase{"huge authority count", "tlcacert.dat", "03000103" + Le32(0xFFFFFFFF) +
-                   FakeEntry(), 1},
-        DamageCase{"authority entry cut short", "tlcacert.dat",
-                   Truncated("03000103" + Le32(2) + FakeEntry() + FakeEntry(), 3), 1},
-        DamageCase{"block longer than the file", "tlcacert.dat", "03000103" + Le32(1) + Le16(1) + "ffff" + "00", 0},
-        DamageCase{"unknown authority version", "tlcacert.dat", "00000004" + Le32(0), 0},
-        DamageCase{"personal check value cut", "tlcert.dat", "03000103" "00000008" "0102", 0},
-        DamageCase{"huge check value length", "tlcert.dat", "03000103" "7fffffff" "01020304", 0},
-        DamageCase{"empty file", "tlcert.dat", "", 0}),
+        DamageCase {"huge authority count", "tlcacert.dat", "03000103" + Le32(0xFFFFFFFF) + FakeEntry(), 1},
+        DamageCase {"authority entry cut short", "tlcacert.dat",
+                    Truncated("03000103" + Le32(2) + FakeEntry() + FakeEntry(), 3), 1},
+        DamageCase {"block longer than the file", "tlcacert.dat", "03000103" + Le32(1) + Le16(1) + "ffff" + "00", 0},
+        DamageCase {"unknown authority version", "tlcacert.dat", "00000004" + Le32(0), 0},
+        DamageCase {"personal check value cut", "tlcert.dat",
+                    "03000103"
+                    "00000008"
+                    "0102",
+                    0},
+        DamageCase {"huge check value length", "tlcert.dat",
+                    "03000103"
+                    "7fffffff"
+                    "01020304",
+                    0},
+        DamageCase {"empty file", "tlcert.dat", "", 0}),
     tirel::test::NameField());
 
 TEST(StoreNames, DisplayNamesPreferTheCommonNameThenUnitAndLocality)
@@ -250,12 +321,8 @@ TEST(StoreNames, DisplayNamesPreferTheCommonNameThenUnitAndLocality)
         std::vector<std::string> parts;
         const char* name;
     } cases[] = {
-        {{"", "O", "U", "L", "S"}, "U, L"},
-        {{"", "O", "U", "", ""}, "U"},
-        {{"CN", "O", "U", "L", ""}, "CN"},
-        {{"", "O", "", "L", ""}, "L"},
-        {{"", "O", "", "", ""}, "O"},
-        {{"CN", "O", "U", "L"}, ""},
+        {{"", "O", "U", "L", "S"}, "U, L"}, {{"", "O", "U", "", ""}, "U"}, {{"CN", "O", "U", "L", ""}, "CN"},
+        {{"", "O", "", "L", ""}, "L"},      {{"", "O", "", "", ""}, "O"},  {{"CN", "O", "U", "L"}, ""},
     };
     for (const Case& c : cases) {
         SSLVectorList16 parts;

@@ -37,7 +37,7 @@ TEST(ByteVector, RefusesALengthAboveItsMaximum)
     SSLByteVector8 vector;
     vector.AssignString("abc");
     vector.Resize(256);
-    EXPECT_EQ(vector.Alert(), (SSLAlertValue{511, 47}));
+    EXPECT_EQ(vector.Alert(), (SSLAlertValue {511, 47}));
     EXPECT_EQ(vector.Length(), 3u);
     EXPECT_EQ(std::memcmp(vector.Bytes(), "abc", 3), 0);
 }
@@ -140,7 +140,9 @@ TEST_F(FileBlock, CipherIdListBlockMatchesTheFormat)
     std::FILE* out = std::fopen(path.c_str(), "wb");
     list.SaveToFile(out);
     std::fclose(out);
-    EXPECT_EQ(Hex(ssltest::ReadAll(path)), "00000006000400040" "00a");
+    EXPECT_EQ(Hex(ssltest::ReadAll(path)),
+              "00000006000400040"
+              "00a");
     SSLCipherIdList back;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     EXPECT_TRUE(back.LoadFromFile(in));
@@ -154,8 +156,8 @@ TEST_F(FileBlock, TruncatedBlockFailsWithoutWaiting)
     SSLByteVector vector;
     SSLAlertValue out;
     EXPECT_FALSE(vector.ReadBlock(Open({0, 0, 0, 5, 1, 2}), &out));
-    EXPECT_EQ(out, (SSLAlertValue{511, 80}));
-    EXPECT_EQ(vector.Alert(), (SSLAlertValue{511, 80}));
+    EXPECT_EQ(out, (SSLAlertValue {511, 80}));
+    EXPECT_EQ(vector.Alert(), (SSLAlertValue {511, 80}));
 }
 
 TEST_F(FileBlock, HugeLengthIsRefusedBeforeAllocating)

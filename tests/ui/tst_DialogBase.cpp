@@ -77,11 +77,10 @@ constexpr OrderCase kOrderCases[] = {
     {-1, true, "4 8 32 128 256 512 2 | 1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Styles, ButtonOrderTest, ::testing::ValuesIn(kOrderCases),
-                         [](const ::testing::TestParamInfo<OrderCase>& info) {
-                             return JoinName({"style", NameFromNumber(info.param.style),
-                                              info.param.vertical ? "column" : "row"});
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ButtonOrderTest, ::testing::ValuesIn(kOrderCases), [](const ::testing::TestParamInfo<OrderCase>& info) {
+        return JoinName({"style", NameFromNumber(info.param.style), info.param.vertical ? "column" : "row"});
+    });
 
 struct MaskCase {
     int mask;
@@ -102,12 +101,8 @@ TEST_P(DialogMaskTest, AppliesTheMaskRules)
 }
 
 constexpr MaskCase kMaskCases[] = {
-    {36, 36, 32, "| 4 32"},
-    {104, 40, 32, "| 8 32"},
-    {80, 80, 64, "| 16 64"},
-    {24, 8, 64, "| 8"},
-    {4, 4, 64, "| 4"},
-    {0, 0, 64, "|"},
+    {36, 36, 32, "| 4 32"}, {104, 40, 32, "| 8 32"}, {80, 80, 64, "| 16 64"},
+    {24, 8, 64, "| 8"},     {4, 4, 64, "| 4"},       {0, 0, 64, "|"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Masks, DialogMaskTest, ::testing::ValuesIn(kMaskCases),
@@ -117,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, DialogMaskTest, ::testing::ValuesIn(kMaskCases),
 
 TEST(DialogBaseTest, YesNoCancelKeepsOnlyItsButtonsWithStretchesBetween)
 {
-    DialogBase dialog(QString(), kAllButtons, DialogBase::Yes, DialogBase::No, nullptr, nullptr, true, false,
-                      QString(), "Nope", QString());
+    DialogBase dialog(QString(), kAllButtons, DialogBase::Yes, DialogBase::No, nullptr, nullptr, true, false, QString(),
+                      "Nope", QString());
     EXPECT_EQ(dialog.buttonMask(), 256 | 128 | 32);
     EXPECT_EQ(dialog.escapeButton(), 128);
     EXPECT_EQ(BoxOrder(dialog), "| 256 | 128 | 32 |");
@@ -140,10 +135,10 @@ class DialogResultTest : public ::testing::TestWithParam<ResultCase> {};
 TEST_P(DialogResultTest, EndsTheDialogWithTheButtonsResult)
 {
     const ResultCase& c = GetParam();
-    std::unique_ptr<DialogBase> dialog =
-        c.yesNoCancel ? std::make_unique<DialogBase>(QString(), 256 | 128 | 32, 256, 32, nullptr, nullptr, true, false,
-                                                     QString(), QString(), QString())
-                      : std::make_unique<DialogBase>(nullptr, nullptr, true, QString(), 4 | 32 | 8 | 1, 4);
+    std::unique_ptr<DialogBase> dialog = c.yesNoCancel
+        ? std::make_unique<DialogBase>(QString(), 256 | 128 | 32, 256, 32, nullptr, nullptr, true, false, QString(),
+                                       QString(), QString())
+        : std::make_unique<DialogBase>(nullptr, nullptr, true, QString(), 4 | 32 | 8 | 1, 4);
     if (!c.yesNoCancel && c.code == 64)
         dialog = std::make_unique<DialogBase>(nullptr, nullptr, true, QString(), 64 | 4, 4);
     QSignalSpy spy(dialog.get(), QByteArray("2") + c.signal);

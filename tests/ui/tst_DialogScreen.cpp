@@ -34,9 +34,9 @@ protected:
     // The shown window whose name matches, or empty: a prompt answered is hidden before it goes.
     QString FindShown(const QString& name)
     {
-        return QString::fromLatin1(Tool(QStringLiteral("xdotool"), {QStringLiteral("search"),
-                                                                    QStringLiteral("--onlyvisible"),
-                                                                    QStringLiteral("--name"), name}))
+        return QString::fromLatin1(
+                   Tool(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name}))
             .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
             .value(0);
     }
@@ -54,8 +54,8 @@ protected:
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
         for (const QString& key : keys) {
             if (key.startsWith(QLatin1Char('=')))
-                Tool(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
-                                                 key.mid(1)});
+                Tool(QStringLiteral("xdotool"),
+                     {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), key.mid(1)});
             else
                 Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
         }
@@ -70,7 +70,8 @@ TEST_F(DialogScreenTest, WrongPasswordAsksAgainCancelShowsTheRefusalAndTerminati
     ASSERT_FALSE(base.isEmpty());
     const QString address = base + QStringLiteral("a/page");
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(TIREL_PROGRAM), {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=") + address});
+    program.start(QStringLiteral(TIREL_PROGRAM),
+                  {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=") + address});
     ASSERT_TRUE(program.waitForStarted(10000));
 
     // The prompt is captioned with the address; a wrong password asks again.

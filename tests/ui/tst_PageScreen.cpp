@@ -78,8 +78,9 @@ protected:
     QString Open(const char* page, const QString& title)
     {
         program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(TIREL_PROGRAM), {QStringLiteral("-geom=0,0,800,600"),
-                                                      QStringLiteral("-page=") + base + QString::fromLatin1(page)});
+        program.start(
+            QStringLiteral(TIREL_PROGRAM),
+            {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=") + base + QString::fromLatin1(page)});
         if (!program.waitForStarted(10000))
             return {};
         QString window;
@@ -186,8 +187,9 @@ std::string RowsPage()
 {
     std::string body = "<html><head><title>Rows</title></head><body style=\"margin:0;padding:0\">";
     for (int i = 0; i < 100; ++i) {
-        body += "<div id=r" + std::to_string(i) + " style=\"height:20px;font-size:12px;line-height:20px;background:rgb(" +
-            std::to_string(i) + "," + std::to_string(255 - i) + ",128)\">";
+        body += "<div id=r" + std::to_string(i) +
+            " style=\"height:20px;font-size:12px;line-height:20px;background:rgb(" + std::to_string(i) + "," +
+            std::to_string(255 - i) + ",128)\">";
         if (i == 10)
             body += "<a href=\"#r80\" style=\"color:#000000\">to row 80</a>";
         else
@@ -244,8 +246,9 @@ TEST_F(PageScreenTest, AFragmentLinkBringsItsTargetToTheTopWithoutARequestAndBac
 
 TEST_F(PageScreenTest, MetaRefreshLoadsItsTarget)
 {
-    WritePage("pull.html", "<html><head><title>Pull</title><meta http-equiv=refresh content=\"1;url=b.html\">"
-                           "</head><body><p>pulled on</p></body></html>");
+    WritePage("pull.html",
+              "<html><head><title>Pull</title><meta http-equiv=refresh content=\"1;url=b.html\">"
+              "</head><body><p>pulled on</p></body></html>");
     const QString window = Open("pull.html", QStringLiteral("Pull"));
     ASSERT_FALSE(window.isEmpty()) << program.readAllStandardError().toStdString();
     Screenshot(QStringLiteral("pull.png"));

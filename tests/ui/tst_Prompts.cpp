@@ -96,7 +96,9 @@ constexpr PrefillCase kPrefillCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, PrefillTest, ::testing::ValuesIn(kPrefillCases),
-                         [](const ::testing::TestParamInfo<PrefillCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PrefillCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(PasswordPromptTest, ReturnAcceptsWithNameAndPassword)
 {
@@ -134,8 +136,9 @@ TEST(PasswordPromptTest, TabFollowsTheOrderOfCreation)
         while (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled())
             widget = widget->nextInFocusChain();
     }
-    EXPECT_EQ(order, (std::vector<QWidget*> {frame.userEdit(), frame.passwordEdit(), frame.okButton(),
-                                             frame.cancelButton(), frame.helpButton()}));
+    EXPECT_EQ(order,
+              (std::vector<QWidget*> {frame.userEdit(), frame.passwordEdit(), frame.okButton(), frame.cancelButton(),
+                                      frame.helpButton()}));
 }
 
 TEST(PasswordPromptTest, WindowManagerCloseIsACancel)
@@ -235,7 +238,7 @@ TEST_P(ExitDialogTest, OkStoresTheBoxesAndCancelNothing)
 INSTANTIATE_TEST_SUITE_P(Answers, ExitDialogTest, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
                              return std::string(std::get<1>(info.param) ? "ok" : "cancel") +
-                                    (std::get<0>(info.param) ? "_dont_show" : "_show");
+                                 (std::get<0>(info.param) ? "_dont_show" : "_show");
                          });
 
 class ScriptErrorTest : public ::testing::TestWithParam<std::tuple<bool, int>> {};
@@ -254,11 +257,10 @@ TEST_P(ScriptErrorTest, StopsOnlyWhenChecked)
     EXPECT_EQ(ScriptErrorDialog::Run(nullptr, "<b>x</b> is not defined", "x();"), checked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ScriptErrorTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::Values(4, 32)),
+INSTANTIATE_TEST_SUITE_P(Answers, ScriptErrorTest, ::testing::Combine(::testing::Bool(), ::testing::Values(4, 32)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
                              return std::string(std::get<0>(info.param) ? "checked" : "unchecked") +
-                                    (std::get<1>(info.param) == 4 ? "_ok" : "_cancel");
+                                 (std::get<1>(info.param) == 4 ? "_ok" : "_cancel");
                          });
 
 TEST(UnknownDocDialogTest, HasNoDefaultAndEscapePressesCancel)

@@ -63,8 +63,7 @@ TEST_F(InlinesToolTest, ASheetAndImagesLoadOnceEachWithTheirEventsCountsAndState
     EXPECT_EQ(Matching(run, "1 inline"),
               (std::vector<std::string> {"1 inline 128 done http://127.0.0.1:P/s.css users=1",
                                          "1 inline 1 done http://127.0.0.1:P/a.png users=2",
-                                         "1 inline 1 done http://127.0.0.1:P/none.png users=1",
-                                         "1 inlines 3 done=3"}));
+                                         "1 inline 1 done http://127.0.0.1:P/none.png users=1", "1 inlines 3 done=3"}));
 }
 
 TEST_F(InlinesToolTest, ThousandsOfImagesOfOneAddressMakeOneRequest)
@@ -76,7 +75,8 @@ TEST_F(InlinesToolTest, ThousandsOfImagesOfOneAddressMakeOneRequest)
     const ToolRun run = Run({"open", "@P@/many.html", "wait", "inlines", "imagecache"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(RequestsOf("/a.png"), 1);
-    EXPECT_EQ(Matching(run, "1 inline 1 "), (std::vector<std::string> {"1 inline 1 done http://127.0.0.1:P/a.png users=3000"}));
+    EXPECT_EQ(Matching(run, "1 inline 1 "),
+              (std::vector<std::string> {"1 inline 1 done http://127.0.0.1:P/a.png users=3000"}));
     EXPECT_EQ(Matching(run, "1 imagecache "),
               (std::vector<std::string> {"1 imagecache http://127.0.0.1:P/a.png users=1 size=- decoded=0",
                                          "1 imagecache 1 entries"}));
@@ -112,7 +112,8 @@ TEST_F(InlinesToolTest, ImportedSheetsLoadOnceEvenWhenTheyImportEachOther)
 
 TEST_F(InlinesToolTest, ANetworkPageNeverReadsLocalOrInternalInlines)
 {
-    WritePage("local.html", "<img id=f src=\"file:///etc/hostname\"><img id=t src=\"tirel:about\"><img id=a src=a.png>");
+    WritePage("local.html",
+              "<img id=f src=\"file:///etc/hostname\"><img id=t src=\"tirel:about\"><img id=a src=a.png>");
     const ToolRun run = Run({"open", "@P@/local.html", "wait", "inlines", "imagecache"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_FALSE(Matching(run, "1 inline 1 refused file:///etc/hostname users=1").empty());

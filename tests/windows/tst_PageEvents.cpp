@@ -22,10 +22,10 @@
 
 namespace {
 
+using tirel::test::kTwoLines;
 using tirel::test::Label;
 using tirel::test::PageEventsTest;
 using tirel::test::RunEventLoopUntil;
-using tirel::test::kTwoLines;
 
 // One pointer step: a code at a document point.
 struct Step {
@@ -57,7 +57,9 @@ TEST_P(MouseEventTest, TheEventsQueuedRunInOrderWithTheirDefaultActions)
 const MouseCase kMouseCases[] = {
     {"OverBeforeOut", {{11, 10, 25}, {11, 10, 75}}, {1, 1}, {"10 A#a", "12 A#a", "10 SPAN#s"}},
     {"MoveWithinOneElement", {{11, 10, 25}, {11, 12, 26}}, {1, 1}, {"10 A#a", "11 A#a"}},
-    {"DownAndUpOnOneElementClick", {{11, 10, 25}, {8, 10, 25}, {9, 10, 25}}, {1, 1, 1},
+    {"DownAndUpOnOneElementClick",
+     {{11, 10, 25}, {8, 10, 25}, {9, 10, 25}},
+     {1, 1, 1},
      {"10 A#a", "8 A#a", "9 A#a", "7 A#a"}},
     {"APressWithoutAMoveStillCounts", {{8, 10, 75}, {9, 10, 75}}, {1, 1}, {"8 SPAN#s", "9 SPAN#s", "7 SPAN#s"}},
     {"DownAndUpOnTwoElementsNoClick", {{8, 10, 25}, {9, 10, 75}}, {1, 1}, {"8 A#a", "9 SPAN#s"}},
@@ -125,8 +127,8 @@ const LinkCase kLinkCases[] = {
     {"OwnTargetWins",
      "<base target=side><p style=\"margin:0;font-size:30px;line-height:50px\"><a target=top href=c.html>LINK</a></p>",
      10, 25, "http://127.0.0.1:9/c.html", "top"},
-    {"AnAnchorWithoutHref", "<p style=\"margin:0;font-size:30px;line-height:50px\"><a name=n>LINK</a></p>", 10, 25,
-     "-", "-"},
+    {"AnAnchorWithoutHref", "<p style=\"margin:0;font-size:30px;line-height:50px\"><a name=n>LINK</a></p>", 10, 25, "-",
+     "-"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinkAtPointTest, ::testing::ValuesIn(kLinkCases),

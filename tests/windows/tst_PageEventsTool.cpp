@@ -38,7 +38,8 @@ std::string LongPage()
 
 TEST_F(PageEventsToolTest, AClickRunsTheMouseEventsThenFollowsTheLink)
 {
-    WritePage("link.html", "<p style=\"margin:0;font-size:30px;line-height:50px\"><a id=a href=\"b.html\">LINK</a></p>");
+    WritePage("link.html",
+              "<p style=\"margin:0;font-size:30px;line-height:50px\"><a id=a href=\"b.html\">LINK</a></p>");
     const ToolRun run = Run({"open", "@P@/link.html", "wait", "click", "10,25", "wait"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> expected {"1 click 10,25 link=http://127.0.0.1:P/b.html",
@@ -105,9 +106,10 @@ std::pair<int, int> RedAndBlue(const QImage& image, int top, int bottom)
 
 TEST_F(PageEventsToolTest, AHoveredLinkWrappedOverTwoLinesShowsItsHoverColourInBoth)
 {
-    WritePage("wrap.html", "<style>a{color:#0000ff} a:hover{color:#ff0000}</style><body style=\"margin:0\">"
-                           "<div style=\"width:120px;font-size:20px;line-height:30px\">"
-                           "<a href=x.html>aaaa bbbb cccc dddd</a></div>");
+    WritePage("wrap.html",
+              "<style>a{color:#0000ff} a:hover{color:#ff0000}</style><body style=\"margin:0\">"
+              "<div style=\"width:120px;font-size:20px;line-height:30px\">"
+              "<a href=x.html>aaaa bbbb cccc dddd</a></div>");
     const QString over = home.filePath("over.png");
     const QString away = home.filePath("away.png");
     const ToolRun run = Run({"open", "@P@/wrap.html", "wait", "hover", "10,15", "png", over.toStdString(), "hover",
@@ -141,8 +143,8 @@ class BadRefreshTest : public PageEventsToolTest, public ::testing::WithParamInt
 // request while the page is shown.
 TEST_P(BadRefreshTest, NoRefreshIsMadeAndTheToolEnds)
 {
-    WritePage("bad.html", std::string("<title>Bad</title><meta http-equiv=refresh content=\"") + GetParam().content +
-                              "\"><p>bad");
+    WritePage("bad.html",
+              std::string("<title>Bad</title><meta http-equiv=refresh content=\"") + GetParam().content + "\"><p>bad");
     const ToolRun run = Run({"open", "@P@/bad.html", "wait", "refresh", "pause", "1500"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Matching(run, "1 refresh"), (std::vector<std::string> {std::string("1 refresh ") + GetParam().refresh}));

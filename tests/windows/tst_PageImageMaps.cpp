@@ -47,8 +47,8 @@ protected:
         if (!image || !root)
             return nullptr;
         // The word before the image tells its line.
-        HtmlElement* word = image->PrevSiblingElement() ? image->PrevSiblingElement()
-                                                        : image->ParentElement()->PrevSiblingElement();
+        HtmlElement* word =
+            image->PrevSiblingElement() ? image->PrevSiblingElement() : image->ParentElement()->PrevSiblingElement();
         LayoutBox* parent = root->GetElementBox(image->ParentElement());
         if (!parent || parent->GetType() == LayoutBox::KindBlock) {
             parent = word ? root->GetElementBox(word) : nullptr;
@@ -74,7 +74,10 @@ protected:
     }
 
     // The view point at (x, y) of the box.
-    static std::pair<int, int> At(const LayoutBox* box, int x, int y) { return {box->GetAbsX() + x, box->GetAbsY() + y}; }
+    static std::pair<int, int> At(const LayoutBox* box, int x, int y)
+    {
+        return {box->GetAbsX() + x, box->GetAbsY() + y};
+    }
 };
 
 struct AreaCase {
@@ -192,8 +195,8 @@ TEST_F(ImageMapTest, TabFocusesTheAreasOfTheMapInOrder)
 TEST_F(ImageMapTest, AnIsmapLinkOfTenThousandBytesKeepsItsWholeAddress)
 {
     const std::string href(10000, 'h');
-    ASSERT_NE(Load("<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=t>X</span><a id=ia href=\"" +
-                   href + "\"><img id=j ismap></a></p>"),
+    ASSERT_NE(Load("<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=t>X</span><a id=ia href=\"" + href +
+                   "\"><img id=j ismap></a></p>"),
               nullptr);
     LayoutBox* box = PlaceImage("j");
     ASSERT_NE(box, nullptr);
@@ -208,7 +211,8 @@ TEST_F(ImageMapTest, AnIsmapLinkOfTenThousandBytesKeepsItsWholeAddress)
     ASSERT_GT(own.size(), 4000u);
     const std::string expected = own + "?199,39";
     EXPECT_EQ(name.size(), expected.size());
-    EXPECT_TRUE(name == expected) << name.substr(0, 40) << "..." << name.substr(name.size() > 20 ? name.size() - 20 : 0);
+    EXPECT_TRUE(name == expected) << name.substr(0, 40) << "..."
+                                  << name.substr(name.size() > 20 ? name.size() - 20 : 0);
 }
 
 TEST_F(ImageMapTest, TenThousandAreasWithBrokenCoordsGiveTheDefaultOrNothing)
@@ -216,8 +220,11 @@ TEST_F(ImageMapTest, TenThousandAreasWithBrokenCoordsGiveTheDefaultOrNothing)
     std::string html = "<map name=m>";
     const char* broken[] = {"", "x", "1,", ",,,,", "-5,-5,-1", "99999999999,1,2,3", "1,2,3,4,5,6,7", "a,b,c,d"};
     for (int i = 0; i < 10000; ++i)
-        html += std::string("<area shape=") + (i % 3 == 0 ? "circle" : i % 3 == 1 ? "poly" : "rect") + " coords=\"" +
-            broken[i % 8] + "\" href=\"a" + std::to_string(i) + ".html\">";
+        html += std::string("<area shape=") +
+            (i % 3 == 0       ? "circle"
+                 : i % 3 == 1 ? "poly"
+                              : "rect") +
+            " coords=\"" + broken[i % 8] + "\" href=\"a" + std::to_string(i) + ".html\">";
     html += "<area id=d shape=default href=\"default.html\"></map>"
             "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i usemap=\"#m\"></p>";
     ASSERT_NE(Load(html), nullptr);

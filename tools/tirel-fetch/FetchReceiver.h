@@ -96,7 +96,7 @@ private:
     bool m_ended = false;
     bool m_success = false;
     bool m_checkQueued = false;
-    bool m_endSeen = false;  // the last check found the load ended
+    bool m_endSeen = false;      // the last check found the load ended
     bool m_finalSeen = false;    // a message of the current record came after its load was over
     bool m_guardQueued = false;  // the guard found the load over without that message
     bool m_silentEnd = false;

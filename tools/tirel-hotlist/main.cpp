@@ -30,9 +30,8 @@ namespace {
 
 // How many words follow each command.
 const std::map<QString, int> kCommandArguments = {
-    {"read", 1},  {"load", 0},   {"paste", 3}, {"import", 3}, {"write", 1},  {"payload", 2}, {"move", 3},
-    {"sort", 2},  {"urls", 1},   {"find", 1},  {"clone", 2},  {"delete", 1}, {"set", 3},     {"role", 2},
-    {"dump", 0},
+    {"read", 1}, {"load", 0}, {"paste", 3}, {"import", 3}, {"write", 1}, {"payload", 2}, {"move", 3}, {"sort", 2},
+    {"urls", 1}, {"find", 1}, {"clone", 2}, {"delete", 1}, {"set", 3},   {"role", 2},    {"dump", 0},
 };
 
 void Print(const QString& line)
@@ -49,11 +48,21 @@ QString Quoted(const QString& text)
     for (QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '"': out += QLatin1String("\\\""); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         default:
             if (u < 0x20 || u > 0x7E)
                 out += QStringLiteral("\\u%1").arg(static_cast<uint>(u), 4, 16, QLatin1Char('0'));
@@ -106,10 +115,9 @@ void Dump(const HotListRoots& roots, const HotListItem* item, int level)
     if (!item->parentItem()) {
         line += QStringLiteral("root %1 %2").arg(item->id()).arg(Quoted(item->name()));
     } else {
-        line += item->isFolder() ? QStringLiteral("folder %1 %2").arg(item->id()).arg(Quoted(item->name()))
-                                 : QStringLiteral("bookmark %1 %2 url=%3")
-                                       .arg(item->id())
-                                       .arg(Quoted(item->name()), Quoted(item->url()));
+        line += item->isFolder()
+            ? QStringLiteral("folder %1 %2").arg(item->id()).arg(Quoted(item->name()))
+            : QStringLiteral("bookmark %1 %2 url=%3").arg(item->id()).arg(Quoted(item->name()), Quoted(item->url()));
         line += QStringLiteral(" order=%1 created=%2 visited=%3")
                     .arg(item->order())
                     .arg(DateTimeToTime(item->created()))
@@ -399,9 +407,8 @@ int main(int argc, char** argv)
     while (firstCommand < all.size() && all[firstCommand].startsWith(QLatin1Char('-'))) {
         const QString& option = all[firstCommand];
         const bool takesValue = !option.contains(QLatin1Char('=')) &&
-                                QStringList {"--home", "--set", "--global", "--fixed", "-home", "-set", "-global",
-                                             "-fixed"}
-                                    .contains(option);
+            QStringList {"--home", "--set", "--global", "--fixed", "-home", "-set", "-global", "-fixed"}.contains(
+                option);
         firstCommand += takesValue ? 2 : 1;
     }
     firstCommand = std::min(firstCommand, all.size());

@@ -55,7 +55,7 @@ struct UsageError {
 
 [[noreturn]] void Fail(const std::string& message)
 {
-    throw UsageError{message};
+    throw UsageError {message};
 }
 
 const char kUsage[] =
@@ -310,7 +310,7 @@ int KeyGeneration(const std::vector<std::string>& args)
     struct Counter {
         long calls = 0;
         long cancelAt;
-    } counter{0, cancelAt};
+    } counter {0, cancelAt};
     auto callback = [](int, int, void* argument) -> int {
         auto* c = static_cast<Counter*>(argument);
         ++c->calls;
@@ -582,7 +582,7 @@ int Alert(const std::vector<std::string>& args)
         PrintAlert(alert.Value());
     } else if (what == "check" && args.size() == 4) {
         std::unique_ptr<SSLKeyManager> manager = ManagerByName(args[1]);
-        SSLAlertValue alert{number(2), number(3)};
+        SSLAlertValue alert {number(2), number(3)};
         const bool send = manager->CheckAlert(alert);
         std::printf("alert %u %u send=%d\n", alert.level, alert.description, send ? 1 : 0);
     } else if (what == "encode" && args.size() == 3) {
@@ -690,8 +690,8 @@ int Chain(const std::vector<std::string>& args)
     std::printf("verify %d %u %u\n", verified, alert.level, alert.description);
     for (uint32_t n = 0; n < certificate->Count(); ++n) {
         const SSLChainEntry* entry = certificate->Entry(n);
-        std::printf("cert %u selfsigned=%d outside=%d bits=%d type=%d issuer-missing=%d invalid=%d date-warning=%d\n", n,
-                    certificate->IsSelfSigned(n) ? 1 : 0, certificate->IsOutsideValidity(n) ? 1 : 0,
+        std::printf("cert %u selfsigned=%d outside=%d bits=%d type=%d issuer-missing=%d invalid=%d date-warning=%d\n",
+                    n, certificate->IsSelfSigned(n) ? 1 : 0, certificate->IsOutsideValidity(n) ? 1 : 0,
                     certificate->GetKeyBits(n), certificate->GetCertificateType(n), entry->issuerMissing ? 1 : 0,
                     entry->invalid ? 1 : 0, entry->dateWarning ? 1 : 0);
         SSLByteVector fingerprint, keyId, serverName;
@@ -888,7 +888,7 @@ int Password(const std::vector<std::string>& args)
     } else if (args[0] == "change") {
         SSLSecretVector oldPassword, newPassword;
         ok = AskPasswordChange(21281, 21282, 21283, oldPassword, newPassword, manager.HasPasswordCheck()) &&
-             manager.ChangePassword(oldPassword, newPassword);
+            manager.ChangePassword(oldPassword, newPassword);
     } else if (args[0] == "check") {
         manager.LoadStore(SecurityManager::PersonalFile);
         ok = manager.UnlockPrivateKeys();

@@ -6,7 +6,9 @@
 
 SignalRecorder::SignalRecorder(QObject* sender, const QByteArray& signature,
                                std::function<void(const std::string&)> print)
-    : QObject(sender), m_line("signal " + signature.toStdString()), m_print(std::move(print))
+    : QObject(sender),
+      m_line("signal " + signature.toStdString()),
+      m_print(std::move(print))
 {
 }
 
@@ -19,7 +21,8 @@ void SignalRecorder::WatchSignals(QObject* sender, const QMetaObject& base,
                                   std::function<void(const std::string&)> print)
 {
     const QMetaObject* meta = sender->metaObject();
-    const QMetaMethod slot = SignalRecorder::staticMetaObject.method(SignalRecorder::staticMetaObject.indexOfSlot("fire()"));
+    const QMetaMethod slot =
+        SignalRecorder::staticMetaObject.method(SignalRecorder::staticMetaObject.indexOfSlot("fire()"));
     for (int index = base.methodOffset(); index < meta->methodCount(); ++index) {
         const QMetaMethod method = meta->method(index);
         if (method.methodType() != QMetaMethod::Signal || method.parameterCount() != 0)

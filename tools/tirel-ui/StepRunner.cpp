@@ -26,7 +26,9 @@ constexpr const char* kSections[] = {"User Prefs"};
 
 }  // namespace
 
-StepRunner::StepRunner(QWidget* subject, Prefs* prefs) : m_subject(subject), m_prefs(prefs) {}
+StepRunner::StepRunner(QWidget* subject, Prefs* prefs) : m_subject(subject), m_prefs(prefs)
+{
+}
 
 void StepRunner::Print(const std::string& line)
 {
@@ -180,7 +182,7 @@ bool StepRunner::Click(QWidget* front, const QString& target)
                 match = button->objectName() == target.mid(1);
             else if (target.startsWith(QLatin1Char('#')))
                 match = qobject_cast<DialogBaseButton*>(button) &&
-                        qobject_cast<DialogBaseButton*>(button)->id() == target.mid(1).toInt();
+                    qobject_cast<DialogBaseButton*>(button)->id() == target.mid(1).toInt();
             else
                 match = button->text() == target;
             if (match) {

@@ -88,7 +88,7 @@ void Dumper::widget(QWidget* w, int depth)
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const std::string value = edit->echoMode() == QLineEdit::Normal ? " value=" + DumpQuoted(edit->text())
-                                                                         : std::string(" echo=password");
+                                                                        : std::string(" echo=password");
         line(depth, "edit", name, QString(), enabled + value);
         return;
     }

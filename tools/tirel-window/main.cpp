@@ -137,8 +137,7 @@ bool ParsePair(const char* text, char separator, int* a, int* b)
         return false;
     const char* rest = end + 1;
     const long second = std::strtol(rest, &end, 10);
-    if (end == rest || *end || errno || first < -1000000 || first > 1000000 || second < -1000000 ||
-        second > 1000000)
+    if (end == rest || *end || errno || first < -1000000 || first > 1000000 || second < -1000000 || second > 1000000)
         return false;
     *a = static_cast<int>(first);
     *b = static_cast<int>(second);
@@ -400,8 +399,9 @@ void PrintInlines(Window& window, const char* frameText)
             const auto* in = static_cast<InlineUrl*>(e);
             ++total;
             done += in->IsDone() ? 1 : 0;
-            Line(&window, "inline " + std::to_string(in->GetKind()) + " " + in->StateName() + " " +
-                              Address(in->GetUrl()) + " users=" + std::to_string(in->GetUsers().size()));
+            Line(&window,
+                 "inline " + std::to_string(in->GetKind()) + " " + in->StateName() + " " + Address(in->GetUrl()) +
+                     " users=" + std::to_string(in->GetUsers().size()));
         }
     }
     Line(&window, "inlines " + std::to_string(total) + " done=" + std::to_string(done));
@@ -415,8 +415,9 @@ void PrintImageCache(Window* window, const UrlImageCache& cache)
         const ImageRep* rep = entry->GetImage().Rep();
         const std::string size =
             rep->HasSize() ? std::to_string(rep->GetWidth()) + "x" + std::to_string(rep->GetHeight()) : "-";
-        Line(window, "imagecache " + Address(entry->GetUrl()) + " users=" + std::to_string(entry->GetUsers()) +
-                         " size=" + size + " decoded=" + (rep->IsDecoded() ? "1" : "0"));
+        Line(window,
+             "imagecache " + Address(entry->GetUrl()) + " users=" + std::to_string(entry->GetUsers()) +
+                 " size=" + size + " decoded=" + (rep->IsDecoded() ? "1" : "0"));
     }
     Line(window, "imagecache " + std::to_string(cache.GetEntryCount()) + " entries");
 }
@@ -563,7 +564,8 @@ void PointerCommand(Window& window, const std::string& command, int x, int y)
         return;
     }
     HtmlDocument* html = shown ? shown->GetHtmlDocument() : nullptr;
-    Line(&window, "hover " + point + " link=" + Address(link) + " style=" + Label(html ? html->GetHoverElement() : nullptr));
+    Line(&window,
+         "hover " + point + " link=" + Address(link) + " style=" + Label(html ? html->GetHoverElement() : nullptr));
 }
 
 // The keys as the view takes them: Tab and Shift+Tab move the link focus, Return follows it.
@@ -587,11 +589,10 @@ void KeyCommand(Window& window, const std::string& key)
 
 bool IsCommandWord(const std::string& word)
 {
-    for (const char* command : {"open",    "link",   "back",   "forward", "go",     "reload",  "stop",    "wait",
-                                "history", "new",    "window", "close",   "clone",  "zoom",    "windows", "tree",
-                                "save",    "frames", "png",    "flink",   "focus",  "preview", "pause",   "click",
-                                "hover",   "status", "key",    "scroll",  "size",   "at",      "refresh",
-                                "inlines", "imagecache"})
+    for (const char* command :
+         {"open",  "link",  "back",  "forward", "go",   "reload", "stop",   "wait", "history", "new",     "window",
+          "close", "clone", "zoom",  "windows", "tree", "save",   "frames", "png",  "flink",   "focus",   "preview",
+          "pause", "click", "hover", "status",  "key",  "scroll", "size",   "at",   "refresh", "inlines", "imagecache"})
         if (word == command)
             return true;
     return false;
@@ -715,7 +716,8 @@ int main(int argc, char** argv)
         } else if (command == "click" || command == "hover" || command == "at" || command == "size") {
             int a = 0, b = 0;
             const char separator = command == "size" ? 'x' : ',';
-            if (k + 1 >= argc || !ParsePair(argv[k + 1], separator, &a, &b) || (command == "size" && (a <= 0 || b <= 0)))
+            if (k + 1 >= argc || !ParsePair(argv[k + 1], separator, &a, &b) ||
+                (command == "size" && (a <= 0 || b <= 0)))
                 return Usage((command + (command == "size" ? " wants WxH" : " wants X,Y")).c_str());
             ++k;
         } else if (command == "inlines") {
@@ -732,8 +734,9 @@ int main(int argc, char** argv)
                 ++k;
             }
         } else if (command == "key") {
-            if (k + 1 >= argc || (std::strcmp(argv[k + 1], "Tab") != 0 && std::strcmp(argv[k + 1], "shift+Tab") != 0 &&
-                                  std::strcmp(argv[k + 1], "Return") != 0))
+            if (k + 1 >= argc ||
+                (std::strcmp(argv[k + 1], "Tab") != 0 && std::strcmp(argv[k + 1], "shift+Tab") != 0 &&
+                 std::strcmp(argv[k + 1], "Return") != 0))
                 return Usage("key wants Tab, shift+Tab or Return");
             ++k;
         } else if (!IsCommandWord(command)) {
@@ -979,8 +982,9 @@ int main(int argc, char** argv)
                 ParsePair(argv[++k], ',', &x, &y);
                 PointerCommand(*window, command, x, y);
             } else if (command == "status") {
-                Line(window, "status " + Quoted(gui(window) ? gui(window)->status : QString()) +
-                                 " cursor=" + std::to_string(window->GetCursor()));
+                Line(window,
+                     "status " + Quoted(gui(window) ? gui(window)->status : QString()) +
+                         " cursor=" + std::to_string(window->GetCursor()));
             } else if (command == "key") {
                 KeyCommand(*window, argv[++k]);
             } else if (command == "scroll") {
@@ -993,8 +997,9 @@ int main(int argc, char** argv)
                         view->SetContentsPos(std::max(0, x), std::max(0, y));
                 }
                 Document* shown = window->GetCurrentDoc();
-                Line(window, "scroll " + std::to_string(shown ? shown->GetXScroll() : 0) + "," +
-                                 std::to_string(shown ? shown->GetYScroll() : 0));
+                Line(window,
+                     "scroll " + std::to_string(shown ? shown->GetXScroll() : 0) + "," +
+                         std::to_string(shown ? shown->GetYScroll() : 0));
             } else if (command == "size") {
                 int w = 0, h = 0;
                 ParsePair(argv[++k], 'x', &w, &h);

@@ -12,9 +12,13 @@ ConfigureWidget::ConfigureWidget(QWidget* parent, const char* name, Qt::WindowFl
 
 ConfigureWidget::~ConfigureWidget() = default;
 
-void ConfigureWidget::readSettings(bool) {}
+void ConfigureWidget::readSettings(bool)
+{
+}
 
-void ConfigureWidget::writeSettings() {}
+void ConfigureWidget::writeSettings()
+{
+}
 
 void ConfigureWidget::showHelp()
 {

@@ -19,8 +19,8 @@ namespace {
 
 // The order in which a position naming two codes looks for an existing button.
 constexpr std::array<int, 10> kCreationOrder {
-    DialogBase::Help,  DialogBase::Default, DialogBase::User3, DialogBase::User2,  DialogBase::User1,
-    DialogBase::Ok,    DialogBase::Apply,   DialogBase::Try,   DialogBase::Cancel, DialogBase::Close};
+    DialogBase::Help, DialogBase::Default, DialogBase::User3, DialogBase::User2,  DialogBase::User1,
+    DialogBase::Ok,   DialogBase::Apply,   DialogBase::Try,   DialogBase::Cancel, DialogBase::Close};
 
 // One of the eight positions of a button style: the codes it may hold, and whether a
 // stretch follows it.
@@ -34,16 +34,46 @@ constexpr int kApplyTry = DialogBase::Apply | DialogBase::Try;
 constexpr int kCancelClose = DialogBase::Cancel | DialogBase::Close;
 
 constexpr ButtonStyleRow kStyleRows[5] = {
-    {{{DialogBase::Help, false}, {DialogBase::Default, true}, {DialogBase::User3, false}, {DialogBase::User2, false},
-      {DialogBase::User1, false}, {DialogBase::Ok, false}, {kApplyTry, false}, {kCancelClose, false}}},
-    {{{DialogBase::Help, false}, {DialogBase::Default, true}, {DialogBase::User3, false}, {DialogBase::User2, false},
-      {DialogBase::User1, false}, {kCancelClose, false}, {kApplyTry, false}, {DialogBase::Ok, false}}},
-    {{{DialogBase::Help, false}, {DialogBase::Default, true}, {DialogBase::User3, false}, {DialogBase::User2, false},
-      {DialogBase::User1, false}, {kApplyTry, false}, {kCancelClose, false}, {DialogBase::Ok, false}}},
-    {{{DialogBase::Ok, false}, {kApplyTry, false}, {kCancelClose, false}, {DialogBase::User3, false},
-      {DialogBase::User2, false}, {DialogBase::User1, true}, {DialogBase::Default, false}, {DialogBase::Help, false}}},
-    {{{DialogBase::Ok, false}, {kCancelClose, false}, {kApplyTry, false}, {DialogBase::User3, false},
-      {DialogBase::User2, false}, {DialogBase::User1, true}, {DialogBase::Default, false}, {DialogBase::Help, false}}},
+    {{{DialogBase::Help, false},
+      {DialogBase::Default, true},
+      {DialogBase::User3, false},
+      {DialogBase::User2, false},
+      {DialogBase::User1, false},
+      {DialogBase::Ok, false},
+      {kApplyTry, false},
+      {kCancelClose, false}}},
+    {{{DialogBase::Help, false},
+      {DialogBase::Default, true},
+      {DialogBase::User3, false},
+      {DialogBase::User2, false},
+      {DialogBase::User1, false},
+      {kCancelClose, false},
+      {kApplyTry, false},
+      {DialogBase::Ok, false}}},
+    {{{DialogBase::Help, false},
+      {DialogBase::Default, true},
+      {DialogBase::User3, false},
+      {DialogBase::User2, false},
+      {DialogBase::User1, false},
+      {kApplyTry, false},
+      {kCancelClose, false},
+      {DialogBase::Ok, false}}},
+    {{{DialogBase::Ok, false},
+      {kApplyTry, false},
+      {kCancelClose, false},
+      {DialogBase::User3, false},
+      {DialogBase::User2, false},
+      {DialogBase::User1, true},
+      {DialogBase::Default, false},
+      {DialogBase::Help, false}}},
+    {{{DialogBase::Ok, false},
+      {kCancelClose, false},
+      {kApplyTry, false},
+      {DialogBase::User3, false},
+      {DialogBase::User2, false},
+      {DialogBase::User1, true},
+      {DialogBase::Default, false},
+      {DialogBase::Help, false}}},
 };
 
 // Style 0 in a column puts the answer buttons first and Help last.
@@ -179,8 +209,8 @@ void DialogBase::setButtonStyle(int style, bool noResize)
         style = 0;
     m_style = style;
     delete m_box->layout();
-    auto* layout = new QBoxLayout(
-        m_orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_box);
+    auto* layout =
+        new QBoxLayout(m_orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, m_box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacingHint());
     if (m_yesNoCancel)
@@ -310,7 +340,8 @@ void DialogBase::setHelp(const QString& anchor, const QString& path)
 void DialogBase::reportMainWidgetError(bool janus) const
 {
     std::fprintf(stderr, "%s\n",
-                 janus ? "makeMainWidget: Illegal mode (wrong constructor)" : "makeMainWidget: Main widget already defined");
+                 janus ? "makeMainWidget: Illegal mode (wrong constructor)"
+                       : "makeMainWidget: Main widget already defined");
 }
 
 bool DialogBase::canMakeMainWidget() const
@@ -453,8 +484,8 @@ void DialogBase::enableSeparator(bool on)
 void DialogBase::setupLayout()
 {
     delete m_topLayout;
-    m_topLayout = new QBoxLayout(
-        m_orientation == Qt::Horizontal ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
+    m_topLayout =
+        new QBoxLayout(m_orientation == Qt::Horizontal ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, this);
     m_topLayout->setContentsMargins(marginHint(), marginHint(), marginHint(), marginHint());
     m_topLayout->setSpacing(spacingHint());
     if (m_janus)
@@ -462,8 +493,7 @@ void DialogBase::setupLayout()
     else if (m_mainWidget)
         m_topLayout->addWidget(m_mainWidget, 10);
     if (m_separator) {
-        m_separator->setFrameStyle(QFrame::Sunken |
-                                   (m_orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine));
+        m_separator->setFrameStyle(QFrame::Sunken | (m_orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine));
         m_topLayout->addWidget(m_separator);
     }
     if (m_box)

@@ -50,9 +50,8 @@ public:
                         const QString& user2 = QString(), const QString& user3 = QString());
     // A paged dialog: a JanusWidget named "janus" of that face is its body.
     DialogBase(int face, const QString& caption, int buttonMask, int defaultButton, QWidget* parent = nullptr,
-               const char* name = nullptr, bool modal = true, bool separator = false,
-               const QString& user1 = QString(), const QString& user2 = QString(),
-               const QString& user3 = QString());
+               const char* name = nullptr, bool modal = true, bool separator = false, const QString& user1 = QString(),
+               const QString& user2 = QString(), const QString& user3 = QString());
     // The Yes/No/Cancel form: only Yes (256), No (128) and Cancel (32) of the mask are kept.
     DialogBase(const QString& caption, int buttonMask, int defaultButton, int escapeButton, QWidget* parent,
                const char* name, bool modal, bool separator, const QString& yes, const QString& no,
@@ -78,8 +77,8 @@ public:
     QWidget* addPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
     QWidget* addVBoxPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
     QWidget* addHBoxPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
-    QWidget* addGridPage(int count, Qt::Orientation orientation, const QString& item,
-                         const QString& header = QString(), const QPixmap& pixmap = QPixmap());
+    QWidget* addGridPage(int count, Qt::Orientation orientation, const QString& item, const QString& header = QString(),
+                         const QPixmap& pixmap = QPixmap());
     bool showPage(int index);
     bool showPage(QWidget* page);
     int activePageIndex() const;
@@ -175,8 +174,7 @@ protected slots:
 
 private:
     void initialize(const char* name, bool modal, const QString& caption);
-    void makeButtonBox(int mask, int defaultButton, const QString& user1, const QString& user2,
-                       const QString& user3);
+    void makeButtonBox(int mask, int defaultButton, const QString& user1, const QString& user2, const QString& user3);
     void resizeButtons();
     void setupLayout();
     void reportMainWidgetError(bool janus) const;

@@ -3,6 +3,7 @@
 #include "ui/dialogs/DialogBaseButton.h"
 
 DialogBaseButton::DialogBaseButton(const QString& text, int code, QWidget* parent)
-    : QPushButton(text, parent), m_id(code)
+    : QPushButton(text, parent),
+      m_id(code)
 {
 }

@@ -6,7 +6,10 @@
 #include <QGridLayout>
 
 GridButtonGroup::GridButtonGroup(const QString& title, QWidget* parent, const char* name, int rows, int columns)
-    : TitledButtonGroup(title, parent, name), m_grid(new QGridLayout()), m_rows(rows), m_columns(columns)
+    : TitledButtonGroup(title, parent, name),
+      m_grid(new QGridLayout()),
+      m_rows(rows),
+      m_columns(columns)
 {
     outerLayout()->addLayout(m_grid);
 }

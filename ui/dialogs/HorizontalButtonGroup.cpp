@@ -5,7 +5,8 @@
 #include <QBoxLayout>
 
 HorizontalButtonGroup::HorizontalButtonGroup(const QString& title, QWidget* parent, const char* name)
-    : TitledButtonGroup(title, parent, name), m_row(new QHBoxLayout())
+    : TitledButtonGroup(title, parent, name),
+      m_row(new QHBoxLayout())
 {
     outerLayout()->addLayout(m_row);
 }

@@ -6,7 +6,8 @@
 #include <QPainter>
 
 IconListItem::IconListItem(QListWidget* list, const QPixmap& pixmap, const QString& text)
-    : QListWidgetItem(text, list), m_pixmap(pixmap.isNull() ? DefaultPixmap() : pixmap)
+    : QListWidgetItem(text, list),
+      m_pixmap(pixmap.isNull() ? DefaultPixmap() : pixmap)
 {
 }
 

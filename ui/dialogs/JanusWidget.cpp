@@ -27,7 +27,8 @@ constexpr int kSpacing = 6;
 }  // namespace
 
 JanusWidget::JanusWidget(QWidget* parent, const char* name, int face)
-    : QWidget(parent), m_face(face >= TreeList && face <= IconList ? face : Plain)
+    : QWidget(parent),
+      m_face(face >= TreeList && face <= IconList ? face : Plain)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -186,8 +187,8 @@ QWidget* JanusWidget::addHBoxPage(const QString& item, const QString& header, co
     return page;
 }
 
-QWidget* JanusWidget::addGridPage(int count, Qt::Orientation orientation, const QString& item,
-                                  const QString& header, const QPixmap& pixmap)
+QWidget* JanusWidget::addGridPage(int count, Qt::Orientation orientation, const QString& item, const QString& header,
+                                  const QPixmap& pixmap)
 {
     if (!checkAddPage())
         return nullptr;

@@ -41,8 +41,8 @@ public:
     QWidget* addPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
     QWidget* addVBoxPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
     QWidget* addHBoxPage(const QString& item, const QString& header = QString(), const QPixmap& pixmap = QPixmap());
-    QWidget* addGridPage(int count, Qt::Orientation orientation, const QString& item,
-                         const QString& header = QString(), const QPixmap& pixmap = QPixmap());
+    QWidget* addGridPage(int count, Qt::Orientation orientation, const QString& item, const QString& header = QString(),
+                         const QPixmap& pixmap = QPixmap());
     bool setSwallowedWidget(QWidget* widget);
     bool showPage(int index);
     bool showPage(QWidget* page);

@@ -12,7 +12,9 @@
 #include <QTimer>
 
 TitledButtonGroup::TitledButtonGroup(const QString& title, QWidget* parent, const char* name)
-    : QGroupBox(title, parent), m_outer(new QVBoxLayout(this)), m_buttons(new QButtonGroup(this))
+    : QGroupBox(title, parent),
+      m_outer(new QVBoxLayout(this)),
+      m_buttons(new QButtonGroup(this))
 {
     if (name)
         setObjectName(QString::fromLatin1(name));

@@ -275,7 +275,8 @@ bool MimeDecoder::WriteHtml(MimeDecoder* d, const Url& target, int mode, bool* f
         if (d->GetDescription())
             out.Formatted("%s<LI>%s(%s)\r\n<UL>\r\n", prefix, type.c_str(), Escaped(d->GetDescription()).c_str());
         else
-            out.Formatted("%s<LI>%s%s\r\n<UL>\r\n", prefix, type.c_str(), d->HasDecodeWarning() ? " (Decode warning)" : "");
+            out.Formatted("%s<LI>%s%s\r\n<UL>\r\n", prefix, type.c_str(),
+                          d->HasDecodeWarning() ? " (Decode warning)" : "");
         for (MimeDecoder* child = d->FirstChild(); child; child = child->Next()) {
             if (!child->IsWritten()) {
                 WriteHtml(child, target, 0, found);

@@ -255,7 +255,8 @@ void InternalPageHandler::WriteCachePage(UrlRegistry* registry, UrlRecord* recor
     const size_t size = MemoryManager::kScratchBufferSize;
     const Url url(record);
     page->SetMimeTypeText("text/html");
-    url.WriteFormatted(buffer, size, "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n",
+    url.WriteFormatted(buffer, size,
+                       "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n",
                        EscapeHtml(Translated("Cache contents")).c_str());
     url.WriteFormatted(buffer, size, "<TR><TD>%s</TD><TD>%s</TD><TD>%s</TD></TR>\n",
                        EscapeHtml(Translated("Filename")).c_str(), EscapeHtml(Translated("Location")).c_str(),
@@ -315,8 +316,8 @@ void InternalPageHandler::WriteHistoryPage(UrlRegistry* registry, UrlRecord* rec
                 }
             }
             // A row longer than the buffer is cut there; the next row starts whole.
-            url.WriteFormatted(buffer, size, "<TR VALIGN=TOP><TD>%s</TD><TD><A HREF=\"%s\">%s</A></TD></TR>\n", timeText,
-                               EscapeHtml(address).c_str(), EscapeHtml(history->GetTitle()).c_str());
+            url.WriteFormatted(buffer, size, "<TR VALIGN=TOP><TD>%s</TD><TD><A HREF=\"%s\">%s</A></TD></TR>\n",
+                               timeText, EscapeHtml(address).c_str(), EscapeHtml(history->GetTitle()).c_str());
         }
     }
     page->WriteText("</TABLE>\r\n</BODY>\r\n</HTML>\r\n");

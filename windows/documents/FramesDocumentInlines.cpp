@@ -54,9 +54,9 @@ Url EntryUrl(const InlineEntry& entry)
     case INLINE_IMAGE:
         if (element->Type() == HE_IMG && element->GetUrlAttr(ATTR_ICONSRC) && !element->HasAttr(ATTR_PRELOAD))
             return Url();
-        url = element->GetUrlAttr(element->Type() == HE_OBJECT ? ATTR_DATA
-                                  : (element->Type() == HE_IMG || element->Type() == HE_INPUT) ? ATTR_SRC
-                                                                                               : ATTR_BACKGROUND);
+        url = element->GetUrlAttr(element->Type() == HE_OBJECT                                     ? ATTR_DATA
+                                      : (element->Type() == HE_IMG || element->Type() == HE_INPUT) ? ATTR_SRC
+                                                                                                   : ATTR_BACKGROUND);
         break;
     case INLINE_DYNSRC:
         url = element->GetUrlAttr(ATTR_DYNSRC);

@@ -35,8 +35,7 @@ bool MayRefreshTo(const Url& from, const Url& to)
     if (from.IsEmpty() || from.GetRep()->GetType() == URL_FILE)
         return true;
     const int scheme = to.GetRep()->GetType();
-    return scheme == URL_HTTP || scheme == URL_HTTPS || scheme == URL_FTP || scheme == URL_GOPHER ||
-        scheme == URL_WAIS;
+    return scheme == URL_HTTP || scheme == URL_HTTPS || scheme == URL_FTP || scheme == URL_GOPHER || scheme == URL_WAIS;
 }
 
 }  // namespace

@@ -72,8 +72,7 @@ LayoutBox* NextLeafBox(LayoutBox* box, bool forward)
 
 // Document position of the box; for a box inside a fixed ancestor its place on the screen
 // counts, which moves with the scroll.
-void BoxRect(const LayoutBox* box, int scrollX, int scrollY, long long* x0, long long* y0, long long* x1,
-             long long* y1)
+void BoxRect(const LayoutBox* box, int scrollX, int scrollY, long long* x0, long long* y0, long long* x1, long long* y1)
 {
     long long x = box->GetAbsX();
     long long y = box->GetAbsY();
@@ -538,8 +537,8 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
                 // An image map's AREAs take the focus one after the other.
                 const Url* usemap = element->GetImageUsemap();
                 const Url* own = tree->GetData() ? tree->GetData()->documentUrl : nullptr;
-                HtmlElement* map = usemap && !usemap->IsEmpty() && own && usemap->GetRep() == own->GetRep() &&
-                        tree->GetRoot()
+                HtmlElement* map =
+                    usemap && !usemap->IsEmpty() && own && usemap->GetRep() == own->GetRep() && tree->GetRoot()
                     ? tree->GetRoot()->FindByNameOrId(usemap->GetAnchorName())
                     : nullptr;
                 if (map) {
@@ -556,8 +555,8 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
                 // The link's neighbouring leaves belong to it as well.
                 LayoutBox* first = leaf;
                 LayoutBox* last = leaf;
-                for (LayoutBox* b = NextLeafBox(first, false); b && LinkOf(b->GetHtmlElement(), lowest, highest) == link;
-                     b = NextLeafBox(b, false))
+                for (LayoutBox* b = NextLeafBox(first, false);
+                     b && LinkOf(b->GetHtmlElement(), lowest, highest) == link; b = NextLeafBox(b, false))
                     first = b;
                 for (LayoutBox* b = NextLeafBox(last, true); b && LinkOf(b->GetHtmlElement(), lowest, highest) == link;
                      b = NextLeafBox(b, true))

@@ -284,9 +284,11 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         specified = cw / 2;
     // A table's width comes from its columns: an auto table is as wide as its widest content
     // when that fits, else the room; never below its narrowest.
-    const bool tableWidths = ownsTableState && !measuring && (s.display == kDisplayTable || s.display == kDisplayInlineTable);
+    const bool tableWidths =
+        ownsTableState && !measuring && (s.display == kDisplayTable || s.display == kDisplayInlineTable);
     if (tableWidths) {
-        const int room = cw - insets - (leftAuto ? 0 : MarginValue(s.marginLeft)) - (rightAuto ? 0 : MarginValue(s.marginRight));
+        const int room =
+            cw - insets - (leftAuto ? 0 : MarginValue(s.marginLeft)) - (rightAuto ? 0 : MarginValue(s.marginRight));
         specified = TableContentWidth(room, specified == INT_MIN ? -1 : std::max(specified, 0));
     }
     int left = 0, right = 0, width = 0, offset = 0;
@@ -641,9 +643,9 @@ bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
     // An anonymous level walks its parent's children from the element it was put over.
     TableRecord* table = ownsTableState ? Table() : nullptr;
     const HtmlElement* next = table && table->footerTaken && childCursor == table->deferredFooter ? nullptr
-        : childCursor                                                                             ? childCursor->NextSiblingElement()
-        : savedCursor && !measuring                                                               ? savedCursor
-                                                                                                  : element->FirstChildElement();
+        : childCursor               ? childCursor->NextSiblingElement()
+        : savedCursor && !measuring ? savedCursor
+                                    : element->FirstChildElement();
     // The parser may still add children while it fills this element or one inside it (a
     // STYLE that makes no level of its own, say): the level must not finish before them.
     const HtmlElement* real = GetRealElement();

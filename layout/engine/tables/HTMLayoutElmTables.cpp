@@ -495,7 +495,9 @@ void HTMLayoutElm::TableEnd(HTMLayoutInfo& /*info*/)
         LayoutBox* rowBox = t->rows[static_cast<size_t>(r)].box;
         if (!rowBox)
             continue;
-        const int64_t part = r == last ? extra - given : sum > 0 ? extra * rowBox->GetHeight() / sum : extra / (last + 1);
+        const int64_t part = r == last ? extra - given
+            : sum > 0                  ? extra * rowBox->GetHeight() / sum
+                                       : extra / (last + 1);
         given += part;
         rowBox->SetY(static_cast<int32_t>(rowBox->GetY() + moved));
         rowBox->SetHeight(static_cast<int32_t>(rowBox->GetHeight() + part));

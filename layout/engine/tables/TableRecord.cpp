@@ -283,20 +283,23 @@ void TableRecord::DistributeSpan(const TableCell& cell, int first)
             for (int i = 0; i < s; ++i)
                 col(i).percent = Clamp32(col(i).percent + extra * (col(i).percent + 1) / sumPercent + 1);
         } else if (withPercent < s) {
-            ShareOut(extra, s - withPercent, [](int) { return 0; }, [&](int k, int64_t part) {
-                for (int i = 0, n = 0; i < s; ++i) {
-                    if (col(i).percent == 0 && n++ == k) {
-                        col(i).percent = Clamp32(part);
-                        break;
+            ShareOut(
+                extra, s - withPercent, [](int) { return 0; },
+                [&](int k, int64_t part) {
+                    for (int i = 0, n = 0; i < s; ++i) {
+                        if (col(i).percent == 0 && n++ == k) {
+                            col(i).percent = Clamp32(part);
+                            break;
+                        }
                     }
-                }
-            });
+                });
         }
     }
     // Maxima, in proportion to the columns' maxima.
     if (cell.maxWidth > sumMax + between) {
-        ShareOut(cell.maxWidth - sumMax - between, s, [&](int i) { return col(i).maxWidth; },
-                 [&](int i, int64_t part) { col(i).maxWidth = Clamp32(col(i).maxWidth + part); });
+        ShareOut(
+            cell.maxWidth - sumMax - between, s, [&](int i) { return col(i).maxWidth; },
+            [&](int i, int64_t part) { col(i).maxWidth = Clamp32(col(i).maxWidth + part); });
     }
     // Minima: first where the maxima leave room, then in equal parts.
     if (cell.minWidth > sumMin + between) {
@@ -310,8 +313,9 @@ void TableRecord::DistributeSpan(const TableCell& cell, int first)
                 given += part;
             }
         }
-        ShareOut(missing - given, s, [](int) { return 0; },
-                 [&](int i, int64_t part) { col(i).minWidth = Clamp32(col(i).minWidth + part); });
+        ShareOut(
+            missing - given, s, [](int) { return 0; },
+            [&](int i, int64_t part) { col(i).minWidth = Clamp32(col(i).minWidth + part); });
         for (int i = 0; i < s; ++i) {
             col(i).assigned = std::max(col(i).assigned, col(i).minWidth);
             col(i).maxWidth = std::max(col(i).maxWidth, col(i).minWidth);
@@ -319,9 +323,9 @@ void TableRecord::DistributeSpan(const TableCell& cell, int first)
     }
     // Fixed widths.
     if (cell.fixedWidth > sumFixed + between) {
-        ShareOut(cell.fixedWidth - sumFixed - between, s,
-                 [&](int i) { return col(i).maxWidth - col(i).minWidth; },
-                 [&](int i, int64_t part) { col(i).fixedWidth = Clamp32(col(i).fixedWidth + part); });
+        ShareOut(
+            cell.fixedWidth - sumFixed - between, s, [&](int i) { return col(i).maxWidth - col(i).minWidth; },
+            [&](int i, int64_t part) { col(i).fixedWidth = Clamp32(col(i).fixedWidth + part); });
     }
 }
 
@@ -481,7 +485,8 @@ void TableRecord::DistributeWidth(int width)
         int64_t sum = 0;
         for (int i = 0; i < n; ++i)
             sum += col(i).assigned;
-        ShareOut(W - A, n, [&](int i) { return sum > 0 ? col(i).assigned : 0; }, add);
+        ShareOut(
+            W - A, n, [&](int i) { return sum > 0 ? col(i).assigned : 0; }, add);
     }
     // 5. Too wide: columns above their minimum give width back.
     if (A > W) {
@@ -507,8 +512,8 @@ void TableRecord::CellGeometry(int c, int* leftMargin, int* outerWidth) const
         const TableCell& slot = Slot(row, k);
         if (&slot == &FreeSlot() || slot.startRow == row)
             break;
-        margin += int64_t(k < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(k)].assigned : 0) +
-            spacing;
+        margin +=
+            int64_t(k < static_cast<int>(columns.size()) ? columns[static_cast<size_t>(k)].assigned : 0) + spacing;
     }
     const TableCell& cell = Slot(row, c);
     const int span = std::max<int>(cell.colspan, 1);

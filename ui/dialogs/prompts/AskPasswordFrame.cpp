@@ -110,8 +110,7 @@ void AskPasswordFrame::placeWidgets()
     m_helpButton->setGeometry(w - (c.width() + 10), h - (c.height() + 10), c.width(), c.height());
     m_cancelButton->setGeometry(m_helpButton->x() - 5 - c.width(), m_helpButton->y(), c.width(),
                                 m_helpButton->height());
-    m_okButton->setGeometry(m_cancelButton->x() - 5 - c.width(), m_helpButton->y(), c.width(),
-                            m_helpButton->height());
+    m_okButton->setGeometry(m_cancelButton->x() - 5 - c.width(), m_helpButton->y(), c.width(), m_helpButton->height());
     const int fieldHeight = m_passwordEdit->sizeHint().height();
     m_passwordEdit->setGeometry(w - 200, m_okButton->y() - 10 - fieldHeight, 190, fieldHeight);
     const int userHeight = m_userEdit->sizeHint().height();
@@ -188,9 +187,9 @@ void AskPasswordFrame::finish(bool accepted)
 void AskPasswordFrame::okClicked()
 {
     if (!IsLatin1(userName()) || !IsLatin1(password())) {
-        auto* box = new QMessageBox(QMessageBox::Warning, tr("Password"),
-                                    tr("User names and passwords can hold only Latin-1 characters."),
-                                    QMessageBox::Ok, this);
+        auto* box =
+            new QMessageBox(QMessageBox::Warning, tr("Password"),
+                            tr("User names and passwords can hold only Latin-1 characters."), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("latin1"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::WindowModal);
@@ -245,10 +244,9 @@ void AskPasswordFrame::paintEvent(QPaintEvent*)
     painter.drawText(QRect(40, 5, w - 45, h - 5), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      tr("The document is locked. Please enter username and password to unlock."));
     const int userY = m_userEdit->y();
-    painter.drawText(QRect(40, userY, w - 40, m_userEdit->height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     tr("Username"));
-    painter.drawText(QRect(40, m_passwordEdit->y(), w - 40, m_passwordEdit->height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, tr("Password"));
+    painter.drawText(QRect(40, userY, w - 40, m_userEdit->height()), Qt::AlignLeft | Qt::AlignVCenter, tr("Username"));
+    painter.drawText(QRect(40, m_passwordEdit->y(), w - 40, m_passwordEdit->height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     tr("Password"));
 
     // An etched frame around the message box, as a group box looks.
     const QPalette& colours = palette();

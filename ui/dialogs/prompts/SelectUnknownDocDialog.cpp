@@ -168,4 +168,6 @@ void SelectUnknownDocDialog::slotDefault()
     reject();
 }
 
-void SelectUnknownDocDialog::slotHelp() {}
+void SelectUnknownDocDialog::slotHelp()
+{
+}

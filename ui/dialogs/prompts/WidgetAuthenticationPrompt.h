@@ -18,8 +18,7 @@ public:
     WidgetAuthenticationPrompt();
     ~WidgetAuthenticationPrompt() override;
 
-    bool ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName,
-                                  SecretText& password) override;
+    bool ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName, SecretText& password) override;
 
     // The window the prompt of a load belongs to.
     static QWidget* ParentFor(const AuthPromptBlock& block);
