@@ -294,9 +294,10 @@ TEST_P(HotListPaste, PlacesTheTopItemsInFrontOfTheReference)
     EXPECT_EQ(ChildrenText(target), GetParam().tree);
     // The order numbers follow the children after a move.
     uint32_t expected = 0;
-    if (c >= 0)
+    if (c >= 0) {
         for (const HotListItem* child : target->childItems())
             EXPECT_EQ(child->order(), expected++);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, HotListPaste,
