@@ -39,6 +39,7 @@ public:
         return n;
     }
     bool AtEnd() const { return m_at == m_size; }
+    size_t At() const { return m_at; }
     // Makes the next piece readable; false when nothing is left.
     bool NextPiece()
     {
@@ -162,11 +163,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (HttpRequest* request : requests)
             connection->AddRequest(request);
         connection->Connected();
-        int rounds = 0;
-        // Once the connection has dropped its sink, nothing more reaches it.
-        while (connection->GetSink() && feed.NextPiece() && ++rounds < 1 << 20) {
+        // Once the connection has dropped its sink, nothing more reaches it. A connection that
+        // takes nothing for many rounds in a row waits for the peer to close (a body read to
+        // the close whose decoder has ended, say): a socket would report that close even with
+        // bytes unread, so the run goes on to the close below.
+        int idleRounds = 0;
+        while (connection->GetSink() && feed.NextPiece() && idleRounds < 64) {
+            const size_t before = feed.At();
             connection->ProcessReceivedData();
             QCoreApplication::sendPostedEvents();
+            idleRounds = feed.At() == before ? idleRounds + 1 : 0;
         }
         connection->ConnectionClosed();
         QCoreApplication::sendPostedEvents();
