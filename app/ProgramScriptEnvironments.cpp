@@ -1,12 +1,3 @@
 // app/ProgramScriptEnvironments.cpp
-// The program's script environments of pages: the least script host, writing into the page.
+// The program's script host of pages: the DOM library's environments, scheduler and event tasks.
 #include "app/ProgramScriptEnvironments.h"
-
-#include "dom/host/BasicScriptEnvironment.h"
-#include "windows/documents/FramesDocument.h"
-
-ScriptEnvironment* ProgramScriptEnvironments::CreateScriptEnvironment(FramesDocument* document)
-{
-    return new BasicScriptEnvironment(
-        [document](const char* text, size_t length) { document->WriteText(text, length); });
-}

@@ -1,12 +1,10 @@
 // app/ProgramScriptEnvironments.h
-// The program's script environments of pages: the least script host, writing into the page.
+// The program's script host of pages: the DOM library's environments, scheduler and event tasks.
 #pragma once
 
-#include "windows/seams/ScriptEnvironmentFactory.h"
+#include "dom/host/DomScriptHost.h"
 
-// Each frames document gets a global object and a document whose write and writeln go into
-// the page (FramesDocument::WriteText).
-class ProgramScriptEnvironments : public ScriptEnvironmentFactory {
-public:
-    ScriptEnvironment* CreateScriptEnvironment(FramesDocument* document) override;
+// Each frames document gets its page environment (window, document, prototypes, scheduler);
+// its element, key and window events run as the page's script tasks.
+class ProgramScriptEnvironments : public DomScriptHost {
 };

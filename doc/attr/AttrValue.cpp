@@ -5,6 +5,7 @@
 #include "doc/attr/NumberList.h"
 #include "doc/attr/PluginParameterList.h"
 #include "doc/css/CssStyleSheet.h"
+#include "doc/tree/ElementScriptObject.h"
 #include "url/registry/Url.h"
 
 void ReleaseAttrValue(AttrValue& value)
@@ -33,6 +34,10 @@ void ReleaseAttrValue(AttrValue& value)
     case ATTR_TYPE_STYLE_SHEET:
         // The sheet lives in document memory; only its URLs and namespace table are released.
         ReleaseCssStyleSheet(value.Pointer<CssStyleSheet>());
+        break;
+    case ATTR_TYPE_SCRIPT_OBJECT:
+        if (value.owned)
+            delete value.Pointer<ElementScriptObject>();
         break;
     default:
         break;

@@ -17,6 +17,7 @@ enum AttrValueType : int {
     ATTR_TYPE_TEXT_BUFFER = 9,
     ATTR_TYPE_NUMBER_LIST = 10,
     ATTR_TYPE_PLUGIN_PARAMETERS = 11,
+    ATTR_TYPE_SCRIPT_OBJECT = 12,  // an ElementScriptObject of the script host, always owned
 };
 
 // The word is a number or a pointer (pointer-sized, so a pointer is never cut). A value that

@@ -82,7 +82,8 @@ void AppendElement(std::string& out, const HtmlElement* e)
     AppendFlags(out, e);
     std::vector<int> order;
     for (int i = 0; i < e->AttrCount(); ++i) {
-        if (e->AttrAt(i).code != 0)
+        // The script host's object is no attribute of the page.
+        if (e->AttrAt(i).code != 0 && e->AttrAt(i).Type() != ATTR_TYPE_SCRIPT_OBJECT)
             order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(), [e](int a, int b) { return e->AttrAt(a).code < e->AttrAt(b).code; });

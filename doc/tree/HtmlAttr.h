@@ -18,6 +18,7 @@ enum HtmlInternalAttr : int {
     ATTR_XML_NAMESPACE = 215,    // namespace index of an XML element
     ATTR_XML_ATTRIBUTE = 216,    // name, NUL, value of an attribute without code
     ATTR_SCRIPT_PROPERTY = 217,  // a property set by a script
+    ATTR_SCRIPT_OBJECT = 218,    // the script host's object of the element
 };
 
 struct HtmlAttr {

@@ -17,6 +17,8 @@ class CssStyleSheet;
 class ElementDevice;
 class FormObject;
 class FormValueList;
+class ElementScriptMaker;
+class ElementScriptObject;
 class EventDocument;
 class ScriptProgram;
 class Url;
@@ -315,6 +317,12 @@ public:
     // and up on the same element make a click (DefaultAction.cpp).
     void PerformDefaultAction(int event, EventDocument* document, HtmlElement* source, HtmlElement* target, int x,
                               int y, int documentX, int documentY, int modifier1, int modifier2);
+
+    // The script host's object of the element, made by the maker on first use and owned by the
+    // element from then on (null for text elements, or when the maker makes none).
+    ElementScriptObject* MakeScriptObject(LogicalDocumentData& data, ElementScriptMaker& maker);
+    // The object made so far, or null.
+    ElementScriptObject* GetScriptObject() const;
 
     // The program of a SCRIPT's collected text, compiled by the document's script
     // environment; null without text or environment, or when it does not compile (a

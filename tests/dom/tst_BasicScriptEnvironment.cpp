@@ -1,6 +1,6 @@
 // tests/dom/tst_BasicScriptEnvironment.cpp
 // The least script host: document.write and writeln end the slice with their text, errors and runaway scripts are reported.
-#include "dom/host/BasicScriptEnvironment.h"
+#include "dom/basic/BasicScriptEnvironment.h"
 
 #include <gtest/gtest.h>
 

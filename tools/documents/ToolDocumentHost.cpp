@@ -4,7 +4,7 @@
 
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/LogicalDocumentData.h"
-#include "dom/host/BasicScriptEnvironment.h"
+#include "dom/basic/BasicScriptEnvironment.h"
 #include "url/loading/FileLoadHandler.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/registry/ServerEntry.h"

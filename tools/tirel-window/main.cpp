@@ -23,7 +23,13 @@
 #include "doc/style/StyleManager.h"
 #include "doc/style/StylePrefsServices.h"
 #include "layout/devices/FontAttributesMaker.h"
-#include "dom/host/BasicScriptEnvironment.h"
+#include "core/dialogs/MessageBoxHost.h"
+#include "dom/environment/DomEnvironment.h"
+#include "dom/environment/ScriptContextRecord.h"
+#include "dom/host/DomScriptHost.h"
+#include "dom/scheduler/EventTable.h"
+#include "dom/scheduler/ScriptEventTask.h"
+#include "lang/ecmascript/ES_EngineAPI.h"
 #include "doc/dumps/TreeDump.h"
 #include "doc/text/DumpText.h"
 #include "layout/properties/LayoutRecordMaker.h"
@@ -62,10 +68,12 @@
 #include <QFile>
 #include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 
 #include "core/messages/MessageEvent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -155,7 +163,9 @@ int Usage(const char* message)
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
                "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS,\n"
                "          click X,Y, hover X,Y, status, key Tab|shift+Tab|Return, scroll [X,Y], size WxH,\n"
-               "          at X,Y, refresh, inlines [FRAME], imagecache\n",
+               "          at X,Y, refresh, inlines [FRAME], imagecache, frame N, eval EXPR, until EXPR,\n"
+               "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE\n"
+               "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
 }
@@ -199,9 +209,17 @@ public:
     }
     void SelectUnknownDoc(const Url& url, int) override { Line(window, "ask " + Address(url)); }
     void AddTransfer(const Url&, const char*) override {}
-    QWidget* Widget() override { return nullptr; }
+    // Stands for the window as the parent of its boxes (never shown).
+    QWidget* Widget() override
+    {
+        if (!m_widget)
+            m_widget = std::make_unique<QWidget>();
+        return m_widget.get();
+    }
+    bool Owns(const QWidget* widget) const { return widget && widget == m_widget.get(); }
 
 private:
+    std::unique_ptr<QWidget> m_widget;
     int m_total = 0;
     int m_shownLoaded = -1;
     int m_shownTotal = -1;
@@ -488,18 +506,31 @@ private:
     std::vector<std::unique_ptr<PrintingGui>> m_guis;
 };
 
-// Pages run their scripts on the least script host: a global object and a document whose
-// write and writeln go into the page. Script errors are printed as "script error: TEXT".
-class ToolScripts : public ScriptEnvironmentFactory {
+// Every script error a window's page reports, as its box would show it: "W error MESSAGE
+// SOURCE"; with "JavaScript Errors" on, also the box's answer "W error-box stop|go".
+class ScriptErrorPrinter : public MessageBoxHost {
 public:
-    ScriptEnvironment* CreateScriptEnvironment(FramesDocument* document) override
+    ScriptErrorPrinter(const Prefs& prefs, bool stop, std::function<Window*(const QWidget*)> windowOf)
+        : m_prefs(prefs), m_stop(stop), m_windowOf(std::move(windowOf))
     {
-        auto* environment = new BasicScriptEnvironment(
-            [document](const char* text, size_t length) { document->WriteText(text, length); });
-        environment->SetErrorReporter([](const std::string& text) { Print("script error: " + text); });
-        environment->SetStopReporter([]() { Print("script stopped"); });
-        return environment;
     }
+    // Every box comes here; the preference decides whether it is shown.
+    bool ScriptErrorsEnabled() override { return true; }
+    bool RunScriptErrorDialog(QWidget* parent, const QString& message, const QString& source) override
+    {
+        Window* window = m_windowOf(parent);
+        Line(window, "error " + Quoted(message) + " " + Quoted(source));
+        if (!m_prefs.GetJavaScriptErrors())
+            return false;
+        Line(window, std::string("error-box ") + (m_stop ? "stop" : "go"));
+        return m_stop;
+    }
+    QWidget* MainWindow() override { return nullptr; }
+
+private:
+    const Prefs& m_prefs;
+    bool m_stop;
+    std::function<Window*(const QWidget*)> m_windowOf;
 };
 
 // Every element event a page runs, and every link it hands to the window list.
@@ -587,12 +618,142 @@ void KeyCommand(Window& window, const std::string& key)
     Line(&window, "focus " + Label(focused) + " " + Address(url));
 }
 
+// Runs the loop until done answers true or the deadline passes; whether it was done.
+bool RunLoopUntil(const std::function<bool()>& done, const QElapsedTimer& clock, qint64 deadlineMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(2);
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (done() || clock.elapsed() > deadlineMs)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
+    return done();
+}
+
+// A number as a script's text shows it: the shortest digits that read back, plain up to 21
+// digits, exponential beyond.
+std::string NumberText(double d)
+{
+    if (std::isnan(d))
+        return "NaN";
+    if (std::isinf(d))
+        return d < 0 ? "-Infinity" : "Infinity";
+    if (d == 0)
+        return "0";
+    char buffer[64];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", precision - 1, d);
+        if (std::strtod(buffer, nullptr) == d)
+            break;
+    }
+    // buffer: [-]d.ddde[+-]xx
+    std::string text = buffer;
+    const bool negative = text[0] == '-';
+    if (negative)
+        text.erase(0, 1);
+    const size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+    const int exponent = std::atoi(text.c_str() + e + 1);
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1;
+    std::string out;
+    if (k <= n && n <= 21) {
+        out = digits + std::string(static_cast<size_t>(n - k), '0');
+    } else if (0 < n && n <= 21) {
+        out = digits.substr(0, static_cast<size_t>(n)) + "." + digits.substr(static_cast<size_t>(n));
+    } else if (-6 < n && n <= 0) {
+        out = "0." + std::string(static_cast<size_t>(-n), '0') + digits;
+    } else {
+        const int shown = n - 1;
+        out = digits.substr(0, 1) + (k > 1 ? "." + digits.substr(1) : "") + "e" + (shown < 0 ? "-" : "+") +
+            std::to_string(shown < 0 ? -shown : shown);
+    }
+    return negative ? "-" + out : out;
+}
+
+// The eval line's value: undefined, null, boolean, number, string or object CLASS.
+std::string ValueText(const ES_HostValue& value)
+{
+    switch (value.tag) {
+    case ES_HostValue::HV_NULL:
+        return "null";
+    case ES_HostValue::HV_BOOLEAN:
+        return value.value.boolean ? "boolean true" : "boolean false";
+    case ES_HostValue::HV_NUMBER:
+        return "number " + NumberText(value.value.number);
+    case ES_HostValue::HV_STRING:
+        return "string " + Quoted(value.value.string);
+    case ES_HostValue::HV_OBJECT: {
+        const char* name = value.value.object ? ES_GetClassName(value.value.object) : nullptr;
+        return std::string("object ") + (name ? name : "Object");
+    }
+    default:
+        return "undefined";
+    }
+}
+
+// The page scripts run in: the shown page, or the page of the frame chosen with "frame N".
+FramesDocument* ScriptPage(Window& window, int frame)
+{
+    Document* top = window.GetCurrentDoc();
+    Document* chosen = top && frame > 0 ? top->FindFrameDocument(frame) : top;
+    return chosen && chosen->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(chosen) : nullptr;
+}
+
+DomEnvironment* ScriptEnvironmentOf(FramesDocument* document)
+{
+    DomEnvironment* environment = document ? DomScriptHost::EnvironmentOf(document->GetScriptEnvironment()) : nullptr;
+    return environment && environment->IsEnabled() ? environment : nullptr;
+}
+
+// Runs the text through the page's scheduler; the line's value, or "none".
+std::string Evaluate(DomEnvironment* environment, const std::string& text, const QElapsedTimer& clock,
+                     qint64 deadline, bool* timedOut)
+{
+    *timedOut = false;
+    if (!environment)
+        return "none";
+    bool ended = false;
+    std::string answer;
+    const bool started = DomScriptHost::Evaluate(
+        *environment, text.data(), text.size(), [&](ScriptTask& task, int result) {
+            ended = true;
+            ScriptContextRecord* record = task.Context();
+            if (result == kTaskError)
+                answer = "error " + Quoted(record && !record->errorText.empty() ? record->errorText.c_str() : "error");
+            else if (result == kTaskValue)
+                answer = ValueText(environment->ResultOf(record));
+            else if (result == kTaskDone && record && environment->IsEnabled())
+                answer = "undefined";
+            else
+                answer = "none";
+        });
+    if (!started) {
+        if (!environment->IsEnabled())
+            return "none";
+        environment->ReportError("parse error");
+        return "error " + Quoted("parse error");
+    }
+    if (!RunLoopUntil([&] { return ended; }, clock, deadline)) {
+        *timedOut = true;
+        return "none";
+    }
+    return answer;
+}
+
 bool IsCommandWord(const std::string& word)
 {
     for (const char* command :
          {"open",  "link",  "back",  "forward", "go",   "reload", "stop",   "wait", "history", "new",     "window",
           "close", "clone", "zoom",  "windows", "tree", "save",   "frames", "png",  "flink",   "focus",   "preview",
-          "pause", "click", "hover", "status",  "key",  "scroll", "size",   "at",   "refresh", "inlines", "imagecache"})
+          "pause", "click", "hover", "status",  "key",  "scroll", "size",   "at",   "refresh", "inlines", "imagecache",
+          "frame", "eval",  "until", "fire",    "fire-key"})
         if (word == command)
             return true;
     return false;
@@ -639,11 +800,16 @@ int main(int argc, char** argv)
     std::string answer = "cancel";
     long timeoutSeconds = 30;
     std::string restoreFile;
+    bool stopScripts = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0)
             break;
+        if (arg == "--stop-scripts") {
+            stopScripts = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage(("missing value of " + arg).c_str());
         const std::string value = argv[++i];
@@ -739,6 +905,32 @@ int main(int argc, char** argv)
                  std::strcmp(argv[k + 1], "Return") != 0))
                 return Usage("key wants Tab, shift+Tab or Return");
             ++k;
+        } else if (command == "eval" || command == "until" || command == "frame") {
+            if (k + 1 >= argc)
+                return Usage(("missing argument of " + command).c_str());
+            if (command == "frame" && (!IsNumber(argv[k + 1]) || std::strtoll(argv[k + 1], nullptr, 10) < 0))
+                return Usage("frame wants a frame number");
+            ++k;
+        } else if (command == "fire") {
+            if (k + 2 >= argc)
+                return Usage("missing argument of fire");
+            if (EventKindOfType(argv[k + 1]) < 0)
+                return Usage((std::string("unknown event type ") + argv[k + 1]).c_str());
+            k += 2;
+            if (k + 1 < argc && IsNumber(argv[k + 1])) {
+                if (k + 2 >= argc || !IsNumber(argv[k + 2]))
+                    return Usage("fire wants X and Y");
+                k += 2;
+            }
+        } else if (command == "fire-key") {
+            if (k + 2 >= argc)
+                return Usage("missing argument of fire-key");
+            const std::string type = argv[k + 1];
+            if (type != "keydown" && type != "keypress" && type != "keyup")
+                return Usage("fire-key wants keydown, keypress or keyup");
+            if (!IsNumber(argv[k + 2]))
+                return Usage("fire-key wants a key code");
+            k += 2;
         } else if (!IsCommandWord(command)) {
             return Usage(("unknown command " + command).c_str());
         }
@@ -814,8 +1006,17 @@ int main(int argc, char** argv)
         WindowListHooks::Install(&windows);
         ToolWindows factory(windows, width, height);
         DocumentWindowFactory::Install(&factory);
-        ToolScripts scripts;
+        DomScriptHost scripts;
         ScriptEnvironmentFactory::Install(&scripts);
+        ScriptErrorPrinter errorPrinter(prefs, stopScripts, [&factory, &windows](const QWidget* widget) -> Window* {
+            for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
+                if (PrintingGui* gui = factory.GuiOf(each); gui && gui->Owns(widget))
+                    return each;
+            return nullptr;
+        });
+        MessageBoxHost::Install(&errorPrinter);
+        // The page scripts run in: the shown page, or frame N's ("frame N", 0 the top).
+        int scriptFrame = 0;
 
         Window* window = nullptr;
         if (!restoreFile.empty()) {
@@ -889,8 +1090,13 @@ int main(int argc, char** argv)
                 Print("no window");
                 if (command == "open" || command == "go" || command == "zoom" || command == "png" ||
                     command == "focus" || command == "preview" || command == "pause" || command == "click" ||
-                    command == "hover" || command == "at" || command == "size" || command == "key")
+                    command == "hover" || command == "at" || command == "size" || command == "key" ||
+                    command == "eval" || command == "until" || command == "frame")
                     ++k;
+                else if (command == "fire-key")
+                    k += 2;
+                else if (command == "fire" && (k += 2) && k + 1 < argc && IsNumber(argv[k + 1]))
+                    k += 2;
                 else if (command == "scroll" || command == "inlines")
                     optional();
                 else if (command == "link" && ++k)
@@ -1011,6 +1217,85 @@ int main(int argc, char** argv)
                     ? shown->GetRefreshURL(Par(shown->GetURL().GetRep()->GetRep(true)))
                     : Url();
                 Line(window, "refresh " + Address(url));
+            } else if (command == "frame") {
+                scriptFrame = static_cast<int>(std::clamp<long long>(std::strtoll(argv[++k], nullptr, 10), 0, INT_MAX));
+            } else if (command == "eval") {
+                bool timedOut = false;
+                const std::string value =
+                    Evaluate(ScriptEnvironmentOf(ScriptPage(*window, scriptFrame)), argv[++k], clock, deadline,
+                             &timedOut);
+                if (timedOut) {
+                    Print("timeout");
+                    status = 1;
+                    break;
+                }
+                Line(window, "eval " + value);
+            } else if (command == "until") {
+                const std::string text = argv[++k];
+                bool reached = false;
+                while (!reached && clock.elapsed() <= deadline) {
+                    bool timedOut = false;
+                    const std::string value = Evaluate(ScriptEnvironmentOf(ScriptPage(*window, scriptFrame)), text,
+                                                       clock, deadline, &timedOut);
+                    reached = value == "boolean true";
+                    if (!reached && !timedOut) {
+                        QEventLoop loop;
+                        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
+                }
+                if (!reached) {
+                    Print("timeout");
+                    status = 1;
+                    break;
+                }
+                Line(window, "until");
+            } else if (command == "fire" || command == "fire-key") {
+                const std::string type = argv[++k];
+                const std::string what = argv[++k];
+                int x = 0, y = 0;
+                if (command == "fire" && k + 2 < argc && IsNumber(argv[k + 1])) {
+                    x = static_cast<int>(std::clamp<long long>(std::strtoll(argv[++k], nullptr, 10), INT_MIN, INT_MAX));
+                    y = static_cast<int>(std::clamp<long long>(std::strtoll(argv[++k], nullptr, 10), INT_MIN, INT_MAX));
+                }
+                FramesDocument* document = ScriptPage(*window, scriptFrame);
+                DomEnvironment* environment =
+                    document ? DomScriptHost::EnvironmentOf(document->GetScriptEnvironment()) : nullptr;
+                const std::string head = (command == "fire" ? "fired " : "fired-key ") + type + " " + what + " ";
+                bool ended = false;
+                int answer = 0;
+                const auto watch = [&](ScriptTask&, int result) {
+                    ended = true;
+                    answer = result;
+                };
+                bool started = false;
+                if (command == "fire") {
+                    LogicalDocument* tree = document ? document->GetLogicalDocument() : nullptr;
+                    HtmlElement* element = tree && tree->GetRoot() ? tree->GetRoot()->FindById(what.c_str()) : nullptr;
+                    ScriptEventData data;
+                    data.kind = EventKindOfType(type.c_str());
+                    data.target = data.defaultElement = data.firstOwner = element;
+                    data.screenX = data.clientX = x;
+                    data.screenY = data.clientY = y;
+                    if (element && environment)
+                        started = DomScriptHost::FireElementEvent(*environment, data, watch);
+                    // Without scripts the default action runs as the page's own.
+                    if (element && !started)
+                        element->PerformDefaultAction(data.kind, document, element, element, x, y, x, y, 0, 0);
+                } else {
+                    const int kind = type == "keydown" ? kEventKeyDown : type == "keypress" ? kEventKeyPress
+                                                                                            : kEventKeyUp;
+                    const int code =
+                        static_cast<int>(std::clamp<long long>(std::strtoll(what.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+                    if (environment)
+                        started = DomScriptHost::FireKeyEvent(*environment, kind, code, false, false, watch);
+                }
+                if (started && !RunLoopUntil([&] { return ended; }, clock, deadline)) {
+                    Print("timeout");
+                    status = 1;
+                    break;
+                }
+                Line(window, head + (started ? std::to_string(answer) : std::string("none")));
             } else if (command == "preview") {
                 // Print preview is entered and left only here: the window offers the switch.
                 const bool on = std::strcmp(argv[++k], "on") == 0;
@@ -1028,6 +1313,7 @@ int main(int argc, char** argv)
             }
         }
         FramesDocument::SetEventWatch(nullptr);
+        MessageBoxHost::Install(nullptr);
         ScriptEnvironmentFactory::Install(nullptr);
         DocumentWindowFactory::Install(nullptr);
         WindowListHooks::Install(nullptr);

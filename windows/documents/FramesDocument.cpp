@@ -63,6 +63,7 @@ FramesDocument::~FramesDocument()
     m_writtenTree = LogicalDocumentRef(true);
     m_tree = LogicalDocumentRef(true);
     DropReader();
+    ClearScripts();
     m_environment.reset();
 }
 
@@ -550,13 +551,42 @@ void FramesDocument::CreateScriptEnvironment()
         (manager && manager->IsPrinting()))
         return;
     m_environment.reset(factory->CreateScriptEnvironment(this));
+    if (m_environment)
+        m_scriptHost = factory;
+}
+
+ScriptEnvironmentFactory* FramesDocument::ScriptHost() const
+{
+    // A host that was uninstalled (the program or tool is ending) is not called any more; the
+    // environment ends its own tasks when it goes.
+    return m_scriptHost && m_scriptHost == ScriptEnvironmentFactory::Installed() ? m_scriptHost : nullptr;
+}
+
+void FramesDocument::SendWindowEvent(int eventCode)
+{
+    if (m_environment && ScriptHost() && !m_printCopy)
+        ScriptHost()->SendWindowEvent(m_environment.get(), eventCode);
+}
+
+void FramesDocument::SendKeyEvent(int eventCode, int keyCode, bool shift, bool ctrl)
+{
+    if (m_environment && ScriptHost() && !m_printCopy)
+        ScriptHost()->SendKeyEvent(m_environment.get(), eventCode, keyCode, shift, ctrl);
+}
+
+void FramesDocument::ClearScripts()
+{
+    if (m_environment && ScriptHost())
+        ScriptHost()->ClearScheduler(m_environment.get());
 }
 
 void FramesDocument::SetInUse(bool inUse)
 {
     ++m_switchDepth;
     if (!inUse && IsInUse()) {
+        // The page's unload handler runs its first slice; then its scripts end.
         SendWindowEvent(kOnUnload);
+        ClearScripts();
         CancelRefreshTimer();
         if (m_html && !m_frames)
             m_html->SavePosition();

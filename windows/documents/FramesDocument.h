@@ -26,6 +26,7 @@ class InlineUrl;
 class LayoutWatch;
 class UrlRecord;
 class ScriptEnvironment;
+class ScriptEnvironmentFactory;
 class UrlDataReader;
 
 // Owns the reader of its address's data, the parse tree that data is fed into, the tree kept
@@ -221,6 +222,13 @@ public:
     // Makes the environment when scripting is on, the window's kind allows it and the
     // manager is not printing.
     void CreateScriptEnvironment();
+    // The window's handler of the event row runs as a script task (none without scripts).
+    void SendWindowEvent(int eventCode) override;
+    // A key event for the element under the pointer, as a script task (keydown 14, keypress
+    // 13, keyup 15); nothing without scripts.
+    void SendKeyEvent(int eventCode, int keyCode, bool shift, bool ctrl);
+    // Ends the page's timers, intervals and waiting handlers.
+    void ClearScripts();
     void DestroyContent();
 
     // The number of the frame of that name, -1 when none.
@@ -279,6 +287,8 @@ private:
 
     // Script loads that run in this document end before its environment goes.
     void ReleaseScriptTargets();
+    // The host that made the environment while it is still installed, else null.
+    ScriptEnvironmentFactory* ScriptHost() const;
     void DropReader();
     bool MakeReader();
     void NewTree();
@@ -341,6 +351,8 @@ private:
     int m_savedPosition = 0;
     bool m_framesetFormatted = false;
     std::unique_ptr<ScriptEnvironment> m_environment;
+    // The host that made the environment, which runs its events.
+    ScriptEnvironmentFactory* m_scriptHost = nullptr;
     bool m_onloadFired = false;
     int m_framesFlag = 0;
     int m_zoomAtLastFormat = 0;

@@ -8,6 +8,7 @@
 #include "windows/documents/ElementEventWatch.h"
 #include "layout/images/UrlImageCache.h"
 #include "windows/documents/HtmlDocument.h"
+#include "windows/seams/ScriptEnvironmentFactory.h"
 
 namespace {
 
@@ -131,8 +132,14 @@ void FramesDocument::RunElementEvents(uint64_t upTo)
         HtmlElement* element = queued.event.target;
         if (g_eventWatch)
             g_eventWatch->ElementEventRuns(this, queued.code, element);
-        // No script host runs element handlers yet: the default action follows at once.
+        // The script host runs the handlers as a task that ends in the default action; without
+        // one the default action follows at once.
         const ElementEvent& e = queued.event;
+        if (m_environment && ScriptHost() &&
+            ScriptHost()->SendElementEvent(m_environment.get(), queued.code, e.source != e.target ? e.source : nullptr,
+                                           e.target, e.target, e.target, e.documentX, e.documentY, e.x, e.y,
+                                           e.modifier1 != 0, e.modifier2 != 0))
+            continue;
         element->PerformDefaultAction(queued.code, this, e.source, e.target, e.x, e.y, e.documentX, e.documentY,
                                       e.modifier1, e.modifier2);
     }
@@ -143,6 +150,8 @@ void FramesDocument::RunElementEvents(uint64_t upTo)
 
 void FramesDocument::DropElementEvents()
 {
+    if (m_environment && ScriptHost())
+        ScriptHost()->DropElements(m_environment.get());
     m_events.clear();
     m_mouseDownElement = nullptr;
     if (MessageHandler* handler = GetMessageHandler())

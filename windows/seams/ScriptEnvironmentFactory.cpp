@@ -23,3 +23,25 @@ ScriptEnvironmentFactory* ScriptEnvironmentFactory::Installed()
 {
     return g_installed;
 }
+
+bool ScriptEnvironmentFactory::SendElementEvent(ScriptEnvironment*, int, HtmlElement*, HtmlElement*, HtmlElement*,
+                                                HtmlElement*, int, int, int, int, bool, bool)
+{
+    return false;
+}
+
+void ScriptEnvironmentFactory::SendKeyEvent(ScriptEnvironment*, int, int, bool, bool)
+{
+}
+
+void ScriptEnvironmentFactory::SendWindowEvent(ScriptEnvironment*, int)
+{
+}
+
+void ScriptEnvironmentFactory::ClearScheduler(ScriptEnvironment*)
+{
+}
+
+void ScriptEnvironmentFactory::DropElements(ScriptEnvironment*)
+{
+}

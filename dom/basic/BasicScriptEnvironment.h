@@ -1,4 +1,4 @@
-// dom/host/BasicScriptEnvironment.h
+// dom/basic/BasicScriptEnvironment.h
 // A document's script environment over the engine with the least host: a global object and a document that scripts write into.
 #pragma once
 

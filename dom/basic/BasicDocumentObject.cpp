@@ -1,8 +1,8 @@
-// dom/host/BasicDocumentObject.cpp
+// dom/basic/BasicDocumentObject.cpp
 // The least document object: write and writeln, each a host method that hands its arguments' text to the environment.
-#include "dom/host/BasicDocumentObject.h"
+#include "dom/basic/BasicDocumentObject.h"
 
-#include "dom/host/BasicScriptEnvironment.h"
+#include "dom/basic/BasicScriptEnvironment.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 
 #include <cstring>

@@ -1,9 +1,10 @@
-// dom/host/BasicScriptEnvironment.cpp
+// dom/basic/BasicScriptEnvironment.cpp
 // A document's script environment over the engine with the least host: a global object and a document that scripts write into.
-#include "dom/host/BasicScriptEnvironment.h"
+#include "dom/basic/BasicScriptEnvironment.h"
 
 #include "doc/document/LogicalDocumentData.h"
-#include "dom/host/BasicDocumentObject.h"
+#include "dom/basic/BasicDocumentObject.h"
+#include "dom/host/ScriptHostRegistration.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 
 #include <cstdio>
@@ -14,10 +15,9 @@ namespace {
 
 // What the environment keeps of one context: the engine's, the slices it ran since its
 // script last wrote, and the newest engine error of its run.
-struct BasicContext {
+struct BasicContext : ScriptErrorSink {
     ES_Context* engine = nullptr;
     int idleSlices = 0;
-    std::string lastMessage;
 };
 
 BasicContext* Basic(ScriptContext* context)
@@ -30,26 +30,11 @@ ES_Program* Engine(ScriptProgram* program)
     return reinterpret_cast<ES_Program*>(program);
 }
 
-void ErrorCallback(const char* message, void* hostData)
-{
-    if (hostData)
-        static_cast<BasicContext*>(hostData)->lastMessage = message ? message : "";
-}
-
-void RegisterHost()
-{
-    static const bool registered = [] {
-        ES_SetHostCallbacks(HostObject::InterfaceTable(), &ErrorCallback);
-        return true;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 BasicScriptEnvironment::BasicScriptEnvironment(Writer writer) : m_writer(std::move(writer))
 {
-    RegisterHost();
+    RegisterScriptHost();
     m_global = ES_CreateGlobalObject();
     if (!m_global)
         return;
@@ -97,7 +82,7 @@ ScriptContext* BasicScriptEnvironment::CreateContext(int version)
         return nullptr;
     }
     auto* context = new BasicContext;
-    context->engine = ES_CreateContext(m_global, nullptr, version, context);
+    context->engine = ES_CreateContext(m_global, nullptr, version, static_cast<ScriptErrorSink*>(context));
     if (!context->engine) {
         delete context;
         return nullptr;
@@ -169,7 +154,7 @@ void BasicScriptEnvironment::DeleteProgram(ScriptProgram* program)
 void BasicScriptEnvironment::Write(void* hostData, const char* text, size_t length)
 {
     if (hostData)
-        static_cast<BasicContext*>(hostData)->idleSlices = -1;
+        static_cast<BasicContext*>(static_cast<ScriptErrorSink*>(hostData))->idleSlices = -1;
     if (length > 0 && m_writer)
         m_writer(text, length);
 }

@@ -1,4 +1,4 @@
-// dom/host/BasicDocumentObject.h
+// dom/basic/BasicDocumentObject.h
 // The least document object: write and writeln, each a host method that hands its arguments' text to the environment.
 #pragma once
 

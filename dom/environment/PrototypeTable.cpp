@@ -1,0 +1,249 @@
+// dom/environment/PrototypeTable.cpp
+// The 63 prototype slots of a page's environment: interface names, parents, and the element interface of each element type.
+#include "dom/environment/PrototypeTable.h"
+
+#include "doc/html/HtmlNames.h"
+
+namespace {
+
+constexpr int kObject = -1;
+constexpr int kHTMLElement = kHTMLElementPrototype;
+
+const PrototypeRow kRows[kPrototypeSlotCount] = {
+    {"Node", kObject},
+    {"Element", kNodePrototype},
+    {"Event", kObject},
+    {"Navigator", kObject},
+    {"HTMLDocument", kObject},
+    {"HTMLElement", kElementPrototype},
+    {"collection", kObject},
+    {"all-collection", kCollectionPrototype},
+    {"History", kObject},
+    {"Location", kObject},
+    {"Image", kObject},
+    {"HTMLAnchorElement", kHTMLElement},
+    {"HTMLParagraphElement", kHTMLElement},
+    {"HTMLQuoteElement", kHTMLElement},
+    {"HTMLLIElement", kHTMLElement},
+    {"HTMLUListElement", kHTMLElement},
+    {"HTMLOListElement", kHTMLElement},
+    {"HTMLDListElement", kHTMLElement},
+    {"HTMLHeadingElement", kHTMLElement},
+    {"HTMLHRElement", kHTMLElement},
+    {"HTMLBRElement", kHTMLElement},
+    {"HTMLTableRowElement", kHTMLElement},
+    {"HTMLDirectoryElement", kHTMLElement},
+    {"HTMLImageElement", kHTMLElement},
+    {"HTMLPreElement", kHTMLElement},
+    {"HTMLTableCellElement", kHTMLElement},
+    {"HTMLDIVElement", kHTMLElement},
+    {"HTMLMapElement", kHTMLElement},
+    {"HTMLTableColElement", kHTMLElement},
+    {"HTMLModElement", kHTMLElement},
+    {"HTMLMenuElement", kHTMLElement},
+    {"HTMLFontElement", kHTMLElement},
+    {"HTMLAreaElement", kHTMLElement},
+    {"HTMLMetaElement", kHTMLElement},
+    {"HTMLFormElement", kHTMLElement},
+    {"HTMLHeadElement", kHTMLElement},
+    {"HTMLBodyElement", kHTMLElement},
+    {"HTMLBaseElement", kHTMLElement},
+    {"HTMLHtmlElement", kHTMLElement},
+    {"HTMLLinkElement", kHTMLElement},
+    {"HTMLTableElement", kHTMLElement},
+    {"HTMLInputElement", kHTMLElement},
+    {"HTMLTitleElement", kHTMLElement},
+    {"HTMLFrameElement", kHTMLElement},
+    {"HTMLStyleElement", kHTMLElement},
+    {"HTMLParamElement", kHTMLElement},
+    {"HTMLLabelElement", kHTMLElement},
+    {"HTMLTableSectionElement", kHTMLElement},
+    {"HTMLObjectElement", kHTMLElement},
+    {"HTMLAppletElement", kHTMLElement},
+    {"HTMLSelectElement", kHTMLElement},
+    {"HTMLOptionElement", kHTMLElement},
+    {"HTMLScriptElement", kHTMLElement},
+    {"HTMLButtonElement", kHTMLElement},
+    {"HTMLIFrameElement", kHTMLElement},
+    {"HTMLLegendElement", kHTMLElement},
+    {"HTMLTableCaptionElement", kHTMLElement},
+    {"HTMLIsIndexElement", kHTMLElement},
+    {"HTMLTextAreaElement", kHTMLElement},
+    {"HTMLBaseFontElement", kHTMLElement},
+    {"HTMLFrameSetElement", kHTMLElement},
+    {"HTMLOptGroupElement", kHTMLElement},
+    {"HTMLFieldSetElement", kHTMLElement},
+};
+
+}  // namespace
+
+const PrototypeRow& GetPrototypeRow(int slot)
+{
+    return kRows[slot < 0 || slot >= kPrototypeSlotCount ? kHTMLElementPrototype : slot];
+}
+
+int ElementInterfaceSlot(int type)
+{
+    switch (type) {
+    case HE_DOC_ROOT:
+    case HE_HTML:
+        return 38;
+    case HE_A:
+        return 11;
+    case HE_P:
+        return 12;
+    case HE_Q:
+    case HE_BQ:
+    case HE_BLOCKQUOTE:
+        return 13;
+    case HE_LI:
+        return 14;
+    case HE_UL:
+        return 15;
+    case HE_OL:
+        return 16;
+    case HE_DL:
+        return 17;
+    case HE_H1:
+    case HE_H2:
+    case HE_H3:
+    case HE_H4:
+    case HE_H5:
+    case HE_H6:
+        return 18;
+    case HE_HR:
+        return 19;
+    case HE_BR:
+        return 20;
+    case HE_TH:
+    case HE_TD:
+        return 25;
+    case HE_TR:
+        return 21;
+    case HE_IMG:
+        return 23;
+    case HE_PRE:
+        return 24;
+    case HE_DIR:
+        return 22;
+    case HE_DIV:
+        return 26;
+    case HE_MAP:
+        return 27;
+    case HE_COL:
+    case HE_COLGROUP:
+        return 28;
+    case HE_DEL:
+    case HE_INS:
+        return 29;
+    case HE_MENU:
+        return 30;
+    case HE_FONT:
+        return 31;
+    case HE_AREA:
+        return 32;
+    case HE_META:
+        return 33;
+    case HE_FORM:
+        return 34;
+    case HE_HEAD:
+        return 35;
+    case HE_BODY:
+        return 36;
+    case HE_BASE:
+        return 37;
+    case HE_LINK:
+        return 39;
+    case HE_TABLE:
+        return 40;
+    case HE_INPUT:
+        return 41;
+    case HE_TITLE:
+        return 42;
+    case HE_FRAME:
+        return 43;
+    case HE_STYLE:
+        return 44;
+    case HE_PARAM:
+        return 45;
+    case HE_LABEL:
+        return 46;
+    case HE_TBODY:
+    case HE_TFOOT:
+    case HE_THEAD:
+        return 47;
+    case HE_OBJECT:
+        return 48;
+    case HE_APPLET:
+        return 49;
+    case HE_SELECT:
+        return 50;
+    case HE_OPTION:
+        return 51;
+    case HE_SCRIPT:
+        return 52;
+    case HE_BUTTON:
+        return 53;
+    case HE_IFRAME:
+        return 54;
+    case HE_LEGEND:
+        return 55;
+    case HE_CAPTION:
+        return 56;
+    case HE_ISINDEX:
+        return 57;
+    case HE_TEXTAREA:
+        return 58;
+    case HE_BASEFONT:
+        return 59;
+    case HE_FRAMESET:
+        return 60;
+    case HE_OPTGROUP:
+        return 61;
+    case HE_FIELDSET:
+        return 62;
+    case HE_I:
+    case HE_B:
+    case HE_U:
+    case HE_S:
+    case HE_DT:
+    case HE_DD:
+    case HE_EM:
+    case HE_TT:
+    case HE_KBD:
+    case HE_VAR:
+    case HE_XMP:
+    case HE_WBR:
+    case HE_BIG:
+    case HE_DFN:
+    case HE_SUB:
+    case HE_SUP:
+    case HE_BDO:
+    case HE_NOBR:
+    case HE_CITE:
+    case HE_CODE:
+    case HE_SAMP:
+    case HE_SPAN:
+    case HE_ABBR:
+    case HE_SMALL:
+    case HE_IMAGE:
+    case HE_EMBED:
+    case HE_STRIKE:
+    case HE_STRONG:
+    case HE_CENTER:
+    case HE_KEYGEN:
+    case HE_ADDRESS:
+    case HE_LISTING:
+    case HE_BGSOUND:
+    case HE_NOEMBED:
+    case HE_ACRONYM:
+    case HE_NOFRAMES:
+    case HE_NOSCRIPT:
+    case HE_PLAINTEXT:
+    case HE_TEXT:
+    case HE_ANY:
+        return kHTMLElementPrototype;
+    default:
+        return -1;
+    }
+}
