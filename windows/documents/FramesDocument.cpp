@@ -236,6 +236,9 @@ void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
             MakeReader();
         }
         PassDataOn(true, false);
+        // A layout that the new data completed completes the page (its onload).
+        if (!m_frames)
+            CheckLoaded();
         // A frameset whose frames are all done ends the window's load with its own data.
         if (Window* window = GetWindow(); m_frames && window && !window->IsLoading())
             window->SetState(Window::kIdle);

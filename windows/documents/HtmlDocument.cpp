@@ -365,8 +365,12 @@ void HtmlDocument::HandleCallback(uint16_t msg, quintptr, quintptr)
 {
     if ((msg != MSG_FORMAT_CONTINUE && msg != MSG_FORMAT_CONTINUE_LOADED) || m_formatState != LAYOUT_BUDGET_USED)
         return;
-    if (FormatStep(CurrentTree()) && !m_inlineLoadsDone && m_notifyWhenComplete)
+    if (!FormatStep(CurrentTree()))
+        return;
+    if (!m_inlineLoadsDone && m_notifyWhenComplete)
         OnLoadComplete();
+    // A layout that completes in a continuation completes the page too (its onload).
+    CheckLoaded();
 }
 
 void HtmlDocument::OnLoadComplete()
