@@ -22,6 +22,7 @@
 #include "windows/seams/ScriptEnvironmentFactory.h"
 #include "windows/window/Window.h"
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 namespace {
@@ -142,14 +143,14 @@ bool FramesDocument::TreeHasPendingWork() const
     return TreeRunsScripts() || PendingTextLength() > 0;
 }
 
-void FramesDocument::PostParseAgain()
+void FramesDocument::PostParseAgain(int delayMs)
 {
     const Url& url = GetURL();
     MessageHandler* handler = GetMessageHandler();
     if (!handler || url.IsEmpty())
         return;
     RemoveDelayedMessages(handler, MSG_URL_DATA_LOADED, IdOf(url), 0);
-    PostDelayedMessage(handler, MSG_URL_DATA_LOADED, IdOf(url), 0, kParseAgainDelayMs);
+    PostDelayedMessage(handler, MSG_URL_DATA_LOADED, IdOf(url), 0, delayMs);
 }
 
 void FramesDocument::PassDataOn(bool createContent, bool final)
@@ -158,6 +159,8 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
         return;
     UrlRecord* record = GetURL().GetRep()->GetRep(true);
     bool forceEnd = final;
+    QElapsedTimer clock;
+    clock.start();
     for (int round = 0; round < kMaxReadRounds; ++round) {
         bool more = false;
         size_t length = 0;
@@ -188,8 +191,16 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
         // Written text that did not move waits for more text instead.
         const size_t pendingAfter = PendingTextLength();
         if (TreeRunsScripts() || (pendingAfter > 0 && (pendingAfter < pendingBefore || used > 0))) {
-            if (!TreeAwaitsScript())
-                PostParseAgain();
+            if (TreeAwaitsScript())
+                break;
+            // A script whose slice a write ended, and the text it wrote, go on in the parse
+            // loop's next round: at once while this call is young, else after a message that
+            // lets the window's other work in first.
+            if (TreeRunsScripts() && clock.elapsed() < kScriptRoundsMs) {
+                --round;
+                continue;
+            }
+            PostParseAgain(TreeRunsScripts() ? 0 : kParseAgainDelayMs);
             break;
         }
         if (ended) {
@@ -208,7 +219,7 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
     }
     if (createContent && !m_hasContent)
         CreateContent(1);
-    else if (createContent && m_html)
+    else if (createContent && m_html && !TreeRunsScripts())
         m_html->FormatStep(m_tree.Get());
     // What the new data names loads once the page shows.
     if (m_html && !m_frames)

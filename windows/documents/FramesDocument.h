@@ -48,6 +48,9 @@ public:
     };
     // The delay of the re-post that lets parsing go on without new data.
     static constexpr int kParseAgainDelayMs = 10;
+    // How long one call goes on with the rounds of a page's running scripts before it lets
+    // the window's other work in.
+    static constexpr int kScriptRoundsMs = 40;
 
     FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId);
     ~FramesDocument() override;
@@ -200,7 +203,8 @@ public:
     int GetFramesFlag() const { return m_framesFlag; }
 
     // Reads what has arrived and gives it to the parse tree; with createContent the content
-    // is made once the tree's kind is known; final parses what is there as the end.
+    // is made once the tree's kind is known (and formatted, unless its scripts still run);
+    // final parses what is there as the end.
     void PassDataOn(bool createContent, bool final);
     // Makes the content when the tree's kind is known; the Format result.
     int CreateContent(int reload);
@@ -244,6 +248,8 @@ public:
     // Whether the page is written text that waits only for document.close (all of it parsed
     // that can be).
     bool IsWaitingForClose() const { return m_written && !m_writeClosed && !m_tree.IsEmpty() && !TreeRunsScripts(); }
+    // Whether the parse tree's scripts are running (the layout waits for them).
+    bool RunsScripts() const { return TreeRunsScripts(); }
     // Whether the content (the HTML document, or the place of a frameset's frames) was made.
     bool HasContent() const { return m_hasContent; }
 
@@ -301,7 +307,7 @@ private:
     // The bytes of written text that wait to be parsed.
     size_t PendingTextLength() const;
     bool TreeAwaitsScript() const;
-    void PostParseAgain();
+    void PostParseAgain(int delayMs = kParseAgainDelayMs);
     // The parsed FRAMESET once it is complete (null before).
     HtmlElement* CompleteFrameset() const;
     // Builds the frame tree for the FRAMESET and formats it; the Format result.

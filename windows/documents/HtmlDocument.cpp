@@ -365,6 +365,10 @@ void HtmlDocument::HandleCallback(uint16_t msg, quintptr, quintptr)
 {
     if ((msg != MSG_FORMAT_CONTINUE && msg != MSG_FORMAT_CONTINUE_LOADED) || m_formatState != LAYOUT_BUDGET_USED)
         return;
+    // While the page's scripts run their rounds the layout waits: the frames document formats
+    // again once they are over.
+    if (m_frames && m_frames->RunsScripts())
+        return;
     if (!FormatStep(CurrentTree()))
         return;
     if (!m_inlineLoadsDone && m_notifyWhenComplete)
