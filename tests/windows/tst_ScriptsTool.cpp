@@ -325,6 +325,32 @@ TEST_F(ScriptsToolTest, AFrameIsChosenForScriptsByItsNumber)
     EXPECT_EQ(Eval(run, 2), "string \"undefined\"");
 }
 
+TEST_F(ScriptsToolTest, AHandlerCompilesItsFirst4096BytesAndOneThatDoesNotCompileKeepsTheDefaultAction)
+{
+    // Cut at 4096 bytes the first handler is whole; read to its end it would not compile.
+    const std::string longHandler = "n = 1;" + std::string(4096 - 6, ' ') + "if (";
+    WritePage("handlers.html", "<script>var n = 0</script><p id=p onclick=\"" + longHandler +
+                                   "\">p</p><a id=a href=\"b.html\" onclick=\"if (\">b</a>");
+    const ToolRun run = Run({"open", "@P@/handlers.html", "wait", "fire", "click", "p", "eval", "n", "fire",
+                             "click", "a", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Eval(run, 0), "number 1");
+    EXPECT_EQ(Matching(run, "1 error"),
+              (std::vector<std::string> {"1 error \"parse error\" \"http://127.0.0.1:P/handlers.html\""}));
+    EXPECT_EQ(Matching(run, "1 fired click a"), (std::vector<std::string> {"1 fired click a 4"}));
+    EXPECT_FALSE(Matching(run, "1 title \"B\"").empty());
+}
+
+TEST_F(ScriptsToolTest, AScriptThatNeverEndsLeavesTheWindowFreeForANewAddress)
+{
+    WritePage("forever.html", "<script>setTimeout('while (true) {}', 0)</script><p>forever");
+    const ToolRun run = Run({"open", "@P@/forever.html", "wait", "pause", "300", "open", "@P@/b.html", "wait",
+                             "eval", "1 + 1"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(Matching(run, "1 title \"B\"").empty());
+    EXPECT_EQ(Eval(run, 0), "number 2");
+}
+
 struct UsageCase {
     const char* name;
     std::vector<std::string> arguments;
