@@ -6,5 +6,4 @@
 
 // Each frames document gets its page environment (window, document, prototypes, scheduler);
 // its element, key and window events run as the page's script tasks.
-class ProgramScriptEnvironments : public DomScriptHost {
-};
+class ProgramScriptEnvironments : public DomScriptHost {};

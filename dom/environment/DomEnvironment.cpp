@@ -110,21 +110,21 @@ ES_Object* DomEnvironment::Prototype(int slot)
         prototype->AddMethod("initEvent", "sbb", nothing);
     } else if (slot == kHTMLDocumentPrototype) {
         for (const bool lineEnds : {false, true}) {
-            prototype->AddMethod(lineEnds ? "writeln" : "write", "s",
-                                 [this, lineEnds](ES_Object*, ES_HostValue* arguments, int count, ES_HostValue*,
-                                                  void* hostData) {
-                                     for (int i = 0; i < count; ++i) {
-                                         if (arguments[i].tag == ES_HostValue::HV_STRING && arguments[i].value.string)
-                                             Write(hostData, arguments[i].value.string,
-                                                   std::char_traits<char>::length(arguments[i].value.string));
-                                         if (lineEnds)
-                                             Write(hostData, "\n", 1);
-                                     }
-                                     if (count == 0)
-                                         Write(hostData, "", 0);
-                                     // The written text reaches the parser before the script goes on.
-                                     return kEndSlice;
-                                 });
+            prototype->AddMethod(
+                lineEnds ? "writeln" : "write", "s",
+                [this, lineEnds](ES_Object*, ES_HostValue* arguments, int count, ES_HostValue*, void* hostData) {
+                    for (int i = 0; i < count; ++i) {
+                        if (arguments[i].tag == ES_HostValue::HV_STRING && arguments[i].value.string)
+                            Write(hostData, arguments[i].value.string,
+                                  std::char_traits<char>::length(arguments[i].value.string));
+                        if (lineEnds)
+                            Write(hostData, "\n", 1);
+                    }
+                    if (count == 0)
+                        Write(hostData, "", 0);
+                    // The written text reaches the parser before the script goes on.
+                    return kEndSlice;
+                });
         }
     }
     const int parentSlot = GetPrototypeRow(slot).parent;

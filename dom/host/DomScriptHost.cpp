@@ -111,8 +111,7 @@ bool DomScriptHost::FireWindowEvent(DomEnvironment& environment, int kind, Scrip
     return true;
 }
 
-bool DomScriptHost::Evaluate(DomEnvironment& environment, const char* text, size_t length,
-                             ScriptTask::EndWatch watch)
+bool DomScriptHost::Evaluate(DomEnvironment& environment, const char* text, size_t length, ScriptTask::EndWatch watch)
 {
     ES_Program* program = environment.CompileEngineProgram(text, length);
     if (!program)

@@ -16,8 +16,8 @@ class DomScriptHost : public ScriptEnvironmentFactory {
 public:
     ScriptEnvironment* CreateScriptEnvironment(FramesDocument* document) override;
     bool SendElementEvent(ScriptEnvironment* environment, int kind, HtmlElement* related, HtmlElement* target,
-                          HtmlElement* defaultElement, HtmlElement* firstOwner, int screenX, int screenY,
-                          int clientX, int clientY, bool shift, bool ctrl) override;
+                          HtmlElement* defaultElement, HtmlElement* firstOwner, int screenX, int screenY, int clientX,
+                          int clientY, bool shift, bool ctrl) override;
     void SendKeyEvent(ScriptEnvironment* environment, int kind, int keyCode, bool shift, bool ctrl) override;
     void SendWindowEvent(ScriptEnvironment* environment, int kind) override;
     void ClearScheduler(ScriptEnvironment* environment) override;
@@ -27,8 +27,7 @@ public:
     static DomEnvironment* EnvironmentOf(ScriptEnvironment* environment);
     // An element event as a task; false (nothing queued, no watch told) when the page's
     // scripts are off or stopped.
-    static bool FireElementEvent(DomEnvironment& environment, const ScriptEventData& data,
-                                 ScriptTask::EndWatch watch);
+    static bool FireElementEvent(DomEnvironment& environment, const ScriptEventData& data, ScriptTask::EndWatch watch);
     // A key event for the element under the pointer; false when there is none or scripts
     // are off or stopped.
     static bool FireKeyEvent(DomEnvironment& environment, int kind, int keyCode, bool shift, bool ctrl,

@@ -5,7 +5,9 @@
 #include <utility>
 
 NativeMethod::NativeMethod(const char* name, const char* signature, Body body)
-    : m_name(name), m_signature(signature), m_body(std::move(body))
+    : m_name(name),
+      m_signature(signature),
+      m_body(std::move(body))
 {
 }
 
@@ -18,8 +20,7 @@ void NativeMethod::Define(DomEnvironment* environment, DomObject& owner, const c
         owner.PutObjectProperty(secondName, ScriptObject());
 }
 
-int NativeMethod::Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result,
-                       void* hostData)
+int NativeMethod::Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result, void* hostData)
 {
     // An unbound method (its document went) does nothing.
     if (!GetEnvironment() || !m_body)

@@ -21,8 +21,7 @@ public:
     void Define(DomEnvironment* environment, DomObject& owner, const char* secondName = nullptr);
     const char* Name() const { return m_name; }
 
-    int Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result,
-             void* hostData) override;
+    int Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result, void* hostData) override;
 
 private:
     const char* m_name;

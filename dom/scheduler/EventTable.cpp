@@ -9,15 +9,15 @@
 namespace {
 
 const EventRow kRows[kEventCount] = {
-    {"onresize", true, false},        {"onscroll", true, false},    {"onfocusin", false, false},
-    {"onfocusout", false, false},     {"ongainselection", true, false}, {"onloseselection", true, false},
-    {"onactivate", true, true},       {"onclick", true, true},      {"onmousedown", true, true},
-    {"onmouseup", true, true},        {"onmouseover", true, true},  {"onmousemove", true, false},
-    {"onmouseout", true, true},       {"onkeypress", true, true},   {"onkeydown", true, true},
-    {"onkeyup", true, true},          {"onload", false, false},     {"onunload", false, false},
-    {"onabort", true, false},         {"onerror", true, false},     {"onselect", true, false},
-    {"onchange", true, false},        {"onsubmit", true, true},     {"onreset", true, false},
-    {"onfocus", false, false},        {"onblur", false, false},
+    {"onresize", true, false},    {"onscroll", true, false},        {"onfocusin", false, false},
+    {"onfocusout", false, false}, {"ongainselection", true, false}, {"onloseselection", true, false},
+    {"onactivate", true, true},   {"onclick", true, true},          {"onmousedown", true, true},
+    {"onmouseup", true, true},    {"onmouseover", true, true},      {"onmousemove", true, false},
+    {"onmouseout", true, true},   {"onkeypress", true, true},       {"onkeydown", true, true},
+    {"onkeyup", true, true},      {"onload", false, false},         {"onunload", false, false},
+    {"onabort", true, false},     {"onerror", true, false},         {"onselect", true, false},
+    {"onchange", true, false},    {"onsubmit", true, true},         {"onreset", true, false},
+    {"onfocus", false, false},    {"onblur", false, false},
 };
 
 }  // namespace

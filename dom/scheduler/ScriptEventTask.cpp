@@ -12,7 +12,9 @@
 #include "windows/documents/FramesDocument.h"
 
 ScriptEventTask::ScriptEventTask(DomEnvironment& environment, const ScriptEventData& data)
-    : ScriptTask(environment, nullptr), m_data(data), m_current(data.firstOwner)
+    : ScriptTask(environment, nullptr),
+      m_data(data),
+      m_current(data.firstOwner)
 {
 }
 
@@ -20,8 +22,9 @@ ScriptEventTask::~ScriptEventTask() = default;
 
 bool ScriptEventTask::UsesElement(const HtmlElement* element) const
 {
-    return element && (element == m_data.related || element == m_data.target || element == m_data.defaultElement ||
-                       element == m_current);
+    return element &&
+        (element == m_data.related || element == m_data.target || element == m_data.defaultElement ||
+         element == m_current);
 }
 
 bool ScriptEventTask::StartHandler()

@@ -5,7 +5,8 @@
 #include "dom/environment/DomEnvironment.h"
 
 ScriptTask::ScriptTask(DomEnvironment& environment, ScriptContextRecord* context)
-    : m_environment(environment), m_context(context)
+    : m_environment(environment),
+      m_context(context)
 {
 }
 

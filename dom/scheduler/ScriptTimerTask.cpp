@@ -7,7 +7,11 @@
 
 ScriptTimerTask::ScriptTimerTask(DomEnvironment& environment, ScriptContextRecord* context, ES_Program* program,
                                  ES_Object* function, int64_t periodMs, uint32_t id, Kind kind)
-    : ScriptTask(environment, context), m_program(program), m_periodMs(periodMs), m_id(id), m_kind(kind)
+    : ScriptTask(environment, context),
+      m_program(program),
+      m_periodMs(periodMs),
+      m_id(id),
+      m_kind(kind)
 {
     if (function && m_holder.CreateScriptObject(&environment, environment.GetObjectPrototype(), "Object"))
         m_holder.PutObjectProperty("f", function);

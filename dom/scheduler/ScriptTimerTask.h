@@ -19,8 +19,8 @@ public:
         kTimeout = 1,
     };
 
-    ScriptTimerTask(DomEnvironment& environment, ScriptContextRecord* context, ES_Program* program,
-                    ES_Object* function, int64_t periodMs, uint32_t id, Kind kind);
+    ScriptTimerTask(DomEnvironment& environment, ScriptContextRecord* context, ES_Program* program, ES_Object* function,
+                    int64_t periodMs, uint32_t id, Kind kind);
     ~ScriptTimerTask() override;
 
     // Prepares the context for a run from the start (program or call).

@@ -95,8 +95,9 @@ class ScriptsToolRowTest : public ScriptsToolTest, public ::testing::WithParamIn
 TEST_P(ScriptsToolRowTest, AFalseAnswerStopsBubblingOnlyForCancelableRows)
 {
     const std::string type = GetParam().type;
-    WritePage("row.html", "<script>var outer = 0, inner = 0</script><div on" + type +
-                              "=\"outer = 1\"><p id=p on" + type + "=\"inner = 1; return false\">x</p></div>");
+    WritePage("row.html",
+              "<script>var outer = 0, inner = 0</script><div on" + type + "=\"outer = 1\"><p id=p on" + type +
+                  "=\"inner = 1; return false\">x</p></div>");
     const ToolRun run = Run({"open", "@P@/row.html", "wait", "fire", type, "p", "eval", "inner", "eval", "outer"});
     ASSERT_EQ(run.exitCode, 0);
     // The answer is the last handler's: the outer one's value (3) when it ran.
@@ -108,9 +109,9 @@ TEST_P(ScriptsToolRowTest, AFalseAnswerStopsBubblingOnlyForCancelableRows)
 }
 
 const RowCase kRowCases[] = {
-    {"click", true, true},      {"mousedown", true, true}, {"mouseup", true, true},   {"mouseover", true, true},
-    {"mousemove", true, false}, {"mouseout", true, true},  {"keypress", true, true},  {"keydown", true, true},
-    {"keyup", true, true},      {"load", false, false},    {"error", true, false},    {"change", true, false},
+    {"click", true, true},      {"mousedown", true, true}, {"mouseup", true, true},  {"mouseover", true, true},
+    {"mousemove", true, false}, {"mouseout", true, true},  {"keypress", true, true}, {"keydown", true, true},
+    {"keyup", true, true},      {"load", false, false},    {"error", true, false},   {"change", true, false},
     {"submit", true, true},     {"focus", false, false},   {"blur", false, false},
 };
 
@@ -131,23 +132,35 @@ TEST_F(ScriptsToolTest, AnInnerElementWithoutHandlerIsTheTargetOfItsParentsHandl
 
 TEST_F(ScriptsToolTest, ClassNamesFollowTheElementType)
 {
-    WritePage("classes.html", "<div onclick=\"names.push(String(event.target))\"><script>var names = []</script>"
-                              "<span id=a>a</span><fieldset id=b>b</fieldset><p id=c>c</p><h3 id=d>d</h3>"
-                              "<table><tr><td id=e>e</td></tr></table><font id=f>f</font><em id=g>g</em></div>");
-    const ToolRun run = Run({"open", "@P@/classes.html", "wait", "fire", "click", "a", "fire", "click", "b", "fire",
-                             "click", "c", "fire", "click", "d", "fire", "click", "e", "fire", "click", "f", "fire",
-                             "click", "g", "eval", "names.join(' ')"});
+    WritePage("classes.html",
+              "<div onclick=\"names.push(String(event.target))\"><script>var names = []</script>"
+              "<span id=a>a</span><fieldset id=b>b</fieldset><p id=c>c</p><h3 id=d>d</h3>"
+              "<table><tr><td id=e>e</td></tr></table><font id=f>f</font><em id=g>g</em></div>");
+    const ToolRun run = Run({"open",  "@P@/classes.html",
+                             "wait",  "fire",
+                             "click", "a",
+                             "fire",  "click",
+                             "b",     "fire",
+                             "click", "c",
+                             "fire",  "click",
+                             "d",     "fire",
+                             "click", "e",
+                             "fire",  "click",
+                             "f",     "fire",
+                             "click", "g",
+                             "eval",  "names.join(' ')"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Eval(run, 0), "string \"[object HTMLElement] [object HTMLFieldSetElement] [object "
-                            "HTMLParagraphElement] [object HTMLHeadingElement] [object HTMLTableCellElement] "
-                            "[object HTMLFontElement] [object HTMLElement]\"");
+    EXPECT_EQ(Eval(run, 0),
+              "string \"[object HTMLElement] [object HTMLFieldSetElement] [object "
+              "HTMLParagraphElement] [object HTMLHeadingElement] [object HTMLTableCellElement] "
+              "[object HTMLFontElement] [object HTMLElement]\"");
 }
 
 TEST_F(ScriptsToolTest, BodyOnloadRunsAsAWindowHandlerWithoutAnEventObject)
 {
     WritePage("load.html", "<body onload=\"loads += 1; kind = typeof event\"><script>var loads = 0</script><p>x");
-    const ToolRun run = Run({"open", "@P@/load.html", "wait", "eval", "loads", "eval", "kind", "eval",
-                             "typeof onload"});
+    const ToolRun run =
+        Run({"open", "@P@/load.html", "wait", "eval", "loads", "eval", "kind", "eval", "typeof onload"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "number 1");
     EXPECT_EQ(Eval(run, 1), "string \"undefined\"");
@@ -156,10 +169,11 @@ TEST_F(ScriptsToolTest, BodyOnloadRunsAsAWindowHandlerWithoutAnEventObject)
 
 TEST_F(ScriptsToolTest, TimerIdsCountFromZeroAndTimeoutsOfOneDueTimeKeepTheirOrder)
 {
-    WritePage("timers.html", "<script>var order = [];"
-                             "var ids = [setTimeout(\"order.push('a')\", 30), setTimeout(function () { order.push('b') }, 30),"
-                             " setTimeout(\"order.push('c')\", 30), setTimeout('1', 10000)];"
-                             "clearTimeout(ids[3] + 0.5); clearTimeout(ids[2]);</script><p>x");
+    WritePage("timers.html",
+              "<script>var order = [];"
+              "var ids = [setTimeout(\"order.push('a')\", 30), setTimeout(function () { order.push('b') }, 30),"
+              " setTimeout(\"order.push('c')\", 30), setTimeout('1', 10000)];"
+              "clearTimeout(ids[3] + 0.5); clearTimeout(ids[2]);</script><p>x");
     const ToolRun run = Run({"open", "@P@/timers.html", "wait", "eval", "ids.join()", "until", "order.length == 2",
                              "pause", "100", "eval", "order.join()"});
     ASSERT_EQ(run.exitCode, 0);
@@ -169,10 +183,11 @@ TEST_F(ScriptsToolTest, TimerIdsCountFromZeroAndTimeoutsOfOneDueTimeKeepTheirOrd
 
 TEST_F(ScriptsToolTest, ANegativeDelayWaitsASecondAndZeroRunsAtOnce)
 {
-    WritePage("negative.html", "<script>var late = 0, soon = 0; setTimeout('late = 1', -5); "
-                               "setTimeout('soon = 1', 0)</script><p>x");
-    const ToolRun run = Run({"open", "@P@/negative.html", "pause", "400", "eval", "soon", "eval", "late", "until",
-                             "late == 1"});
+    WritePage("negative.html",
+              "<script>var late = 0, soon = 0; setTimeout('late = 1', -5); "
+              "setTimeout('soon = 1', 0)</script><p>x");
+    const ToolRun run =
+        Run({"open", "@P@/negative.html", "pause", "400", "eval", "soon", "eval", "late", "until", "late == 1"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "number 1");
     EXPECT_EQ(Eval(run, 1), "number 0");
@@ -185,8 +200,8 @@ TEST_F(ScriptsToolTest, AnIntervalKeepsItsPhaseAndClearingItselfStopsItAfterThat
               "<script>var runs = []; var start = new Date().getTime(); var iv = setInterval(function () {"
               " runs.push(new Date().getTime() - start); if (runs.length == 4) clearInterval(iv); }, 150);"
               "</script><p>x");
-    const ToolRun run = Run({"open", "@P@/interval.html", "until", "runs.length >= 4", "pause", "500", "eval",
-                             "runs.join()"});
+    const ToolRun run =
+        Run({"open", "@P@/interval.html", "until", "runs.length >= 4", "pause", "500", "eval", "runs.join()"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<double> runs = Numbers(Eval(run, 0));
     ASSERT_EQ(runs.size(), 4u);
@@ -199,12 +214,14 @@ TEST_F(ScriptsToolTest, AnIntervalKeepsItsPhaseAndClearingItselfStopsItAfterThat
 
 TEST_F(ScriptsToolTest, AHandlerOfManySlicesLetsAnotherPagesTimerIn)
 {
-    WritePage("ticks.html", "<script>var ticks = []; setInterval(function () { ticks.push(new Date().getTime()) }, "
-                            "20)</script><p>ticks");
-    WritePage("long.html", "<p id=l onclick=\"t0 = new Date().getTime(); for (var i = 0; i < 300000; i++) {} "
-                           "t1 = new Date().getTime()\">long");
-    const ToolRun run = Run({"open", "@P@/ticks.html", "wait", "new", "open", "@P@/long.html", "wait", "fire",
-                             "click", "l", "eval", "t0 + ',' + t1", "window", "1", "eval", "ticks.join()"});
+    WritePage("ticks.html",
+              "<script>var ticks = []; setInterval(function () { ticks.push(new Date().getTime()) }, "
+              "20)</script><p>ticks");
+    WritePage("long.html",
+              "<p id=l onclick=\"t0 = new Date().getTime(); for (var i = 0; i < 300000; i++) {} "
+              "t1 = new Date().getTime()\">long");
+    const ToolRun run = Run({"open", "@P@/ticks.html", "wait", "new", "open", "@P@/long.html", "wait", "fire", "click",
+                             "l", "eval", "t0 + ',' + t1", "window", "1", "eval", "ticks.join()"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> times = Matching(run, "2 eval ");
     ASSERT_EQ(times.size(), 1u);
@@ -220,8 +237,9 @@ TEST_F(ScriptsToolTest, AHandlerOfManySlicesLetsAnotherPagesTimerIn)
 
 TEST_F(ScriptsToolTest, KeyEventsReachTheElementUnderThePointer)
 {
-    WritePage("keys.html", "<p id=k onkeydown=\"key = event.which + ',' + event.type + ',' + typeof event.keyCode\" "
-                           "onkeyup=\"return false\">k");
+    WritePage("keys.html",
+              "<p id=k onkeydown=\"key = event.which + ',' + event.type + ',' + typeof event.keyCode\" "
+              "onkeyup=\"return false\">k");
     const ToolRun before = Run({"open", "@P@/keys.html", "wait", "fire-key", "keydown", "65"});
     ASSERT_EQ(before.exitCode, 0);
     EXPECT_EQ(Matching(before, "1 fired-key"), (std::vector<std::string> {"1 fired-key keydown 65 none"}));
@@ -236,8 +254,8 @@ TEST_F(ScriptsToolTest, KeyEventsReachTheElementUnderThePointer)
 TEST_F(ScriptsToolTest, WithScriptingOffNothingRunsAndClicksKeepTheirDefaultAction)
 {
     WritePage("off.html", "<script>var n = 0</script><a id=a href=\"b.html\" onclick=\"return false\">b</a>");
-    const ToolRun run = Run({"--set", "Extensions|Scripting=0", "open", "@P@/off.html", "wait", "eval", "1",
-                             "fire", "click", "a", "wait"});
+    const ToolRun run = Run(
+        {"--set", "Extensions|Scripting=0", "open", "@P@/off.html", "wait", "eval", "1", "fire", "click", "a", "wait"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "none");
     EXPECT_EQ(Matching(run, "1 fired"), (std::vector<std::string> {"1 fired click a none"}));
@@ -246,8 +264,9 @@ TEST_F(ScriptsToolTest, WithScriptingOffNothingRunsAndClicksKeepTheirDefaultActi
 
 TEST_F(ScriptsToolTest, EveryScriptErrorIsPrintedAndTheBoxShowsOnlyWithThePreference)
 {
-    WritePage("err.html", "<script>var ticks = 0; setInterval('ticks++', 20)</script>"
-                          "<p id=e onclick=\"throw 'bad'\">e</p><p id=q onclick=\"if (\">q</p>");
+    WritePage("err.html",
+              "<script>var ticks = 0; setInterval('ticks++', 20)</script>"
+              "<p id=e onclick=\"throw 'bad'\">e</p><p id=q onclick=\"if (\">q</p>");
     const ToolRun quiet = Run({"open", "@P@/err.html", "wait", "fire", "click", "e", "pause", "100"});
     ASSERT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(Matching(quiet, "1 error"),
@@ -255,8 +274,8 @@ TEST_F(ScriptsToolTest, EveryScriptErrorIsPrintedAndTheBoxShowsOnlyWithThePrefer
                                          "1 error \"bad\" \"http://127.0.0.1:P/err.html\""}));
     EXPECT_EQ(Matching(quiet, "1 fired"), (std::vector<std::string> {"1 fired click e 6"}));
 
-    const ToolRun go = Run({"--set", "User Prefs|JavaScript Errors=1", "open", "@P@/err.html", "wait", "fire",
-                            "click", "e", "pause", "100", "eval", "ticks > 0"});
+    const ToolRun go = Run({"--set", "User Prefs|JavaScript Errors=1", "open", "@P@/err.html", "wait", "fire", "click",
+                            "e", "pause", "100", "eval", "ticks > 0"});
     ASSERT_EQ(go.exitCode, 0);
     EXPECT_EQ(Matching(go, "1 error-box"), (std::vector<std::string> {"1 error-box go", "1 error-box go"}));
     EXPECT_EQ(Eval(go, 0), "boolean true");
@@ -264,8 +283,9 @@ TEST_F(ScriptsToolTest, EveryScriptErrorIsPrintedAndTheBoxShowsOnlyWithThePrefer
 
 TEST_F(ScriptsToolTest, StoppingThePagesScriptsEndsItsTimersAndKeepsDefaultActions)
 {
-    WritePage("stop.html", "<script>var ticks = 0; setInterval('ticks++', 20); x.y</script>"
-                           "<a id=a href=\"b.html\" onclick=\"return false\">b</a>");
+    WritePage("stop.html",
+              "<script>var ticks = 0; setInterval('ticks++', 20); x.y</script>"
+              "<a id=a href=\"b.html\" onclick=\"return false\">b</a>");
     const ToolRun run = Run({"--stop-scripts", "--set", "User Prefs|JavaScript Errors=1", "open", "@P@/stop.html",
                              "wait", "pause", "100", "eval", "ticks", "fire", "click", "a", "wait"});
     ASSERT_EQ(run.exitCode, 0);
@@ -279,8 +299,9 @@ TEST_F(ScriptsToolTest, APageThatGoesWhileItsHandlerRunsTakesItsTasksAlong)
 {
     // The handler's write replaces the page: its timer that keeps the element, and the
     // handler's own run, end without touching the old tree.
-    WritePage("gone.html", "<p id=w onclick=\"var kept = this; setTimeout(function () { kept.style.left = 1 }, 10);"
-                           " keptEvent = event; document.write('<title>New</title><p>new')\">w</p>");
+    WritePage("gone.html",
+              "<p id=w onclick=\"var kept = this; setTimeout(function () { kept.style.left = 1 }, 10);"
+              " keptEvent = event; document.write('<title>New</title><p>new')\">w</p>");
     const ToolRun run = Run({"open", "@P@/gone.html", "wait", "fire", "click", "w", "pause", "200", "eval",
                              "typeof keptEvent", "eval", "document"});
     ASSERT_EQ(run.exitCode, 0);
@@ -329,10 +350,11 @@ TEST_F(ScriptsToolTest, AHandlerCompilesItsFirst4096BytesAndOneThatDoesNotCompil
 {
     // Cut at 4096 bytes the first handler is whole; read to its end it would not compile.
     const std::string longHandler = "n = 1;" + std::string(4096 - 6, ' ') + "if (";
-    WritePage("handlers.html", "<script>var n = 0</script><p id=p onclick=\"" + longHandler +
-                                   "\">p</p><a id=a href=\"b.html\" onclick=\"if (\">b</a>");
-    const ToolRun run = Run({"open", "@P@/handlers.html", "wait", "fire", "click", "p", "eval", "n", "fire",
-                             "click", "a", "wait"});
+    WritePage("handlers.html",
+              "<script>var n = 0</script><p id=p onclick=\"" + longHandler +
+                  "\">p</p><a id=a href=\"b.html\" onclick=\"if (\">b</a>");
+    const ToolRun run =
+        Run({"open", "@P@/handlers.html", "wait", "fire", "click", "p", "eval", "n", "fire", "click", "a", "wait"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "number 1");
     EXPECT_EQ(Matching(run, "1 error"),
@@ -344,8 +366,8 @@ TEST_F(ScriptsToolTest, AHandlerCompilesItsFirst4096BytesAndOneThatDoesNotCompil
 TEST_F(ScriptsToolTest, AScriptThatNeverEndsLeavesTheWindowFreeForANewAddress)
 {
     WritePage("forever.html", "<script>setTimeout('while (true) {}', 0)</script><p>forever");
-    const ToolRun run = Run({"open", "@P@/forever.html", "wait", "pause", "300", "open", "@P@/b.html", "wait",
-                             "eval", "1 + 1"});
+    const ToolRun run =
+        Run({"open", "@P@/forever.html", "wait", "pause", "300", "open", "@P@/b.html", "wait", "eval", "1 + 1"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_FALSE(Matching(run, "1 title \"B\"").empty());
     EXPECT_EQ(Eval(run, 0), "number 2");

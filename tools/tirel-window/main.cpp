@@ -511,7 +511,9 @@ private:
 class ScriptErrorPrinter : public MessageBoxHost {
 public:
     ScriptErrorPrinter(const Prefs& prefs, bool stop, std::function<Window*(const QWidget*)> windowOf)
-        : m_prefs(prefs), m_stop(stop), m_windowOf(std::move(windowOf))
+        : m_prefs(prefs),
+          m_stop(stop),
+          m_windowOf(std::move(windowOf))
     {
     }
     // Every box comes here; the preference decides whether it is shown.
@@ -713,16 +715,16 @@ DomEnvironment* ScriptEnvironmentOf(FramesDocument* document)
 }
 
 // Runs the text through the page's scheduler; the line's value, or "none".
-std::string Evaluate(DomEnvironment* environment, const std::string& text, const QElapsedTimer& clock,
-                     qint64 deadline, bool* timedOut)
+std::string Evaluate(DomEnvironment* environment, const std::string& text, const QElapsedTimer& clock, qint64 deadline,
+                     bool* timedOut)
 {
     *timedOut = false;
     if (!environment)
         return "none";
     bool ended = false;
     std::string answer;
-    const bool started = DomScriptHost::Evaluate(
-        *environment, text.data(), text.size(), [&](ScriptTask& task, int result) {
+    const bool started =
+        DomScriptHost::Evaluate(*environment, text.data(), text.size(), [&](ScriptTask& task, int result) {
             ended = true;
             ScriptContextRecord* record = task.Context();
             if (result == kTaskError)
@@ -750,10 +752,10 @@ std::string Evaluate(DomEnvironment* environment, const std::string& text, const
 bool IsCommandWord(const std::string& word)
 {
     for (const char* command :
-         {"open",  "link",  "back",  "forward", "go",   "reload", "stop",   "wait", "history", "new",     "window",
-          "close", "clone", "zoom",  "windows", "tree", "save",   "frames", "png",  "flink",   "focus",   "preview",
-          "pause", "click", "hover", "status",  "key",  "scroll", "size",   "at",   "refresh", "inlines", "imagecache",
-          "frame", "eval",  "until", "fire",    "fire-key"})
+         {"open",    "link",    "back",       "forward", "go",      "reload", "stop", "wait",    "history", "new",
+          "window",  "close",   "clone",      "zoom",    "windows", "tree",   "save", "frames",  "png",     "flink",
+          "focus",   "preview", "pause",      "click",   "hover",   "status", "key",  "scroll",  "size",    "at",
+          "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key"})
         if (word == command)
             return true;
     return false;
@@ -1221,9 +1223,8 @@ int main(int argc, char** argv)
                 scriptFrame = static_cast<int>(std::clamp<long long>(std::strtoll(argv[++k], nullptr, 10), 0, INT_MAX));
             } else if (command == "eval") {
                 bool timedOut = false;
-                const std::string value =
-                    Evaluate(ScriptEnvironmentOf(ScriptPage(*window, scriptFrame)), argv[++k], clock, deadline,
-                             &timedOut);
+                const std::string value = Evaluate(ScriptEnvironmentOf(ScriptPage(*window, scriptFrame)), argv[++k],
+                                                   clock, deadline, &timedOut);
                 if (timedOut) {
                     Print("timeout");
                     status = 1;
@@ -1283,10 +1284,11 @@ int main(int argc, char** argv)
                     if (element && !started)
                         element->PerformDefaultAction(data.kind, document, element, element, x, y, x, y, 0, 0);
                 } else {
-                    const int kind = type == "keydown" ? kEventKeyDown : type == "keypress" ? kEventKeyPress
-                                                                                            : kEventKeyUp;
-                    const int code =
-                        static_cast<int>(std::clamp<long long>(std::strtoll(what.c_str(), nullptr, 10), INT_MIN, INT_MAX));
+                    const int kind = type == "keydown" ? kEventKeyDown
+                        : type == "keypress"           ? kEventKeyPress
+                                                       : kEventKeyUp;
+                    const int code = static_cast<int>(
+                        std::clamp<long long>(std::strtoll(what.c_str(), nullptr, 10), INT_MIN, INT_MAX));
                     if (environment)
                         started = DomScriptHost::FireKeyEvent(*environment, kind, code, false, false, watch);
                 }

@@ -20,9 +20,9 @@ public:
     // the first owner up and ends in the default action of the default-action element; true
     // when the host took it (the default action is then the task's), false when the document
     // performs the default action itself.
-    virtual bool SendElementEvent(ScriptEnvironment* environment, int kind, HtmlElement* related,
-                                  HtmlElement* target, HtmlElement* defaultElement, HtmlElement* firstOwner,
-                                  int screenX, int screenY, int clientX, int clientY, bool shift, bool ctrl);
+    virtual bool SendElementEvent(ScriptEnvironment* environment, int kind, HtmlElement* related, HtmlElement* target,
+                                  HtmlElement* defaultElement, HtmlElement* firstOwner, int screenX, int screenY,
+                                  int clientX, int clientY, bool shift, bool ctrl);
     // A key event for the element under the pointer (the last one a mouse over reached).
     virtual void SendKeyEvent(ScriptEnvironment* environment, int kind, int keyCode, bool shift, bool ctrl);
     // The window's handler of the row (onload, onunload) as a task.
