@@ -4,6 +4,7 @@
 
 #include "core/memory/CurrentPoolScope.h"
 #include "core/memory/MemoryPool.h"
+#include "core/messages/DelayedMessage.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
@@ -365,10 +366,12 @@ void HtmlDocument::HandleCallback(uint16_t msg, quintptr, quintptr)
 {
     if ((msg != MSG_FORMAT_CONTINUE && msg != MSG_FORMAT_CONTINUE_LOADED) || m_formatState != LAYOUT_BUDGET_USED)
         return;
-    // While the page's scripts run their rounds the layout waits: the frames document formats
-    // again once they are over.
-    if (m_frames && m_frames->RunsScripts())
+    // While the page's scripts run their rounds the layout waits: it is asked again a little
+    // later (the frames document also formats once they are over).
+    if (m_frames && m_frames->RunsScripts()) {
+        PostDelayedMessage(GetMessageHandler(), msg, OwnId(), 0, kScriptWaitMs);
         return;
+    }
     if (!FormatStep(CurrentTree()))
         return;
     if (!m_inlineLoadsDone && m_notifyWhenComplete)

@@ -28,6 +28,8 @@ struct HTMLayoutInfo;
 // until the new one passes the bottom of the view.
 class HtmlDocument : public Document, public LayoutHost {
 public:
+    // A layout continuation that comes while the page's scripts run waits this long.
+    static constexpr int kScriptWaitMs = 50;
     // Result codes of Format.
     enum FormatResult : int {
         kFormatComplete = 10,
