@@ -16,6 +16,7 @@
 #include "doc/tree/FormObjectFactory.h"
 #include "layout/devices/DeviceViewFactory.h"
 #include "ssl/seams/PasswordPrompt.h"
+#include "ui/seams/HotListViewFactory.h"
 #include "url/auth/AuthenticationPrompt.h"
 #include "url/auth/DigestServices.h"
 #include "url/loading/CharsetConverterFactory.h"
@@ -92,4 +93,5 @@ void TraceSeams()
     Line("CertificateInstaller", CertificateInstaller::Installed());
     Line("DigestServices", DigestServices::Installed());
     Line("PasswordPrompt", PasswordPrompt::Installed());
+    Line("HotListViewFactory", HotListViewFactory::Installed());
 }

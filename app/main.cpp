@@ -22,6 +22,7 @@
 #include "layout/devices/DeviceViewFactory.h"
 #include "layout/devices/FontAttributesMaker.h"
 #include "doc/style/FontAttributesFactory.h"
+#include "hotlist/window/HotListViewMaker.h"
 #include "core/dialogs/MessageBoxHost.h"
 #include "core/dialogs/MessageBoxService.h"
 #include "core/messages/MessageHandler.h"
@@ -199,6 +200,10 @@ int main(int argc, char** argv)
     // Every core window's device paints into a view of its document window.
     g.viewFactory = std::make_unique<TirelViewFactory>();
     DeviceViewFactory::Install(g.viewFactory.get());
+    // The main window makes its hot list through this; the hot list reads its file from the
+    // preferences and imports from the home folder.
+    HotListViewMaker hotListViews(g.prefs.get(), QDir::homePath());
+    HotListViewFactory::Install(&hotListViews);
     g.mainWindow = std::make_unique<MainWindow>(options.bare);
     // The window list's new windows are document windows of the main window.
     DocumentWindowFactory::Install(g.mainWindow.get());
@@ -256,6 +261,7 @@ int main(int argc, char** argv)
     AuthenticationPrompt::Install(nullptr);
     DocumentWindowFactory::Install(nullptr);
     g.mainWindow.reset();
+    HotListViewFactory::Install(nullptr);
     DeviceViewFactory::Install(nullptr);
     g.viewFactory.reset();
     Trace::Destroy("MainWindow");

@@ -2,6 +2,11 @@
 // The hot-list node: construction with ids and order numbers, moves, clones, id paths and address lists.
 #include "hotlist/items/HotListItem.h"
 
+#include "hotlist/window/HotListDirView.h"
+#include "hotlist/window/HotListEntryView.h"
+#include "hotlist/window/HotListView.h"
+#include "hotlist/window/HotListViewItem.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -48,6 +53,9 @@ HotListItem::~HotListItem()
         child->m_parentItem = nullptr;
         delete child;
     }
+    // Then its rows: the folder-tree row's own child rows went with the children.
+    delete std::exchange(m_dirViewItem, nullptr);
+    delete std::exchange(m_entryViewItem, nullptr);
     if (m_parentItem)
         m_parentItem->m_children.removeOne(this);
 }
@@ -62,8 +70,33 @@ int HotListItem::depth() const
 
 void HotListItem::setName(const QString& name)
 {
-    // The view rows show the name too; they take it from the item when the views come.
     m_name = name;
+    if (m_dirViewItem)
+        m_dirViewItem->setText(0, name);
+    if (m_entryViewItem)
+        m_entryViewItem->setText(0, name);
+}
+
+void HotListItem::createViewItems(HotListViewItem* parentRow, bool foldersOnly)
+{
+    const QTreeWidget* view = parentRow ? parentRow->treeWidget() : nullptr;
+    const bool inTree = view && m_owner && view == m_owner->dirView();
+    const bool inList = view && m_owner && view == m_owner->entryView();
+    for (HotListItem* child : std::as_const(m_children)) {
+        if (foldersOnly && !child->m_folder)
+            continue;
+        if (inList) {
+            if (!child->m_entryViewItem)
+                child->m_entryViewItem = new HotListViewItem(parentRow, child);
+            child->createViewItems(child->m_entryViewItem, foldersOnly);
+        } else if (inTree) {
+            if (!child->m_dirViewItem)
+                child->m_dirViewItem = new HotListViewItem(parentRow, child);
+            child->createViewItems(child->m_dirViewItem, foldersOnly);
+            child->m_dirViewItem->setExpanded(child->m_expanded);
+        }
+        child->m_expanded = false;
+    }
 }
 
 void HotListItem::setOnLinkBar(bool on)

@@ -62,6 +62,11 @@ public:
     void setOnLinkBar(bool on);
     void forgetViewItem(HotListViewItem* row);
 
+    // Makes the missing rows of the children (folders only when asked) under the parent row,
+    // in the folder tree or the entry list of the owner, recursively; folder-tree rows open
+    // as the expanded flag says, and the flag is cleared.
+    void createViewItems(HotListViewItem* parentRow, bool foldersOnly);
+
     // A copy of this item and, for a folder, of its whole subtree under the new parent, with
     // new ids; nickname, flags and view rows are not copied.
     HotListItem* clone(HotListItem* newParent) const;

@@ -44,6 +44,7 @@ const SeamCase kSeams[] = {
     {"CertificateInstaller", "none"},
     {"DigestServices", "SslDigestServices"},
     {"PasswordPrompt", "none"},
+    {"HotListViewFactory", "HotListViewMaker"},
 };
 
 class SeamsTest : public ProgramFixture {};

@@ -5,6 +5,8 @@
 #include "core/prefs/Prefs.h"
 #include "ui/dialogs/prompts/ExitDialog.h"
 #include "ui/document/DocumentWindow.h"
+#include "ui/seams/HotListViewFactory.h"
+#include "ui/seams/HotListViewInterface.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/UrlRegistry.h"
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -77,10 +80,32 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
     m_activeDocumentFocusAction->setShortcut(QKeySequence(Qt::Key_F9));
     connect(m_activeDocumentFocusAction, &QAction::triggered, this, &MainWindow::setActiveDocumentFocus);
     addAction(m_activeDocumentFocusAction);
+
+    // The hot list, docked at the left of the workspace; it starts hidden.
+    if (!m_bare && HotListViewFactory::Installed()) {
+        m_hotList = HotListViewFactory::Installed()->CreateHotListView(this, m_splitter);
+        m_splitter->insertWidget(0, m_hotList);
+        m_splitter->setStretchFactor(0, 0);
+        m_splitter->setStretchFactor(1, 1);
+        connect(m_hotList, &HotListViewInterface::newUrl, this, qOverload<const QString&>(&MainWindow::openUrl));
+        connect(m_hotList, &HotListViewInterface::newUrls, this, &MainWindow::openUrls);
+        connect(m_hotList, &HotListViewInterface::statusMessage, this, &MainWindow::slotHighlightUrl);
+        m_hotList->hide();
+        m_hotlistToggleAction = new QAction(tr("Show hot list"), this);
+        m_hotlistToggleAction->setShortcut(QKeySequence(Qt::Key_F4));
+        connect(m_hotlistToggleAction, &QAction::triggered, this, &MainWindow::hotlistVisibilityToggle);
+        addAction(m_hotlistToggleAction);
+        m_hotlistFocusAction = new QAction(tr("Go to hot list"), this);
+        m_hotlistFocusAction->setShortcut(QKeySequence(Qt::Key_F7));
+        connect(m_hotlistFocusAction, &QAction::triggered, this, &MainWindow::setHotlistFocus);
+        addAction(m_hotlistFocusAction);
+    }
 }
 
 MainWindow::~MainWindow()
 {
+    // The hot list saves as it goes, while everything it may ask is still whole.
+    delete std::exchange(m_hotList, nullptr);
     // The windows go with the children after this body; nothing of this class may hear of
     // them then.
     m_mdi->disconnect(this);
@@ -91,6 +116,32 @@ MainWindow::~MainWindow()
     m_active = nullptr;
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
+}
+
+void MainWindow::reconfigureHotlist()
+{
+    if (!m_bare && m_hotList)
+        m_hotList->reconfigure();
+}
+
+void MainWindow::hotlistVisibilityToggle()
+{
+    if (!m_hotList)
+        return;
+    const bool show = !m_hotList->isVisible();
+    m_hotList->setVisible(show);
+    m_hotList->setShown(show);
+    if (!show && m_hotList->isAncestorOf(QApplication::focusWidget()))
+        setActiveDocumentFocus();
+}
+
+void MainWindow::setHotlistFocus()
+{
+    if (!m_hotList)
+        return;
+    m_hotList->show();
+    m_hotList->setShown(true);
+    m_hotList->setFocus(Qt::ShortcutFocusReason);
 }
 
 MainWindow* MainWindow::instance()

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class DocumentWindow;
+class HotListViewInterface;
 class MDIManager;
 class QAction;
 class QSplitter;
@@ -41,6 +42,12 @@ public:
     // The key actions the menus share: F8 to the address field, F9 to the document.
     QAction* urlEntryFocusAction() const { return m_urlEntryFocusAction; }
     QAction* activeDocumentFocusAction() const { return m_activeDocumentFocusAction; }
+    // The one hot-list window (docked at the left of the workspace), or null when bare or
+    // when no hot-list library is installed.
+    HotListViewInterface* hotList() const { return m_hotList; }
+    // F4 and F7.
+    QAction* hotlistToggleAction() const { return m_hotlistToggleAction; }
+    QAction* hotlistFocusAction() const { return m_hotlistFocusAction; }
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
@@ -95,7 +102,11 @@ public slots:
     void slotLoadingChanged(bool) {}
     void toolBarLocationChanged(QToolBar*) {}
     void reconfigureToolbars() {}
-    void reconfigureHotlist() {}
+    void reconfigureHotlist();
+    // F4: shows or hides the docked hot list.
+    void hotlistVisibilityToggle();
+    // F7: shows the hot list and gives it the focus.
+    void setHotlistFocus();
     void reconfigureMdiManager();
 
     // Window tracking.
@@ -131,4 +142,7 @@ private:
     SearchParameter m_search;
     QAction* m_urlEntryFocusAction = nullptr;
     QAction* m_activeDocumentFocusAction = nullptr;
+    HotListViewInterface* m_hotList = nullptr;
+    QAction* m_hotlistToggleAction = nullptr;
+    QAction* m_hotlistFocusAction = nullptr;
 };
