@@ -2,6 +2,7 @@
 // The hot-list window: the bookmark tree's owner, its folder tree, bar and entry list, and the file it keeps.
 #include "hotlist/window/HotListView.h"
 
+#include "core/files/SavePolicy.h"
 #include "core/prefs/Prefs.h"
 #include "hotlist/dialogs/ItemPropertiesDialog.h"
 #include "hotlist/dialogs/RootFolderItemPropertiesDialog.h"
@@ -174,8 +175,8 @@ HotListView::HotListView(MainWindow* mainWindow, HotListLinkBar* linkBar, QMenu*
 HotListView::~HotListView()
 {
     // A file that exists but did not load whole is left as it was; a window whose start-up
-    // load never ran has no file to write.
-    if (!m_keepFile && !m_fileName.isEmpty())
+    // load never ran has no file to write; a run that may save nothing writes nothing.
+    if (!m_keepFile && !m_fileName.isEmpty() && SavePolicy::SavingAllowed())
         slotSaveNow();
     m_activeFolder = nullptr;
     m_currentItem = nullptr;

@@ -21,8 +21,8 @@
 
 namespace {
 
-// The preference sections the dialogs write.
-constexpr const char* kSections[] = {"User Prefs"};
+// The preference sections the dialogs and the hot list write.
+constexpr const char* kSections[] = {"User Prefs", "HotListWindow"};
 
 }  // namespace
 
@@ -110,10 +110,15 @@ void StepRunner::ReportChanges()
     m_prefsBefore = prefs;
 }
 
-bool StepRunner::Run(const QStringList& steps)
+void StepRunner::Begin()
 {
     m_prefsBefore = PrefSnapshot();
     m_windowsBefore = ShownWindows();
+}
+
+bool StepRunner::Run(const QStringList& steps)
+{
+    Begin();
     for (const QString& step : steps) {
         if (!RunStep(step))
             return false;

@@ -29,12 +29,16 @@ public:
     static void Print(const std::string& line);
     // Runs the event loop for the time given.
     static void Spin(int milliseconds);
+    // Takes the windows shown and the preferences as they are now, to report changes from.
+    void Begin();
+    // Prints the windows opened or closed and the preferences changed since the last report.
+    void ReportChanges();
+    // Clicks the button (text, @name or #code), list row, tree row or tab of the window.
+    bool Click(QWidget* front, const QString& target);
 
 private:
     bool RunStep(const QString& step);
-    bool Click(QWidget* front, const QString& target);
     void Key(QWidget* front, const QString& keys);
-    void ReportChanges();
     std::map<std::string, std::string> PrefSnapshot() const;
     std::set<QWidget*> ShownWindows() const;
 

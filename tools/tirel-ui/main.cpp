@@ -1,5 +1,6 @@
 // tools/tirel-ui/main.cpp
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
+#include "HotListSteps.h"
 #include "SignalRecorder.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
@@ -17,6 +18,7 @@
 #include "url/registry/ServerEntry.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
 #include <QLabel>
 #include <QTimer>
@@ -43,7 +45,8 @@ constexpr int kUsage = 2;
                  "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
                  "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
                  "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
-                 "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n");
+                 "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
+                 "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n");
     std::exit(kUsage);
 }
 
@@ -352,6 +355,12 @@ int main(int argc, char** argv)
 
     Words words(options.words);
     const std::string command = words.Next("COMMAND");
+    if (command == "hotlist") {
+        if (!words.empty())
+            Usage("too many arguments");
+        HotListSteps hotList(prefs.get(), QDir::homePath());
+        return hotList.Run(options.steps, options.png);
+    }
     if (command != "dialog")
         Usage("unknown command " + command);
     const std::string which = words.Next("dialog kind");
