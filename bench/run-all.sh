@@ -162,6 +162,7 @@ google bench_layout_elements "none" bench/bench_layout_elements
 google bench_text_layout "none" bench/bench_text_layout
 google bench_ui_paging "none" bench/ui/bench_ui_paging
 google bench_hotlist_file "none" bench/bench_hotlist_file "goal under 100 ms each: "
+google bench_hotlist_views "none" bench/hotlist/bench_hotlist_views
 google bench_ssl_crypto "bare libcrypto EVP calls (in-process)" bench/bench_ssl_crypto "goal bare/adaptor >= 0.9: "
 google bench_pointer_moves "none" bench/bench_pointer_moves
 

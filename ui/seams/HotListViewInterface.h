@@ -25,7 +25,7 @@ public:
     virtual void setShown(bool shown) = 0;
     virtual bool stayOnTop() const = 0;
     virtual void setStayOnTop(bool on) = 0;
-    // The remembered docked width (0: none yet).
+    // The remembered docked width (-1: none yet).
     virtual int dockedWidth() const = 0;
     // Stores the current width when the window is visible and docked.
     virtual void rememberDockedWidth() = 0;
