@@ -154,8 +154,9 @@ void HotListDrag::start(QWidget* source, Kind kind, const QByteArray& hotList, c
     }
     auto* drag = new QDrag(source);
     drag->setMimeData(data);
-    drag->setPixmap(kind == FolderKind ? HotListView::folderPixmap()
-                                       : (urls.size() > 1 ? HotListView::bookmarksPixmap() : HotListView::bookmarkPixmap()));
+    drag->setPixmap(kind == FolderKind
+                        ? HotListView::folderPixmap()
+                        : (urls.size() > 1 ? HotListView::bookmarksPixmap() : HotListView::bookmarkPixmap()));
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 

@@ -18,7 +18,11 @@ class QWidget;
 // the first item). Tools and tests may take the drags instead of the platform (setStarter).
 class HotListDrag {
 public:
-    enum Kind : int { FolderKind = 1, NodeKind = 2, RichUrlKind = 3 };
+    enum Kind : int {
+        FolderKind = 1,
+        NodeKind = 2,
+        RichUrlKind = 3
+    };
 
     static const char* const kUriList;
     static const char* const kFolder;

@@ -25,7 +25,8 @@
 #include <utility>
 
 HotListTreeView::HotListTreeView(HotListView* owner, QWidget* parent, const char* name)
-    : QTreeWidget(parent), m_owner(owner)
+    : QTreeWidget(parent),
+      m_owner(owner)
 {
     setObjectName(QString::fromLatin1(name));
     setAcceptDrops(true);
@@ -312,7 +313,8 @@ void HotListTreeView::setHover(HotListViewItem* row, bool status)
     row->setMark(HotListViewItem::HoverMark, true);
     if (status && row->item()) {
         const HotListItem* item = row->item();
-        emit statusMessage(item->isFolder() ? tr("Folder: %1").arg(item->name()) : HotListView::maskedAddress(item->url()));
+        emit statusMessage(item->isFolder() ? tr("Folder: %1").arg(item->name())
+                                            : HotListView::maskedAddress(item->url()));
     }
 }
 
@@ -720,8 +722,8 @@ void HotListTreeView::dragMoveEvent(QDragMoveEvent* event)
     m_dragInside = true;
     bool scrolling = false;
     QPoint step;
-    const QRect inner = viewport()->rect().adjusted(kAutoScrollMargin, kAutoScrollMargin, -kAutoScrollMargin,
-                                                    -kAutoScrollMargin);
+    const QRect inner =
+        viewport()->rect().adjusted(kAutoScrollMargin, kAutoScrollMargin, -kAutoScrollMargin, -kAutoScrollMargin);
     if (!inner.contains(point) && autoScrollStep(step)) {
         if (!m_autoScrollTimer) {
             m_autoScrollTimer = new QTimer(this);

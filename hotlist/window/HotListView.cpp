@@ -47,7 +47,14 @@ HotListView::BoxHook& TheBoxHook()
 }
 
 // The shared pictures, made on first use and released with the window.
-enum Picture { ClosedFolder, OpenFolder, Bookmark, Bookmarks, WindowPicture, PictureCount };
+enum Picture {
+    ClosedFolder,
+    OpenFolder,
+    Bookmark,
+    Bookmarks,
+    WindowPicture,
+    PictureCount
+};
 std::unique_ptr<QPixmap> g_pictures[PictureCount];
 
 QPixmap MakeFolder(int width, bool open)
@@ -137,7 +144,10 @@ QString ParentPath(const QString& path)
 
 HotListView::HotListView(MainWindow* mainWindow, HotListLinkBar* linkBar, QMenu* mainMenu, QWidget* parent,
                          const char* name, Prefs* prefs, const QString& home)
-    : HotListViewInterface(parent), m_mainWindow(mainWindow), m_prefs(prefs), m_home(home)
+    : HotListViewInterface(parent),
+      m_mainWindow(mainWindow),
+      m_prefs(prefs),
+      m_home(home)
 {
     setObjectName(QString::fromLatin1(name ? name : "hotlist"));
     setWindowTitle(tr("Hotlist"));

@@ -166,7 +166,8 @@ public:
     void startDrag(HotListTreeView* view);
     HotListItem* emptyAreaTarget(const HotListTreeView* view) const;
     bool dropAllowed(HotListItem* target, const QMimeData* data, QObject* eventSource) const;
-    bool dropOn(HotListTreeView* view, HotListViewItem* hoverRow, const QMimeData* data, QObject* eventSource = nullptr);
+    bool dropOn(HotListTreeView* view, HotListViewItem* hoverRow, const QMimeData* data,
+                QObject* eventSource = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

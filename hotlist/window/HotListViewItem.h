@@ -12,7 +12,11 @@ class HotListTreeView;
 // paints them. A row tells its item and its view when it goes, so neither keeps it.
 class HotListViewItem : public QTreeWidgetItem {
 public:
-    enum Mark : int { HoverMark = 1, RememberedMark = 2, DropMark = 4 };
+    enum Mark : int {
+        HoverMark = 1,
+        RememberedMark = 2,
+        DropMark = 4
+    };
     // The order key's role: the item's order as eight lower-case hexadecimal digits.
     static constexpr int OrderKeyRole = Qt::UserRole + 10;
 

@@ -47,8 +47,8 @@ TEST_F(ProgramTest, FirstStartLeavesAPrivateConfigurationFolder)
     const auto files = tirel::test::Snapshot(Home());
     EXPECT_EQ(files.at(".tirel"), "0700 folder");
     // The hot list's entry list stores its sort order on the first start.
-    EXPECT_EQ(files.at(".tirel/tirel.ini"), "0600 \n[User Prefs]\nTirel Directory=" + ConfigPath() +
-                                                "\n\n[HotListWindow]\nsortBy=0\nsortAsc=1\n");
+    EXPECT_EQ(files.at(".tirel/tirel.ini"),
+              "0600 \n[User Prefs]\nTirel Directory=" + ConfigPath() + "\n\n[HotListWindow]\nsortBy=0\nsortAsc=1\n");
     EXPECT_EQ(files.at(".tirel/tirel.adr"), "0600 Tirel Hotlist version 2.0\n\n");
     EXPECT_EQ(files.at(".tirel/tirel.lock"), "0600 ");
     EXPECT_EQ(files.at(".tirel/cache4"), "0700 folder");

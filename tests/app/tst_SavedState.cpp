@@ -28,7 +28,10 @@ protected:
     // The first start's file, as a clean exit leaves it.
     // The hot list's entry list stores its sort order on the first start.
     static constexpr const char* kHotListSort = "\n[HotListWindow]\nsortBy=0\nsortAsc=1\n";
-    std::string CleanUserFile() const { return "\n[User Prefs]\nTirel Directory=" + ConfigPath() + "\n" + kHotListSort; }
+    std::string CleanUserFile() const
+    {
+        return "\n[User Prefs]\nTirel Directory=" + ConfigPath() + "\n" + kHotListSort;
+    }
 };
 
 TEST_F(SavedStateTest, AfterAKillEveryFileIsAsTheLastCleanExitLeftItAndTheNextStartReadsIt)
@@ -144,8 +147,7 @@ TEST_F(SavedStateTest, DamagedPreferencesAreCopiedAndRewrittenWithoutTheBadLines
     EXPECT_TRUE(run->TraceHas("page tirel:cache"));
     EXPECT_EQ(Snapshot(Home()).at(".tirel/tirel.ini.bad"), "0600 " + damaged);
     EXPECT_EQ(ReadFileText(Config() + "/tirel.ini"),
-              "\n[User Prefs]\nScale=150\nHome URL=tirel:cache\nTirel Directory=" + ConfigPath() + "\n" +
-                  kHotListSort);
+              "\n[User Prefs]\nScale=150\nHome URL=tirel:cache\nTirel Directory=" + ConfigPath() + "\n" + kHotListSort);
 }
 
 // A record file read at start and cut inside a record: what comes before the cut is used, a
@@ -190,8 +192,7 @@ TEST_F(SavedStateTest, CrOnlyPreferencesKeepTheirKeys)
     EXPECT_EQ(run->StandardError(), "");
     EXPECT_TRUE(run->TraceHas("page tirel:cache"));
     EXPECT_EQ(ReadFileText(Config() + "/tirel.ini"),
-              "\n[User Prefs]\nScale=150\nHome URL=tirel:cache\nTirel Directory=" + ConfigPath() + "\n" +
-                  kHotListSort);
+              "\n[User Prefs]\nScale=150\nHome URL=tirel:cache\nTirel Directory=" + ConfigPath() + "\n" + kHotListSort);
 }
 
 TEST_F(SavedStateTest, LinkedPreferencesAreWrittenAtTheirTarget)

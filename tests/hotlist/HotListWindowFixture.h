@@ -100,7 +100,8 @@ protected:
     // The window, shown and active, after its start-up load.
     HotListView& Open(bool show = true, QSize size = QSize(300, 400))
     {
-        window = std::make_unique<HotListView>(nullptr, &linkBar, nullptr, nullptr, "hotlist", prefs.get(), home.path());
+        window =
+            std::make_unique<HotListView>(nullptr, &linkBar, nullptr, nullptr, "hotlist", prefs.get(), home.path());
         window->resize(size);
         if (show) {
             window->show();

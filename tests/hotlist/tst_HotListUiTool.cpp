@@ -16,8 +16,8 @@ protected:
     // The tool's standard output, its lines of Qt's own warnings left out.
     std::string Run(const QStringList& steps, int expectedExit = 0)
     {
-        QStringList arguments = {"--home", home.path(), "--global", home.filePath("none"), "--fixed",
-                                 home.filePath("none")};
+        QStringList arguments = {"--home",  home.path(),          "--global", home.filePath("none"),
+                                 "--fixed", home.filePath("none")};
         for (const QString& step : steps)
             arguments << "--do" << step;
         arguments << "hotlist";
@@ -48,10 +48,12 @@ TEST_F(HotListUiToolTest, AnEmptyHomeShowsTheRootsTheBarAndTheHeadersAndSavesAtT
     EXPECT_EQ(out.substr(0, expected.size()), expected);
     for (const std::string& line :
          {std::string(" modified=0 readonly=0 active=11000 current=- file=\"") + file + "\"\n",
-          std::string("  tree \"hot list dir view\" \"\" geom="), std::string("    row - \"Bookmarks\" id=11000 open=1"),
+          std::string("  tree \"hot list dir view\" \"\" geom="),
+          std::string("    row - \"Bookmarks\" id=11000 open=1"),
           std::string("    row - \"Internet Explorer Favorites\" id=11001\n"),
-          std::string("    row - \"Netscape bookmarks\" id=11002\n"), std::string("    row - \"KDE bookmarks\" id=11003\n"),
-          std::string("  bar splitter \"\" geom="), std::string("    button - \"\" tip=\"Move to parent folder\"\n"),
+          std::string("    row - \"Netscape bookmarks\" id=11002\n"),
+          std::string("    row - \"KDE bookmarks\" id=11003\n"), std::string("  bar splitter \"\" geom="),
+          std::string("    button - \"\" tip=\"Move to parent folder\"\n"),
           std::string("    button - \"\" tip=\"Add current page\"\n"), std::string("    button - \"New\" tip=\"\"\n"),
           std::string("  list \"hot list entry view\" \"\" sort=0 mode=0 geom="),
           std::string("    header - \"Title\" icon=up\n    header - \"Last visited\"\n")})

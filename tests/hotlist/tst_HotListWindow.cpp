@@ -47,7 +47,8 @@ TEST_F(HotListWindowTest, FirstStartShowsTheFourEmptyRootsWithBookmarksActive)
 TEST_F(HotListWindowTest, TheFilesActiveFolderIsShownWithItsAncestorsOpen)
 {
     WriteFile(QByteArray(kHeader) +
-              "#FOLDER\n\tNAME=Outer\n\n#FOLDER\n\tNAME=Inner\n\tACTIVE FOLDER=YES\n\n#URL\n\tNAME=Link\n\tURL=http://l/\n\n-\n\n-\n\n");
+              "#FOLDER\n\tNAME=Outer\n\n#FOLDER\n\tNAME=Inner\n\tACTIVE "
+              "FOLDER=YES\n\n#URL\n\tNAME=Link\n\tURL=http://l/\n\n-\n\n-\n\n");
     HotListView& w = Open();
     HotListItem* inner = Item(11005);
     ASSERT_NE(inner, nullptr);
@@ -149,23 +150,21 @@ TEST_P(EntrySelection, ControlAndShiftClicks)
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, EntrySelection,
-    ::testing::Values(SelectionCase {"plain", {{'B', {}}}, "B", 'B'},
-                      SelectionCase {"plain_moves", {{'B', {}}, {'D', {}}}, "D", 'D'},
-                      SelectionCase {"control_adds", {{'B', {}}, {'D', Qt::ControlModifier}}, "B,D", 'D'},
-                      SelectionCase {"control_deselects_keeps_others",
-                                     {{'B', {}}, {'D', Qt::ControlModifier}, {'B', Qt::ControlModifier}},
-                                     "D",
-                                     'B'},
-                      SelectionCase {"shift_down", {{'B', {}}, {'D', Qt::ShiftModifier}}, "B,C,D", 'D'},
-                      SelectionCase {"shift_up", {{'D', {}}, {'B', Qt::ShiftModifier}}, "B,C,D", 'B'},
-                      SelectionCase {"shift_over_selected_row_clears_the_range",
-                                     {{'B', {}}, {'D', Qt::ControlModifier}, {'D', Qt::ShiftModifier}},
-                                     "B",
-                                     'D'},
-                      SelectionCase {"pressing_a_selected_row_leaves_it_alone",
-                                     {{'B', {}}, {'D', Qt::ControlModifier}, {'B', {}}},
-                                     "B",
-                                     'B'}),
+    ::testing::Values(
+        SelectionCase {"plain", {{'B', {}}}, "B", 'B'}, SelectionCase {"plain_moves", {{'B', {}}, {'D', {}}}, "D", 'D'},
+        SelectionCase {"control_adds", {{'B', {}}, {'D', Qt::ControlModifier}}, "B,D", 'D'},
+        SelectionCase {"control_deselects_keeps_others",
+                       {{'B', {}}, {'D', Qt::ControlModifier}, {'B', Qt::ControlModifier}},
+                       "D",
+                       'B'},
+        SelectionCase {"shift_down", {{'B', {}}, {'D', Qt::ShiftModifier}}, "B,C,D", 'D'},
+        SelectionCase {"shift_up", {{'D', {}}, {'B', Qt::ShiftModifier}}, "B,C,D", 'B'},
+        SelectionCase {"shift_over_selected_row_clears_the_range",
+                       {{'B', {}}, {'D', Qt::ControlModifier}, {'D', Qt::ShiftModifier}},
+                       "B",
+                       'D'},
+        SelectionCase {
+            "pressing_a_selected_row_leaves_it_alone", {{'B', {}}, {'D', Qt::ControlModifier}, {'B', {}}}, "B", 'B'}),
     NameField());
 
 TEST_F(HotListWindowTest, TheEntrySelectionIsRememberedInBoldWhileTheFocusIsAway)
@@ -428,8 +427,7 @@ TEST_P(EntryReselection, SelectsTheRowThatTakesTheDeletedOnesPlace)
     }
     window->deleteItems(window->selectedItems(false), true);
     EXPECT_EQ(SelectedEntryNames(), GetParam().selected);
-    EXPECT_EQ(window->currentItem() ? window->currentItem()->name().toStdString() : std::string(),
-              GetParam().selected);
+    EXPECT_EQ(window->currentItem() ? window->currentItem()->name().toStdString() : std::string(), GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EntryReselection,

@@ -153,8 +153,9 @@ void HotListSteps::Report()
         std::fputs(DumpWidgetTree(modal).c_str(), stdout);
         std::fflush(stdout);
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            QObject::connect(dialog, &QDialog::finished,
-                             [](int result) { Print("accept " + std::to_string(result == QDialog::Accepted ? 1 : 0)); });
+            QObject::connect(dialog, &QDialog::finished, [](int result) {
+                Print("accept " + std::to_string(result == QDialog::Accepted ? 1 : 0));
+            });
         }
     }
 }
@@ -180,7 +181,8 @@ bool HotListSteps::FindTarget(const QStringList& words, int& used, Target& targe
     }
     used = 2;
     HotListItem* item = m_window->itemById(id);
-    HotListViewItem* row = !item ? nullptr : (view == m_window->dirTreeView() ? item->dirViewItem() : item->entryViewItem());
+    HotListViewItem* row =
+        !item ? nullptr : (view == m_window->dirTreeView() ? item->dirViewItem() : item->entryViewItem());
     if (!row)
         return false;
     view->scrollToItem(row);
@@ -340,9 +342,7 @@ bool HotListSteps::DialogStep(const QString& verb, const QString& argument)
     if (verb == QLatin1String("click"))
         return m_reporter->Click(front, argument);
     if (verb == QLatin1String("focus")) {
-        QWidget* widget = argument.startsWith(QLatin1Char('@'))
-            ? front->findChild<QWidget*>(argument.mid(1))
-            : nullptr;
+        QWidget* widget = argument.startsWith(QLatin1Char('@')) ? front->findChild<QWidget*>(argument.mid(1)) : nullptr;
         if (!widget)
             return false;
         widget->setFocus(Qt::OtherFocusReason);
