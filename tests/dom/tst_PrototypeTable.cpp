@@ -27,8 +27,9 @@ TEST_P(ElementInterfaceTest, TheTypeChoosesTheInterface)
     ASSERT_GE(slot, 0);
     EXPECT_STREQ(GetPrototypeRow(slot).interfaceName, GetParam().interfaceName);
     // Every element interface hangs below HTMLElement, which hangs below Element and Node.
-    if (slot != kHTMLElementPrototype)
+    if (slot != kHTMLElementPrototype) {
         EXPECT_EQ(GetPrototypeRow(slot).parent, kHTMLElementPrototype);
+    }
 }
 
 const InterfaceCase kInterfaceCases[] = {
