@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
   tzdata fonts-dejavu-core
-  python3
+  python3 python3-pycryptodome
   libxml2-utils python3-doc
   python3-tinycss2
   links bash-doc

@@ -9,6 +9,7 @@
 class SSLCipherSpec;
 class SSLDigestHolder;
 class SSLMac;
+class SSLRecord;
 
 class SSLKeyManager : public SSLCompositeItem {
 public:
@@ -25,8 +26,9 @@ public:
 
     virtual void GetVersion(SSLProtocolVersion& version) const = 0;
     virtual SSLMac* CreateMac() const = 0;
-    // The record objects come with the record layer; until then there are none.
-    virtual SSLByteVector* CreateRecord(int kind) const;
+    // A new record of the version's format: protection 0 a plaintext record, else one whose
+    // body is ciphertext. Null when it cannot be allocated.
+    virtual SSLRecord* CreateRecord(int protection) const = 0;
     virtual void SetMd5Method(const SSLDigestHolder& holder) = 0;
     virtual void SetShaMethod(const SSLDigestHolder& holder) = 0;
     virtual void UpdateHandshakeHashes(const uint8_t* bytes, uint32_t length) = 0;

@@ -5,6 +5,7 @@
 #include "ssl/crypto/SSLSymmetricCipher.h"
 #include "ssl/keys/SSLCipherSpec.h"
 #include "ssl/keys/SSLv2Mac.h"
+#include "ssl/records/SSLv2Record.h"
 
 #include <initializer_list>
 #include <new>
@@ -152,4 +153,9 @@ bool SSLv2KeyManager::CheckAlert(SSLAlertValue& alert) const
 SSLKeyManager* SSLv2KeyManager::Create() const
 {
     return new (std::nothrow) SSLv2KeyManager();
+}
+
+SSLRecord* SSLv2KeyManager::CreateRecord(int) const
+{
+    return new (std::nothrow) SSLv2Record();
 }

@@ -25,6 +25,7 @@ public:
     bool CheckAlert(SSLAlertValue& alert) const override;
     bool SendsCloseNotify() const override { return false; }
     SSLKeyManager* Create() const override;
+    SSLRecord* CreateRecord(int protection) const override;
     // MD5 (master key, "0", challenge, connection id), then "1", ..., 16 bytes a round.
     void ExpandKey(uint32_t length, const SSLByteVector& secret, const char* label, const SSLByteVector& seed,
                    SSLSecretVector& output) override;

@@ -6,6 +6,7 @@
 #include "ssl/items/WireFormat.h"
 #include "ssl/keys/SSLCipherSpec.h"
 #include "ssl/keys/SSLv3Mac.h"
+#include "ssl/records/SSLv3ProtectedRecord.h"
 
 #include <openssl/evp.h>
 
@@ -305,4 +306,15 @@ bool SSLv3KeyManager::CheckAlert(SSLAlertValue& alert) const
 SSLKeyManager* SSLv3KeyManager::Create() const
 {
     return new (std::nothrow) SSLv3KeyManager();
+}
+
+SSLRecord* SSLv3KeyManager::CreateRecord(int protection) const
+{
+    SSLRecord* record = protection ? new (std::nothrow) SSLv3ProtectedRecord() : new (std::nothrow) SSLv3Record();
+    if (record) {
+        SSLProtocolVersion version;
+        GetVersion(version);
+        record->SetVersion(version);
+    }
+    return record;
 }

@@ -26,6 +26,7 @@ public:
     bool CheckAlert(SSLAlertValue& alert) const override;
     bool SendsCloseNotify() const override { return true; }
     SSLKeyManager* Create() const override;
+    SSLRecord* CreateRecord(int protection) const override;
     // SHA-1 ('A', 'BB', ... , secret, seed) then MD5 (secret, that), 16 bytes a round.
     void ExpandKey(uint32_t length, const SSLByteVector& secret, const char* label, const SSLByteVector& seed,
                    SSLSecretVector& output) override;

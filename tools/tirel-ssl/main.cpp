@@ -26,6 +26,7 @@
 #include "ssl/vectors/DecoderDump.h"
 #include "ssl/vectors/SSLCertificateChain.h"
 #include "tools/ToolPreferences.h"
+#include "tools/tirel-ssl/ToolText.h"
 
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -46,17 +47,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-// Bad usage: a message and exit status 2.
-struct UsageError {
-    std::string message;
-};
-
-[[noreturn]] void Fail(const std::string& message)
-{
-    throw UsageError {message};
-}
+using namespace ssltool;
 
 const char kUsage[] =
     "usage: tirel-ssl [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... [--password TEXT]...\n"
@@ -75,68 +66,11 @@ const char kUsage[] =
     "  store show | ciphers v3|v2 POSITION... | mode M | import-key PEM | key N...\n"
     "  password set|change|check\n"
     "  random N\n"
+    "  record protect|unprotect --version 2.0|3.0|3.1 (--suite ID | --kind KIND) --mac HEX [--key HEX] [--iv HEX]\n"
+    "         [--seq N] [--type N] [--step N] RECORD...   (RECORD: hex, '-' or @FILE)\n"
+    "  message [--piece N] RECORD...\n"
     "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
     "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
-
-std::string Hex(const uint8_t* bytes, size_t length)
-{
-    if (length == 0)
-        return "-";
-    static const char digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(2 * length);
-    for (size_t i = 0; i < length; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
-
-std::string Hex(const SSLByteVector& vector)
-{
-    return Hex(vector.Bytes(), vector.Length());
-}
-
-Bytes ParseHex(const std::string& text, const char* what)
-{
-    if (text == "-")
-        return {};
-    if (text.size() % 2 != 0)
-        Fail(std::string(what) + ": odd-length hex \"" + text + "\"");
-    Bytes bytes;
-    for (size_t i = 0; i < text.size(); i += 2) {
-        auto value = [&](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            Fail(std::string(what) + ": not hex \"" + text + "\"");
-        };
-        bytes.push_back(static_cast<uint8_t>(value(text[i]) * 16 + value(text[i + 1])));
-    }
-    return bytes;
-}
-
-uint64_t ParseNumber(const std::string& text, const char* what, uint64_t maximum)
-{
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
-        Fail(std::string(what) + ": not a number \"" + text + "\"");
-    errno = 0;
-    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
-    if (errno == ERANGE || value > maximum)
-        Fail(std::string(what) + ": out of range \"" + text + "\"");
-    return value;
-}
-
-Bytes ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("cannot read \"" + path + "\"");
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void Assign(SSLByteVector& vector, const Bytes& bytes)
 {
@@ -943,6 +877,8 @@ int Run(const std::vector<std::string>& words)
         return Password(args);
     if (command == "random")
         return Random(args);
+    if (command == "record")
+        return RecordCommand(args);
     Fail("unknown command \"" + command + "\"");
 }
 
@@ -982,7 +918,7 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         status = Run(words);
-    } catch (const UsageError& e) {
+    } catch (const ssltool::UsageError& e) {
         std::fprintf(stderr, "tirel-ssl: %s\n%s", e.message.c_str(), kUsage);
         status = 2;
     }
