@@ -853,6 +853,8 @@ int Run(const std::vector<std::string>& words)
     const std::vector<std::string> args(words.begin() + 1, words.end());
     if (command == "alert")
         return Alert(args);
+    if (command == "message")
+        return MessageCommand(args);
     if (command == "decode")
         return Decode(args);
     if (!InitSSLGlobals())
