@@ -42,6 +42,7 @@
 #include "ssl/crypto/RandomPool.h"
 #include "ssl/crypto/SecurityPreferences.h"
 #include "ssl/seams/SslDigestServices.h"
+#include "ssl/seams/SslServerSecurity.h"
 #include "ssl/store/SecurityManager.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "ui/main/MainWindow.h"
@@ -58,6 +59,8 @@ namespace {
 
 // Digest authentication's MD5 and client nonces, from the SSL globals (made on first use).
 SslDigestServices g_digestServices;
+// The per-port SSL states of the server entries (sessions, client certificates, quirks).
+SslServerSecurity g_serverSecurity;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 void NamedStep(const char* name)
@@ -120,6 +123,7 @@ void CreateGlobals()
     g.tokenizerHooks = std::make_unique<DocumentTokenizerHooks>();
     HtmlTokenizerHooks::Install(g.tokenizerHooks.get());
     DigestServices::Install(&g_digestServices);
+    ServerSecurity::Install(&g_serverSecurity);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
@@ -229,6 +233,7 @@ void DestroyGlobals()
     Trace::Destroy("SecurityManager");
     SecurityPreferences::Set(nullptr);
     DigestServices::Install(nullptr);
+    ServerSecurity::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");
 

@@ -876,6 +876,9 @@ void HttpConnection::CheckServerQuirks()
     m_notIIS = !iis4;
     if (m_queue)
         m_queue->SetNotIIS(!iis4);
+    // An IIS/4.0 server keeps its SSL sessions resumable when a connection stops early.
+    if (iis4 && m_queue && m_queue->IsSecure() && m_queue->GetServerEntry())
+        m_queue->GetServerEntry()->SetIIS4Server(m_queue->GetPort());
 }
 
 size_t HttpConnection::ReadBody(HttpRequest* request, char* buffer, size_t size)

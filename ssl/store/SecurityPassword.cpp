@@ -282,6 +282,9 @@ void SecurityManager::ForgetPasswordIfDue()
             m_cachedKey.Wipe(0);
             m_cachedKey.Resize(0);
             m_cacheTime = 0;
+            // Client certificates chosen under the password are not reused without it.
+            if (UrlRegistry* registry = UrlRegistry::Current())
+                registry->ForgetClientCertificates();
         }
     }
 }

@@ -27,7 +27,7 @@ const SeamCase kSeams[] = {
     {"AuthenticationPrompt", "WidgetAuthenticationPrompt"},
     {"MessageBoxHost", "ProgramMessageBoxHost"},
     {"MemoryPurgeHooks", "ImageCacheHooks"},
-    {"ServerSecurity", "none"},
+    {"ServerSecurity", "SslServerSecurity"},
     {"CharsetConverterFactory", "DocumentConverterFactory"},
     {"FormObjectFactory", "none"},
     {"HtmlTokenizerHooks", "DocumentTokenizerHooks"},

@@ -4,9 +4,12 @@
 #include "comm/http/HttpConnectionLink.h"
 #include "comm/http/HttpServerQueue.h"
 #include "comm/sockets/SocketComm.h"
+#include "comm/sockets/SslConnectionFactory.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "tests/net/HttpFixture.h"
+#include "url/registry/ServerEntry.h"
+#include "url/registry/ServerSecurity.h"
 #include "tests/support/EventLoop.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +421,65 @@ TEST_F(HttpConnectionTest, ProxyIsProbedWithOptionsBeforeTheFirstRequest)
     EXPECT_NE(requests[1].find("GET http://origin.test/"), std::string::npos) << requests[1];
     EXPECT_NE(requests[1].find(" HTTP/1.1\\r\\n"), std::string::npos) << requests[1];
     EXPECT_NE(requests[1].find("Host: origin.test\\r\\n"), std::string::npos) << requests[1];
+}
+
+
+
+// Stands where the SSL layer would and passes the bytes unchanged.
+class ClearSecureLayer : public ProtocolLayer {
+public:
+    explicit ClearSecureLayer(MessageHandler* handler) : ProtocolLayer(handler, nullptr, nullptr) {}
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+};
+
+class ClearSecureFactory : public SslConnectionFactory {
+public:
+    ProtocolLayer* CreateSSLConnection(MessageHandler* handler, ServerEntry*, uint16_t, int) override
+    {
+        return new ClearSecureLayer(handler);
+    }
+};
+
+class QuirkRecorder : public ServerSecurity {
+public:
+    void InvalidateSslSessions(ServerEntry&) override {}
+    void ReleaseSslConnections(ServerEntry&) override {}
+    void DropSslSessions(ServerEntry&) override {}
+    void ForgetClientCertificates(ServerEntry&) override {}
+    void ExpireClientCertificates(ServerEntry&, time_t) override {}
+    void SetIIS4Server(ServerEntry& server, uint16_t port) override
+    {
+        marks.push_back(std::string(server.Name()) + ":" + std::to_string(port));
+    }
+    void CheckPasswordTimeout() override {}
+    std::vector<std::string> marks;
+};
+
+
+TEST_F(HttpConnectionTest, AnIis4AnswerOnASecureQueueMarksThePort)
+{
+    ClearSecureFactory factory;
+    SslConnectionFactory::Install(&factory);
+    QuirkRecorder recorder;
+    ServerSecurity::Install(&recorder);
+    PeerProcess peer;
+    ASSERT_TRUE(StartPeer(peer, {"HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok",
+                                 "HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok"}));
+    auto* secure = new HttpRequest(MessageHandler::Global(), HTTP_METHOD_GET, Target(Server("127.0.0.1"), peer.Port(), "/s"),
+                                   true);
+    layers.push_back(std::make_unique<HttpTestLayer>(secure));
+    HttpTestLayer* layer = layers.back().get();
+    layer->Request()->Load();
+    EXPECT_TRUE(RunEventLoopUntil([&] { return layer->Ended(); }, 10000));
+    EXPECT_EQ(layer->Body(), "ok");
+    ASSERT_EQ(recorder.marks.size(), 1u);
+    EXPECT_EQ(recorder.marks[0], "127.0.0.1:" + std::to_string(peer.Port()));
+    // A plain queue to the same server marks nothing.
+    EXPECT_EQ(Fetch(HTTP_METHOD_GET, peer.Port(), "/p")->Body(), "ok");
+    EXPECT_EQ(recorder.marks.size(), 1u);
+    DeleteConnectionQueues();
+    ServerSecurity::Install(nullptr);
+    SslConnectionFactory::Install(nullptr);
 }
 
 }  // namespace

@@ -171,6 +171,11 @@ class CountingSecurity : public ServerSecurity {
 public:
     void InvalidateSslSessions(ServerEntry&) override { ++sessions; }
     void ReleaseSslConnections(ServerEntry&) override { ++connections; }
+    void DropSslSessions(ServerEntry&) override {}
+    void ForgetClientCertificates(ServerEntry&) override {}
+    void ExpireClientCertificates(ServerEntry&, time_t) override {}
+    void SetIIS4Server(ServerEntry&, uint16_t) override {}
+    void CheckPasswordTimeout() override {}
     int sessions = 0;
     int connections = 0;
 };

@@ -49,6 +49,8 @@ ServerEntry::ServerEntry(const char* name) : m_name(StrDupAlways(name))
 
 ServerEntry::~ServerEntry()
 {
+    DropSslSessions();
+    ForgetClientCertificates();
     delete[] m_name;
     delete[] m_userName;
     delete[] m_proxyUserName;
@@ -57,8 +59,8 @@ ServerEntry::~ServerEntry()
     m_kind2Auth.Clear();
     m_httpAuth.Clear();
     m_httpsAuth.Clear();
-    // The per-port SSL states belong to the security layer, which empties the list itself;
-    // whatever is left is only detached here.
+    // The per-port SSL states belong to the security layer, which emptied the list above;
+    // without one, whatever is left is only detached here.
 }
 
 void ServerEntry::DecConnectionCount()
@@ -210,6 +212,30 @@ void ServerEntry::ForgetCredentials()
     m_kind2Auth.Clear();
     m_httpAuth.Clear();
     m_httpsAuth.Clear();
+}
+
+void ServerEntry::DropSslSessions()
+{
+    if (ServerSecurity* security = ServerSecurity::Installed())
+        security->DropSslSessions(*this);
+}
+
+void ServerEntry::ForgetClientCertificates()
+{
+    if (ServerSecurity* security = ServerSecurity::Installed())
+        security->ForgetClientCertificates(*this);
+}
+
+void ServerEntry::ExpireClientCertificates(time_t now)
+{
+    if (ServerSecurity* security = ServerSecurity::Installed())
+        security->ExpireClientCertificates(*this, now);
+}
+
+void ServerEntry::SetIIS4Server(uint16_t port)
+{
+    if (ServerSecurity* security = ServerSecurity::Installed())
+        security->SetIIS4Server(*this, port);
 }
 
 void ServerEntry::SetCertificates(std::unique_ptr<ServerCertificates> certificates)

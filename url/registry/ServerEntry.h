@@ -7,6 +7,7 @@
 #include "url/auth/AuthPathTree.h"
 
 #include <cstdint>
+#include <ctime>
 #include <memory>
 
 class AuthEntry;
@@ -58,6 +59,12 @@ public:
     void PassAuthenticationInfo(uint32_t id, const char* parameters);
     // Drops every SSL session, kept SSL connection, credential and directory marker.
     void ForgetCredentials();
+
+    // The SSL state operations, through the installed ServerSecurity (nothing without one).
+    void DropSslSessions();
+    void ForgetClientCertificates();
+    void ExpireClientCertificates(time_t now);
+    void SetIIS4Server(uint16_t port);
 
     // Owned by the security layer: the per-port SSL states and the accepted certificates.
     LinkedList& SslStates() { return m_sslStates; }

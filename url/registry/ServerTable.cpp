@@ -85,3 +85,19 @@ void ServerTable::InvalidateSslSessions()
     for (ListElement* e = First(); e; e = Next())
         security->InvalidateSslSessions(*static_cast<ServerEntry*>(e));
 }
+
+void ServerTable::ExpireSslSessions(time_t now)
+{
+    ServerSecurity* security = ServerSecurity::Installed();
+    if (!security)
+        return;
+    for (ListElement* e = First(); e; e = Next())
+        security->ExpireClientCertificates(*static_cast<ServerEntry*>(e), now);
+    security->CheckPasswordTimeout();
+}
+
+void ServerTable::ForgetClientCertificates()
+{
+    for (ListElement* e = First(); e; e = Next())
+        static_cast<ServerEntry*>(e)->ForgetClientCertificates();
+}

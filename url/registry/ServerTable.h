@@ -5,6 +5,7 @@
 #include "core/containers/HashedList.h"
 
 #include <cstdint>
+#include <ctime>
 
 class ServerEntry;
 
@@ -30,4 +31,9 @@ public:
     // Drops every entry's cached SSL sessions through the installed ServerSecurity (nothing
     // without one), so the next secure connection to any host negotiates afresh.
     void InvalidateSslSessions();
+    // Forgets the client certificates every entry's ports did not use for 300 seconds, then
+    // lets the security layer drop an expired security password.
+    void ExpireSslSessions(time_t now);
+    // Every entry forgets its remembered client certificates (the security password expired).
+    void ForgetClientCertificates();
 };
