@@ -1,0 +1,325 @@
+// tests/ssl/tst_SslConnection.cpp
+// The SSL connection layer over a fake sink: buffers, record packing, queues, protection switches, closes, dialogs.
+#include "comm/sockets/CommLayer.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "core/prefs/Prefs.h"
+#include "ssl/connection/SSLConnectionBase.h"
+#include "ssl/connection/SSLConnectionState.h"
+#include "ssl/connection/SSLDialogCounter.h"
+#include "ssl/keys/SSLv2KeyManager.h"
+#include "ssl/records/SSLRecord.h"
+#include "tests/ssl/RecordKit.h"
+#include "tests/ssl/StoreFixture.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/TestNames.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace ssltest;
+
+namespace {
+
+// The socket side: hands out its input in pieces, keeps what is sent, closes on request.
+class FakeSink : public CommLayer {
+public:
+    FakeSink() : CommLayer(nullptr, nullptr) {}
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    void SetCallbacks(MessageTarget*, MessageTarget*) override {}
+    int Load() override { return 1; }
+    int ConnectionEstablished() override { return 1; }
+    void SendData(char* buffer, size_t length) override
+    {
+        sent.emplace_back(reinterpret_cast<uint8_t*>(buffer), reinterpret_cast<uint8_t*>(buffer) + length);
+        delete[] buffer;
+    }
+    size_t ReadData(char* buffer, size_t size) override
+    {
+        const size_t count = std::min(size, input.size());
+        if (count > 0)
+            std::memcpy(buffer, input.data(), count);
+        input.erase(input.begin(), input.begin() + static_cast<long>(count));
+        return count;
+    }
+    void CloseConnection() override { closed = true; }
+    bool IsFlagSet() override { return false; }
+    bool Closed() override { return closed && input.empty(); }
+    void Stop() override { closed = true; ++stops; }
+    void SetFlag(int) override {}
+
+    Bytes input;
+    std::vector<Bytes> sent;
+    bool closed = false;
+    int stops = 0;
+};
+
+// Records what reaches the handshake layer; application data goes up as it would.
+class RecordingConnection : public SSLConnectionBase {
+public:
+    RecordingConnection() : SSLConnectionBase(MessageHandler::Global(), nullptr, 443) {}
+    void ProcessRecord(SSLRecord* record, uint32_t contentType) override
+    {
+        seen.push_back(std::to_string(contentType) + " " + Hex(record->Bytes(), record->Length()));
+        if (contentType == 23)
+            DeliverPlaintext(record);
+        else
+            delete record;
+    }
+    std::vector<std::string> seen;
+};
+
+// Messages the connection posts to its handler for the layer above.
+class UpperMessages : public MessageTarget {
+public:
+    explicit UpperMessages(quintptr id) : m_id(id)
+    {
+        static const uint16_t kMessages[] = {MSG_COMM_CLOSED, MSG_COMM_ERROR};
+        MessageHandler::Global()->SetCallbackList(this, id, kMessages, 2);
+    }
+    ~UpperMessages() override { MessageHandler::Global()->RemoveCallbacks(this); }
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
+    {
+        if (par1 == m_id)
+            got.push_back(std::to_string(msg) + " " + std::to_string(par2));
+    }
+    std::vector<std::string> got;
+
+private:
+    quintptr m_id;
+};
+
+class ConnectionTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        handler = std::make_unique<MessageHandler>();
+        MessageHandler::SetGlobal(handler.get());
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        MessageHandler::SetGlobal(nullptr);
+        handler.reset();
+        StoreFixture::TearDown();
+    }
+
+    // A connection over a fake sink that speaks TLS 1.0 records in the clear.
+    RecordingConnection& Make()
+    {
+        connection = std::make_unique<RecordingConnection>();
+        sink = new FakeSink();
+        connection->SetSink(sink);
+        connection->CurrentState()->SetKeyManager(new TLS1KeyManager());
+        connection->Connected();
+        return *connection;
+    }
+
+    // Keys one direction of the pending state with RC4-SHA and switches to it.
+    void Protect(bool write)
+    {
+        KeyedSpec keyed("3.1", FromHex("0005"), Pattern(20, 1), Pattern(16, 2), {});
+        auto spec = std::make_unique<SSLCipherSpec>();
+        spec->SetCipher(keyed.spec.Cipher()->Clone());
+        spec->Cipher()->SetKey(Pattern(16, 2).data());
+        spec->SetMac(keyed.spec.Mac()->CloneMac());
+        connection->PendingState()->SetSpec(write, std::move(spec));
+        connection->ChangeCipherState(write);
+    }
+
+    static char* Buffer(const Bytes& bytes)
+    {
+        char* buffer = new char[bytes.size()];
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        return buffer;
+    }
+
+    // Body lengths of the records the sink got, each "type:length".
+    std::vector<std::string> SentRecords() const
+    {
+        std::vector<std::string> out;
+        for (const Bytes& b : sink->sent)
+            out.push_back(std::to_string(b[0]) + ":" + std::to_string((b[3] << 8) | b[4]));
+        return out;
+    }
+
+    std::string ReadAll()
+    {
+        std::string text;
+        char buffer[1000];
+        for (size_t n; (n = connection->ReadData(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        return text;
+    }
+
+    std::unique_ptr<MessageHandler> handler;
+    std::unique_ptr<RecordingConnection> connection;
+    FakeSink* sink = nullptr;
+};
+
+struct BufferCase {
+    const char* name;
+    int kilobytes;
+    uint32_t capacity;
+};
+
+class ConnectionBuffers : public ConnectionTest, public ::testing::WithParamInterface<BufferCase> {};
+
+TEST_P(ConnectionBuffers, FollowTheNetworkBufferSize)
+{
+    prefs->SetNetworkBufferSize(GetParam().kilobytes);
+    EXPECT_EQ(Make().Capacity(), GetParam().capacity);
+    EXPECT_FALSE(connection->Error());
+}
+
+INSTANTIATE_TEST_SUITE_P(Connection, ConnectionBuffers,
+                         ::testing::Values(BufferCase {"zero", 0, 4096}, BufferCase {"default", 6, 6144},
+                                           BufferCase {"two", 2, 2048}, BufferCase {"forty", 40, 32768}),
+                         tirel::test::NameField());
+
+TEST_F(ConnectionTest, ApplicationDataWaitsForTheHandshakeAndLeavesInRecordsOfTheBuffer)
+{
+    Make();
+    const Bytes data = Pattern(20000, 3);
+    connection->SendData(Buffer(data), data.size());
+    tirel::test::RunEventLoopFor(50);
+    EXPECT_TRUE(sink->sent.empty());
+    connection->SetApplicationDataAllowed(true);
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return sink->sent.size() >= 4; }));
+    EXPECT_EQ(SentRecords(), (std::vector<std::string> {"23:6144", "23:6144", "23:6144", "23:1568"}));
+    Bytes joined;
+    for (const Bytes& b : sink->sent)
+        joined.insert(joined.end(), b.begin() + 5, b.end());
+    EXPECT_EQ(joined, data);
+    EXPECT_EQ(connection->CurrentState()->WriteSpec()->SequenceNumber(), 4u);
+}
+
+TEST_F(ConnectionTest, AlertsGoBeforeWaitingHandshakeDataBehindEarlierAlerts)
+{
+    Make();
+    Protect(true);
+    connection->QueueRecordData(22, Buffer(FromHex("0e000000")), 4);  // in hand at once
+    connection->QueueRecordData(22, Buffer(FromHex("14000000")), 4);
+    connection->QueueRecordData(21, Buffer(FromHex("0100")), 2);
+    connection->QueueRecordData(21, Buffer(FromHex("0230")), 2);
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return sink->sent.size() >= 3; }));
+    KeyedSpec opener("3.1", FromHex("0005"), Pattern(20, 1), Pattern(16, 2), {});
+    std::vector<std::string> opened;
+    for (const Bytes& record : sink->sent)
+        opened.push_back(opener.Open(record));
+    // The alerts travel together in one record, the second handshake chunk in its own.
+    EXPECT_EQ(opened, (std::vector<std::string> {"plain 22 0e000000", "plain 21 01000230", "plain 22 14000000"}));
+}
+
+TEST_F(ConnectionTest, ProtectedInputIsOpenedInStepsAndReadUpward)
+{
+    Make();
+    Protect(false);
+    KeyedSpec writer("3.1", FromHex("0005"), Pattern(20, 1), Pattern(16, 2), {});
+    const Bytes text = Pattern(16384, 4);
+    sink->input = FromHex(writer.Protect(text));
+    const Bytes second = FromHex(writer.Protect(Pattern(10, 5)));
+    sink->input.insert(sink->input.end(), second.begin(), second.end());
+    // The raw buffer holds 6 KB: the socket is read as often as it reports data.
+    while (!sink->input.empty())
+        connection->ProcessReceivedData();
+    // 16 KB are opened over several posted steps.
+    EXPECT_TRUE(connection->seen.empty());
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return connection->seen.size() == 2; }));
+    std::string expected(text.begin(), text.end());
+    const Bytes tail = Pattern(10, 5);
+    expected.append(tail.begin(), tail.end());
+    EXPECT_EQ(ReadAll(), expected);
+}
+
+TEST_F(ConnectionTest, ChangeCipherSpecPausesParsingUntilTheSwitch)
+{
+    Make();
+    KeyedSpec writer("3.1", FromHex("0005"), Pattern(20, 1), Pattern(16, 2), {});
+    sink->input = FromHex("140301000101" + writer.Protect(FromHex("6869")));
+    connection->ProcessReceivedData();
+    EXPECT_EQ(connection->seen, (std::vector<std::string> {"20 01"}));
+    EXPECT_TRUE(connection->FlagsA() & SSLConnectionBase::kChangeCipherReceived);
+    Protect(false);
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return connection->seen.size() == 2; }));
+    EXPECT_EQ(connection->seen[1], "23 6869");
+}
+
+TEST_F(ConnectionTest, AnSslV2HelloAnsweredInV3RecordsSwitchesFormat)
+{
+    Make();
+    connection->CurrentState()->SetKeyManager(new SSLv2KeyManager());
+    sink->input = FromHex("160300000402000000");
+    connection->ProcessReceivedData();
+    EXPECT_EQ(connection->seen, (std::vector<std::string> {"22 02000000"}));
+}
+
+TEST_F(ConnectionTest, ThreeBytesOfZeroZeroOneAreAnSslV2Error)
+{
+    Make();
+    connection->CurrentState()->SetKeyManager(new SSLv2KeyManager());
+    connection->CurrentState()->readVersion.Set(2, 0);
+    sink->input = FromHex("000001");
+    connection->ProcessReceivedData();
+    EXPECT_EQ(connection->seen, (std::vector<std::string> {"509 000001"}));
+}
+
+struct CloseCase {
+    const char* name;
+    const char* input;
+    const char* message;
+};
+
+class ConnectionClose : public ConnectionTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(ConnectionClose, ReportsWhereTheStreamEnded)
+{
+    Make();
+    UpperMessages upper(connection->GetId());
+    connection->SetApplicationDataAllowed(true);
+    sink->input = FromHex(GetParam().input);
+    sink->closed = true;
+    connection->ProcessReceivedData();
+    ReadAll();
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return !upper.got.empty(); }));
+    tirel::test::RunEventLoopFor(20);
+    EXPECT_EQ(upper.got, (std::vector<std::string> {GetParam().message}));
+    EXPECT_GE(sink->stops, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connection, ConnectionClose,
+                         ::testing::Values(CloseCase {"between records", "17030100026869", "33330 0"},
+                                           CloseCase {"inside a record", "170301000568", "33328 32864"},
+                                           CloseCase {"inside a header", "1703", "33328 32864"}),
+                         tirel::test::NameField());
+
+TEST_F(ConnectionTest, MessagesWaitHalfASecondWhileADialogIsOpen)
+{
+    Make();
+    Protect(true);
+    connection->SetApplicationDataAllowed(true);
+    QElapsedTimer timer;
+    timer.start();
+    {
+        SSLDialogCounter::Scope dialog;
+        const Bytes data = Pattern(100, 6);
+        connection->SendData(Buffer(data), data.size());
+        // The protect step is posted, and comes back later while the dialog stays open.
+        tirel::test::RunEventLoopFor(300);
+        EXPECT_TRUE(sink->sent.empty());
+        // Input is not even parsed under a dialog.
+        sink->input = FromHex("17030100026869");
+        connection->ProcessReceivedData();
+        EXPECT_TRUE(connection->seen.empty());
+    }
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return !sink->sent.empty(); }));
+    EXPECT_GE(timer.elapsed(), 500);
+    connection->ProcessReceivedData();
+    EXPECT_EQ(connection->seen, (std::vector<std::string> {"23 6869"}));
+}
+
+}  // namespace
