@@ -322,4 +322,20 @@ TEST_F(ConnectionTest, MessagesWaitHalfASecondWhileADialogIsOpen)
     EXPECT_EQ(connection->seen, (std::vector<std::string> {"23 6869"}));
 }
 
+TEST_F(ConnectionTest, AnIncomingStepThatMeetsADialogComesBackAfterIt)
+{
+    Make();
+    Protect(false);
+    KeyedSpec writer("3.1", FromHex("0005"), Pattern(20, 1), Pattern(16, 2), {});
+    sink->input = FromHex(writer.Protect(FromHex("6869")));
+    connection->ProcessReceivedData();  // the opening step is posted
+    {
+        SSLDialogCounter::Scope dialog;
+        tirel::test::RunEventLoopFor(100);
+        EXPECT_TRUE(connection->seen.empty());
+    }
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return !connection->seen.empty(); }));
+    EXPECT_EQ(connection->seen[0], "23 6869");
+}
+
 }  // namespace
