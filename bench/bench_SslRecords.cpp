@@ -133,7 +133,8 @@ void Bare(benchmark::State& state, const char* cipherName, bool decrypt)
     for (auto _ : state) {
         int written = 0;
         if (cipher)
-            EVP_CipherUpdate(context, out.data(), &written, decrypt ? out.data() : plain.data(), static_cast<int>(total));
+            EVP_CipherUpdate(context, out.data(), &written, decrypt ? out.data() : plain.data(),
+                             static_cast<int>(total));
         else
             std::copy(plain.begin(), plain.end(), out.begin());
         EVP_MAC_init(mac, kSecret, sizeof kSecret, params);

@@ -21,7 +21,7 @@ void KeySpec(SSLCipherSpec& spec, const SSLKeyManager& manager, int n)
     std::unique_ptr<SSLCipherDescriptor> d(MakeCipherSuiteDescriptor(n));
     if (!d)
         return;
-    static const uint8_t kKey[32] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+    static const uint8_t kKey[32] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                      17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
     spec.SetCipher(d->cipher->Clone());
     if (spec.Cipher()->KeyLength())
@@ -34,8 +34,7 @@ void KeySpec(SSLCipherSpec& spec, const SSLKeyManager& manager, int n)
 }
 
 // Decodes records one after the other from the input in pieces, opening each that finishes.
-void Records(const SSLKeyManager& manager, int protection, int suite, const uint8_t* data, uint32_t size,
-             uint8_t seed)
+void Records(const SSLKeyManager& manager, int protection, int suite, const uint8_t* data, uint32_t size, uint8_t seed)
 {
     SSLCipherSpec spec;
     KeySpec(spec, manager, suite);

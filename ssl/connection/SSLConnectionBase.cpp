@@ -158,8 +158,8 @@ int SSLConnectionBase::ProcessReceivedData()
         return 0;
     m_flagsB |= kInReceive;
     if (m_raw && m_rawFill < m_capacity && !Closed()) {
-        const size_t got = ProtocolLayer::ReadData(reinterpret_cast<char*>(m_raw.get()) + m_rawFill,
-                                                   m_capacity - m_rawFill);
+        const size_t got =
+            ProtocolLayer::ReadData(reinterpret_cast<char*>(m_raw.get()) + m_rawFill, m_capacity - m_rawFill);
         m_rawFill += static_cast<uint32_t>(std::min<size_t>(got, m_capacity - m_rawFill));
     }
     const uint32_t used = ParseRecords(m_raw.get(), m_rawFill);

@@ -11,7 +11,9 @@ class SSLDataChunk : public ListElement {
 public:
     // Takes the buffer (new char[]).
     SSLDataChunk(uint32_t contentType, char* buffer, uint32_t length)
-        : m_type(contentType), m_bytes(buffer), m_length(length)
+        : m_type(contentType),
+          m_bytes(buffer),
+          m_length(length)
     {
     }
 

@@ -134,7 +134,8 @@ bool SSLHandshakeHash::Verify(const SSLHandshakeHash& received, SSLErrorStatus* 
     bool good = Valid() && received.Valid() && received.m_kind == m_kind;
     if (good && m_kind != None) {
         if (m_key)
-            good = m_key->Verify(m_digests, DigestLength(), received.m_signature.Bytes(), received.m_signature.Length());
+            good =
+                m_key->Verify(m_digests, DigestLength(), received.m_signature.Bytes(), received.m_signature.Length());
         else
             good = m_signature.Equal(received.m_signature);
     }

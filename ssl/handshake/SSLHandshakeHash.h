@@ -11,7 +11,11 @@ class SSLPublicKey;
 
 class SSLHandshakeHash : public SSLCompositeItem {
 public:
-    enum Kind { None = 0, Rsa = 1, Dsa = 2 };
+    enum Kind {
+        None = 0,
+        Rsa = 1,
+        Dsa = 2
+    };
 
     explicit SSLHandshakeHash(uint32_t kind = Rsa);
     SSLHandshakeHash(SSLPublicKey* key, const SSLDigest* md5Method, const SSLDigest* shaMethod, uint32_t kind = Rsa);

@@ -52,7 +52,13 @@ public:
     SSLDataItem* Body() const { return m_body; }
 
 private:
-    enum Step { Idle = 0, TypeByte = 1, LengthBytes = 2, BodyBytes = 4, Skipping = 6 };
+    enum Step {
+        Idle = 0,
+        TypeByte = 1,
+        LengthBytes = 2,
+        BodyBytes = 4,
+        Skipping = 6
+    };
 
     template <typename T>
     T* Typed(uint32_t type)

@@ -166,8 +166,8 @@ SSLRecord* SSLRecord::ProtectStep(SSLCipherSpec& spec, uint32_t maximum)
         m_output->SetVersion(GetVersion());
         cipher->BeginEncrypt();
         if (mac) {
-            mac->ComputeMac(spec.SequenceNumber(), GetVersion(), static_cast<uint8_t>(GetContentType()),
-                            m_plainLength, Bytes(), m_padding, m_paddingLength, m_computedMac);
+            mac->ComputeMac(spec.SequenceNumber(), GetVersion(), static_cast<uint8_t>(GetContentType()), m_plainLength,
+                            Bytes(), m_padding, m_paddingLength, m_computedMac);
             if (CopyFailure(mac) || m_computedMac.Length() != m_macSize) {
                 if (!IsRaised())
                     RaiseAlert(511, 80);
@@ -175,8 +175,7 @@ SSLRecord* SSLRecord::ProtectStep(SSLCipherSpec& spec, uint32_t maximum)
             }
             if (m_macFirst) {
                 uint32_t produced = 0;
-                cipher->EncryptUpdate(m_computedMac.Bytes(), m_macSize, m_output->Bytes() + m_outputPosition,
-                                      produced);
+                cipher->EncryptUpdate(m_computedMac.Bytes(), m_macSize, m_output->Bytes() + m_outputPosition, produced);
                 m_outputPosition += produced;
             }
         }
@@ -322,8 +321,8 @@ SSLRecord* SSLRecord::UnprotectStep(SSLCipherSpec& spec, uint32_t maximum)
             return fail();
         }
         const uint8_t* data = m_macFirst ? body + m_macSize : body;
-        mac->ComputeMac(spec.SequenceNumber(), GetVersion(), static_cast<uint8_t>(GetContentType()), dataLength,
-                        data, body + m_plainLength, m_paddingLength, m_computedMac);
+        mac->ComputeMac(spec.SequenceNumber(), GetVersion(), static_cast<uint8_t>(GetContentType()), dataLength, data,
+                        body + m_plainLength, m_paddingLength, m_computedMac);
         if (CopyFailure(mac))
             return fail();
         const uint8_t* received = m_macFirst ? body : body + dataLength;

@@ -19,7 +19,11 @@ public:
 
     // What a padding check found: fine, a fault the peer learns of as a bad MAC, or a record
     // that cannot be taken apart at all.
-    enum class PaddingVerdict { Good, BadMac, Malformed };
+    enum class PaddingVerdict {
+        Good,
+        BadMac,
+        Malformed
+    };
 
     SSLRecord();
     SSLRecord(const SSLRecord&) = delete;
@@ -73,7 +77,12 @@ public:
     void SetDispatched(bool dispatched) { m_dispatched = dispatched; }
 
 protected:
-    enum DecodeStep { DecodeHeaderBytes = 0, DecodeBody = 1, DecodeDone = 2, DecodeFailed = 3 };
+    enum DecodeStep {
+        DecodeHeaderBytes = 0,
+        DecodeBody = 1,
+        DecodeDone = 2,
+        DecodeFailed = 3
+    };
 
     void ClearWork();
     bool CopyFailure(const SSLErrorStatus* object);

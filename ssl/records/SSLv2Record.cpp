@@ -99,8 +99,7 @@ uint32_t SSLv2Record::FillPadding(uint8_t shortfall, uint32_t, uint8_t* buffer)
     return shortfall;
 }
 
-SSLRecord::PaddingVerdict SSLv2Record::CheckPadding(uint32_t plainLength, uint32_t, uint32_t,
-                                                    uint32_t& padding) const
+SSLRecord::PaddingVerdict SSLv2Record::CheckPadding(uint32_t plainLength, uint32_t, uint32_t, uint32_t& padding) const
 {
     return padding < plainLength ? PaddingVerdict::Good : PaddingVerdict::Malformed;
 }

@@ -423,8 +423,6 @@ TEST_F(HttpConnectionTest, ProxyIsProbedWithOptionsBeforeTheFirstRequest)
     EXPECT_NE(requests[1].find("Host: origin.test\\r\\n"), std::string::npos) << requests[1];
 }
 
-
-
 // Stands where the SSL layer would and passes the bytes unchanged.
 class ClearSecureLayer : public ProtocolLayer {
 public:
@@ -455,7 +453,6 @@ public:
     std::vector<std::string> marks;
 };
 
-
 TEST_F(HttpConnectionTest, AnIis4AnswerOnASecureQueueMarksThePort)
 {
     ClearSecureFactory factory;
@@ -463,10 +460,11 @@ TEST_F(HttpConnectionTest, AnIis4AnswerOnASecureQueueMarksThePort)
     QuirkRecorder recorder;
     ServerSecurity::Install(&recorder);
     PeerProcess peer;
-    ASSERT_TRUE(StartPeer(peer, {"HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok",
-                                 "HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok"}));
-    auto* secure = new HttpRequest(MessageHandler::Global(), HTTP_METHOD_GET, Target(Server("127.0.0.1"), peer.Port(), "/s"),
-                                   true);
+    ASSERT_TRUE(StartPeer(peer,
+                          {"HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok",
+                           "HTTP/1.1 200 OK\\r\\nServer: Microsoft-IIS/4.0\\r\\nContent-Length: 2\\r\\n\\r\\nok"}));
+    auto* secure = new HttpRequest(MessageHandler::Global(), HTTP_METHOD_GET,
+                                   Target(Server("127.0.0.1"), peer.Port(), "/s"), true);
     layers.push_back(std::make_unique<HttpTestLayer>(secure));
     HttpTestLayer* layer = layers.back().get();
     layer->Request()->Load();

@@ -45,9 +45,9 @@ struct KeyedSpec {
             std::unique_ptr<SSLCipherDescriptor> d(MakeCipherSuiteDescriptor(n));
             if (!d)
                 break;
-            const bool same = v2 ? d->IsSSLv2() && d->v2Kind.Byte(0) == id[0] && d->v2Kind.Byte(1) == id[1] &&
-                    d->v2Kind.Byte(2) == id[2]
-                                 : !d->IsSSLv2() && d->cipherId.First() == id[0] && d->cipherId.Second() == id[1];
+            const bool same = v2
+                ? d->IsSSLv2() && d->v2Kind.Byte(0) == id[0] && d->v2Kind.Byte(1) == id[1] && d->v2Kind.Byte(2) == id[2]
+                : !d->IsSSLv2() && d->cipherId.First() == id[0] && d->cipherId.Second() == id[1];
             if (same) {
                 found = std::move(d);
                 break;

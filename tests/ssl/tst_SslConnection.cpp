@@ -48,7 +48,11 @@ public:
     void CloseConnection() override { closed = true; }
     bool IsFlagSet() override { return false; }
     bool Closed() override { return closed && input.empty(); }
-    void Stop() override { closed = true; ++stops; }
+    void Stop() override
+    {
+        closed = true;
+        ++stops;
+    }
     void SetFlag(int) override {}
 
     Bytes input;

@@ -37,8 +37,8 @@ protected:
     std::vector<std::string> Reference(uint64_t sequence, uint32_t type, const std::vector<Bytes>& fragments)
     {
         const SuiteCase& c = GetParam();
-        std::vector<std::string> args = {"record", c.version, c.python, Hex(mac), Hex(key), Hex(iv),
-                                         std::to_string(sequence), std::to_string(type)};
+        std::vector<std::string> args = {
+            "record", c.version, c.python, Hex(mac), Hex(key), Hex(iv), std::to_string(sequence), std::to_string(type)};
         for (const Bytes& f : fragments)
             args.push_back(Hex(f));
         return PythonRecords(args);
@@ -94,25 +94,24 @@ TEST_P(RecordSuite, OpensTheReferenceWholeAndByteByByte)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, RecordSuite,
-    ::testing::Values(SuiteCase {"tls NULL-SHA", "3.1", "null-sha", "0002", 20, 0, 0},
-                      SuiteCase {"tls RC4-MD5", "3.1", "rc4-md5", "0004", 16, 16, 0},
-                      SuiteCase {"tls RC4-SHA", "3.1", "rc4-sha", "0005", 20, 16, 0},
-                      SuiteCase {"tls DES-SHA", "3.1", "des-sha", "0009", 20, 8, 8},
-                      SuiteCase {"tls 3DES-SHA", "3.1", "3des-sha", "000a", 20, 24, 8},
-                      SuiteCase {"ssl3 NULL-SHA", "3.0", "null-sha", "0002", 20, 0, 0},
-                      SuiteCase {"ssl3 RC4-MD5", "3.0", "rc4-md5", "0004", 16, 16, 0},
-                      SuiteCase {"ssl3 RC4-SHA", "3.0", "rc4-sha", "0005", 20, 16, 0},
-                      SuiteCase {"ssl3 DES-SHA", "3.0", "des-sha", "0009", 20, 8, 8},
-                      SuiteCase {"ssl3 3DES-SHA", "3.0", "3des-sha", "000a", 20, 24, 8},
-                      SuiteCase {"ssl2 RC4-128", "2.0", "rc4-md5", "010080", 0, 16, 0},
-                      SuiteCase {"ssl2 RC4-40", "2.0", "rc4-md5", "020080", 0, 16, 0},
-                      SuiteCase {"ssl2 RC2-128", "2.0", "rc2-md5", "030080", 0, 16, 8},
-                      SuiteCase {"ssl2 RC2-40", "2.0", "rc2-md5", "040080", 0, 16, 8},
-                      SuiteCase {"ssl2 DES-64", "2.0", "des-md5", "060040", 0, 8, 8},
-                      SuiteCase {"ssl2 3DES-192", "2.0", "3des-md5", "0700c0", 0, 24, 8}),
-    tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Records, RecordSuite,
+                         ::testing::Values(SuiteCase {"tls NULL-SHA", "3.1", "null-sha", "0002", 20, 0, 0},
+                                           SuiteCase {"tls RC4-MD5", "3.1", "rc4-md5", "0004", 16, 16, 0},
+                                           SuiteCase {"tls RC4-SHA", "3.1", "rc4-sha", "0005", 20, 16, 0},
+                                           SuiteCase {"tls DES-SHA", "3.1", "des-sha", "0009", 20, 8, 8},
+                                           SuiteCase {"tls 3DES-SHA", "3.1", "3des-sha", "000a", 20, 24, 8},
+                                           SuiteCase {"ssl3 NULL-SHA", "3.0", "null-sha", "0002", 20, 0, 0},
+                                           SuiteCase {"ssl3 RC4-MD5", "3.0", "rc4-md5", "0004", 16, 16, 0},
+                                           SuiteCase {"ssl3 RC4-SHA", "3.0", "rc4-sha", "0005", 20, 16, 0},
+                                           SuiteCase {"ssl3 DES-SHA", "3.0", "des-sha", "0009", 20, 8, 8},
+                                           SuiteCase {"ssl3 3DES-SHA", "3.0", "3des-sha", "000a", 20, 24, 8},
+                                           SuiteCase {"ssl2 RC4-128", "2.0", "rc4-md5", "010080", 0, 16, 0},
+                                           SuiteCase {"ssl2 RC4-40", "2.0", "rc4-md5", "020080", 0, 16, 0},
+                                           SuiteCase {"ssl2 RC2-128", "2.0", "rc2-md5", "030080", 0, 16, 8},
+                                           SuiteCase {"ssl2 RC2-40", "2.0", "rc2-md5", "040080", 0, 16, 8},
+                                           SuiteCase {"ssl2 DES-64", "2.0", "des-md5", "060040", 0, 8, 8},
+                                           SuiteCase {"ssl2 3DES-192", "2.0", "3des-md5", "0700c0", 0, 24, 8}),
+                         tirel::test::NameField());
 
 // Records built by hand (MAC and padding chosen by the test) and encrypted by the reference.
 class RecordFaults : public SslGlobalsFixture {
@@ -135,8 +134,8 @@ protected:
     {
         const size_t keyLength = suite.rfind("rc4", 0) == 0 ? 16 : suite.rfind("des", 0) == 0 ? 8 : key.size();
         const Bytes suiteKey(key.begin(), key.begin() + static_cast<long>(keyLength));
-        return FromHex(PythonRecords({"raw", version, suite, Hex(suiteKey), Hex(iv), "23",
-                                      std::to_string(headerPad), Hex(body)})[0]);
+        return FromHex(PythonRecords(
+            {"raw", version, suite, Hex(suiteKey), Hex(iv), "23", std::to_string(headerPad), Hex(body)})[0]);
     }
 
     std::string OpenWith(const std::string& version, const char* id, const Bytes& wire)
@@ -185,14 +184,16 @@ TEST_P(RecordPadding, IsCheckedByVersion)
 // fourth block.
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordPadding,
-    ::testing::Values(PaddingCase {"tls one byte", "3.1", {0x00}, "data"},
-                      PaddingCase {"tls long correct padding", "3.1", Bytes(17, 16), "data"},
-                      PaddingCase {"tls wrong padding byte", "3.1", {0x07, 0x08, 0x09, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, "alert 2 20"},
-                      PaddingCase {"tls padding past the data", "3.1", {0x40}, "alert 2 20"},
-                      PaddingCase {"tls padding into the MAC", "3.1", Bytes(9, 0x10), "alert 2 20"},
-                      PaddingCase {"ssl3 free padding bytes", "3.0", {0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0x07}, "data", 12},
-                      PaddingCase {"ssl3 padding length byte of a block", "3.0", {0, 0, 0, 0, 0, 0, 0, 0, 0x08}, "alert 2 20"},
-                      PaddingCase {"ssl3 padding past a block", "3.0", Bytes(17, 16), "alert 2 20"}),
+    ::testing::Values(
+        PaddingCase {"tls one byte", "3.1", {0x00}, "data"},
+        PaddingCase {"tls long correct padding", "3.1", Bytes(17, 16), "data"},
+        PaddingCase {
+            "tls wrong padding byte", "3.1", {0x07, 0x08, 0x09, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08}, "alert 2 20"},
+        PaddingCase {"tls padding past the data", "3.1", {0x40}, "alert 2 20"},
+        PaddingCase {"tls padding into the MAC", "3.1", Bytes(9, 0x10), "alert 2 20"},
+        PaddingCase {"ssl3 free padding bytes", "3.0", {0x55, 0x66, 0x77, 0x88, 0x99, 0xaa, 0xbb, 0x07}, "data", 12},
+        PaddingCase {"ssl3 padding length byte of a block", "3.0", {0, 0, 0, 0, 0, 0, 0, 0, 0x08}, "alert 2 20"},
+        PaddingCase {"ssl3 padding past a block", "3.0", Bytes(17, 16), "alert 2 20"}),
     tirel::test::NameField());
 
 TEST_F(RecordFaults, EmptyFragmentIsCheckedAndDeliversNothing)

@@ -61,10 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "170301001968656c6c6fb93da3fdf9dd3bb5ad401cc1e6ec33858a033768", "-"},
                   0,
                   "plain 0 23 68656c6c6f\nalert 1 2 20\n"},
-        ToolCase {"record odd hex", {"record", "protect", "--version", "3.1", "--suite", "0002", "--mac", "0", "00"}, 2, nullptr},
-        ToolCase {"record unknown suite", {"record", "protect", "--version", "3.1", "--suite", "0001", "--mac", "00", "00"}, 2, nullptr},
-        ToolCase {"record missing value", {"record", "protect", "--version", "3.1", "--suite", "0002", "--mac"}, 2, nullptr},
-        ToolCase {"record kind under TLS", {"record", "protect", "--version", "3.1", "--kind", "010080", "--mac", "00", "00"}, 2, nullptr}),
+        ToolCase {"record odd hex",
+                  {"record", "protect", "--version", "3.1", "--suite", "0002", "--mac", "0", "00"},
+                  2,
+                  nullptr},
+        ToolCase {"record unknown suite",
+                  {"record", "protect", "--version", "3.1", "--suite", "0001", "--mac", "00", "00"},
+                  2,
+                  nullptr},
+        ToolCase {
+            "record missing value", {"record", "protect", "--version", "3.1", "--suite", "0002", "--mac"}, 2, nullptr},
+        ToolCase {"record kind under TLS",
+                  {"record", "protect", "--version", "3.1", "--kind", "010080", "--mac", "00", "00"},
+                  2,
+                  nullptr}),
     tirel::test::NameField());
 
 TEST(ToolRun, SuitesListTheSixteenDescriptors)

@@ -169,8 +169,7 @@ bool Protect(const SSLKeyManager& manager, SSLCipherSpec& spec, const RecordOpti
     return true;
 }
 
-bool Unprotect(const SSLKeyManager& manager, SSLCipherSpec& spec, const RecordOptions& options,
-               const Bytes& wire)
+bool Unprotect(const SSLKeyManager& manager, SSLCipherSpec& spec, const RecordOptions& options, const Bytes& wire)
 {
     std::unique_ptr<SSLRecord> record(manager.CreateRecord(1));
     const uint64_t sequence = spec.SequenceNumber();
