@@ -326,6 +326,31 @@ TEST_F(ConnectionTest, MessagesWaitHalfASecondWhileADialogIsOpen)
     EXPECT_EQ(connection->seen, (std::vector<std::string> {"23 6869"}));
 }
 
+TEST_F(ConnectionTest, UnderSslV2TheKeyedSpecContinuesTheClearCount)
+{
+    Make();
+    connection->CurrentState()->SetKeyManager(new SSLv2KeyManager());
+    connection->CurrentState()->writeVersion.Set(2, 0);
+    connection->PendingState()->writeVersion.Set(2, 0);
+    connection->QueueRecordData(509, Buffer(FromHex("0100020000")), 5);
+    connection->QueueRecordData(509, Buffer(FromHex("02000000")), 4);
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return sink->sent.size() == 2; }));
+    EXPECT_EQ(Hex(sink->sent[0]), "80050100020000");
+    KeyedSpec keyed("2.0", FromHex("010080"), Pattern(16, 1), Pattern(16, 1), {});
+    auto spec = std::make_unique<SSLCipherSpec>();
+    spec->SetCipher(keyed.spec.Cipher()->Clone());
+    spec->Cipher()->SetKey(Pattern(16, 1).data());
+    spec->SetMac(keyed.spec.Mac()->CloneMac());
+    connection->PendingState()->SetSpec(true, std::move(spec));
+    connection->ChangeCipherState(true);
+    EXPECT_EQ(connection->CurrentState()->WriteSpec()->SequenceNumber(), 2u);
+    // The first protected message carries sequence number 2 in its MAC.
+    connection->QueueRecordData(509, Buffer(FromHex("0300")), 2);
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return sink->sent.size() == 3; }));
+    KeyedSpec opener("2.0", FromHex("010080"), Pattern(16, 1), Pattern(16, 1), {}, 2);
+    EXPECT_EQ(opener.Open(sink->sent[2]), "plain 509 0300");
+}
+
 TEST_F(ConnectionTest, AnIncomingStepThatMeetsADialogComesBackAfterIt)
 {
     Make();
