@@ -3,6 +3,7 @@
 #include "ssl/keys/SSLv2KeyManager.h"
 #include "ssl/keys/SSLv3KeyManager.h"
 #include "ssl/keys/TLS1KeyManager.h"
+#include "ssl/records/SSLRecord.h"
 #include "ssl/items/WireFormat.h"
 #include "tests/ssl/SslPeers.h"
 #include "tests/support/TestNames.h"
@@ -269,7 +270,15 @@ TEST(KeyManagers, VersionsAndCloseNotify)
     EXPECT_EQ(version, SSLProtocolVersion(3, 1));
     EXPECT_FALSE(v2.SendsCloseNotify());
     EXPECT_TRUE(v3.SendsCloseNotify());
-    EXPECT_EQ(tls.CreateRecord(1), nullptr);
+    // The records of each format: plaintext and protected bodies have their own limits.
+    std::unique_ptr<SSLRecord> plain(tls.CreateRecord(0));
+    std::unique_ptr<SSLRecord> secured(tls.CreateRecord(1));
+    std::unique_ptr<SSLRecord> old(v2.CreateRecord(1));
+    EXPECT_EQ(plain->GetVersion(), SSLProtocolVersion(3, 1));
+    EXPECT_EQ(plain->MaximumBody(), 16384u);
+    EXPECT_EQ(secured->MaximumBody(), 18432u);
+    EXPECT_EQ(old->GetContentType(), 509u);
+    EXPECT_TRUE(old->MacFirst());
 }
 
 }  // namespace
