@@ -13,6 +13,7 @@
 #include "lang/ecmascript/runtime/values/JS_Property.h"
 
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 namespace {
@@ -209,12 +210,24 @@ int Push(ES_Context* context, JS_State& caller, JS_State& state, int)
         return r;
     ES_Object* self = context->ThisObject();
     uint32_t count = ES_ArgumentCount(caller);
-    if (double(length) + count > kMaxLength)
+    // Every item is put, also past the last index a length can reach: those
+    // above 2^32 - 1 become properties named by their digits. Only an array's
+    // own length rule then refuses a length past 2^32 - 1.
+    for (uint32_t i = 0; i < count; ++i) {
+        double index = double(length) + i;
+        if (index <= kMaxLength) {
+            self->PutIndex(uint32_t(index), caller.values[i], self, false, false, false);
+        } else {
+            char digits[24];
+            std::snprintf(digits, sizeof digits, "%.0f", index);
+            ES_Object::PutByText(self, context, digits, caller.values[i], self, false, false, false);
+        }
+    }
+    double new_length = double(length) + count;
+    if (new_length > kMaxLength && self->IsArray())
         return InvalidLength(context, state);
-    for (uint32_t i = 0; i < count; ++i)
-        self->PutIndex(length + i, caller.values[i], self, false, false, false);
-    ES_PutLength(context, self, double(length) + count);
-    return ES_ReturnNumber(state, double(length) + count);
+    ES_PutLength(context, self, new_length);
+    return ES_ReturnNumber(state, new_length);
 }
 
 int Reverse(ES_Context* context, JS_State& caller, JS_State& state, int)

@@ -45,8 +45,9 @@ int NumberMethodEntry(ES_Context* context, JS_State& caller, JS_State& state, in
     if (selector == NUMBER_VALUE_OF)
         return ES_ReturnNumber(state, number);
 
+    // An undefined radix (absent or passed) is radix 10.
     double radix = 10;
-    if (ES_ArgumentCount(caller) > 0) {
+    if (ES_ArgumentCount(caller) > 0 && !ES_Argument(caller, 0).IsUndefined()) {
         int r = ES_PrimitiveArguments(context, caller, state, 1, ES_KIND_TO_NUMBER_HINT);
         if (r != 0)
             return r;

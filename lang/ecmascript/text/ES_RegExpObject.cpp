@@ -11,8 +11,8 @@
 
 ES_RegExpObject::ES_RegExpObject(ES_Object* owner, ES_Object* prototype_object, ES_RegExpProgram* compiled,
                                  const char* text, uint32_t text_length, bool is_global, bool is_ignore_case,
-                                 bool is_multiline)
-    : ES_NativeObject(owner, prototype_object, "RegExp"),
+                                 bool is_multiline, const char* class_name)
+    : ES_NativeObject(owner, prototype_object, class_name),
       program(compiled),
       global(is_global),
       ignore_case(is_ignore_case),

@@ -10,8 +10,11 @@ class ES_RegExpProgram;
 class ES_RegExpObject : public ES_NativeObject {
 public:
     // Takes the program over (may be null for the empty pattern's prototype).
+    // RegExp.prototype is one of these whose class is "Object", as the
+    // prototypes of the other standard constructors are.
     ES_RegExpObject(ES_Object* owner, ES_Object* prototype, ES_RegExpProgram* program, const char* source,
-                    uint32_t source_length, bool global, bool ignore_case, bool multiline);
+                    uint32_t source_length, bool global, bool ignore_case, bool multiline,
+                    const char* class_name = "RegExp");
     ~ES_RegExpObject() override;
 
     int IsRegExp() override { return 1; }

@@ -394,7 +394,9 @@ int ES_StringSplit(ES_Context* context, JS_State& caller, JS_State& state, int)
     };
     if (limit == 0)
         return ES_ReturnValue(state, array_value);
-    if (ES_Argument(caller, 0).IsUndefined()) {
+    // Only a call without arguments keeps the text whole: an explicit
+    // undefined separator is the text "undefined".
+    if (ES_ArgumentCount(caller) == 0) {
         add(subject);
         return ES_ReturnValue(state, array_value);
     }

@@ -117,9 +117,9 @@ void ES_GlobalObject::InstallPrototypes()
     if (date_prototype)
         InstallBuiltinTable(date_prototype, ES_DateConstructor::kPrototypeMethods,
                             ES_DateConstructor::kPrototypeMethodCount, this);
-    // RegExp.prototype is itself a RegExp: the empty pattern, no flags.
+    // RegExp.prototype is itself a RegExp (the empty pattern, no flags) of class "Object".
     auto* regexp_prototype =
-        new (std::nothrow) ES_RegExpObject(this, object_prototype, nullptr, "", 0, false, false, false);
+        new (std::nothrow) ES_RegExpObject(this, object_prototype, nullptr, "", 0, false, false, false, "Object");
     SetRegExpPrototype(regexp_prototype);
     if (regexp_prototype)
         InstallBuiltinTable(regexp_prototype, ES_RegExpConstructor::kPrototypeMethods,
