@@ -49,9 +49,19 @@ constexpr int32_t kLanguageVersion = 4;
 // Interpreter steps a test may take; the largest tests of the suite need a
 // few million. Past this the test fails as "step limit".
 constexpr int64_t kStepLimit = 20000000;
+// How much slower than an optimised build this runner's engine is: a test at
+// the step limit takes about 0.6 s optimised, 14 s under the sanitizers.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 30;
+#elif !defined(NDEBUG)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
 // Wall-clock time a worker may spend on one test before it is killed: a
-// guard against a hang outside the interpreter's steps.
-constexpr int kTestSeconds = 300;
+// guard against a hang outside the interpreter's steps, found in seconds in an
+// optimised build (with room for a loaded machine).
+constexpr int kTestSeconds = 5 * kSlowdown;
 
 struct Options {
     std::string suite;
