@@ -32,6 +32,19 @@ TEST_P(StepCountTest, TakesItsStepsInFullSlices)
     }
 }
 
+// Budgets large enough that whole expressions of names, members and number
+// operators run inside one step of their parent: they are charged exactly
+// the steps they would have taken one by one.
+TEST_P(StepCountTest, TakesItsStepsInSlicesThatHoldWholeExpressions)
+{
+    const StepCase& c = GetParam();
+    for (int32_t budget : {9, 10, 16, 25, 40, 64, 99}) {
+        int slices = 0;
+        EXPECT_EQ(RunAtBudget(c.program, budget, &slices), c.expected) << "budget " << budget;
+        EXPECT_EQ(slices, (c.steps + budget) / (budget + 1)) << "budget " << budget;
+    }
+}
+
 const StepCase kCases[] = {
     {"NamesLiteralsAndArithmetic", "var a = 3, b = 4; var r = a * b + 2 - (a % b);", "11", 41},
     {"RecursiveCalls", "function f(n) { if (n < 2) return n; return f(n - 1) + f(n - 2); } var r = f(7);", "13", 1069},
@@ -87,6 +100,14 @@ const StepCase kCases[] = {
      "try { r += f(missing - 1, 0); } catch (e) { r += e.name; } try { r += f(1, a - gone); } catch (e) { r += '!'; }"
      "for (var i = 0; i < 3; i++) if (i <= a - 5) r += i;",
      "'52truefalse112trueNaNfalseReferenceError!01'", 327},
+    {"NestedNumberExpressions",
+     "function f(a, o, s) { var i = 1, j = 2;"
+     "var r = a[i + j] * 2 + a[i] - (a[j - 1] + i) * (o.n - o.m.k); r = r + (a[i] + a[j] < o.n * 2);"
+     "r = r + (a[i] + s) + (a[i + 1] + a[j * 2]) + (i - j < 0 && a[i - 1] + a[i] * 2 >= 5);"
+     "for (var k = 0; k < 3; k++) a[k + 1] = a[k] * 2 + a[k + 1] % 3 - k;"
+     "return r + a.join() + (o.m.k * o.n - a[a.length - 1]); }"
+     "var r = f([1, 2, 3, 4], {n: 5, m: {k: 2}}, 'x');",
+     "'22xNaNtrue1,4,7,13-3'", 451},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

@@ -10,6 +10,8 @@
 
 #include "lang/ecmascript/runtime/ES_Context.h"
 #include "lang/ecmascript/runtime/values/ES_Conversion.h"
+#include "lang/ecmascript/runtime/objects/ES_HostObject.h"
+#include "lang/ecmascript/runtime/objects/ES_Object.h"
 #include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
 
 #include <cstring>
@@ -55,12 +57,66 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
     return true;
 }
 
+bool AST_Expression::EvaluatePure(ES_Context*, JS_Value&)
+{
+    return false;
+}
+
+bool ES_IsPureObject(ES_Object* object)
+{
+    // A host object without a handle (the global object of a run without a
+    // window) looks up as an ordinary object.
+    for (; object; object = object->GetPrototype())
+        if (object->IsHostObject() && static_cast<ES_HostObject*>(object)->GetHostHandle())
+            return false;
+    return true;
+}
+
+bool ES_PureValue(ES_Context* context, AST_Expression* operand, JS_Value& value)
+{
+    switch (operand->leaf_kind) {
+    case ES_LEAF_NAME:
+        return static_cast<AST_Identifier*>(operand)->ReadPure(context, value);
+    case ES_LEAF_LITERAL:
+        value = static_cast<AST_Literal*>(operand)->GetValue();
+        return true;
+    case ES_LEAF_THIS:
+        value.SetObject(context->ThisObject());
+        return true;
+    default:
+        return operand->pure_steps && operand->EvaluatePure(context, value);
+    }
+}
+
+namespace {
+// A pure expression's whole evaluation inside the parent's step, charged to
+// the budget as its own steps would have been. False when an operand is no
+// number (nothing was changed or charged): the expression then runs in its
+// own steps.
+bool RunPure(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    JS_Value value;
+    if (!child->EvaluatePure(context, value)) {
+        child->MissedPure();
+        return false;
+    }
+    context->step_budget -= child->pure_steps;
+    state.values.PushMoved(value);  // there is room, as the caller checked
+    state.child_status = ES_NORMAL_VALUE;
+    return true;
+}
+}  // namespace
+
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
     if (ES_RunsInOwnState(child)) {
         context->PushExpression(child);  // the common case, at once
         return false;
     }
+    if (child->pure_steps && !child->pure_reference && !child->number_steps &&
+        context->step_budget >= child->pure_steps && state.values.Size() < state.values.Capacity() &&
+        RunPure(context, state, child))
+        return true;
     // Room for a state above is checked too, so that one pushed by the
     // child's steps cannot move this state.
     if (child->member_steps && context->step_budget >= child->member_steps &&
@@ -90,6 +146,12 @@ bool ES_FinishValueInStep(ES_Context* context, JS_State& state, AST_Expression* 
         // The member's steps and the handler's next, which reads.
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, true) &&
             state.child_status == ES_NORMAL_VALUE;
+    }
+    // A member that is no member of leaves: its steps and the handler's next.
+    if (child->pure_reference && child->pure_steps && !child->member_steps &&
+        context->step_budget >= child->pure_steps + 1 && v.Size() < v.Capacity() && RunPure(context, state, child)) {
+        --context->step_budget;
+        return true;
     }
     // Both steps, the name's and the handler's next, must fit the budget.
     if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)

@@ -4,6 +4,9 @@
 
 #include "lang/ecmascript/ast/statements/AST_Statement.h"
 
+class ES_Object;
+class JS_Value;
+
 // How tightly an expression binds, loosest first. The printer puts an
 // operand in parentheses when it binds more loosely than its place allows.
 enum ES_PrintLevel : int {
@@ -91,7 +94,56 @@ public:
     // (a - 1, i < n): its steps (five), which can run inside its parent's;
     // 0 for anything else.
     uint8_t number_steps = 0;
+    // For an expression of pure reads and number operators (names, literals,
+    // this, members whose keys are such expressions, and "+", "-", "*", "/",
+    // "%", the bitwise, shift and "<" ... ">=" operators over them): the
+    // steps its evaluation takes when every operand is a number, at most
+    // 255; 0 for anything else.
+    uint8_t pure_steps = 0;
+    // How often such an expression met an operand that is no number; past
+    // kMaxPureMisses it runs in its own steps only.
+    uint8_t pure_misses = 0;
+    static constexpr uint8_t kMaxPureMisses = 16;
+    // A pure member access evaluates to a reference: it runs at once only
+    // where its value is read.
+    bool pure_reference = false;
+
+    // For an expression with pure_steps: its value, computed without steps
+    // and without any effect (no host object is asked, no error reported),
+    // when every operand is a number, every member's object an object of the
+    // engine's own and every name found; false, with nothing changed,
+    // otherwise.
+    virtual bool EvaluatePure(ES_Context* context, JS_Value& value);
+    // Notes that EvaluatePure answered false, and turns the way off after
+    // kMaxPureMisses such answers (a string concatenation, say).
+    void MissedPure()
+    {
+        if (++pure_misses >= kMaxPureMisses)
+            pure_steps = 0;
+    }
 };
+
+// The steps of an operand of a pure expression: 1 for a leaf, pure_steps
+// for anything else (0: not pure).
+inline uint32_t ES_PureSteps(const AST_Expression* operand)
+{
+    if (!operand)
+        return 0;
+    return operand->leaf_kind != ES_LEAF_NONE ? 1 : operand->pure_steps;
+}
+// The steps of an expression made of parts whose pure steps are a and b with
+// `own` steps of its own; 0 when a part is not pure or the sum passes 255.
+inline uint8_t ES_CombinePureSteps(uint32_t a, uint32_t b, uint32_t own)
+{
+    if (a == 0 || b == 0 || a + b + own > 255)
+        return 0;
+    return uint8_t(a + b + own);
+}
+// EvaluatePure of an operand, leaves included.
+bool ES_PureValue(ES_Context* context, AST_Expression* operand, JS_Value& value);
+// True when neither the object nor any object on its prototype chain is a
+// host object with a handle: its lookups then ask nobody and change nothing.
+bool ES_IsPureObject(ES_Object* object);
 
 // Starts the evaluation of a child expression for the state, whose handler
 // then returns (or goes on to) the phase that takes the child's value. A
@@ -114,7 +166,7 @@ bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child);
 void ES_PushChild(ES_Context* context, AST_Expression* child);
 inline bool ES_RunsInOwnState(const AST_Expression* child)
 {
-    return child->leaf_kind == ES_LEAF_NONE && !(child->member_steps | child->number_steps);
+    return child->leaf_kind == ES_LEAF_NONE && !(child->member_steps | child->number_steps | child->pure_steps);
 }
 
 // The helpers below for a child that can run inside the state's step.

@@ -27,6 +27,9 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, JS_Identifier
     else if (object && object->member_steps && static_cast<AST_MemberExpression*>(object)->name &&
              object->member_steps < 200)
         member_steps = uint8_t(object->member_steps + 2);
+    // Its start and the step that reads the object, after the object's.
+    pure_steps = ES_CombinePureSteps(ES_PureSteps(object), 1, 1);
+    pure_reference = true;
 }
 
 AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expression* property)
@@ -43,6 +46,10 @@ AST_MemberExpression::AST_MemberExpression(AST_Expression* object, AST_Expressio
                  object->member_steps < 200)
             member_steps = uint8_t(object->member_steps + 4);
     }
+    // Its start, the step that reads the object and the one that reads the
+    // key, after theirs.
+    pure_steps = ES_CombinePureSteps(ES_PureSteps(object), ES_PureSteps(property), 3);
+    pure_reference = true;
 }
 
 AST_MemberExpression::~AST_MemberExpression()
@@ -194,6 +201,25 @@ bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent,
     }
     parent.child_status = ES_NORMAL_VALUE;
     return true;
+}
+
+bool AST_MemberExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    JS_Value base;
+    if (!ES_PureValue(context, object, base) || !base.IsObject() || !ES_IsPureObject(base.GetObject()))
+        return false;
+    if (name) {
+        base.GetObject()->Get(name, value, nullptr);
+        return !value.IsReference();
+    }
+    JS_Value key;
+    if (!ES_PureValue(context, property, key) || !key.IsNumber())
+        return false;
+    double d = key.GetNumber();
+    if (!(d >= 0 && d < 4294967296.0 && d == double(uint32_t(d))))
+        return false;
+    base.GetObject()->GetIndex(uint32_t(d), value, nullptr);
+    return !value.IsReference();
 }
 
 int AST_MemberExpression::MakeReference(ES_Context* context, JS_State& state)

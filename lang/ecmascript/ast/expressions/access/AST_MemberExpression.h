@@ -28,6 +28,9 @@ public:
     // conversion step: the member then gets its state, at the phase that
     // converts, and the answer is false (a child is running).
     bool EvaluateAtOnce(ES_Context* context, JS_State& parent, bool read);
+    // The value of the property, for an object of the engine's own and a
+    // name or an index key (a number of 32 bits without fraction).
+    bool EvaluatePure(ES_Context* context, JS_Value& value) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:

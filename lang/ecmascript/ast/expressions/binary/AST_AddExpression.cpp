@@ -51,6 +51,15 @@ bool AppendInPlace(ES_Context* context, NewStack<JS_Value>& v)
 }
 }  // namespace
 
+bool AST_AddExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    double l, r;
+    if (!PureNumbers(context, l, r))
+        return false;
+    value.SetNumber(l + r);
+    return true;
+}
+
 int AST_AddExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     if (int r = EvaluateTargetOperands(context, state, ES_KIND_TO_PRIMITIVE))

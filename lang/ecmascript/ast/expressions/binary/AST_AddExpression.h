@@ -11,9 +11,14 @@ public:
         : AST_BinaryExpression(left, right),
           assign(assign)
     {
+        // "+=" stores: only the operator of two operands is pure.
+        if (!assign)
+            AllowPure();
     }
 
     int Evaluate(ES_Context* context, JS_State& state) override;
+    // The sum of two numbers; a string operand answers false.
+    bool EvaluatePure(ES_Context* context, JS_Value& value) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 

@@ -98,6 +98,16 @@ void AST_BinaryExpression::AllowNumbersAtOnce()
         number_steps = 5;
 }
 
+bool AST_BinaryExpression::PureNumbers(ES_Context* context, double& l, double& r)
+{
+    JS_Value a, b;
+    if (!ES_PureValue(context, left, a) || !a.IsNumber() || !ES_PureValue(context, right, b) || !b.IsNumber())
+        return false;
+    l = a.GetNumber();
+    r = b.GetNumber();
+    return true;
+}
+
 void AST_BinaryExpression::ApplyToNumbers(double, double, JS_Value& result) const
 {
     result.SetUndefined();

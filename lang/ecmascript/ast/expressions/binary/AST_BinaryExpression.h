@@ -75,6 +75,11 @@ protected:
     // Sets number_steps when both operands are names or literals: the
     // operator's start, each operand's step and the step that reads it.
     void AllowNumbersAtOnce();
+    // Sets pure_steps when both operands are pure: their steps, the
+    // operator's start and the two steps that read them.
+    void AllowPure() { pure_steps = ES_CombinePureSteps(ES_PureSteps(left), ES_PureSteps(right), 3); }
+    // The values of both operands for EvaluatePure, when both are numbers.
+    bool PureNumbers(ES_Context* context, double& l, double& r);
     // The result of the operator for two numbers (operators of numbers only).
     virtual void ApplyToNumbers(double l, double r, JS_Value& result) const;
 

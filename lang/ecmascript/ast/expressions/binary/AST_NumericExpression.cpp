@@ -11,6 +11,15 @@ void AST_NumericExpression::ApplyToNumbers(double l, double r, JS_Value& result)
     result.SetNumber(ES_ApplyBinaryOperator(op, l, r));
 }
 
+bool AST_NumericExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    double l, r;
+    if (!PureNumbers(context, l, r))
+        return false;
+    value.SetNumber(ES_ApplyBinaryOperator(op, l, r));
+    return true;
+}
+
 int AST_NumericExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;

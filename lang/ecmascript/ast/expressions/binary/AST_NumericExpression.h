@@ -11,9 +11,11 @@ public:
           op(op)
     {
         AllowNumbersAtOnce();
+        AllowPure();
     }
 
     int Evaluate(ES_Context* context, JS_State& state) override;
+    bool EvaluatePure(ES_Context* context, JS_Value& value) override;
     void ApplyToNumbers(double l, double r, JS_Value& result) const override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;

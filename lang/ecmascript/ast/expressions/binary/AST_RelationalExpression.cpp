@@ -81,6 +81,15 @@ void AST_RelationalExpression::ApplyToNumbers(double l, double r, JS_Value& resu
     result.SetBoolean(CompareNumbers(relation, l, r));
 }
 
+bool AST_RelationalExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    double l, r;
+    if (!PureNumbers(context, l, r))
+        return false;
+    value.SetBoolean(CompareNumbers(relation, l, r));
+    return true;
+}
+
 int AST_RelationalExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;

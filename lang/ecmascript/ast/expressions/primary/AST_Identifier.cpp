@@ -67,6 +67,28 @@ void AST_Identifier::ReadValue(ES_Context* context, JS_Value& value)
     value.SetUnresolvedReference(name);
 }
 
+bool AST_Identifier::ReadPure(ES_Context* context, JS_Value& value)
+{
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    for (uint32_t i = chain.Size(); i > 0; --i) {
+        ES_Object* object = chain[i - 1];
+        if (object->IsActivationObject()) {
+            if (JS_Property* entry = static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position)) {
+                value = entry->value;
+                return !value.IsReference();
+            }
+            object = object->GetPrototype();
+            if (!object)
+                continue;
+        }
+        if (!ES_IsPureObject(object))
+            return false;
+        if (object->HasThenGet(name, value))
+            return !value.IsReference();
+    }
+    return false;
+}
+
 int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
 {
     JS_Value reference;

@@ -22,6 +22,10 @@ public:
     // of the name on that object; the unresolved reference when none has it
     // (its GetValue reports the error).
     void ReadValue(ES_Context* context, JS_Value& value);
+    // ReadValue when the name is found without asking a host object: true
+    // with the value; false when it is not found or a host object would
+    // have to be asked.
+    bool ReadPure(ES_Context* context, JS_Value& value);
     int Evaluate(ES_Context* context, JS_State& state) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
 
