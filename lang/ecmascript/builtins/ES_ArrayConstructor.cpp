@@ -248,9 +248,9 @@ int Reverse(ES_Context* context, JS_State& caller, JS_State& state, int)
             JS_Value value = low.value;
             low.value = high.value;
             high.value = value;
-            uint8_t attributes = low.attributes;
-            low.attributes = high.attributes;
-            high.attributes = attributes;
+            uint8_t attributes = low.Attributes();
+            low.SetAttributes(high.Attributes());
+            high.SetAttributes(attributes);
             low.SetIndex(last - high_index);
             high.SetIndex(last - low_index);
         }

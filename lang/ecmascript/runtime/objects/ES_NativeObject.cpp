@@ -10,7 +10,7 @@ JS_Property& EmptyEntry()
     static JS_Property entry;
     entry.value.SetUndefined();
     entry.SetName(nullptr);
-    entry.attributes = 0;
+    entry.SetAttributes(0);
     return entry;
 }
 }  // namespace
@@ -173,12 +173,14 @@ int ES_NativeObject::Put(ES_Context*, JS_Identifier* name, const JS_Value& value
         return 0;
     }
     // Most objects have a few named properties: the first block holds four,
-    // the second sixteen (then blocks grow by twice the count, as always).
+    // then the block doubles up to sixteen (then blocks grow by twice the
+    // count, as always), so that an object of up to eight keeps no more
+    // than eight entries.
     if (named.Capacity() == 0) {
         if (!named.ReserveFirst(kFirstNamedBlock))
             return 1;
     } else if (named.Size() == named.Capacity() && named.Capacity() < 16) {
-        if (!named.Reserve(16 - named.Capacity()))
+        if (!named.Reserve(named.Capacity() < 8 ? named.Capacity() : 16 - named.Capacity()))
             return 1;
     }
     JS_Property* entry = named.Append();
