@@ -28,6 +28,24 @@ bool SameTypeEquals(const JS_Value& x, const JS_Value& y)
 }
 }  // namespace
 
+bool AST_EqualityExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    JS_Value x, y;
+    if (!ES_PureValue(context, left, x) || !ES_PureValue(context, right, y))
+        return false;
+    bool equal;
+    if (code == ES_EQ_STRICT_EQUAL || code == ES_EQ_STRICT_NOT_EQUAL)
+        equal = StrictEquals(x, y);
+    else if (x.GetType() == y.GetType())
+        equal = SameTypeEquals(x, y);
+    else if (x.IsNull() || x.IsUndefined() || y.IsNull() || y.IsUndefined())
+        equal = (x.IsNull() || x.IsUndefined()) && (y.IsNull() || y.IsUndefined());
+    else
+        return false;
+    value.SetBoolean(code == ES_EQ_EQUAL || code == ES_EQ_STRICT_EQUAL ? equal : !equal);
+    return true;
+}
+
 int AST_EqualityExpression::Evaluate(ES_Context* context, JS_State& state)
 {
     NewStack<JS_Value>& v = state.values;

@@ -11,9 +11,13 @@ public:
         : AST_BinaryExpression(left, right),
           code(code)
     {
+        AllowPure();
     }
 
     int Evaluate(ES_Context* context, JS_State& state) override;
+    // The comparisons that convert nothing: === and !== of any values, ==
+    // and != of two values of one type or with undefined or null.
+    bool EvaluatePure(ES_Context* context, JS_Value& value) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
 
