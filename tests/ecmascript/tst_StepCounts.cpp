@@ -106,9 +106,11 @@ const StepCase kCases[] = {
      "r = r + (a[i] + s) + (a[i + 1] + a[j * 2]) + (i - j < 0 && a[i - 1] + a[i] * 2 >= 5);"
      "for (var k = 0; k < 3; k++) a[k + 1] = a[k] * 2 + a[k + 1] % 3 - k;"
      "r += (a[i] == 4) + ',' + (o.m == null) + (s === 'x') + (a[i + 9] != undefined) + (o.m.k !== i * 2);"
+     "var m = {floor: function (x) { return x + 1; }};"
+     "r += Math.floor(a[i] / 3) + Math.sqrt(o.n * 5 - 9) + Math.floor('7') + m.floor(a[i] * 2) + Math.abs(-i);"
      "return r + a.join() + (o.m.k * o.n - a[a.length - 1]); }"
      "var r = f([1, 2, 3, 4], {n: 5, m: {k: 2}}, 'x');",
-     "'22xNaNtruetrue,falsetruefalsefalse1,4,7,13-3'", 521},
+     "'22xNaNtruetrue,falsetruefalsefalse221,4,7,13-3'", 635},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, StepCountTest, ::testing::ValuesIn(kCases),

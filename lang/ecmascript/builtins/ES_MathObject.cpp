@@ -258,3 +258,13 @@ double ES_MathObject::Random()
     // The top 53 bits as a fraction of 2^53: from 0 up to, never reaching, 1.
     return double(NextRandom() >> 11) * (1.0 / 9007199254740992.0);
 }
+
+bool ES_MathObject::IsOneArgumentEntry(ES_NativeEntry entry)
+{
+    return entry == MathOneArgument;
+}
+
+double ES_MathObject::OneArgument(int selector, double x)
+{
+    return OneArgumentFunction(selector, x);
+}

@@ -22,4 +22,10 @@ public:
     static double Round(double x);
     static double Pow(double base, double exponent);
     static double Random();
+
+    // True for the entry of the functions of one number (abs, floor, sqrt
+    // and the rest), whose call with a number argument takes one step and
+    // changes nothing; OneArgument is then their arithmetic by selector.
+    static bool IsOneArgumentEntry(ES_NativeEntry entry);
+    static double OneArgument(int selector, double x);
 };

@@ -17,6 +17,10 @@ public:
     ~ES_NativeFunction() override;
 
     int Call(ES_Context* context, JS_State& caller, JS_State& state) override;
+    ES_NativeFunction* AsNativeFunction() override { return this; }
+
+    ES_NativeEntry Entry() const { return entry; }
+    int32_t Selector() const { return selector; }
 
 private:
     ES_NativeEntry entry;

@@ -10,6 +10,7 @@
 #include <new>
 
 class ES_Context;
+class ES_NativeFunction;
 class ES_StringBuffer;
 class JS_Identifier;
 class JS_Property;
@@ -83,6 +84,8 @@ public:
     virtual JS_Property* FindProperty(JS_Identifier* name) = 0;
     virtual JS_Property* FindIndexProperty(uint32_t index) = 0;
     virtual int IsFunction() { return 0; }
+    // The object as a built-in function, without a cast; null for others.
+    virtual ES_NativeFunction* AsNativeFunction() { return nullptr; }
     virtual int IsString() { return 0; }
     virtual int IsBoolean() { return 0; }
     virtual int IsNumber() { return 0; }

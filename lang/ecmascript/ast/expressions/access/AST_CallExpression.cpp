@@ -2,7 +2,9 @@
 // A function call, and with the construct flag a new expression: arguments evaluated in order, then a Call or Construct step.
 #include "lang/ecmascript/ast/expressions/access/AST_CallExpression.h"
 
+#include "lang/ecmascript/builtins/ES_MathObject.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeFunction.h"
 #include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/runtime/objects/ES_Object.h"
 #include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
@@ -33,7 +35,31 @@ int AST_CallExpression::AddArgument(AST_Expression* argument)
         return 0;
     }
     has_argument_list = true;
+    // Its start, the callee's steps and the step after them, the argument's
+    // and the one that reads it, the built-in's step and the call's last.
+    pure_steps = 0;
+    if (!construct && arguments.Size() == 1 &&
+        (callee->leaf_kind == ES_LEAF_NAME || (callee->pure_steps && callee->member_steps)))
+        pure_steps = ES_CombinePureSteps(ES_PureSteps(callee), ES_PureSteps(arguments[0]), 5);
     return 1;
+}
+
+bool AST_CallExpression::EvaluatePure(ES_Context* context, JS_Value& value)
+{
+    // A call past the depth limit is a RangeError of its own step.
+    if (context->call_depth >= kMaxCallDepth)
+        return false;
+    JS_Value function;
+    if (!ES_PureValue(context, callee, function) || !function.IsObject())
+        return false;
+    ES_NativeFunction* native = function.GetObject()->AsNativeFunction();
+    if (!native || !ES_MathObject::IsOneArgumentEntry(native->Entry()))
+        return false;
+    JS_Value argument;
+    if (!ES_PureValue(context, arguments[0], argument) || !argument.IsNumber())
+        return false;
+    value.SetNumber(ES_MathObject::OneArgument(native->Selector(), argument.GetNumber()));
+    return true;
 }
 
 namespace {

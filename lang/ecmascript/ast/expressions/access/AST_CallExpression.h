@@ -18,6 +18,10 @@ public:
     void PrintAt(ES_StringBuffer& buffer, int place) override;
     int PrintLevel() const override;
     bool TakesAbruptCompletion(const JS_State& state) const override;
+    // A call of a built-in function of one number (Math.floor(x)) with a
+    // pure argument: its result, when the callee is such a function and the
+    // argument a number.
+    bool EvaluatePure(ES_Context* context, JS_Value& value) override;
 
 protected:
     AST_CallExpression(AST_Expression* callee, bool construct, bool has_argument_list);
