@@ -31,7 +31,27 @@ int AST_Expression::Execute(ES_Context* context, JS_State& state)
     return ES_NORMAL_VALUE;
 }
 
-bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
+namespace {
+// A pure expression's whole evaluation inside the parent's step, charged to
+// the budget as its own steps would have been. False when an operand is no
+// number (nothing was changed or charged): the expression then runs in its
+// own steps.
+bool RunPure(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    JS_Value value;
+    if (!child->EvaluatePure(context, value)) {
+        child->MissedPure();
+        return false;
+    }
+    context->step_budget -= child->pure_steps;
+    state.values.PushMoved(value);  // there is room, as the caller checked
+    state.child_status = ES_NORMAL_VALUE;
+    return true;
+}
+
+// ES_StartChild without the pure way: a leaf at once, anything else in a
+// state of its own.
+bool StartLeafOrPush(ES_Context* context, JS_State& state, AST_Expression* child)
 {
     NewStack<JS_Value>& v = state.values;
     // The room on the value stack is checked first, so that a leaf never
@@ -55,6 +75,15 @@ bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
     }
     state.child_status = ES_NORMAL_VALUE;
     return true;
+}
+}  // namespace
+
+bool ES_StartChild(ES_Context* context, JS_State& state, AST_Expression* child)
+{
+    if (child->pure_steps && !child->pure_reference && context->step_budget >= child->pure_steps &&
+        state.values.Size() < state.values.Capacity() && RunPure(context, state, child))
+        return true;
+    return StartLeafOrPush(context, state, child);
 }
 
 bool AST_Expression::EvaluatePure(ES_Context*, JS_Value&)
@@ -88,24 +117,6 @@ bool ES_PureValue(ES_Context* context, AST_Expression* operand, JS_Value& value)
     }
 }
 
-namespace {
-// A pure expression's whole evaluation inside the parent's step, charged to
-// the budget as its own steps would have been. False when an operand is no
-// number (nothing was changed or charged): the expression then runs in its
-// own steps.
-bool RunPure(ES_Context* context, JS_State& state, AST_Expression* child)
-{
-    JS_Value value;
-    if (!child->EvaluatePure(context, value)) {
-        child->MissedPure();
-        return false;
-    }
-    context->step_budget -= child->pure_steps;
-    state.values.PushMoved(value);  // there is room, as the caller checked
-    state.child_status = ES_NORMAL_VALUE;
-    return true;
-}
-}  // namespace
 
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
@@ -125,7 +136,7 @@ bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
     if (child->number_steps && context->step_budget >= child->number_steps &&
         state.values.Size() < state.values.Capacity() && context->states.Size() + 1 < context->states.Capacity())
         return static_cast<AST_BinaryExpression*>(child)->EvaluateNumbersAtOnce(context, state);
-    return ES_StartChild(context, state, child);
+    return StartLeafOrPush(context, state, child);
 }
 
 void ES_PushChild(ES_Context* context, AST_Expression* child)

@@ -148,7 +148,9 @@ bool ES_IsPureObject(ES_Object* object);
 // Starts the evaluation of a child expression for the state, whose handler
 // then returns (or goes on to) the phase that takes the child's value. A
 // leaf child is evaluated at once when the budget has room for its step,
-// which is charged to the budget; any other child gets a state of its own.
+// which is charged to the budget, and so is a pure child whose operands turn
+// out numbers (all its steps charged); any other child gets a state of its
+// own.
 // Either way the state then holds what the child's own step would have left
 // it: the value on top, child status ES_NORMAL_VALUE. True when the value is
 // there already.
