@@ -181,15 +181,17 @@ script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
 script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
 script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
-# Each script's wall-clock ratio and its peak memory against duk's; the geometric means.
-script bench-js.sh "duk (process)" "goal geomean >= 1.0, no script below 0.5, peak memory <= 1.5x duk: " \
+# Each script's CPU-time ratio and its peak memory against duk's; the geometric means.
+script bench-js.sh "duk (process)" "goal cpu_geomean >= 1.5, no script below 1.0: " \
   env TIREL_BENCH_NO_BUILD=1 bash -o pipefail -c 'bash scripts/bench-js.sh "$1" | python3 -c "
 import re, sys
 for line in sys.stdin:
     f = dict(re.findall(r\"(\\w+)=([0-9.]+)\", line))
     if \"tirel_kb\" in f:
-        print(\"%s %s (memory %.2fx)\" % (line.split()[0], f[\"ratio\"], float(f[\"tirel_kb\"]) / float(f[\"duk_kb\"])))
+        print(\"%s %s (memory %.2fx)\" % (line.split()[0], f[\"cpu_ratio\"], float(f[\"tirel_kb\"]) / float(f[\"duk_kb\"])))
     else:
         print(line.strip())
 "' bench-js "$build"
+# Bytes per plain object, the 10,000,000-link chain and the object-heavy scripts' peaks against duk's.
+script js-memory.sh "duk (process)" "goal peak <= duk on the object-heavy scripts: " bash bench/js-memory.sh "$build"
 exit $status
