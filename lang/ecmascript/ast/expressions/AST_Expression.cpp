@@ -158,15 +158,17 @@ bool ES_FinishValueInStep(ES_Context* context, JS_State& state, AST_Expression* 
         return static_cast<AST_MemberExpression*>(child)->EvaluateAtOnce(context, state, true) &&
             state.child_status == ES_NORMAL_VALUE;
     }
-    // A member that is no member of leaves: its steps and the handler's next.
-    if (child->pure_reference && child->pure_steps && !child->member_steps &&
-        context->step_budget >= child->pure_steps + 1 && v.Size() < v.Capacity() && RunPure(context, state, child)) {
-        --context->step_budget;
-        return true;
-    }
     // Both steps, the name's and the handler's next, must fit the budget.
-    if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2)
+    if (child->leaf_kind != ES_LEAF_NAME || v.Size() >= v.Capacity() || context->step_budget < 2) {
+        // A member that is no member of leaves: its steps and the handler's next.
+        if (child->pure_reference && child->pure_steps && !child->member_steps &&
+            context->step_budget >= child->pure_steps + 1 && v.Size() < v.Capacity() &&
+            RunPure(context, state, child)) {
+            --context->step_budget;
+            return true;
+        }
         return ES_FinishChildInStep(context, state, child);
+    }
     context->step_budget -= 2;
     static_cast<AST_Identifier*>(child)->ReadValue(context, *v.Append());
     state.child_status = ES_NORMAL_VALUE;

@@ -47,7 +47,7 @@ public:
     // hint, when it has the name, is the one the search would find.
     JS_Property* FindOwnAt(JS_Identifier* name, uint32_t& hint)
     {
-        if (hint < named.Size() && named[hint].GetName() == name)
+        if (hint < named.Size() && named[hint].HasName(name))
             return &named[hint];
         JS_Property* entry = ES_ActivationObject::FindProperty(name);
         if (entry)

@@ -101,12 +101,12 @@ JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
             uint32_t entry = name_index[slot];
             if (!entry)
                 return nullptr;
-            if (named[entry - 1].GetName() == name)
+            if (named[entry - 1].HasName(name))
                 return &named[entry - 1];
         }
     }
     for (uint32_t i = named.Size(); i > 0; --i)
-        if (named[i - 1].GetName() == name)
+        if (named[i - 1].HasName(name))
             return &named[i - 1];
     return nullptr;
 }

@@ -49,6 +49,12 @@ public:
         return IsIndex() ? nullptr : reinterpret_cast<JS_Identifier*>(uintptr_t(key & kKeyMask));
     }
     uint32_t GetIndex() const { return IsIndex() ? uint32_t(key) : 0; }
+    // GetName() == name in one comparison: the key without the attribute
+    // bits but IS_INDEX (which no address has) is the name's address.
+    bool HasName(const JS_Identifier* name) const
+    {
+        return (key & (kKeyMask | (uint64_t(IS_INDEX) << kAttributeShift))) == uint64_t(reinterpret_cast<uintptr_t>(name));
+    }
 
     // Makes this a named entry holding the name (one reference added).
     void SetName(JS_Identifier* name)
