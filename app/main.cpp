@@ -37,6 +37,7 @@
 #include "core/prefs/UiColors.h"
 #include "ui/dialogs/prompts/WidgetAuthenticationPrompt.h"
 #include "ui/main/MainWindow.h"
+#include "layout/images/decoders/ImageFormats.h"
 #include "ui/view/TirelViewFactory.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/seams/DocumentWindowFactory.h"
@@ -50,6 +51,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -213,9 +215,10 @@ int main(int argc, char** argv)
     QObject::connect(application.get(), &QGuiApplication::lastWindowClosed, application.get(), &QCoreApplication::quit);
     Trace::Create("MainWindow");
 
-    // 15. The JPEG and PNG decoders of subsystem 4 register here.
-    Trace::Step("JpegFormatType");
-    Trace::Step("PngFormatType");
+    // 15. The JPEG and PNG decoders register here; they stay until the program ends.
+    auto imageFormats = std::make_unique<ImageFormats>();
+    Trace::Create("JpegFormatType");
+    Trace::Create("PngFormatType");
 
     // 16.-18. Place, first page, show.
     if (options.x != -1 || options.y != -1) {
@@ -268,8 +271,9 @@ int main(int argc, char** argv)
     DestroyGlobals();
     if (g.saveFailed || ReplacingFile::FailureCount() != failuresBefore)
         status = 1;
-    Trace::Step("JpegFormatType");
-    Trace::Step("PngFormatType");
+    imageFormats.reset();
+    Trace::Destroy("JpegFormatType");
+    Trace::Destroy("PngFormatType");
     if (DelayedMessageHandler::Existing()) {
         DelayedMessageHandler::Destroy();
         Trace::Destroy("DelayedMessageHandler");

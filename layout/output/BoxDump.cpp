@@ -6,8 +6,11 @@
 #include "doc/text/DumpText.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/inline/AltTextBox.h"
 #include "layout/boxes/inline/ListMarkerBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -87,6 +90,12 @@ void DumpBox(std::string& out, const LayoutBox* box, int depth, const PseudoElem
         out += ' ';
         const char* text = box->GetTextPointer();
         AppendQuoted(out, text ? text : "", text ? static_cast<size_t>(box->GetTextLength()) : 0);
+    }
+    if (box->GetType() == LayoutBox::KindAltText) {
+        const auto* alt = static_cast<const AltTextBox*>(box);
+        out += ' ';
+        AppendQuoted(out, alt->GetAltText() ? alt->GetAltText() : "",
+                      alt->GetAltText() ? static_cast<size_t>(std::max(0, alt->GetAltTextLength())) : 0);
     }
     if (box->GetType() == LayoutBox::KindListMarker) {
         const auto* marker = static_cast<const ListMarkerBox*>(box);

@@ -20,7 +20,9 @@
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/LayoutDriver.h"
 #include "layout/output/BoxDump.h"
+#include "layout/images/UrlImageCache.h"
 #include "tools/documents/ToolDocumentHost.h"
+#include "windows/documents/ImageCacheHooks.h"
 #include "tools/documents/ToolDocumentLoader.h"
 #include "url/loading/UrlLoadState.h"
 #include "url/names/UrlParts.h"
@@ -204,6 +206,10 @@ int LayoutRun::Run(std::string& out)
     CacheStore* store = record->GetLoadState()->GetCurrentStore();
     record->SetLoadStatus(URL_LOADING);
 
+    // Page images are shared and decoded as in the program.
+    UrlImageCache imageCache;
+    ImageCacheHooks imageCacheHooks(imageCache);
+    imageCacheHooks.InstallAll(true);
     // The document's reader converts the page's bytes as the program's does.
     DocumentConverterFactory converters;
     CharsetConverterFactory::Install(&converters);
@@ -318,6 +324,7 @@ int LayoutRun::Run(std::string& out)
         device->SetOwner(manager);
     }
     window.reset();
+    imageCacheHooks.InstallAll(false);
     CharsetConverterFactory::Install(nullptr);
     return result;
 }

@@ -17,13 +17,16 @@
 #include "layout/devices/HandCursor.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/OutputDeviceOwner.h"
+#include "layout/images/decoders/ImageFormats.h"
 #include "tools/ToolPreferences.h"
+#include "tools/tirel-render/DecodeRun.h"
 #include "tools/tirel-render/DeviceTest.h"
 #include "tools/tirel-render/LayoutRun.h"
 #include "tools/tirel-render/StyleRun.h"
 #include "tools/tirel-render/TextRun.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QBitmap>
 #include <QImage>
 #include <QPixmap>
@@ -49,7 +52,9 @@ int Usage(const std::string& message = std::string())
         "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps]\n"
         "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
         "[--full]]\n"
-        "                    [--at X,Y]... [URL|FILE]\n",
+        "                    [--at X,Y]... [URL|FILE]\n"
+        "       tirel-render --decode URL|FILE [--chunks N | --random-chunks SEED] [--events] [--scale WxH]... "
+        "[--no-crc]\n",
         stderr);
     return 2;
 }
@@ -86,6 +91,8 @@ struct Options {
     // How the page is laid out and what the layout run prints (the file and the timeout are
     // the two above).
     LayoutRunOptions layout;
+    bool decode = false;
+    DecodeRunOptions decoding;
     bool LaysOut() const { return layout.steps || layout.boxes || !layout.at.empty() || !layout.png.empty(); }
     bool UsesScreenDevice() const { return fonts || !deviceTest.empty() || style || LaysOut(); }
 };
@@ -133,6 +140,8 @@ int Run(const Options& options)
     if (!prefs)
         return Usage(error);
 
+    // Page images decode as in the program.
+    const ImageFormats imageFormats;
     QtSystemFontList families;
     SystemFontList::Install(&families);
     FontAttributesFactory::Install(FontAttributesMaker::Shared());
@@ -220,6 +229,34 @@ int Run(const Options& options)
     return result;
 }
 
+// Decoding needs no fonts, styles or screen: only the event loop an address's load runs in.
+int RunDecode(const Options& options)
+{
+    int qtArgc = 1;
+    char name[] = "tirel-render";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication application(qtArgc, qtArgv);
+    std::string error;
+    const ToolPreferences::Pointer prefs =
+        ToolPreferences::Read(options.home, "/etc/tirelrc", "/etc/tirelrc.fixed", options.changes, &error);
+    if (!prefs)
+        return Usage(error);
+    DecodeRunOptions decoding = options.decoding;
+    decoding.address = options.address;
+    decoding.chunk = options.layout.chunk;
+    decoding.seed = static_cast<int>(options.layout.seed);
+    decoding.timeoutSeconds = options.timeout;
+    std::string out;
+    const int result = DecodeRun(decoding, *prefs, out);
+    prefs->Store().DropChanges();
+    errno = 0;
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tirel-render: cannot write standard output: %s\n", std::strerror(errno ? errno : EIO));
+        return 1;
+    }
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -292,6 +329,18 @@ int main(int argc, char** argv)
             options.layout.at.emplace_back(x, y);
         } else if (arg == "--text") {
             options.text = true;
+        } else if (arg == "--decode") {
+            options.decode = true;
+        } else if (arg == "--events") {
+            options.decoding.events = true;
+        } else if (arg == "--no-crc") {
+            options.decoding.crc = false;
+        } else if (arg == "--scale") {
+            int w = 0, h = 0;
+            const char* by = value(&v) ? std::strchr(v, 'x') : nullptr;
+            if (!by || !ParseInt(std::string(v, by).c_str(), 0, 32767, &w) || !ParseInt(by + 1, 0, 32767, &h))
+                return Usage("--scale wants WIDTHxHEIGHT, each from 0 to 32767");
+            options.decoding.scales.emplace_back(w, h);
         } else if (!arg.empty() && arg[0] == '-') {
             return Usage("unknown option " + arg);
         } else if (!options.address.empty()) {
@@ -302,6 +351,16 @@ int main(int argc, char** argv)
     }
     if (!notBuilt.empty())
         return NotBuilt(notBuilt);
+    const bool decodeOnly = options.decoding.events || !options.decoding.crc || !options.decoding.scales.empty();
+    if (decodeOnly && !options.decode)
+        return Usage("--events, --scale and --no-crc want --decode");
+    if (options.decode) {
+        if (options.address.empty())
+            return Usage("--decode wants a URL or FILE");
+        if (options.fonts || !options.deviceTest.empty() || options.style || options.text || options.LaysOut())
+            return Usage("--decode goes alone");
+        return RunDecode(options);
+    }
     if ((options.style || options.text) && options.address.empty())
         return Usage(std::string(options.style ? "--style" : "--text") + " wants a URL or FILE");
     if (options.LaysOut() && options.address.empty())

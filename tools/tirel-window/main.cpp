@@ -36,6 +36,7 @@
 #include "layout/images/ImageRep.h"
 #include "layout/images/UrlImage.h"
 #include "layout/images/UrlImageCache.h"
+#include "layout/images/decoders/ImageFormats.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/names/UrlParts.h"
 #include "url/registry/UrlRecord.h"
@@ -987,7 +988,8 @@ int main(int argc, char** argv)
         ViewerList viewers;
         viewers.AddDefaultViewers();
         UrlRegistry registry(&prefs, &viewers);
-        // The images every window shares, as in the program.
+        // The images every window shares, as in the program, and their decoders.
+        const ImageFormats imageFormats;
         UrlImageCache imageCache;
         ImageCacheHooks imageCacheHooks(imageCache);
         imageCacheHooks.InstallAll(true);

@@ -18,7 +18,9 @@
 #include "layout/devices/OutputDevice.h"
 #include "layout/images/DocumentImageList.h"
 #include "layout/images/ImageRep.h"
+#include "layout/images/UrlImageCache.h"
 #include "layout/properties/LayoutProperties.h"
+#include "url/registry/Url.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -716,6 +718,16 @@ bool PaintImage(LayoutBox* box, const PaintArgs& args, int x, int32_t y, bool in
     const int w = box->GetWidth();
     const int h = box->GetHeight();
     Image* image = args.images ? args.images->ImageAt(box->GetImage()) : nullptr;
+    // An image that had no data when the box was made is asked for again from the cache.
+    if (image && image->IsEmpty() && box->GetHtmlElement()) {
+        const Url* url = box->GetHtmlElement()->GetImageURL();
+        UrlImageCache* cache = UrlImageCache::Current();
+        if (url && !url->IsEmpty() && cache) {
+            const Image found = cache->GetImage(*url);
+            if (!found.IsEmpty())
+                args.images->SetImageAt(box->GetImage(), found);
+        }
+    }
     const bool hasData = image && !image->IsEmpty() && image->Rep()->HasSize();
     if (border > 0) {
         device->Draw3DFrame(vx, vy, w, h, border, true);

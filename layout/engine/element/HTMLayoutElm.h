@@ -257,6 +257,10 @@ public:
 
     // Content of atomic elements (HTMLayoutElmText.cpp): text, generated text and BR.
     void LayOutContent(HTMLayoutInfo& info);
+    // IMG and image INPUTs (HTMLayoutElmReplaced.cpp): an image box sized from the attributes,
+    // CSS or the decoded image (a wait while an unsized image loads), or its alternative text.
+    void LayOutReplacedContent(HTMLayoutInfo& info);
+    bool IsReplacedImage() const;
     // The text's words into text boxes on lines (or, while measuring, its widths).
     void LayOutTextContent(HTMLayoutInfo& info, const char* text);
     // The absolute x of the tab stop `tabs` stops after x: stops are eight widest characters of

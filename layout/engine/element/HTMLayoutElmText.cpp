@@ -148,7 +148,11 @@ void HTMLayoutElm::LayOutContent(HTMLayoutInfo& info)
         contentDone = 1;
         return;
     }
-    // Replaced content and form controls come later; for now they make nothing.
+    if (IsReplacedImage()) {
+        LayOutReplacedContent(info);
+        return;
+    }
+    // Other replaced content and form controls come later; for now they make nothing.
     contentDone = 1;
 }
 

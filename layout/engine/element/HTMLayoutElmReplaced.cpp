@@ -1,0 +1,233 @@
+// layout/engine/element/HTMLayoutElmReplaced.cpp
+// Images of IMG and image INPUTs: their sizes from attributes, CSS or the decoded image, their boxes, or their alternative text.
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/inline/AltTextBox.h"
+#include "layout/boxes/inline/LineBox.h"
+#include "layout/boxes/inline/WrapperBox.h"
+#include "layout/boxes/replaced/ImageBox.h"
+#include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/element/HTMLayoutElm.h"
+#include "layout/images/DocumentImageList.h"
+#include "layout/images/ImageRep.h"
+#include "layout/style/LayoutHost.h"
+#include "layout/style/StyleDevice.h"
+#include "layout/properties/LayoutProperties.h"
+#include "url/names/UrlScheme.h"
+#include "doc/document/LogicalDocumentData.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr int kInputImage = 7;
+constexpr int kWhiteSpaceNormal = 14;
+constexpr int kWhiteSpacePreWrap = 157;
+constexpr int kMaxSize = 32767;
+
+int Used(int16_t value)
+{
+    return value == HTMLayoutProps::kUnsetLength || value == HTMLayoutProps::kAuto || value < 0 ? 0 : value;
+}
+
+int ClampSize(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, 0, kMaxSize));
+}
+
+// The text shown for an image without ALT, kept for the life of the program (boxes keep the
+// pointer).
+const char* MissingAltText()
+{
+    static const std::string text = QCoreApplication::translate("layeng", "IMAGE").toStdString();
+    return text.c_str();
+}
+
+bool IsLoading(const Url* url)
+{
+    return url && !url->IsEmpty() && url->GetRep() && url->GetRep()->GetLoadStatus(true) == URL_LOADING;
+}
+
+}  // namespace
+
+bool HTMLayoutElm::IsReplacedImage() const
+{
+    if (!element)
+        return false;
+    return element->Type() == HE_IMG || (element->Type() == HE_INPUT && element->GetInputType() == kInputImage);
+}
+
+void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
+{
+    waiting = 0;
+    const bool isImg = element->Type() == HE_IMG;
+    bool showAlt = !info.showImages;
+
+    // Insets: margins, and paddings with borders, on each axis.
+    LayoutProperties* p = MakeLayoutProperties(info, false);
+    p->marginTop = static_cast<int16_t>(Used(p->marginTop));
+    p->marginBottom = static_cast<int16_t>(Used(p->marginBottom));
+    p->marginLeft = static_cast<int16_t>(Used(p->marginLeft));
+    p->marginRight = static_cast<int16_t>(Used(p->marginRight));
+    int top = 0, left = 0, right = 0, bottom = 0;
+    p->GetInsets(&top, &left, &right, &bottom);
+    const int hm = p->marginLeft + p->marginRight;
+    const int vm = p->marginTop + p->marginBottom;
+    const int hi = left + right - hm;
+    const int vi = top + bottom - vm;
+
+    // Sizes: a percentage width counts from the containing box.
+    if (style.width < 0 && style.width > HTMLayoutProps::kAuto) {
+        const int percent = -style.width;
+        style.width = static_cast<int16_t>(
+            measuring ? 0 : ClampSize(static_cast<long long>(percent) * GetAvailableWidth(info) / 100));
+    }
+    const bool autoW = style.width < 0;
+    const bool autoH = style.height == HTMLayoutProps::kUnsetHeight || style.height < 0;
+    int w = autoW ? 0 : style.width;
+    int h = autoH ? 0 : ClampSize(static_cast<long long>(style.height) - vm - vi);
+
+    // The image, from the image cache (the host starts its load when it is not there yet).
+    const Url* url = element->GetImageURL();
+    Image image;
+    if (!showAlt && url && !url->IsEmpty() && url->GetRep() && info.document) {
+        // A page from the network never reaches local files or internal pages.
+        const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+        const bool refused = IsLocalUrlType(url->GetRep()->GetType()) && document && document->GetRep() &&
+            IsNetworkUrlType(document->GetRep()->GetType());
+        if (!refused)
+            image = info.document->StartImageLoad(*url);
+    }
+    ImageRep* rep = image.IsEmpty() ? nullptr : image.Rep();
+
+    // Intrinsic sizes.
+    if (!showAlt && (autoW || autoH)) {
+        const int iw = rep ? rep->GetWidth() : -1;
+        const int ih = rep ? rep->GetHeight() : -1;
+        if (iw < 1 || ih < 1) {
+            if (IsLoading(url)) {
+                // The image's size decides the line: the layout waits for it.
+                waiting = 1;
+                LayoutProperties::Release(p);
+                return;
+            }
+            if (isImg)
+                showAlt = true;
+        } else if (!autoW && autoH) {
+            h = ClampSize(static_cast<long long>(w) * ih / iw);
+        } else if (autoW && !autoH) {
+            w = ClampSize(static_cast<long long>(h) * iw / ih);
+        } else {
+            w = iw;
+            h = ih;
+        }
+    }
+
+    // Alternative text.
+    const char* alt = element->GetAlt();
+    int altLength = 0;
+    if (showAlt) {
+        if (alt && (!*alt || std::strcmp(alt, " ") == 0)) {
+            LayoutProperties::Release(p);
+            contentDone = 1;
+            return;
+        }
+        if (!alt)
+            alt = MissingAltText();
+        altLength = static_cast<int>(std::min<size_t>(std::strlen(alt), kMaxSize));
+        if (w <= 0 || h <= 0) {
+            StyleDevice* device = info.device;
+            const int textWidth = device ? device->GetTextWidth(alt, altLength) : altLength * 8;
+            w = ClampSize(static_cast<long long>(textWidth) + 8);
+            h = ClampSize(static_cast<long long>(lineHeight) + 4);
+        }
+    }
+    atLineStart = 0;
+
+    // Measuring: the item's outer width.
+    if (measuring) {
+        const int item = ClampSize(static_cast<long long>(hm) + w + hi);
+        widestItem = static_cast<int16_t>(item);
+        widestLine = std::max(widestLine, item);
+        AddMeasuredWidth();
+        total = ClampSize(static_cast<long long>(total) + item);
+        LayoutProperties::Release(p);
+        contentDone = 1;
+        return;
+    }
+
+    // The line it goes into: a new one when it does not fit beside what the line holds.
+    if (!lineBox || lineBox->IsClosed())
+        NewLine(info, false);
+    LayoutBox* container = GetLineContainer(info, false);
+    if (stopped || !container) {
+        LayoutProperties::Release(p);
+        return;
+    }
+    const bool breaks = style.whiteSpace == kWhiteSpaceNormal || style.whiteSpace == kWhiteSpacePreWrap;
+    if (static_cast<long long>(hm) + w + hi > container->GetFreeWidth() && container->GetLastLeaf() && breaks) {
+        NewLine(info, false);
+        container = GetLineContainer(info, false);
+        if (stopped || !container) {
+            LayoutProperties::Release(p);
+            return;
+        }
+    }
+
+    auto* images = static_cast<DocumentImageList*>(info.imageList);
+    // A BORDER is the box style's border, painted around the image by the wrapper.
+    const int border = 0;
+    auto makeInner = [&](LayoutBox* parent, const BoxGeometry& geometry, const LayoutProperties* properties) {
+        LayoutBox* made = nullptr;
+        if (showAlt) {
+            made = new AltTextBox(const_cast<HtmlElement*>(element), parent, alt, altLength, 1, &geometry, properties);
+            made->PlaceAfterPrevious(false);
+        } else {
+            const int index = images ? images->AddImage(image) : 0;
+            made = new ImageBox(const_cast<HtmlElement*>(element), parent, index, border, false, &geometry, properties);
+            if (images)
+                images->AddPlacement(made, nullptr, true);
+        }
+        made->SetFlag(LayoutBox::FlagClosed, true);
+        return made;
+    };
+
+    if (hi == 0 && vi == 0) {
+        BoxGeometry geometry;
+        geometry.width = ClampSize(static_cast<long long>(w) + hm);
+        geometry.height = ClampSize(static_cast<long long>(h) + vm);
+        geometry.fixedWidth = 1;
+        geometry.fixedHeight = 1;
+        geometry.ascent = geometry.height;
+        geometry.descent = 0;
+        makeInner(container, geometry, p);
+    } else {
+        BoxGeometry outer;
+        outer.width = ClampSize(static_cast<long long>(hm) + w + hi);
+        outer.height = ClampSize(static_cast<long long>(vm) + h + vi);
+        outer.fixedWidth = 1;
+        outer.fixedHeight = 1;
+        outer.ascent = ClampSize(static_cast<long long>(p->marginTop) + h + vi);
+        outer.descent = outer.height - outer.ascent;
+        auto* wrapper = new WrapperBox(const_cast<HtmlElement*>(element), nullptr, &outer, p);
+        wrapper->Into(container);
+        wrapper->PlaceAfterPrevious(false);
+        BoxGeometry inner;
+        inner.width = w;
+        inner.height = h;
+        inner.fixedWidth = 1;
+        inner.fixedHeight = 1;
+        inner.ascent = h;
+        inner.descent = 0;
+        makeInner(wrapper, inner, nullptr);
+        wrapper->SetFlag(LayoutBox::FlagClosed, true);
+    }
+    LayoutProperties::Release(p);
+    contentDone = 1;
+}
