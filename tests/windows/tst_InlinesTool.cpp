@@ -2,6 +2,8 @@
 // tirel-window against a page peer that logs requests: a page's images, sheets and scripts load once each, with their events, counts and states.
 #include "tests/windows/WindowsToolFixture.h"
 
+#include "tests/layout/ImageTestData.h"
+
 #include "tests/support/EventLoop.h"
 #include "tests/support/TestNames.h"
 
@@ -16,8 +18,9 @@ namespace {
 using tirel::test::ToolRun;
 using tirel::test::WindowsToolTest;
 
-// A small stand-in for a picture; images decode nothing yet, so its bytes do not matter.
-const char kPng[] = "\x89PNG\r\n\x1a\n....";
+// A 3 x 2 picture, and data served as a PNG that is none.
+const std::string kPng = tirel::test::TestPng(2, 8, false, 3, 2).Bytes();
+const char kGarbage[] = "\x89PNG\r\n\x1a\n....";
 
 class InlinesToolTest : public WindowsToolTest {
 protected:
@@ -53,10 +56,9 @@ TEST_F(InlinesToolTest, ASheetAndImagesLoadOnceEachWithTheirEventsCountsAndState
     EXPECT_EQ(RequestsOf("/s.css"), 1);
     EXPECT_EQ(RequestsOf("/a.png"), 1);
     EXPECT_EQ(RequestsOf("/none.png"), 1);
-    // The sheet arrived; the images decode nothing until the decoders exist, so they report
-    // errors (a decoded image gets onload).
+    // The sheet arrived and the image decoded: onload; the missing image: onerror.
     EXPECT_EQ(Sorted(Matching(run, "1 event ")),
-              Sorted({"1 event 16 LINK", "1 event 19 IMG#a", "1 event 19 IMG#b", "1 event 19 IMG#c"}));
+              Sorted({"1 event 16 LINK", "1 event 16 IMG#a", "1 event 16 IMG#b", "1 event 19 IMG#c"}));
     const std::vector<std::string> counts = Matching(run, "1 images ");
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(counts.back(), "1 images 3:3");
@@ -78,7 +80,7 @@ TEST_F(InlinesToolTest, ThousandsOfImagesOfOneAddressMakeOneRequest)
     EXPECT_EQ(Matching(run, "1 inline 1 "),
               (std::vector<std::string> {"1 inline 1 done http://127.0.0.1:P/a.png users=3000"}));
     EXPECT_EQ(Matching(run, "1 imagecache "),
-              (std::vector<std::string> {"1 imagecache http://127.0.0.1:P/a.png users=1 size=- decoded=0",
+              (std::vector<std::string> {"1 imagecache http://127.0.0.1:P/a.png users=1 size=3x2 decoded=1",
                                          "1 imagecache 1 entries"}));
 }
 

@@ -28,16 +28,14 @@ constexpr const char* kMapPage =
     "<area id=plain href=\"plain.html\">"
     "<area id=d2 shape=default href=\"default.html\">"
     "</map>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i usemap=\"#m\"></p>"
+    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 usemap=\"#m\"></p>"
     "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=t>X</span><a id=ia href=\"map\"><img id=j "
-    "ismap></a></p>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=u>X</span><img id=k usemap=\"#nothing\"></p>";
+    "width=200 height=40 ismap></a></p>"
+    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=u>X</span><img id=k width=200 height=40 usemap=\"#nothing\"></p>";
 
 class ImageMapTest : public PageEventsTest {
 protected:
-    // Gives the IMG of the id an image box of 200 x 40 at the end of its parent's box in the
-    // line (the link's box for an image in a link, else the line), as the layout will once it
-    // makes image boxes; the box.
+    // The image box of 200 x 40 the layout made for the IMG of the id.
     LayoutBox* PlaceImage(const char* id)
     {
         HtmlDocument* page = document->GetHtmlDocument();
@@ -46,31 +44,10 @@ protected:
         LayoutBox* root = page ? page->GetRootBox() : nullptr;
         if (!image || !root)
             return nullptr;
-        // The word before the image tells its line.
-        HtmlElement* word =
-            image->PrevSiblingElement() ? image->PrevSiblingElement() : image->ParentElement()->PrevSiblingElement();
-        LayoutBox* parent = root->GetElementBox(image->ParentElement());
-        if (!parent || parent->GetType() == LayoutBox::KindBlock) {
-            parent = word ? root->GetElementBox(word) : nullptr;
-            while (parent && parent->GetType() != LayoutBox::KindLine)
-                parent = parent->GetParentBox();
-        }
-        if (!parent)
-            return nullptr;
-        BoxGeometry geometry;
-        geometry.width = 200;
-        geometry.height = 40;
-        geometry.ascent = 40;
-        geometry.fixedWidth = 1;
-        geometry.fixedHeight = 1;
-        auto* box = new ImageBox(image, parent, 0, 0, false, &geometry, nullptr);
-        // The boxes around it, up to its line, grow to hold it, as a layout run would make them.
-        for (LayoutBox* b = box; b->GetType() != LayoutBox::KindLine && b->GetParentBox(); b = b->GetParentBox()) {
-            LayoutBox* around = b->GetParentBox();
-            if (around->GetWidth() < b->GetX() + b->GetWidth())
-                around->SetWidth(b->GetX() + b->GetWidth());
-        }
-        return box;
+        LayoutBox* box = root->GetElementBox(image);
+        while (box && box->GetType() != LayoutBox::KindImage)
+            box = box->GetFirstChildBox();
+        return box && box->GetWidth() == 200 && box->GetHeight() == 40 ? box : nullptr;
     }
 
     // The view point at (x, y) of the box.
@@ -196,7 +173,7 @@ TEST_F(ImageMapTest, AnIsmapLinkOfTenThousandBytesKeepsItsWholeAddress)
 {
     const std::string href(10000, 'h');
     ASSERT_NE(Load("<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=t>X</span><a id=ia href=\"" + href +
-                   "\"><img id=j ismap></a></p>"),
+                   "\"><img id=j width=200 height=40 ismap></a></p>"),
               nullptr);
     LayoutBox* box = PlaceImage("j");
     ASSERT_NE(box, nullptr);
@@ -226,7 +203,7 @@ TEST_F(ImageMapTest, TenThousandAreasWithBrokenCoordsGiveTheDefaultOrNothing)
                               : "rect") +
             " coords=\"" + broken[i % 8] + "\" href=\"a" + std::to_string(i) + ".html\">";
     html += "<area id=d shape=default href=\"default.html\"></map>"
-            "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i usemap=\"#m\"></p>";
+            "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 usemap=\"#m\"></p>";
     ASSERT_NE(Load(html), nullptr);
     LayoutBox* box = PlaceImage("i");
     ASSERT_NE(box, nullptr);
