@@ -22,6 +22,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libexpat1-dev
   fonts-dejavu-core fonts-urw-base35
+  libjpeg-dev libpng-dev qt6-image-formats-plugins python3-pil
 )
 
 missing=()
