@@ -180,6 +180,7 @@ script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.
 script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
 script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
+script decode-vs-pil.sh "python3-pil Image.open().load() (in process)" "goal ratio <= 1.0 for baseline and image: " bash bench/decode-vs-pil.sh "$build"
 script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
 # Each script's CPU-time ratio and its peak memory against duk's; the geometric means.
 script bench-js.sh "duk (process)" "goal cpu_geomean >= 1.5, no script below 1.0: " \
