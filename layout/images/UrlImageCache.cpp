@@ -178,6 +178,8 @@ void UrlImageCache::Purge()
             continue;
         if (!image.IsEmpty() && image.Rep()->GetReferences() == 1)
             DeleteEntry(entry);
+        else
+            image.Rep()->ReleaseData();
     }
     m_purging = false;
 }

@@ -161,4 +161,26 @@ TEST_F(InlinesToolTest, StopEndsImageLoadsButNotASheet)
     EXPECT_FALSE(Matching(run, "1 inline 1 done http://127.0.0.1:P/endless.png").empty());
 }
 
+TEST_F(InlinesToolTest, AFramesetsImageCountsAreItsFramesSum)
+{
+    WritePage("f1.html", "<img src=a.png><img src=b.png>");
+    WritePage("f2.html", "<img src=a.png><img src=none.png>");
+    WritePage("set.html", "<frameset cols=\"50%,50%\"><frame src=f1.html><frame src=f2.html></frameset>");
+    const ToolRun run = Run({"open", "@P@/set.html", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> counts = Matching(run, "1 images ");
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), "1 images 4:4");
+}
+
+TEST_F(InlinesToolTest, GarbageServedAsAPngGetsOnerror)
+{
+    WritePage("junk.png", kGarbage);
+    WritePage("junk.html", "<img id=j src=junk.png><img id=g src=a.png>");
+    const ToolRun run = Run({"open", "@P@/junk.html", "wait", "imagecache"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Sorted(Matching(run, "1 event ")), Sorted({"1 event 19 IMG#j", "1 event 16 IMG#g"}));
+    EXPECT_FALSE(Matching(run, "1 imagecache http://127.0.0.1:P/junk.png users=1 size=- decoded=1").empty());
+}
+
 }  // namespace
