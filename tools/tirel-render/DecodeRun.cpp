@@ -157,11 +157,18 @@ int DecodeRun(const DecodeRunOptions& options, Prefs& prefs, std::string& out)
     if (pieces.empty())
         rep.Decode("", 0, false);
     for (size_t i = 0; i < pieces.size() && !rep.IsDecoded(); ++i) {
-        pending.append(*data, at, pieces[i]);
-        at += pieces[i];
         const bool more = i + 1 < pieces.size();
-        const size_t left = std::min(rep.Decode(pending.data(), pending.size(), more), pending.size());
-        pending.erase(0, pending.size() - left);
+        if (pending.empty()) {
+            // Nothing left over: the piece is offered where it lies, and only what the image
+            // did not take is kept.
+            const size_t left = std::min(rep.Decode(data->data() + at, pieces[i], more), pieces[i]);
+            pending.assign(*data, at + pieces[i] - left, left);
+        } else {
+            pending.append(*data, at, pieces[i]);
+            const size_t left = std::min(rep.Decode(pending.data(), pending.size(), more), pending.size());
+            pending.erase(0, pending.size() - left);
+        }
+        at += pieces[i];
     }
     if (!rep.IsDecoded())
         rep.Decode(pending.data(), pending.size(), false);
