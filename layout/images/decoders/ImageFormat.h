@@ -2,10 +2,11 @@
 // The decoder of one image in one format, fed its data piece by piece.
 #pragma once
 
+#include <QImage>
+
 #include <cstddef>
 
 class ImageConsumer;
-class QImage;
 
 // A format decoder writes pixels into the decoder's image (it creates it once the size is
 // known: 32-bit RGB32 or 8-bit indexed) and reports to the consumer. It decodes one image;
@@ -30,4 +31,7 @@ public:
     {
         return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
     }
+    // A new image whose every byte is 0 (black, or colour 0), never old memory; zeroed pages
+    // come from the system, so no pass over the pixels is made. Null when memory is short.
+    static QImage NewImage(int width, int height, QImage::Format format);
 };

@@ -188,10 +188,9 @@ int JpegFormat::Steps(QImage& image, ImageConsumer* consumer)
         d->out_color_space = JCS_EXT_BGRX;
         m_buffered = jpeg_has_multiple_scans(d);
         d->buffered_image = m_buffered ? TRUE : FALSE;
-        image = QImage(static_cast<int>(d->image_width), static_cast<int>(d->image_height), QImage::Format_RGB32);
+        image = NewImage(static_cast<int>(d->image_width), static_cast<int>(d->image_height), QImage::Format_RGB32);
         if (image.isNull())
             return -1;
-        image.fill(0xFF000000u);
         consumer->SetSize(image.width(), image.height());
         m_state = Starting;
     }

@@ -99,12 +99,10 @@ void PngFormat::OnInfo(png_structp png, png_infop info)
     png_read_update_info(png, info);
 
     QImage& image = *self->m_image;
-    image = QImage(static_cast<int>(width), static_cast<int>(height),
-                   truecolour ? QImage::Format_RGB32 : QImage::Format_Indexed8);
+    image = NewImage(static_cast<int>(width), static_cast<int>(height),
+                     truecolour ? QImage::Format_RGB32 : QImage::Format_Indexed8);
     if (image.isNull())
         png_error(png, "out of memory");
-    // New pixels start at 0 (black, or colour 0), never at old memory.
-    image.fill(truecolour ? 0xFF000000u : 0u);
     if (!truecolour) {
         QList<QRgb> colours;
         png_colorp palette = nullptr;
