@@ -55,6 +55,7 @@ MessageHandler::~MessageHandler()
 {
     if (DelayedMessageHandler* delayed = DelayedMessageHandler::Existing())
         delayed->CancelAll(this);
+    m_targetIndex.clear();
     m_callbackTargets.Clear();
     m_boxRequests.Clear();
     if (g_globalHandler == this)
@@ -147,6 +148,7 @@ void MessageHandler::DispatchToCallbacks(uint16_t msg, quintptr par1, quintptr p
         auto* entry = static_cast<CallbackTarget*>(t);
         if (entry->registrations.Empty()) {
             if (m_dispatchDepth == 1) {
+                m_targetIndex.erase(entry->target);
                 entry->Unlink();
                 delete entry;
             }
@@ -175,12 +177,8 @@ void MessageHandler::DispatchToCallbacks(uint16_t msg, quintptr par1, quintptr p
 
 CallbackTarget* MessageHandler::FindTarget(const MessageTarget* target) const
 {
-    for (ListElement* e = m_callbackTargets.First(); e; e = e->NextElement()) {
-        auto* entry = static_cast<CallbackTarget*>(e);
-        if (entry->target == target)
-            return entry;
-    }
-    return nullptr;
+    const auto found = m_targetIndex.find(target);
+    return found == m_targetIndex.end() ? nullptr : found->second;
 }
 
 void MessageHandler::SetCallback(MessageTarget* target, uint16_t msg, quintptr id)
@@ -191,6 +189,7 @@ void MessageHandler::SetCallback(MessageTarget* target, uint16_t msg, quintptr i
     if (!entry) {
         entry = new CallbackTarget(target);
         entry->AppendTo(&m_callbackTargets);
+        m_targetIndex[target] = entry;
     }
     (new CallbackRegistration(msg, id))->AppendTo(&entry->registrations);
     target->NoteHandler(this);

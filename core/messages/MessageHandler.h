@@ -7,6 +7,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <unordered_map>
 
 class MessageBoxContext;
 class MessageBoxRequest;
@@ -80,6 +81,9 @@ private:
 
     WindowHooks* m_owner = nullptr;
     LinkedList m_callbackTargets;
+    // The entry of each target, so that finding one does not walk every target (a page's
+    // loads register hundreds).
+    std::unordered_map<const MessageTarget*, CallbackTarget*> m_targetIndex;
     int m_dispatchDepth = 0;
     quintptr m_lastBoxSerial = 0;
     LinkedList m_boxRequests;
