@@ -62,6 +62,20 @@ void DocumentImageList::RepaintImage(const UrlRecord* record, int index, int x, 
     if (!m_device)
         return;
     UrlRecord* named = record ? const_cast<UrlRecord*>(record)->GetRep(true) : nullptr;
+    if (frame >= 0) {
+        // An animation message: the image of the address shows the frame (once, however many
+        // boxes show it) and asks for the next one; the boxes below repaint.
+        for (int i = 1; i <= GetImageCount(); ++i) {
+            const Image image = ImageCopyAt(i);
+            if (image.IsEmpty() || !image.Rep()->GetUrl() || !named)
+                continue;
+            const Url* url = image.Rep()->GetUrl();
+            if (RecordOf(url) == named) {
+                image.Rep()->ShowFrame(nullptr, x, static_cast<int>(y), w, static_cast<int>(h), frame);
+                break;
+            }
+        }
+    }
     for (const auto& p : m_placements) {
         LayoutBox* box = p->box;
         if (!box)

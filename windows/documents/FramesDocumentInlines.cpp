@@ -9,6 +9,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlAttr.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/engine/LayoutDriver.h"
 #include "layout/images/ImageRep.h"
 #include "layout/images/UrlImage.h"
 #include "layout/images/UrlImageCache.h"
@@ -250,8 +251,13 @@ void FramesDocument::FinishedInline(InlineUrl* in, bool relayout)
         const int frameId = GetDocManager() ? GetDocManager()->GetFrameId() : -1;
         window->SetInlineSecurityState(frameId, record->GetSecurityLevel() & 0x0F);
     }
-    if (relayout && in->IsLayoutImage() && m_html && m_html->IsFormatted())
-        m_html->Format(0, 0, 1, 1);
+    if (in->IsLayoutImage() && m_html) {
+        if (relayout && m_html->IsFormatted())
+            m_html->Format(0, 0, 1, 1);
+        else if (!m_html->IsFormatted() && m_html->GetFormatState() == LAYOUT_STOPPED && !m_tree.IsEmpty())
+            // The layout waited for this image's size: it goes on now.
+            m_html->FormatStep(m_tree.Get());
+    }
 }
 
 bool FramesDocument::LoadInlineURL(const Url& url)
@@ -300,9 +306,19 @@ void FramesDocument::HandleInlineStatus(quintptr urlId, quintptr par2)
     UrlImageCache* cache = UrlImageCache::Current();
     const int status = record->GetLoadStatus(true);
     if (status == URL_LOADING || status == URL_NOT_LOADED) {
-        // Data came: the image decodes what arrived; an inline frame's page reads it.
-        if (cache && in->IsImageRegistered())
+        // Data came: the image decodes what arrived (its boxes repaint the new rows; a layout
+        // that waited for its size goes on once it is known); an inline frame's page reads it.
+        if (cache && in->IsImageRegistered()) {
             cache->DecodeUrl(record);
+            if (m_html && in->IsLayoutImage() && !m_html->IsFormatted() &&
+                m_html->GetFormatState() == LAYOUT_STOPPED && !m_tree.IsEmpty()) {
+                const Image image = cache->GetImage(in->GetUrl());
+                if (!image.IsEmpty() && image.Rep()->HasSize())
+                    m_html->FormatStep(m_tree.Get());
+            }
+            if (m_html)
+                m_html->AnimateImage(Par(record), -1);
+        }
         return;
     }
     if (!in->IsLoading() || in->IsDone())
