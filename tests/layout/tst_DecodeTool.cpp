@@ -128,5 +128,43 @@ TEST_F(DecodeTool, PagesShowImagesAtTheirSizeScaledOrTheirAlternativeText)
     EXPECT_NE(alts[1].find("\"Broken\""), std::string::npos);
 }
 
+TEST_F(DecodeTool, BackgroundAndMarkerImagesArePainted)
+{
+    // A 16 x 16 tile, green at its top left quarter and white elsewhere, and an 8 x 8 red dot.
+    QImage tile(16, 16, QImage::Format_RGB32);
+    tile.fill(Qt::white);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            tile.setPixel(x, y, qRgb(0, 160, 0));
+    tile.save(dir.filePath("tile.png"), "PNG");
+    QImage dot(8, 8, QImage::Format_RGB32);
+    dot.fill(qRgb(220, 0, 0));
+    dot.save(dir.filePath("dot.png"), "PNG");
+    const std::string page = Write("bg.html",
+                                   "<body background=tile.png style=\"margin:0\">"
+                                   "<div style=\"background: white url(dot.png) no-repeat; height: 40px; "
+                                   "margin: 0 0 0 100px\">x</div>"
+                                   "<ul style=\"list-style-image: url(dot.png); background: white; margin: 0\">"
+                                   "<li>item</ul></body>");
+    const std::string picture = dir.filePath("bg.png").toStdString();
+    const ToolRun run = Render({"--width", "300", "--height", "120", "--png", QString::fromStdString(picture),
+                                QString::fromStdString(page)});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const QImage shot(QString::fromStdString(picture));
+    ASSERT_FALSE(shot.isNull());
+    // BODY's tiles repeat from the top left; the DIV's dot stands at its top left.
+    EXPECT_EQ(shot.pixel(3, 3) & 0xFFFFFF, 0x00A000u);
+    EXPECT_EQ(shot.pixel(19, 19) & 0xFFFFFF, 0x00A000u);
+    EXPECT_EQ(shot.pixel(12, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(103, 3) & 0xFFFFFF, 0xDC0000u);
+    EXPECT_EQ(shot.pixel(120, 3) & 0xFFFFFF, 0xFFFFFFu);
+    // The list item's marker is the dot.
+    bool marker = false;
+    for (int y = 40; y < 70 && !marker; ++y)
+        for (int x = 0; x < 60 && !marker; ++x)
+            marker = (shot.pixel(x, y) & 0xFFFFFF) == 0xDC0000u;
+    EXPECT_TRUE(marker);
+}
+
 }  // namespace
 }  // namespace tirel::test
