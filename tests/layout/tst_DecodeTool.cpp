@@ -152,12 +152,13 @@ TEST_F(DecodeTool, BackgroundAndMarkerImagesArePainted)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage shot(QString::fromStdString(picture));
     ASSERT_FALSE(shot.isNull());
-    // BODY's tiles repeat from the top left; the DIV's dot stands at its top left.
+    // BODY's tiles repeat from the top left; the DIV (inside BODY's 8-pixel margin) has the dot
+    // at its top left and white beside it.
     EXPECT_EQ(shot.pixel(3, 3) & 0xFFFFFF, 0x00A000u);
     EXPECT_EQ(shot.pixel(19, 19) & 0xFFFFFF, 0x00A000u);
     EXPECT_EQ(shot.pixel(12, 3) & 0xFFFFFF, 0xFFFFFFu);
-    EXPECT_EQ(shot.pixel(103, 3) & 0xFFFFFF, 0xDC0000u);
-    EXPECT_EQ(shot.pixel(120, 3) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(shot.pixel(111, 11) & 0xFFFFFF, 0xDC0000u);
+    EXPECT_EQ(shot.pixel(130, 11) & 0xFFFFFF, 0xFFFFFFu);
     // The list item's marker is the dot.
     bool marker = false;
     for (int y = 40; y < 70 && !marker; ++y)
