@@ -245,8 +245,9 @@ TEST_F(Objects, ManyNamedPropertiesStayFoundInOrderThroughDeletes)
             JS_Value v;
             bool present = i % 3 != 0 || i % 7 == 0 || i == 3;
             EXPECT_EQ(o->Get(Name(("n" + std::to_string(i)).c_str()), v, nullptr), present ? 1 : 0) << i;
-            if (present)
+            if (present) {
                 EXPECT_EQ(v.GetNumber(), i == 3 ? -3 : i) << i;
+            }
         }
         // Creation order: the survivors in order, then the re-added "n3".
         std::string order;
