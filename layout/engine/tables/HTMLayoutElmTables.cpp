@@ -8,6 +8,7 @@
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/tables/TableRecord.h"
+#include "layout/style/StyleDevice.h"
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +176,10 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
             record->collapse = style.borderCollapse == kBorderCollapse;
             record->hSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingHorizontal));
             record->vSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingVertical));
+            // On a character grid cells closer than one character would run their words
+            // together: the spacing between them is at least one character there.
+            if (!record->collapse && info.device && info.device->IsTextDevice())
+                record->hSpacing = std::max<int16_t>(record->hSpacing, Clamp16(info.device->GetTextWidth(" ", 1)));
             record->tableBorder = BordersOf(style);
             record->bordered = (style.styleFlags[1] & HTMLayoutProps::kTableBorderAttr) != 0;
             tableState = record;

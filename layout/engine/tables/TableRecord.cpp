@@ -283,15 +283,17 @@ void TableRecord::DistributeSpan(const TableCell& cell, int first)
             for (int i = 0; i < s; ++i)
                 col(i).percent = Clamp32(col(i).percent + extra * (col(i).percent + 1) / sumPercent + 1);
         } else if (withPercent < s) {
+            // The columns are picked before any of them gets its part.
+            std::vector<int> without;
+            for (int i = 0; i < s; ++i) {
+                if (col(i).percent == 0)
+                    without.push_back(i);
+            }
             ShareOut(
-                extra, s - withPercent, [](int) { return 0; },
+                extra, static_cast<int>(without.size()), [](int) { return 0; },
                 [&](int k, int64_t part) {
-                    for (int i = 0, n = 0; i < s; ++i) {
-                        if (col(i).percent == 0 && n++ == k) {
-                            col(i).percent = Clamp32(part);
-                            break;
-                        }
-                    }
+                    TableColumn& c = col(without[static_cast<size_t>(k)]);
+                    c.percent = Clamp32(part);
                 });
         }
     }
@@ -424,6 +426,11 @@ void TableRecord::DistributeWidth(int width)
         A += col(i).assigned;
         automaticColumns += col(i).fixedWidth <= col(i).minWidth;
     }
+    // What each column could grow by from its content before fixed widths raise minima: the
+    // last phase shares by it.
+    std::vector<int64_t> room(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        room[static_cast<size_t>(i)] = std::max<int64_t>(col(i).maxWidth - col(i).minWidth, 0);
     // 3. Fixed widths, when they all fit.
     if (A < W) {
         int64_t S = spacing;
@@ -482,11 +489,32 @@ void TableRecord::DistributeWidth(int width)
         }
     }
     if (A < W) {
-        int64_t sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += col(i).assigned;
+        // Columns with a percentage have their share already: the rest goes to the others
+        // while there are any, by what their content could still take (so given widths keep
+        // their proportions), else by their widths, else in equal parts.
+        std::vector<int> takers;
+        for (int i = 0; i < n; ++i) {
+            if (col(i).percent == 0)
+                takers.push_back(i);
+        }
+        if (takers.empty()) {
+            for (int i = 0; i < n; ++i)
+                takers.push_back(i);
+        }
+        const int count = static_cast<int>(takers.size());
+        int64_t roomSum = 0;
+        int64_t widthSum = 0;
+        for (const int i : takers) {
+            roomSum += room[static_cast<size_t>(i)];
+            widthSum += col(i).assigned;
+        }
         ShareOut(
-            W - A, n, [&](int i) { return sum > 0 ? col(i).assigned : 0; }, add);
+            W - A, count,
+            [&](int k) -> int64_t {
+                const int i = takers[static_cast<size_t>(k)];
+                return roomSum > 0 ? room[static_cast<size_t>(i)] : widthSum > 0 ? col(i).assigned : 0;
+            },
+            [&](int k, int64_t part) { add(takers[static_cast<size_t>(k)], part); });
     }
     // 5. Too wide: columns above their minimum give width back.
     if (A > W) {
