@@ -625,6 +625,17 @@ void OutputDevice::SetFontNumber(int number)
     if (number == m_fontNumber)
         return;
     const StyleManager* manager = StyleManager::Instance();
+    if (number < 0) {
+        // No number is the default font's family that the style manager does not list: an
+        // element of that family after one of another family takes it back.
+        const Style* style = manager ? manager->GetStyle(0) : nullptr;
+        if (const FontDescription* font = style ? style->GetFontAttributes() : nullptr) {
+            const QByteArray family = font->GetFont().family().toUtf8();
+            m_font.SetFamily(family.constData());
+            m_fontNumber = number;
+        }
+        return;
+    }
     const char* name = manager ? manager->GetFontName(number) : nullptr;
     if (!name)
         return;

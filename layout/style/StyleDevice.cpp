@@ -107,6 +107,16 @@ void FontStyleDevice::SetFontNumber(int number)
     if (number == m_fontNumber)
         return;
     StyleManager* manager = StyleManager::Instance();
+    if (number < 0) {
+        // The default family without a number of its own, as the device started with it.
+        const Style* root = manager ? manager->GetStyle(0) : nullptr;
+        if (root && root->GetFontAttributes()) {
+            const QByteArray family = root->GetFontAttributes()->GetFont().family().toUtf8();
+            m_font.SetFamily(family.constData());
+            m_fontNumber = number;
+        }
+        return;
+    }
     const char* name = manager ? manager->GetFontName(number) : nullptr;
     if (!name)
         return;

@@ -13,8 +13,13 @@ void HTMLayoutElm::ApplyFont(HTMLayoutInfo& info)
     if (!device)
         return;
     const HTMLayoutProps& s = style;
-    if (s.fontNumber >= 0)
-        device->SetFontNumber(s.fontNumber);
+    // No number of its own (text, and everything under a root whose family the style manager
+    // does not list) is the nearest ancestor's family, down to the default one: it is set
+    // too, or the family of an element before would stay on the device.
+    int number = s.fontNumber;
+    for (const HTMLayoutElm* a = Parent(); number < 0 && a; a = a->Parent())
+        number = a->style.fontNumber;
+    device->SetFontNumber(number);
     if (s.fontSize >= 0)
         device->SetFontSize(s.fontSize);
     if (s.fontWeight != 0)

@@ -95,6 +95,24 @@ int FirstBaseline(LayoutBox* cell)
     return -1;
 }
 
+// Collapsing borders: the cell at (r, c) takes its resolved edges with the part of each it
+// keeps (TableRecord::KeptBorder).
+void TakeCollapsedBorders(const TableRecord& t, int r, int c, HTMLayoutProps* s)
+{
+    const TableCell& cell = t.Slot(r, c);
+    constexpr int kSides[4] = {HTMLayoutProps::kTop, HTMLayoutProps::kLeft, HTMLayoutProps::kRight,
+                               HTMLayoutProps::kBottom};
+    for (int i = 0; i < 4; ++i) {
+        const TableBorder& b = cell.borders.side[i];
+        const int kept = t.KeptBorder(r, c, i);
+        auto& side = s->border[kSides[i]];
+        side.width = static_cast<int16_t>(kept);
+        side.style = static_cast<uint16_t>(kept > 0 ? b.style : 1);
+        if (b.colour != -1)
+            side.colour = b.colour;
+    }
+}
+
 void MoveChildren(LayoutBox* box, int dy)
 {
     for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
@@ -182,6 +200,12 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
                 record->hSpacing = std::max<int16_t>(record->hSpacing, Clamp16(info.device->GetTextWidth(" ", 1)));
             record->tableBorder = BordersOf(style);
             record->bordered = (style.styleFlags[1] & HTMLayoutProps::kTableBorderAttr) != 0;
+            // Collapsing borders are drawn by the cells, each edge once: the table's own
+            // border only takes part in resolving the outer edges.
+            if (record->collapse) {
+                for (auto& side : style.border)
+                    side.width = 0;
+            }
             tableState = record;
             ownsTableState = 1;
             measuring = 1;
@@ -314,6 +338,7 @@ void HTMLayoutElm::MeasureElementEnd()
     const TableRecord* t = Table();
     int64_t add = int64_t(MarginValue(s.marginLeft)) + MarginValue(s.marginRight) + NonNegative(s.paddingLeft) +
         NonNegative(s.paddingRight);
+    // A cell's collapsing borders are added once they are resolved (TableWidths).
     if (!(s.display == kDisplayCell && t && t->collapse))
         add += NonNegative(s.border[HTMLayoutProps::kLeft].width) + NonNegative(s.border[HTMLayoutProps::kRight].width);
     widestItem = Clamp16(widestItem + add);
@@ -379,13 +404,7 @@ void HTMLayoutElm::MeasureRowEnd()
         const TableCell& cell = cells[c];
         if (cell.colspan != 1 || cell.startRow != t->row)
             continue;
-        TableColumn& column = t->columns[c];
-        column.minWidth = std::max<int32_t>(column.minWidth, cell.minWidth);
-        column.maxWidth = std::max<int32_t>(column.maxWidth, cell.maxWidth);
-        column.percent = std::max<int32_t>(column.percent, cell.percent);
-        column.fixedWidth = std::max<int32_t>(column.fixedWidth, cell.fixedWidth);
-        column.assigned = std::max(column.assigned, column.minWidth);
-        column.maxWidth = std::max(column.maxWidth, column.fixedWidth);
+        t->MergeIntoColumn(cell, static_cast<int>(c));
     }
 }
 
@@ -438,6 +457,12 @@ void HTMLayoutElm::TableWidths()
     TableRecord* t = Table();
     if (!t)
         return;
+    // Collapsing borders are resolved once every cell is known; the part of them each cell
+    // keeps widens it before the columns are summed.
+    if (t->collapse) {
+        t->ResolveCollapsedBorders();
+        t->AddCollapsedBorderWidths();
+    }
     t->CombineColumnWidths();
     HTMLayoutElm* parent = Parent();
     if (parent && parent->measuring) {
@@ -453,8 +478,6 @@ void HTMLayoutElm::TableWidths()
             widestLine = std::max<int32_t>(std::min<int32_t>(widestLine, widestItem - min + style.width), widestItem);
         return;
     }
-    if (t->collapse)
-        t->ResolveCollapsedBorders();
     t->row = 0;
     t->column = 0;
     t->deferredFooter = nullptr;
@@ -536,6 +559,8 @@ bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top
     if (style.display == kDisplayCell) {
         int margin = 0, width = 0;
         t->CellGeometry(t->column, &margin, &width);
+        if (t->collapse)
+            TakeCollapsedBorders(*t, t->row, t->column, &style);
         *outer = width;
         *left = margin;
         *right = 0;

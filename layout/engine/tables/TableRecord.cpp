@@ -669,3 +669,57 @@ void TableRecord::ResolveCollapsedBorders()
         }
     }
 }
+
+int TableRecord::KeptBorder(int r, int c, int side) const
+{
+    const TableCell& cell = Slot(r, c);
+    const TableBorder& b = cell.borders.side[side];
+    if (b.style == 0 || b.style == kStyleNone || b.style == kStyleHidden)
+        return 0;
+    const int w = std::max<int>(b.width, 0);
+    switch (side) {
+    case TableBorderSet::kTop:
+        return r == 0 ? w : w / 2;
+    case TableBorderSet::kLeft:
+        return c == 0 ? w : w / 2;
+    case TableBorderSet::kRight:
+        return c + std::max<int>(cell.colspan, 1) >= columnCount || w <= 1 ? w : (w + 1) / 2;
+    default:
+        return r + std::max<int>(cell.rowspan, 1) >= RowCount() || w <= 1 ? w : (w + 1) / 2;
+    }
+}
+
+void TableRecord::MergeIntoColumn(const TableCell& cell, int c)
+{
+    if (c < 0 || static_cast<size_t>(c) >= columns.size())
+        return;
+    TableColumn& column = columns[static_cast<size_t>(c)];
+    column.minWidth = std::max<int32_t>(column.minWidth, cell.minWidth);
+    column.maxWidth = std::max<int32_t>(column.maxWidth, cell.maxWidth);
+    column.percent = std::max<int32_t>(column.percent, cell.percent);
+    column.fixedWidth = std::max<int32_t>(column.fixedWidth, cell.fixedWidth);
+    column.assigned = std::max(column.assigned, column.minWidth);
+    column.maxWidth = std::max(column.maxWidth, column.fixedWidth);
+}
+
+void TableRecord::AddCollapsedBorderWidths()
+{
+    for (TableColumn& column : columns) {
+        column.minWidth = column.maxWidth = column.percent = column.fixedWidth = column.assigned = 0;
+    }
+    for (int r = 0; r < RowCount(); ++r) {
+        std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            TableCell& cell = cells[static_cast<size_t>(c)];
+            if (cell.startRow != r || cell.colspan == 0)
+                continue;
+            const int add = KeptBorder(r, c, TableBorderSet::kLeft) + KeptBorder(r, c, TableBorderSet::kRight);
+            cell.minWidth = Clamp16(int64_t(cell.minWidth) + add);
+            cell.maxWidth = Clamp16(int64_t(cell.maxWidth) + add);
+            if (cell.fixedWidth > 0)
+                cell.fixedWidth = Clamp16(int64_t(cell.fixedWidth) + add);
+            if (cell.colspan == 1)
+                MergeIntoColumn(cell, c);
+        }
+    }
+}

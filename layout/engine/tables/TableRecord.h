@@ -138,6 +138,18 @@ public:
     // Collapsing borders: every cell edge against its neighbours, the rows', the columns' and
     // the table's borders.
     void ResolveCollapsedBorders();
+    // Collapsing borders: the width of side (TableBorderSet::Side) the cell at (r, c) keeps of
+    // its resolved edge. Shared edges are split, the upper and left cell keeping the larger
+    // half (a 3-pixel edge: 2 above, 1 below); outer edges stay whole on the cell; none and
+    // hidden keep 0.
+    int KeptBorder(int r, int c, int side) const;
+    // Collapsing borders: each cell's minimum, maximum and fixed width grow by the left and
+    // right widths it keeps, and the columns are merged again from the cells.
+    void AddCollapsedBorderWidths();
+    // A colspan-1 cell's widths into its column: minimum, maximum, percentage and fixed width
+    // at least the cell's, the assigned width at least the minimum, the maximum at least the
+    // fixed width.
+    void MergeIntoColumn(const TableCell& cell, int c);
 
 private:
     void DistributeSpan(const TableCell& cell, int first);
