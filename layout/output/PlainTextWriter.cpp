@@ -54,6 +54,9 @@ void PaintPages(LayoutBox* box, TextGridDevice& device, const HTMLayoutInfo& inf
         args.offsetX = parent->GetAbsX();
         args.offsetY = parent->GetAbsY();
     }
+    // The pages go down the same tree: a table's walk starts each page at its row.
+    PaintResume resume;
+    args.resume = &resume;
     PageRect page;
     while (device.NextPage(&page)) {
         args.clipX = page.x;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -72,6 +73,42 @@ TEST(PlainText, AnEmptyPageWritesNothing)
 {
     StyleTestDocument page;
     EXPECT_EQ(TextOf(page, ""), "");
+}
+
+// A table over many text pages: each page's paint starts at the row the page before began
+// with and stops below the page; no row may be lost or written twice.
+TEST(PlainText, ALongTableWritesEveryRowOnceInOrderWithItsCellsApart)
+{
+    std::string html = "<p>before</p><table border=1>";
+    const int rows = 400;
+    for (int i = 0; i < rows; ++i)
+        html += "<tr><td>row " + std::to_string(i) + "</td><td>second cell</td><td>" + std::to_string(i * 7) +
+            "</td></tr>";
+    html += "</table><p>after</p>";
+    StyleTestDocument page;
+    const std::string text = TextOf(page, html);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = text.substr(at, end - at);
+        if (line.find_first_not_of(' ') != std::string::npos)
+            lines.push_back(line.substr(line.find_first_not_of(' ')));
+        at = end + 2;
+    }
+    ASSERT_EQ(lines.size(), static_cast<size_t>(rows) + 2);
+    EXPECT_EQ(lines.front(), "before");
+    EXPECT_EQ(lines.back(), "after");
+    for (int i = 0; i < rows; ++i) {
+        const std::string& line = lines[static_cast<size_t>(i) + 1];
+        const std::string first = "row " + std::to_string(i) + " ";
+        ASSERT_EQ(line.compare(0, first.size(), first), 0) << line;
+        // One blank at least between the cells, whatever the widths round to.
+        const size_t second = line.find(" second cell ");
+        ASSERT_NE(second, std::string::npos) << line;
+        const std::string rest = line.substr(second + 13);
+        EXPECT_EQ(rest.substr(rest.find_first_not_of(' ')), std::to_string(i * 7)) << line;
+    }
 }
 
 TEST(PlainText, SavingReplacesTheFileAndLeavesNoTemporaryFile)

@@ -16,6 +16,9 @@ public:
 
     int GetType() const override { return KindBlock; }
     int32_t GetHeight() const override { return m_height; }
+    bool ChildrenStackDown() const override { return m_childrenStackDown; }
+    // Set once the children were checked to stand one below the other, for the painter.
+    void SetChildrenStackDown(bool on) { m_childrenStackDown = on; }
     void SetHeight(int32_t height) override;
     bool IsOutOfFlow() const override { return HasFlag(FlagBit12); }
     void SetOutOfFlow(bool on) override { SetFlag(FlagBit12, on); }
@@ -44,5 +47,6 @@ public:
 protected:
     BoxPropertiesLink m_properties;
     int32_t m_height = 0;
+    bool m_childrenStackDown = false;
     HtmlElement* m_element;
 };

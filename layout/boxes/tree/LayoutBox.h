@@ -237,6 +237,8 @@ public:
     virtual bool GetDecorationFlag() const { return false; }
     virtual void SetDecorationFlag() {}
     virtual bool IsContainer() const { return false; }
+    // The children stand one below the other, in order, without overlapping (a table's rows).
+    virtual bool ChildrenStackDown() const { return false; }
     virtual bool IsInlineBox() const { return false; }
     // No style, or a style whose visibility is "visible".
     virtual bool IsVisible() const { return true; }

@@ -396,6 +396,29 @@ bool MeetsClip(const LayoutBox* box, int parentX, int32_t parentY, const PaintAr
                            static_cast<int32_t>(std::clamp<int64_t>(y1, INT32_MIN, INT32_MAX)));
 }
 
+// The entry of a stacked container in the resume record: a child found for it at a clip top
+// no lower than this one becomes *child. Answers the entry to update (a new one when there
+// was none).
+PaintResume::Entry* StartFromResume(PaintResume& resume, const LayoutBox* box, int32_t boxY, int64_t clipTop,
+                                    LayoutBox** child)
+{
+    for (PaintResume::Entry& e : resume.entries) {
+        if (e.container != box)
+            continue;
+        if (e.containerY == boxY && e.child && e.clipTop <= clipTop && e.child->GetParentBox() == box)
+            *child = e.child;
+        else
+            e.containerY = boxY, e.child = nullptr;
+        return &e;
+    }
+    PaintResume::Entry& e = resume.entries[resume.nextEntry];
+    resume.nextEntry = (resume.nextEntry + 1) % PaintResume::kEntries;
+    e = PaintResume::Entry();
+    e.container = box;
+    e.containerY = boxY;
+    return &e;
+}
+
 bool Walk(LayoutBox* start, const PaintArgs& args)
 {
     bool result = args.selectionStart == nullptr;
@@ -463,10 +486,26 @@ bool Walk(LayoutBox* start, const PaintArgs& args)
             continue;
         }
         LayoutBox* child = top.next;
+        const bool stacked = box->ChildrenStackDown();
+        const int64_t clipTop = int64_t {args.clipY} + args.viewY;
+        PaintResume::Entry* resumed = nullptr;
+        if (stacked && args.resume && child == box->GetFirstChildBox())
+            resumed = StartFromResume(*args.resume, box, top.y, clipTop, &child);
+        // Children that stack downwards: none after one that starts below the clip meets it.
+        const int64_t clipBottom = clipTop + args.clipHeight - top.y;
         while (child &&
                !MeetsClip(child, top.x + (child->IsFixed() ? args.viewX : 0),
-                          top.y + (child->IsFixed() ? args.viewY : 0), args))
+                          top.y + (child->IsFixed() ? args.viewY : 0), args)) {
+            if (stacked && child->GetY() > clipBottom) {
+                child = nullptr;
+                break;
+            }
             child = child->GetNextBox();
+        }
+        if (resumed && child) {
+            resumed->child = child;
+            resumed->clipTop = clipTop;
+        }
         top.next = child;
         if (!child) {
             Leave(stack, args);

@@ -8,6 +8,21 @@ class DocumentImageList;
 class LayoutBox;
 class OutputDevice;
 
+// Where the walk of a box whose children stack downwards (a table's rows) found its first
+// child inside the clip, kept between paints of one unchanged tree with clips that only move
+// down (the pages of a text dump): the next paint starts there instead of at the first child.
+struct PaintResume {
+    struct Entry {
+        const LayoutBox* container = nullptr;
+        LayoutBox* child = nullptr;
+        int64_t clipTop = 0;
+        int32_t containerY = 0;
+    };
+    static constexpr int kEntries = 16;
+    Entry entries[kEntries];
+    int nextEntry = 0;
+};
+
 // The same values go unchanged to every nested paint, except the offset (the document position
 // of the start box's parent) and the pass.
 struct PaintArgs {
@@ -40,4 +55,6 @@ struct PaintArgs {
     int pass = 0;
     // The print-background preference: paged devices paint backgrounds only with it.
     bool printBackground = false;
+    // Set by a caller that paints the same tree again and again further down.
+    PaintResume* resume = nullptr;
 };

@@ -225,6 +225,9 @@ public:
     void MeasureRowEnd();
     void TableEnd(HTMLayoutInfo& info);
     void TableWidths();
+    // The table's end in the layout pass: the last row fitted to cells spanning past it, a given
+    // height larger than the rows handed to the rows.
+    void FitRows(TableRecord& table);
     // The measuring pass: what an element adds to its parent's widths on entry and at its end.
     void MeasureElementStart(HTMLayoutInfo& info);
     void MeasureElementEnd();

@@ -113,6 +113,26 @@ void TakeCollapsedBorders(const TableRecord& t, int r, int c, HTMLayoutProps* s)
     }
 }
 
+// The painter may stop at the first row below what it paints, and start a later page at the
+// row it began the page before with, when the table box's children stand one below the
+// other in order and none is out of the flow.
+void MarkStackedRows(LayoutBox* tableBox)
+{
+    if (tableBox->GetType() != LayoutBox::KindBlock)
+        return;
+    int64_t top = INT64_MIN;
+    int64_t bottom = INT64_MIN;
+    for (LayoutBox* c = tableBox->GetFirstChildBox(); c; c = c->GetNextBox()) {
+        const int64_t y = c->GetY();
+        const int64_t end = y + c->GetHeight();
+        if (c->IsOutOfFlow() || c->IsFixed() || y < top || end < bottom || y < bottom)
+            return;
+        top = y;
+        bottom = end;
+    }
+    static_cast<BlockBox*>(tableBox)->SetChildrenStackDown(true);
+}
+
 void MoveChildren(LayoutBox* box, int dy)
 {
     for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
@@ -496,6 +516,13 @@ void HTMLayoutElm::TableEnd(HTMLayoutInfo& /*info*/)
     }
     if (!box || t->RowCount() == 0)
         return;
+    FitRows(*t);
+    MarkStackedRows(box);
+}
+
+void HTMLayoutElm::FitRows(TableRecord& table)
+{
+    TableRecord* t = &table;
     const int last = t->RowCount() - 1;
     LayoutBox* lastBox = t->rows[static_cast<size_t>(last)].box;
     if (!lastBox)
