@@ -131,6 +131,97 @@ protected:
     QTemporaryDir m_dir;
 };
 
+std::string Repeat(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+struct BadTableCase {
+    const char* name;
+    std::function<std::string()> page;
+    // How many TABLE boxes the dump shows, anonymous ones too.
+    size_t tables;
+};
+
+std::string RaggedRows()
+{
+    std::string page = "<table border=1>";
+    for (int i = 0; i < 1000; ++i)
+        page += "<tr>" + Repeat("<td>c</td>", i % 7);
+    return page + "</table>";
+}
+
+std::string ManyColumns()
+{
+    std::string page = "<table border=1><tr>";
+    for (int i = 0; i < 1000; ++i)
+        page += "<td>" + std::to_string(i) + "</td>";
+    return page + "</tr><tr><td colspan=1000>w</td></tr></table>";
+}
+
+const BadTableCase kBadTables[] = {
+    {"huge_and_negative_spans",
+     [] {
+         return std::string("<table border=1><tr><td colspan=100000 rowspan=1000000>a</td>"
+                            "<td colspan=-3 rowspan=-7>b</td></tr><tr><td colspan=0>c</td></tr></table>");
+     },
+     1},
+    {"rowspan_past_the_last_row",
+     [] { return std::string("<table border=1><tr><td rowspan=65534>tall</td><td>a</td></tr><tr><td>b</td></table>"); },
+     1},
+    {"zero_negative_and_huge_widths",
+     [] {
+         return std::string("<table width=-50><tr><td width=0>a</td><td width=-20>b</td><td width=99999999>c</td>"
+                            "<td width=\"300%\">d</td><td width=\"-40%\">e</td></tr></table>"
+                            "<table width=0 cellspacing=-5 cellpadding=-3><tr><td>x</td></tr></table>"
+                            "<table width=999999999 height=-5><tr><td height=99999999>y</td></tr></table>");
+     },
+     3},
+    {"a_thousand_columns", ManyColumns, 1},
+    {"rows_with_more_or_fewer_cells", RaggedRows, 1},
+    {"a_hundred_levels", [] { return Repeat("<table><tr><td>", 100) + "deep" + Repeat("</td></tr></table>", 100); },
+     100},
+    {"stray_parts",
+     [] {
+         return std::string("<td>lone cell</td><div><tr><td>row in a div</td></tr></div><col width=50>"
+                            "<caption>stray caption</caption><tbody>text</tbody>"
+                            "<table><col span=100000 width=-3><colgroup span=-1></colgroup><tr><td>x</td></tr>");
+     },
+     2},
+    {"tables_never_closed", [] { return std::string("<table><tr><td>a<table><tr><td>b<table><tr><td>c"); }, 3},
+    {"collapsed_spans",
+     [] {
+         return std::string("<table style=\"border-collapse:collapse\" border=3><tr><td colspan=3 rowspan=2 "
+                            "style=\"border:9px double red\">a</td><td>b</td></tr><tr><td rowspan=5>c</td></tr>"
+                            "<tr><td colspan=100>d</td></tr></table>");
+     },
+     1},
+};
+
+class BadTables : public LayoutSteps, public testing::WithParamInterface<BadTableCase> {};
+
+TEST_P(BadTables, LayOutTheSameWholeAndWithBudgetOne)
+{
+    const std::string page = Write("page.html", "<html><body>" + GetParam().page() + "</body></html>");
+    const ToolRun whole = Run({QStringLiteral("--boxes")}, page);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    size_t tables = 0;
+    for (const char* label : {"block TABLE ", "block (TABLE) "}) {
+        for (size_t at = whole.out.find(label); at != std::string::npos; at = whole.out.find(label, at + 1))
+            ++tables;
+    }
+    EXPECT_EQ(tables, GetParam().tables);
+    const ToolRun budget = Run({QStringLiteral("--boxes"), QStringLiteral("--budget"), QStringLiteral("1")}, page);
+    ASSERT_EQ(budget.exitCode, 0) << budget.err;
+    EXPECT_EQ(budget.out, whole.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, BadTables, testing::ValuesIn(kBadTables),
+                         [](const testing::TestParamInfo<BadTableCase>& info) { return std::string(info.param.name); });
+
 TEST_F(LayoutSteps, EachPieceGetsACallAndTheBudgetRepeatsThemUntilComplete)
 {
     std::string empty = "<body>";
