@@ -1,5 +1,6 @@
 // layout/engine/tables/HTMLayoutElmTables.cpp
 // The table walk of the layout levels: the structure check's table rules, anonymous table parts, measuring, and the end steps of cells, rows and tables.
+#include "doc/css/CssNames.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
@@ -210,7 +211,9 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
     if (IsTableDisplay(d)) {
         if (!ownsTableState) {
             auto* record = new TableRecord();
-            record->automatic = true;
+            // Fixed layout: the first row alone gives the columns (paged layout always
+            // measures every row).
+            record->automatic = style.tableLayout != CSS_VALUE_FIXED || info.paged;
             record->collapse = style.borderCollapse == kBorderCollapse;
             record->hSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingHorizontal));
             record->vSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingVertical));
@@ -299,6 +302,9 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
             const int rowspan = element->GetNumberAttr(ATTR_ROWSPAN, 1);
             if (t->AddCell(colspan, rowspan, BordersOf(style), style.verticalAlign) < 0)
                 end();
+        } else if (!measuring && !t->automatic && t->column >= t->columnCount) {
+            // Fixed layout: a cell past the first row's columns was left out when measured.
+            end();
         }
         return 0;
     }
@@ -420,6 +426,11 @@ void HTMLayoutElm::MeasureRowEnd()
     if (!t || t->row >= t->RowCount())
         return;
     const std::vector<TableCell>& cells = t->rows[static_cast<size_t>(t->row)].cells;
+    if (!t->automatic) {
+        if (t->row == 0)
+            t->MergeFirstRowFixed();
+        return;
+    }
     for (size_t c = 0; c < cells.size() && c < t->columns.size(); ++c) {
         const TableCell& cell = cells[c];
         if (cell.colspan != 1 || cell.startRow != t->row)

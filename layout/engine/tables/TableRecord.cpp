@@ -718,8 +718,34 @@ void TableRecord::AddCollapsedBorderWidths()
             cell.maxWidth = Clamp16(int64_t(cell.maxWidth) + add);
             if (cell.fixedWidth > 0)
                 cell.fixedWidth = Clamp16(int64_t(cell.fixedWidth) + add);
-            if (cell.colspan == 1)
+            if (cell.colspan == 1 && automatic)
                 MergeIntoColumn(cell, c);
+        }
+    }
+    if (!automatic)
+        MergeFirstRowFixed();
+}
+
+void TableRecord::MergeFirstRowFixed()
+{
+    if (rows.empty())
+        return;
+    const std::vector<TableCell>& cells = rows.front().cells;
+    for (size_t c = 0; c < cells.size() && c < columns.size(); ++c) {
+        const TableCell& cell = cells[c];
+        if (cell.colspan == 0 || cell.startRow != 0)
+            continue;
+        const int span = std::min<int>(cell.colspan, static_cast<int>(columns.size() - c));
+        auto part = [span](int value, int k) { return static_cast<int16_t>(value / span + (k == 0 ? value % span : 0)); };
+        for (int k = 0; k < span; ++k) {
+            TableCell piece = cell;
+            piece.colspan = 1;
+            piece.minWidth = part(cell.minWidth, k);
+            piece.maxWidth = part(cell.maxWidth, k);
+            piece.percent = part(cell.percent, k);
+            piece.fixedWidth = part(cell.fixedWidth, k);
+            MergeIntoColumn(piece, static_cast<int>(c) + k);
+            columns[c + static_cast<size_t>(k)].hasCells = true;
         }
     }
 }

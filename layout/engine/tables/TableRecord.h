@@ -150,6 +150,9 @@ public:
     // at least the cell's, the assigned width at least the minimum, the maximum at least the
     // fixed width.
     void MergeIntoColumn(const TableCell& cell, int c);
+    // Fixed layout: the first row alone gives the columns' widths, a spanning cell an equal
+    // part of its widths to each of its columns (the first also the remainders).
+    void MergeFirstRowFixed();
 
 private:
     void DistributeSpan(const TableCell& cell, int first);
