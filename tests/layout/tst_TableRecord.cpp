@@ -189,6 +189,8 @@ std::string RunScript(const std::string& script, TableRecord& t)
             const int at = t.AddCell(colspan, rowspan, TableBorderSet(), 80);
             if (at < 0)
                 continue;
+            // As the cell's measuring marks its column.
+            t.columns[static_cast<size_t>(at)].hasCells = true;
             t.column = at + std::max<int>(t.Slot(t.row, at).colspan, 1);
             t.SkipSpannedColumns(&t.column);
         }
@@ -236,6 +238,38 @@ TEST_P(TableGridCase, RowsAndCellsMakeTheirSlots)
 
 INSTANTIATE_TEST_SUITE_P(Table, TableGridCase, testing::ValuesIn(kGridCases),
                          [](const testing::TestParamInfo<GridCase>& info) { return NameFromText(info.param.name); });
+
+struct RemovalCase {
+    const char* name;
+    const char* script;
+    const char* expected;
+    int columns;
+};
+
+const RemovalCase kRemovalCases[] = {
+    {"a span over columns no cell starts in shrinks to 1", "R C3 R C", "1x1/1x1", 1},
+    {"columns where a later row starts a cell stay", "R C C2 C R C C C C", "1x1 2x1 < 1x1/1x1 1x1 1x1 1x1", 4},
+    {"a rowspan loses the span in each of its rows", "R C C2x2 R C", "1x1 1x2/1x1 ^", 2},
+    {"a middle column goes", "R C C2 C R C C2 C", "1x1 1x1 1x1/1x1 1x1 1x1", 3},
+};
+
+class RemoveColumnsCase : public testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RemoveColumnsCase, DropsColumnsNoCellStartsIn)
+{
+    const RemovalCase& c = GetParam();
+    TableRecord t;
+    RunScript(c.script, t);
+    t.RemoveColumnsWithoutCells();
+    std::string grid = Describe(t);
+    grid = grid.substr(0, grid.rfind(" @"));
+    EXPECT_EQ(grid, c.expected);
+    EXPECT_EQ(t.columnCount, c.columns);
+    EXPECT_EQ(t.columns.size(), static_cast<size_t>(c.columns));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RemoveColumnsCase, testing::ValuesIn(kRemovalCases),
+                         [](const testing::TestParamInfo<RemovalCase>& info) { return NameFromText(info.param.name); });
 
 struct KeptCase {
     const char* name;

@@ -335,8 +335,16 @@ void TableRecord::CombineColumnWidths()
 {
     if (columns.size() < static_cast<size_t>(columnCount))
         columns.resize(static_cast<size_t>(columnCount));
+    // A COL's width counts as a width of every cell of its column.
+    for (int c = 0; c < columnCount; ++c) {
+        TableColumn& column = columns[static_cast<size_t>(c)];
+        column.fixedWidth = std::max(column.fixedWidth, column.givenWidth);
+        column.percent = std::max(column.percent, column.givenPercent);
+        column.maxWidth = std::max(column.maxWidth, column.fixedWidth);
+    }
     // Spanning cells, by span size in increasing order.
     if (automatic && pendingSpan >= 2) {
+        RemoveColumnsWithoutCells();
         int span = pendingSpan;
         while (span > 0) {
             int next = 0;
@@ -748,4 +756,60 @@ void TableRecord::MergeFirstRowFixed()
             columns[c + static_cast<size_t>(k)].hasCells = true;
         }
     }
+}
+
+void TableRecord::RemoveColumnsWithoutCells()
+{
+    const int n = std::min<int>(columnCount, static_cast<int>(columns.size()));
+    std::vector<bool> keep(static_cast<size_t>(n));
+    int kept = 0;
+    for (int c = 0; c < n; ++c) {
+        keep[static_cast<size_t>(c)] = columns[static_cast<size_t>(c)].hasCells;
+        kept += keep[static_cast<size_t>(c)];
+    }
+    if (kept == n || kept == 0)
+        return;
+    std::vector<std::pair<int, int>> reduced;
+    for (int r = 0; r < RowCount(); ++r) {
+        std::vector<TableCell>& cells = rows[static_cast<size_t>(r)].cells;
+        const int length = std::min<int>(static_cast<int>(cells.size()), n);
+        // Every slot of a removed column is covered: the cell over it (its copy in each row
+        // it spans) loses one span.
+        for (int c = 0; c < length; ++c) {
+            if (keep[static_cast<size_t>(c)] || cells[static_cast<size_t>(c)].colspan != 0)
+                continue;
+            int cc = c;
+            while (cc > 0 && cells[static_cast<size_t>(cc)].colspan == 0)
+                --cc;
+            TableCell& over = cells[static_cast<size_t>(cc)];
+            if (over.colspan > 1) {
+                --over.colspan;
+                if (over.colspan == 1 && over.startRow == r)
+                    reduced.emplace_back(r, cc);
+            }
+        }
+        std::vector<TableCell> left;
+        left.reserve(static_cast<size_t>(kept));
+        for (int c = 0; c < static_cast<int>(cells.size()); ++c) {
+            if (c >= n || keep[static_cast<size_t>(c)])
+                left.push_back(cells[static_cast<size_t>(c)]);
+        }
+        cells.swap(left);
+    }
+    std::vector<int> newIndex(static_cast<size_t>(n), -1);
+    std::vector<TableColumn> remaining;
+    for (int c = 0; c < n; ++c) {
+        if (keep[static_cast<size_t>(c)]) {
+            newIndex[static_cast<size_t>(c)] = static_cast<int>(remaining.size());
+            remaining.push_back(columns[static_cast<size_t>(c)]);
+        }
+    }
+    columns.swap(remaining);
+    columnCount = kept;
+    for (const auto& [r, c] : reduced) {
+        const int at = newIndex[static_cast<size_t>(c)];
+        if (at >= 0)
+            MergeIntoColumn(rows[static_cast<size_t>(r)].cells[static_cast<size_t>(at)], at);
+    }
+    pendingSpan = 2;
 }

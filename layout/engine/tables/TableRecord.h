@@ -59,6 +59,9 @@ struct TableColumn {
     int32_t minWidth = 0;
     int32_t maxWidth = 0;
     bool hasCells = false;
+    // A COL element's width: pixels (0 none) or a percentage (0 none).
+    int32_t givenWidth = 0;
+    int32_t givenPercent = 0;
     uint16_t verticalAlign = 0;
     TableBorderSet borders;
 };
@@ -153,6 +156,9 @@ public:
     // Fixed layout: the first row alone gives the columns' widths, a spanning cell an equal
     // part of its widths to each of its columns (the first also the remainders).
     void MergeFirstRowFixed();
+    // Automatic layout with spanning cells: the columns no cell starts in go; a cell that
+    // spanned one loses that span, and one left with colspan 1 is merged into its column.
+    void RemoveColumnsWithoutCells();
 
 private:
     void DistributeSpan(const TableCell& cell, int first);
