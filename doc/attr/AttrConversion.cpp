@@ -90,6 +90,7 @@ bool IsLengthAttr(int code)
     case ATTR_HSPACE:
     case ATTR_COLSPAN:
     case ATTR_ROWSPAN:
+    case ATTR_SPAN:
     case ATTR_MAXLENGTH:
     case ATTR_ICONBORDER:
     case ATTR_CELLSPACING:
@@ -114,7 +115,7 @@ AttrValue LengthValue(int code, const char* text, int length, bool hasValue, boo
         return {};
     }
     int32_t value = ParseDecimal(work.bytes, work.length);
-    if (code == ATTR_COLSPAN || code == ATTR_ROWSPAN ||
+    if (code == ATTR_COLSPAN || code == ATTR_ROWSPAN || code == ATTR_SPAN ||
         (fromScript && (code == ATTR_MARGINWIDTH || code == ATTR_MARGINHEIGHT))) {
         if (value <= 0)
             value = 1;

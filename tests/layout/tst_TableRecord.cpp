@@ -101,12 +101,14 @@ const DistributeCase kDistributeCases[] = {
     {"fixed widths keep their proportions", {{2, 102, 0, 102}, {2, 202, 0, 202}}, 2, 600, {198, 396}},
     {"first phase: by maximum less minimum", {{10, 110, 0, 0}, {10, 310, 0, 0}}, 0, 300, {80, 220}},
     {"first phase past the maxima", {{10, 110, 0, 0}, {10, 310, 0, 0}}, 0, 500, {130, 370}},
-    {"second phase: percentage columns too", {{10, 110, 10, 0}, {10, 110, 0, 0}}, 0, 400, {100, 300}},
+    {"second phase: percentage columns too", {{10, 110, 10, 0}, {10, 110, 0, 0}}, 0, 400, {99, 301}},
     {"third phase: automatic beside fixed", {{10, 10, 0, 50}, {10, 10, 0, 0}}, 0, 200, {50, 150}},
     {"fixed widths that do not fit share alike", {{10, 10, 0, 300}, {10, 10, 0, 300}}, 0, 200, {100, 100}},
     {"zero totals go in equal parts", {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 0, 100, {33, 33, 34}},
     {"only percentage columns share the rest", {{10, 10, 20, 0}, {10, 10, 20, 0}}, 0, 100, {50, 50}},
     {"percentages past 100 are scaled", {{0, 0, 80, 0}, {0, 0, 80, 0}}, 0, 100, {50, 50}},
+    // 25% of 400 beside a fixed 100: exactly 100, the rest to the column without either.
+    {"a percentage beside a fixed width", {{12, 100, 0, 100}, {12, 12, 25, 0}, {12, 12, 0, 0}}, 0, 400, {100, 100, 200}},
     {"narrower than the minima keeps the minima", {{100, 200, 0, 0}, {100, 200, 0, 0}}, 0, 150, {100, 100}},
 };
 

@@ -134,6 +134,52 @@ void MarkStackedRows(LayoutBox* tableBox)
     static_cast<BlockBox*>(tableBox)->SetChildrenStackDown(true);
 }
 
+// Columns of a COL's span, each with the COL's width: pixels from 0, a percentage from -1
+// to -100, anything else none.
+void AddColumns(TableRecord& t, int span, int width, int verticalAlign)
+{
+    span = std::clamp(span, 1, 1000);
+    for (int i = 0; i < span; ++i) {
+        t.NewColumn(nullptr, verticalAlign);
+        TableColumn& column = t.columns[static_cast<size_t>(t.columnCount - 1)];
+        if (width >= 0)
+            column.givenWidth = width;
+        else if (width >= -100)
+            column.givenPercent = -width;
+    }
+}
+
+// A COL's or COLGROUP's SPAN, 1 when missing.
+int SpanOf(const HtmlElement& element)
+{
+    return std::clamp<int32_t>(element.GetNumberAttr(ATTR_SPAN, 1), 1, 1000);
+}
+
+// A COL (its computed width), or a COLGROUP: its COL children by their WIDTH attributes
+// (the group's WIDTH where a COL has none), or without any its own span.
+void AddColumnsOf(TableRecord& t, const HtmlElement& element, bool isColumn, int width, int verticalAlign)
+{
+    if (isColumn) {
+        AddColumns(t, SpanOf(element), width, verticalAlign);
+        return;
+    }
+    if (element.HasAttr(ATTR_WIDTH)) {
+        const int own = element.GetWidth();
+        width = own < 0 ? std::max(own, -100) : std::min(own, 32767);
+    }
+    bool any = false;
+    for (const HtmlElement* c = element.FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (c->Type() != HE_COL)
+            continue;
+        any = true;
+        const int own = c->HasAttr(ATTR_WIDTH) ? c->GetWidth() : INT_MIN;
+        const int given = own == INT_MIN ? width : own < 0 ? std::max(own, -100) : std::min(own, 32767);
+        AddColumns(t, SpanOf(*c), given, verticalAlign);
+    }
+    if (!any)
+        AddColumns(t, SpanOf(element), width, verticalAlign);
+}
+
 void MoveChildren(LayoutBox* box, int dy)
 {
     for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
@@ -278,6 +324,8 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
     if (d == kDisplayColumnGroup || d == kDisplayColumn) {
         if (!IsComplete(openElement))
             return 1;
+        if (measuring)
+            AddColumnsOf(*t, *element, d == kDisplayColumn, style.width, style.verticalAlign);
         end();
         return 0;
     }

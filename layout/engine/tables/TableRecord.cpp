@@ -398,12 +398,16 @@ void TableRecord::DistributeWidth(int width)
         int64_t sum = 0;
         for (int i = 0; i < n; ++i)
             sum += col(i).percent;
+        // What each column lacks of its share, kept exact: the percentage of E it becomes is
+        // rounded down, and E times that again would lose a pixel or two.
+        std::vector<int64_t> lacking(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             TableColumn& c = col(i);
             if (c.percent <= 0)
                 continue;
             const int64_t p = sum > 100 ? int64_t(c.percent) * 100 / sum : c.percent;
             const int64_t share = W * p / 100;
+            lacking[static_cast<size_t>(i)] = std::max<int64_t>(share - c.minWidth, 0);
             c.percent = share > c.minWidth ? Clamp32((share - c.minWidth) * 100 / E) : 0;
         }
         sum = 0;
@@ -414,7 +418,8 @@ void TableRecord::DistributeWidth(int width)
             if (c.percent <= 0)
                 continue;
             const int64_t p = sum > 100 ? int64_t(c.percent) * 100 / sum : c.percent;
-            const int64_t add = std::min(E * p / 100, W - tmin);
+            const int64_t part = sum > 100 ? E * p / 100 : lacking[static_cast<size_t>(i)];
+            const int64_t add = std::min(part, W - tmin);
             if (add > 0) {
                 c.assigned = Clamp32(c.assigned + add);
                 c.minWidth = Clamp32(c.minWidth + add);
@@ -479,13 +484,19 @@ void TableRecord::DistributeWidth(int width)
     }
     if (A < W && automaticColumns > 0 && automaticColumns < n) {
         const int64_t R = W - A;
+        // Columns without a fixed width, those without a percentage first: a percentage
+        // column has its share already.
         std::vector<int> open;
         int64_t sum = 0;
-        for (int i = 0; i < n; ++i) {
-            if (col(i).fixedWidth == 0) {
-                open.push_back(i);
-                sum += col(i).assigned;
+        for (const bool takePercent : {false, true}) {
+            for (int i = 0; i < n; ++i) {
+                if (col(i).fixedWidth == 0 && (takePercent || col(i).percent == 0)) {
+                    open.push_back(i);
+                    sum += col(i).assigned;
+                }
             }
+            if (!open.empty())
+                break;
         }
         if (sum > 0) {
             for (size_t k = 0; k < open.size(); ++k) {
