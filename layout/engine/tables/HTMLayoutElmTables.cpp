@@ -324,7 +324,8 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
     if (d == kDisplayColumnGroup || d == kDisplayColumn) {
         if (!IsComplete(openElement))
             return 1;
-        if (measuring)
+        // Columns come before the rows: a COL after them is passed over.
+        if (measuring && t->RowCount() == 0)
             AddColumnsOf(*t, *element, d == kDisplayColumn, style.width, style.verticalAlign);
         end();
         return 0;
