@@ -171,4 +171,43 @@ TEST(PagedLayout, ABlockTallerThanAPageStillEnds)
     EXPECT_LE(run.Pages()->CountPages(), 3);
 }
 
+TEST(PagedLayout, ATableOfThreeHundredRowsGoesOnOverPagesWithEveryRowOnce)
+{
+    std::string html = "<table border=1>";
+    for (int i = 0; i < 300; ++i)
+        html += "<tr><td>row " + std::to_string(i) + "</td><td>b</td></tr>";
+    html += "</table><p>after</p>";
+    for (const int budget : {0, 1}) {
+        SCOPED_TRACE(budget);
+        PagedRun run;
+        ASSERT_EQ(run.LayOut(html, budget), LAYOUT_COMPLETE);
+        // Rows of some 25 pixels on 220-pixel pages: far more than one page.
+        EXPECT_GE(run.Pages()->CountPages(), 30);
+        const std::string dump = run.Dump();
+        size_t last = 0;
+        for (int i = 0; i < 300; ++i) {
+            const std::string text = "\"row " + std::to_string(i) + "\"";
+            const size_t at = dump.find(text);
+            ASSERT_NE(at, std::string::npos) << i;
+            EXPECT_EQ(dump.find(text, at + 1), std::string::npos) << i;
+            EXPECT_GT(at, last) << i;
+            last = at;
+        }
+        EXPECT_GT(dump.find("\"after\""), last);
+    }
+}
+
+TEST(PagedLayout, ACellTallerThanAPageStillEnds)
+{
+    PagedRun run;
+    ASSERT_EQ(run.LayOut("<table border=1><tr><td><p style='line-height: 100px'>one<br>two<br>three<br>four</p>"
+                         "</td><td>beside</td></tr><tr><td>next</td></tr></table><p>after</p>",
+                         1),
+              LAYOUT_COMPLETE);
+    EXPECT_GE(run.Pages()->CountPages(), 2);
+    const std::string dump = run.Dump();
+    for (const char* text : {"\"one\"", "\"four\"", "\"beside\"", "\"next\"", "\"after\""})
+        EXPECT_NE(dump.find(text), std::string::npos) << text;
+}
+
 }  // namespace
