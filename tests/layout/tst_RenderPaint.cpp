@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -121,6 +122,89 @@ TEST_F(RenderPaint, PngPaintsBordersAndBackgroundsOfThePage)
     // The float stands over the block after it.
     EXPECT_EQ(image.pixel(15, 90), qRgb(0xFF, 0, 0));
     EXPECT_EQ(image.pixel(100, 90), qRgb(0, 0, 0));
+}
+
+// The box of the n-th line of a dump that starts with prefix: its document position.
+bool BoxAt(const std::string& dump, const std::string& prefix, int n, int* x, int* y)
+{
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = dump.find(prefix, i == 0 ? 0 : at + 1);
+        if (at == std::string::npos)
+            return false;
+    }
+    const size_t abs = dump.find("abs=", at);
+    return abs != std::string::npos && std::sscanf(dump.c_str() + abs, "abs=%d,%d", x, y) == 2;
+}
+
+// Rows y0..y1 at column x that have the colour.
+int RowsOfColour(const QImage& image, int x, int y0, int y1, QRgb colour)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        n += image.pixel(x, y) == colour;
+    return n;
+}
+
+TEST_F(RenderPaint, CollapsedBordersDrawEachEdgeOnceSplitBetweenItsCells)
+{
+    const QString page = Page(
+        "<body style=\"margin:0;background:#ffffff\">"
+        "<table style=\"border-collapse:collapse;border:4px solid #0000ff\">"
+        "<tr><td style=\"width:40px;height:20px;padding:0;border:1px solid #000000;border-bottom:3px solid #ff0000\">"
+        "</td><td style=\"width:40px;padding:0;border:1px solid #000000\"></td></tr>"
+        "<tr><td style=\"width:40px;height:20px;padding:0;border:1px solid #000000\"></td>"
+        "<td style=\"width:40px;padding:0;border:1px solid #000000\"></td></tr></table>");
+    const ToolRun run = Run({"--png", Png(), page});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const ToolRun boxes = Run({"--boxes", page});
+    ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+    const QImage image(Png());
+    const QRgb red = qRgb(0xFF, 0, 0);
+    const QRgb blue = qRgb(0, 0, 0xFF);
+    // The 3-pixel edge between the first column's cells: 3 red rows, no more.
+    EXPECT_EQ(RowsOfColour(image, 20, 0, 100, red), 3);
+    // The table's 4-pixel edge, drawn by the outer cells, once: 4 blue rows above, 4 below.
+    EXPECT_EQ(RowsOfColour(image, 20, 0, 30, blue), 4);
+    int firstRed = -1;
+    for (int y = 0; y < 100 && firstRed < 0; ++y) {
+        if (image.pixel(20, y) == red)
+            firstRed = y;
+    }
+    ASSERT_GE(firstRed, 0);
+    // The upper cell's box ends after 2 of them, where the second row starts.
+    int x = 0, y = 0;
+    ASSERT_TRUE(BoxAt(boxes.out, "        block TR ", 1, &x, &y)) << boxes.out;
+    EXPECT_EQ(y, firstRed + 2);
+}
+
+TEST_F(RenderPaint, EmptyCellsShowTheirBordersOnlyUnderEmptyCellsShow)
+{
+    for (const bool show : {true, false}) {
+        SCOPED_TRACE(show);
+        const QString page = Page(std::string("<body style=\"margin:0;background:#ffffff\"><table border=1 "
+                                              "cellspacing=4") +
+                                  (show ? " style=\"empty-cells:show\"" : "") +
+                                  "><tr><td style=\"width:30px;height:30px\"></td><td style=\"width:30px\">x</td>"
+                                  "</tr><tr><td style=\"height:30px\">y</td></tr></table>");
+        const ToolRun run = Run({"--png", Png(), page});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const ToolRun boxes = Run({"--boxes", page});
+        ASSERT_EQ(boxes.exitCode, 0) << boxes.err;
+        const QImage image(Png());
+        const QRgb white = qRgb(0xFF, 0xFF, 0xFF);
+        // The second row's slot without a cell: a 1-pixel grey border, white inside.
+        int x = 0, y = 0;
+        ASSERT_TRUE(BoxAt(boxes.out, "          block - ", 0, &x, &y)) << boxes.out;
+        EXPECT_EQ(image.pixel(x, y + 10), show ? qRgb(200, 200, 200) : white);
+        EXPECT_EQ(image.pixel(x + 10, y + 10), white);
+        // The first cell, without content: its own border only under show.
+        ASSERT_TRUE(BoxAt(boxes.out, "          block TD ", 0, &x, &y)) << boxes.out;
+        EXPECT_EQ(image.pixel(x, y + 10) != white, show);
+        // A cell with content keeps its border.
+        ASSERT_TRUE(BoxAt(boxes.out, "          block TD ", 1, &x, &y)) << boxes.out;
+        EXPECT_NE(image.pixel(x, y + 10), white);
+    }
 }
 
 TEST_F(RenderPaint, AnUnderlineRunsBelowItsTextAsWideAsTheText)

@@ -646,8 +646,13 @@ bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top
     if (style.display == kDisplayCell) {
         int margin = 0, width = 0;
         t->CellGeometry(t->column, &margin, &width);
-        if (t->collapse)
+        if (t->collapse) {
             TakeCollapsedBorders(*t, t->row, t->column, &style);
+        } else if (!element->FirstChild() && style.emptyCells != kEmptyCellsShow) {
+            // A cell without content shows no borders unless empty-cells asks for them.
+            for (auto& side : style.border)
+                side.width = 0;
+        }
         *outer = width;
         *left = margin;
         *right = 0;
