@@ -82,8 +82,8 @@ TEST(PlainText, ALongTableWritesEveryRowOnceInOrderWithItsCellsApart)
     std::string html = "<p>before</p><table border=1>";
     const int rows = 400;
     for (int i = 0; i < rows; ++i)
-        html += "<tr><td>row " + std::to_string(i) + "</td><td>second cell</td><td>" + std::to_string(i * 7) +
-            "</td></tr>";
+        html +=
+            "<tr><td>row " + std::to_string(i) + "</td><td>second cell</td><td>" + std::to_string(i * 7) + "</td></tr>";
     html += "</table><p>after</p>";
     StyleTestDocument page;
     const std::string text = TextOf(page, html);

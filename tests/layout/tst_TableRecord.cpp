@@ -52,8 +52,7 @@ const ResolveCase kResolveCases[] = {
     {"equal widths: double over solid", Border(3, kSolid, 2), Border(3, kDouble, 4), false, Border(3, kDouble, 4)},
     {"equal widths: outset over inset", Border(2, kOutset, 2), Border(2, kInset, 4), true, Border(2, kOutset, 2)},
     {"equal everything keeps a", Border(2, kSolid, 2), Border(2, kSolid, 4), false, Border(2, kSolid, 2)},
-    {"equal everything takes b when preferred", Border(2, kSolid, 2), Border(2, kSolid, 4), true,
-     Border(2, kSolid, 4)},
+    {"equal everything takes b when preferred", Border(2, kSolid, 2), Border(2, kSolid, 4), true, Border(2, kSolid, 4)},
 };
 
 class ResolveBorderCase : public testing::TestWithParam<ResolveCase> {};
@@ -108,7 +107,11 @@ const DistributeCase kDistributeCases[] = {
     {"only percentage columns share the rest", {{10, 10, 20, 0}, {10, 10, 20, 0}}, 0, 100, {50, 50}},
     {"percentages past 100 are scaled", {{0, 0, 80, 0}, {0, 0, 80, 0}}, 0, 100, {50, 50}},
     // 25% of 400 beside a fixed 100: exactly 100, the rest to the column without either.
-    {"a percentage beside a fixed width", {{12, 100, 0, 100}, {12, 12, 25, 0}, {12, 12, 0, 0}}, 0, 400, {100, 100, 200}},
+    {"a percentage beside a fixed width",
+     {{12, 100, 0, 100}, {12, 12, 25, 0}, {12, 12, 0, 0}},
+     0,
+     400,
+     {100, 100, 200}},
     {"narrower than the minima keeps the minima", {{100, 200, 0, 0}, {100, 200, 0, 0}}, 0, 150, {100, 100}},
 };
 

@@ -755,7 +755,9 @@ void TableRecord::MergeFirstRowFixed()
         if (cell.colspan == 0 || cell.startRow != 0)
             continue;
         const int span = std::min<int>(cell.colspan, static_cast<int>(columns.size() - c));
-        auto part = [span](int value, int k) { return static_cast<int16_t>(value / span + (k == 0 ? value % span : 0)); };
+        auto part = [span](int value, int k) {
+            return static_cast<int16_t>(value / span + (k == 0 ? value % span : 0));
+        };
         for (int k = 0; k < span; ++k) {
             TableCell piece = cell;
             piece.colspan = 1;
