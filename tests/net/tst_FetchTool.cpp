@@ -659,6 +659,52 @@ TEST_F(FetchToolTest, AWrongFirstAnswerIsFollowedByARightSecondOne)
                   "result 1 load=loaded http=200 id=0 bytes=626 type=text/html url=" + Base(peer) + "/page"});
 }
 
+// A wrong answer, then the right one, against a real server: its connections closing after each
+// answer or kept until a short idle time; the prompt answering at once or after running the
+// event loop as the program's modal prompt does while the user types.
+struct RetryCase {
+    const char* name;
+    const char* connections;  // the peer's mode: close or keep
+    const char* promptWait;   // milliseconds each prompt runs the event loop
+};
+
+constexpr RetryCase kRetryCases[] = {
+    {"ClosingAtOnce", "close", "0"},
+    {"ClosingAfterTyping", "close", "600"},
+    {"KeptAtOnce", "keep", "0"},
+    {"KeptPastTheIdleTime", "keep", "600"},
+};
+
+class FetchRetryTest : public FetchToolTest, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(FetchRetryTest, TheRightSecondAnswerLoadsThePage)
+{
+    const RetryCase& c = GetParam();
+    PeerProcess peer;
+    ASSERT_TRUE(peer.StartFixture(QStringLiteral("basic_auth_peer.py"), {QString::fromLatin1(c.connections)}));
+    const std::string out = Run({"--prompt-wait", c.promptWait, "--user", "alice:wrong", "--user", "alice:secret",
+                                 Address(peer, "/a/page")},
+                                0);
+    EXPECT_EQ(LinesOf(out, "auth-prompt "),
+              (std::vector<std::string> {"auth-prompt proxy=0 retry=0 realm=\"R\" answer=alice",
+                                         "auth-prompt proxy=0 retry=1 realm=\"R\" answer=alice"}))
+        << out;
+    EXPECT_EQ(LinesOf(out, "result 1 "),
+              std::vector<std::string> {"result 1 load=loaded http=200 id=0 bytes=71 type=text/html url=" +
+                                        Base(peer) + "/a/page"})
+        << out;
+    // The last request the server read carried the right answer.
+    std::vector<std::string> requests;
+    for (const QString& line : peer.Lines())
+        if (line.startsWith("REQUEST "))
+            requests.push_back(line.toStdString());
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "REQUEST /a/page " + Basic("alice:secret"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Retries, FetchRetryTest, ::testing::ValuesIn(kRetryCases),
+                         [](const ::testing::TestParamInfo<RetryCase>& info) { return info.param.name; });
+
 TEST_F(FetchToolTest, WithoutUserEveryPromptIsPrintedAsCancelled)
 {
     PeerProcess peer;

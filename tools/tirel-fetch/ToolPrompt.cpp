@@ -2,6 +2,9 @@
 // The password prompt of tirel-fetch: answers with the --user credentials in order, and prints each prompt.
 #include "ToolPrompt.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,6 +17,11 @@ ToolPrompt::~ToolPrompt()
 
 bool ToolPrompt::ShowAuthenticationPrompt(const AuthPromptBlock& block, std::string& userName, SecretText& password)
 {
+    if (m_waitMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(m_waitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
     const bool answered = m_next < m_credentials.size();
     std::string name;
     if (answered) {

@@ -61,7 +61,7 @@ int BadUsage(const std::string& message)
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
                "                   [--referrer URL]\n"
-               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--cache] [--parts DIR]\n"
+               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] [--parts DIR]\n"
                "                   [--stored ADDRESS=FILE]...\n"
                "                   [-o FILE]... URL...\n",
                stderr);
@@ -132,12 +132,14 @@ int main(int argc, char** argv)
     QCommandLineOption partsOption("parts", "Write each part of a multipart body to DIR/N.", "DIR");
     QCommandLineOption cookiesOption("cookies", "Print the stored cookies after the loads.");
     QCommandLineOption userOption("user", "Answer the next password prompt: NAME:PASS.", "NAME:PASS");
+    QCommandLineOption promptWaitOption("prompt-wait", "Run the event loop MS milliseconds in each password prompt.",
+                                        "MS", "0");
     QCommandLineOption referrerOption("referrer", "Load as if followed from a document at URL.", "URL");
     QCommandLineOption storedOption("stored", "After the loads, write the stored data of ADDRESS to FILE.",
                                     "ADDRESS=FILE");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
                        parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
-                       userOption, referrerOption, cacheOption, partsOption, storedOption});
+                       userOption, promptWaitOption, referrerOption, cacheOption, partsOption, storedOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -189,6 +191,10 @@ int main(int argc, char** argv)
         if (credentials.back().find(':') == std::string::npos)
             return BadUsage("--user wants NAME:PASS");
     }
+    bool promptWaitOk = false;
+    const int promptWait = parser.value(promptWaitOption).toInt(&promptWaitOk);
+    if (!promptWaitOk || promptWait < 0 || promptWait > 60000)
+        return BadUsage("--prompt-wait wants milliseconds from 0 to 60000");
     // Split at the last "=": addresses may hold one, file names here may not.
     std::vector<std::pair<std::string, std::string>> stored;
     for (const QString& text : parser.values(storedOption)) {
@@ -236,7 +242,7 @@ int main(int argc, char** argv)
         MessageBoxService boxes;
         // Every prompt is printed; once the --user answers are used up (or without any) it is
         // answered as cancelled.
-        ToolPrompt prompt(std::move(credentials));
+        ToolPrompt prompt(std::move(credentials), promptWait);
         AuthenticationPrompt::Install(&prompt);
         ToolDialogs dialogs(answer.toStdString());
         DialogDisplay::Install(&dialogs);

@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/DialogBaseButton.h"
 #include "ui/dialogs/JanusWidget.h"
+#include "ui/document/DocumentWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +72,18 @@ void Dumper::widget(QWidget* w, int depth)
             keys += " escape=" + std::to_string(dialog->escapeButton());
         line(depth, qobject_cast<QDialog*>(w) ? "dialog" : "window", name, w->windowTitle(), keys);
         children(w, depth + 1);
+        return;
+    }
+    if (auto* document = qobject_cast<DocumentWindow*>(w)) {
+        // Its address as the program shows it: never a password.
+        line(depth, "window", name, document->windowTitle(), " value=" + DumpQuoted(document->currentUrl()));
+        children(w, depth + 1);
+        return;
+    }
+    if (qobject_cast<QAbstractScrollArea*>(w) && !qobject_cast<QMdiArea*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+        !qobject_cast<QListWidget*>(w) && !qobject_cast<QTreeWidget*>(w)) {
+        // A view: its scroll bars and viewport are not controls of their own.
+        line(depth, "group", name, QString());
         return;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {

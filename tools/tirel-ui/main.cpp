@@ -5,7 +5,12 @@
 #include "StepRunner.h"
 #include "WidgetDump.h"
 
+#include "app/Globals.h"
+#include "app/ProgramRun.h"
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
 #include "tools/ToolPreferences.h"
+#include "ui/main/MainWindow.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/JanusWidget.h"
 #include "ui/dialogs/prompts/AskPasswordFrame.h"
@@ -41,7 +46,8 @@ constexpr int kUsage = 2;
     std::fprintf(stderr,
                  "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
                  "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
-                 "commands: dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
+                 "commands: main [URL]\n"
+                 "          dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
                  "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
                  "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
                  "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
@@ -337,6 +343,52 @@ int RunAuth(Words& words, const Options& options, Prefs* prefs)
     return status;
 }
 
+// The program's main window with one document window, the address loaded (the home page
+// without one); the steps act on it. The run's preference changes are never written back.
+int RunMain(Words& words, const Options& options, char* program)
+{
+    std::string address;
+    if (!words.empty())
+        address = words.Next("URL");
+    if (!words.empty())
+        Usage("too many arguments");
+    QApplication::setApplicationName(QStringLiteral("Tirel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    std::vector<std::string> arguments {program};
+    if (!address.empty())
+        arguments.push_back("-page=" + address);
+    if (!options.size.isEmpty())
+        arguments.push_back("-geom=0,0," + std::to_string(options.size.width()) + "," +
+                            std::to_string(options.size.height()));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    Globals& g = TheGlobals();
+    g.application = qApp;
+    ProgramSetup setup;
+    setup.globalFile = options.globalFile;
+    setup.fixedFile = options.fixedFile;
+    setup.changes = options.changes;
+    ProgramRun run;
+    std::string error;
+    if (!run.Start(*qApp, static_cast<int>(arguments.size()), argv.data(), setup, &error))
+        Usage(error);
+    MainWindow* window = g.mainWindow.get();
+    window->activateWindow();
+    StepRunner::Spin(300);
+    std::fputs(DumpWidgetTree(window).c_str(), stdout);
+    std::fflush(stdout);
+    StepRunner runner(window, g.prefs.get());
+    const bool ok = runner.Run(options.steps);
+    SavePicture(window, options.png);
+    g.prefs->Store().DropChanges();
+    run.Finish(0);
+    g.application = nullptr;
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -360,6 +412,11 @@ int main(int argc, char** argv)
             Usage("too many arguments");
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
+    }
+    if (command == "main") {
+        // The program reads its own preferences from the same home.
+        prefs.reset();
+        return RunMain(words, options, argv[0]);
     }
     if (command != "dialog")
         Usage("unknown command " + command);
