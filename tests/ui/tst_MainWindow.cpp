@@ -1,7 +1,9 @@
 // tests/ui/tst_MainWindow.cpp
 // The main window: opening addresses into the active or new windows, window tracking, bare mode, file addresses.
 #include "tests/ui/UiFixture.h"
+#include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
 #include "ui/toolbars/UrlToolBar.h"
+#include "url/registry/UrlRecord.h"
 #include "ui/workspace/MDIManager.h"
 #include "windows/seams/DocumentWindowFactory.h"
 #include "windows/window/WindowList.h"
@@ -10,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -241,6 +244,52 @@ INSTANTIATE_TEST_SUITE_P(Paths, FileAddressTest,
                          [](const ::testing::TestParamInfo<FileAddressCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(MainWindowTest, TwoUnknownTypeRequestsInTwoWindowsShareOneDialogThatFollowsTheLast)
+{
+    MakeMain();
+    DocumentWindow* first = main->newDocWindow();
+    DocumentWindow* second = main->newDocWindow();
+    Url one = registry->GetUrl("http://127.0.0.1:9/one.bin");
+    one.GetRep()->SetMimeType("application/x-one");
+    Url two = registry->GetUrl("http://127.0.0.1:9/two.bin");
+    two.GetRep()->SetMimeType("application/x-two");
+
+    first->SelectUnknownDoc(one, 0);
+    QPointer<SelectUnknownDocDialog> dialog = SelectUnknownDocDialog::instance();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parentWidget(), first);
+    EXPECT_EQ(dialog->targetWindow(), first->coreWindow());
+    EXPECT_EQ(dialog->typeText(), "application/x-one");
+
+    // The second request re-targets the same dialog, which keeps its parent.
+    second->SelectUnknownDoc(two, 3);
+    EXPECT_EQ(SelectUnknownDocDialog::instance(), dialog.data());
+    EXPECT_EQ(dialog->parentWidget(), first);
+    EXPECT_EQ(dialog->targetWindow(), second->coreWindow());
+    EXPECT_EQ(dialog->docManagerId(), 3);
+    EXPECT_EQ(dialog->typeText(), "application/x-two");
+    EXPECT_TRUE(dialog->isVisible());
+
+    // The second window going leaves the dialog acting on nothing: Save only closes it.
+    second->close();
+    ASSERT_TRUE(WaitDeleting([&] { return main->documentWindows().size() == 1; }));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->targetWindow(), nullptr);
+    QMetaObject::invokeMethod(dialog, "slotUser1");
+    EXPECT_FALSE(dialog->isVisible());
+
+    // Its parent going takes it away; the next request makes a new one in that window.
+    first->close();
+    ASSERT_TRUE(WaitDeleting([&] { return dialog.isNull(); }));
+    EXPECT_EQ(SelectUnknownDocDialog::instance(), nullptr);
+    DocumentWindow* third = main->newDocWindow();
+    third->SelectUnknownDoc(one, 0);
+    ASSERT_TRUE(SelectUnknownDocDialog::instance());
+    EXPECT_EQ(SelectUnknownDocDialog::instance()->parentWidget(), third);
+    EXPECT_EQ(SelectUnknownDocDialog::instance()->targetWindow(), third->coreWindow());
+    SelectUnknownDocDialog::instance()->reject();
+}
 
 TEST_F(MainWindowTest, AFileNamedWithAHashOpensItself)
 {

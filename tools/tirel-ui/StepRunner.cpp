@@ -15,8 +15,10 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -126,13 +128,54 @@ bool StepRunner::Run(const QStringList& steps)
     return true;
 }
 
+void StepRunner::RunQueued(const QStringList& steps, std::function<void(bool)> done)
+{
+    Begin();
+    m_queue = steps;
+    m_next = 0;
+    m_done = std::move(done);
+    QTimer::singleShot(0, qApp, [this] { NextQueued(); });
+}
+
+void StepRunner::NextQueued()
+{
+    if (m_next >= m_queue.size()) {
+        if (m_done)
+            m_done(true);
+        return;
+    }
+    const QString step = m_queue[m_next++];
+    int delay = 0;
+    if (!Act(step, true, &delay)) {
+        if (m_done)
+            m_done(false);
+        return;
+    }
+    QTimer::singleShot(delay, qApp, [this] {
+        ReportChanges();
+        NextQueued();
+    });
+}
+
 bool StepRunner::RunStep(const QString& step)
+{
+    int delay = 0;
+    if (!Act(step, false, &delay))
+        return false;
+    Spin(delay);
+    ReportChanges();
+    return true;
+}
+
+bool StepRunner::Act(const QString& step, bool queued, int* delay)
 {
     Print("do " + step.toStdString());
     const qsizetype blank = step.indexOf(QLatin1Char(' '));
     const QString verb = blank < 0 ? step : step.left(blank);
     const QString argument = blank < 0 ? QString() : step.mid(blank + 1);
     QWidget* front = FrontWindow();
+    // A pressed button clicks a moment later (its animation): let it.
+    *delay = 200;
 
     if (verb == QLatin1String("dump")) {
         if (front)
@@ -160,18 +203,19 @@ bool StepRunner::RunStep(const QString& step)
             Print("no window");
             return false;
         }
-        front->close();
+        // Queued, the close may ask first: its loop runs the next steps.
+        if (queued)
+            QTimer::singleShot(0, front, [front] { front->close(); });
+        else
+            front->close();
     } else if (verb == QLatin1String("wait")) {
-        Spin(1000);
+        *delay = 1000;
     } else if (verb == QLatin1String("pause")) {
-        Spin(argument.toInt());
+        *delay = std::max(0, argument.toInt());
     } else {
         Print("no step " + verb.toStdString());
         return false;
     }
-    // A pressed button clicks a moment later (its animation): let it.
-    Spin(200);
-    ReportChanges();
     return true;
 }
 

@@ -23,6 +23,10 @@ public:
 
     // Runs every step in order; false after a step whose target was missing (printed).
     bool Run(const QStringList& steps);
+    // Runs the steps from the event loop, one after another, so that a step that opens a
+    // modal loop (a close that asks first) lets the next steps run inside it. done(ok) is
+    // called after the last step, or after one whose target was missing.
+    void RunQueued(const QStringList& steps, std::function<void(bool)> done);
     void SetSubject(QWidget* subject) { m_subject = subject; }
     // The window steps act on: the top modal widget, else the subject.
     QWidget* FrontWindow() const;
@@ -38,6 +42,9 @@ public:
 
 private:
     bool RunStep(const QString& step);
+    // The step's action alone; the delay before the next step in *delay.
+    bool Act(const QString& step, bool queued, int* delay);
+    void NextQueued();
     void Key(QWidget* front, const QString& keys);
     std::map<std::string, std::string> PrefSnapshot() const;
     std::set<QWidget*> ShownWindows() const;
@@ -46,4 +53,7 @@ private:
     Prefs* m_prefs;
     std::map<std::string, std::string> m_prefsBefore;
     std::set<QWidget*> m_windowsBefore;
+    QStringList m_queue;
+    qsizetype m_next = 0;
+    std::function<void(bool)> m_done;
 };

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QLabel>
 #include <QTimer>
+#include <QEventLoop>
 #include <QUrl>
 
 #include <cstdio>
@@ -381,7 +382,21 @@ int RunMain(Words& words, const Options& options, char* program)
     std::fputs(DumpWidgetTree(window).c_str(), stdout);
     std::fflush(stdout);
     StepRunner runner(window, g.prefs.get());
-    const bool ok = runner.Run(options.steps);
+    bool ok = true;
+    bool finished = false;
+    QEventLoop loop;
+    runner.RunQueued(options.steps, [&](bool good) {
+        ok = good;
+        finished = true;
+        // A dialog still open after the last step is dropped; the loop ends once it has.
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        loop.quit();
+    });
+    // Quitting the program (its window closed) ends this loop too.
+    loop.exec();
+    if (!finished)
+        runner.ReportChanges();
     SavePicture(window, options.png);
     g.prefs->Store().DropChanges();
     run.Finish(0);
