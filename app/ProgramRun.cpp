@@ -126,7 +126,9 @@ bool ProgramRun::Start(QApplication& application, int argc, char** argv, const P
 
     // The configuration folder decides whether this run may save anything.
     const std::string home = QFile::encodeName(QDir::homePath()).toStdString();
-    ConfigFolder folder;
+    // The folder and its lock stay for the whole run.
+    m_folder = std::make_unique<ConfigFolder>();
+    ConfigFolder& folder = *m_folder;
     SavePolicy::SetSavingAllowed(folder.Prepare(home));
     const std::string configFolder = folder.Path();
     const std::string userFile = configFolder + "/tirel.ini";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class ConfigFolder;
 class QApplication;
 class ImageFormats;
 class WidgetAuthenticationPrompt;
@@ -32,6 +33,7 @@ public:
     int Finish(int status);
 
 private:
+    std::unique_ptr<ConfigFolder> m_folder;
     std::unique_ptr<HotListViewMaker> m_hotListViews;
     std::unique_ptr<WidgetAuthenticationPrompt> m_passwordPrompt;
     std::unique_ptr<ImageFormats> m_imageFormats;

@@ -197,6 +197,54 @@ TEST_F(MainWindowTest, F8SelectsTheAddressFieldAndATypedAddressOpensInThatWindow
     EXPECT_TRUE(document->viewStack()->currentWidget()->hasFocus());
 }
 
+TEST_F(MainWindowTest, HistoryEntriesHideThePasswordAndOpenTheFullAddress)
+{
+    MainWindow& window = MakeMain();
+    DocumentWindow* document = window.newWin();
+    UrlToolBar* toolbar = document->urlToolBar();
+    QComboBox* field = toolbar->historyField();
+    const QString secret = QStringLiteral("http://user:s3cret@127.0.0.1:9/a@b");
+    toolbar->setUrl(secret);
+    toolbar->setUrl(QStringLiteral("http://127.0.0.1:9/plain"));
+    ASSERT_EQ(field->count(), 2);
+    EXPECT_EQ(field->itemText(1), QStringLiteral("http://user:*****@127.0.0.1:9/a@b"));
+    EXPECT_EQ(field->itemText(0), QStringLiteral("http://127.0.0.1:9/plain"));
+    // The same address again selects its entry instead of adding one.
+    toolbar->setUrl(secret);
+    EXPECT_EQ(field->count(), 2);
+    EXPECT_EQ(field->currentText(), QStringLiteral("http://user:*****@127.0.0.1:9/a@b"));
+    EXPECT_EQ(toolbar->currentUrl(), secret);
+    // Choosing the entry opens the full address.
+    QSignalSpy opened(toolbar, &UrlToolBar::newUrl);
+    emit field->activated(1);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.first().first().toString(), secret);
+}
+
+struct ShownAddressCase {
+    const char* name;
+    const char* address;
+    const char* shown;
+};
+
+class ShownAddressTest : public ::testing::TestWithParam<ShownAddressCase> {};
+
+TEST_P(ShownAddressTest, OnlyThePasswordIsStarred)
+{
+    EXPECT_EQ(UrlToolBar::shownAddress(QString::fromLatin1(GetParam().address)).toStdString(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, ShownAddressTest,
+                         ::testing::Values(ShownAddressCase {"password", "ftp://u:p@h/x", "ftp://u:*****@h/x"},
+                                           ShownAddressCase {"name_only", "ftp://u@h/x", "ftp://u@h/x"},
+                                           ShownAddressCase {"empty_password", "ftp://u:@h/x", "ftp://u:@h/x"},
+                                           ShownAddressCase {"at_in_path", "http://h:80/a@b", "http://h:80/a@b"},
+                                           ShownAddressCase {"at_in_query", "http://h/?u:p@x", "http://h/?u:p@x"},
+                                           ShownAddressCase {"no_scheme", "u:p@h", "u:p@h"}),
+                         [](const ::testing::TestParamInfo<ShownAddressCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 struct BadAddressCase {
     const char* name;
     QString text;

@@ -378,20 +378,26 @@ int RunMain(Words& words, const Options& options, char* program)
         Usage(error);
     MainWindow* window = g.mainWindow.get();
     window->activateWindow();
-    StepRunner::Spin(300);
-    std::fputs(DumpWidgetTree(window).c_str(), stdout);
-    std::fflush(stdout);
     StepRunner runner(window, g.prefs.get());
     bool ok = true;
     bool finished = false;
     QEventLoop loop;
-    runner.RunQueued(options.steps, [&](bool good) {
-        ok = good;
-        finished = true;
-        // A dialog still open after the last step is dropped; the loop ends once it has.
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
-        loop.quit();
+    // The dump and the steps run from the event loop: a box the start opened (a failed load)
+    // runs its own loop, and they run inside it.
+    QTimer::singleShot(300, qApp, [&] {
+        std::fputs(DumpWidgetTree(window).c_str(), stdout);
+        std::fflush(stdout);
+        runner.RunQueued(options.steps, [&](bool good) {
+            ok = good;
+            finished = true;
+            // Dialogs still open after the last step are dropped; the loop ends once they have.
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                if (!modal->close())
+                    break;
+                QApplication::processEvents();
+            }
+            loop.quit();
+        });
     });
     // Quitting the program (its window closed) ends this loop too.
     loop.exec();

@@ -25,32 +25,65 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     connect(m_history, &QComboBox::activated, this, &UrlToolBar::historyHandler);
 }
 
+QString UrlToolBar::shownAddress(const QString& url)
+{
+    // The password of "scheme://user:password@host..." is shown as stars; the rest as given.
+    const qsizetype scheme = url.indexOf(QLatin1String("://"));
+    if (scheme < 0)
+        return url;
+    const qsizetype start = scheme + 3;
+    qsizetype end = url.size();
+    for (const QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+        const qsizetype at = url.indexOf(stop, start);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    const qsizetype at = url.lastIndexOf(QLatin1Char('@'), end - 1);
+    if (at < start)
+        return url;
+    const qsizetype colon = url.indexOf(QLatin1Char(':'), start);
+    if (colon < 0 || colon > at || colon + 1 == at)
+        return url;
+    return url.left(colon + 1) + QStringLiteral("*****") + url.mid(at);
+}
+
 void UrlToolBar::historyHandler(int index)
 {
     const QString text = m_history->itemText(index);
-    // Blanks and over-long texts are no address: they leave no entry behind and open nothing.
-    if (text.trimmed().isEmpty() || text.size() >= kMaxAddressLength) {
+    const QString kept = m_history->itemData(index, Qt::UserRole).toString();
+    // A typed entry leaves the list: the opened address comes back in its shown form.
+    if (kept.isEmpty())
         m_history->removeItem(index);
+    const QString address = kept.isEmpty() ? text : kept;
+    // Blanks and over-long texts are no address: they leave no entry behind and open nothing.
+    if (address.trimmed().isEmpty() || address.size() >= kMaxAddressLength)
         return;
-    }
-    emit newUrl(text);
+    emit newUrl(address);
 }
 
 void UrlToolBar::setUrl(const QString& url)
 {
-    const int index = m_history->findText(url, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString shown = shownAddress(url);
+    const int index = m_history->findData(url, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0) {
         m_history->setCurrentIndex(index);
     } else {
-        m_history->insertItem(0, url);
+        m_history->insertItem(0, shown, url);
         m_history->setCurrentIndex(0);
     }
     // An edited text stays in the line until the index changes; show the address itself.
-    m_history->setEditText(url);
+    m_history->setEditText(shown);
 }
 
 QString UrlToolBar::currentUrl() const
 {
+    // The full address behind the shown entry; a text being typed as it is.
+    const int index = m_history->currentIndex();
+    if (index >= 0 && m_history->currentText() == m_history->itemText(index)) {
+        const QString kept = m_history->itemData(index, Qt::UserRole).toString();
+        if (!kept.isEmpty())
+            return kept;
+    }
     return m_history->currentText();
 }
 

@@ -20,9 +20,13 @@ public:
 
     UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* name);
 
-    // Selects the entry with exactly this text, or puts it at the top and selects it.
+    // Selects the entry of exactly this address, or puts it at the top and selects it. Entries
+    // show the address without its password; choosing one opens the full address.
     void setUrl(const QString& url);
+    // The full address of the shown entry, or the text typed.
     QString currentUrl() const;
+    // The address as the field shows it: a password in it as "*****".
+    static QString shownAddress(const QString& url);
     void setTitle(const QString& title) { m_title = title; }
     const QString& title() const { return m_title; }
     QComboBox* historyField() const { return m_history; }

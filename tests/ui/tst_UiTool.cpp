@@ -1,0 +1,94 @@
+// tests/ui/tst_UiTool.cpp
+// The tirel-ui developer tool run as a program: its dialogs, the main command and its steps, and bad usage.
+#include "tests/net/ToolProcess.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tirel::test {
+namespace {
+
+const QString Tool = QStringLiteral(TIREL_UI_TOOL);
+
+// The output with every size=WxH written as size=WxH: sizes follow the fonts of the machine.
+std::string WithoutSizes(const std::string& text)
+{
+    return QString::fromStdString(text)
+        .replace(QRegularExpression(QStringLiteral("size=\\d+x\\d+")), QStringLiteral("size=WxH"))
+        .toStdString();
+}
+
+class UiToolTest : public ::testing::Test {
+protected:
+    std::string Run(const QStringList& arguments, int expectedExit)
+    {
+        return WithoutSizes(RunTool(Tool, home, arguments, expectedExit));
+    }
+    QTemporaryDir home;
+};
+
+TEST_F(UiToolTest, EscapeOnAnOkCancelDialogCancels)
+{
+    EXPECT_EQ(Run({"dialog", "base", "36", "4", "--do", "key Escape"}, 0),
+              "dialog - \"\" size=WxH escape=32\n"
+              "  group buttonbox \"\"\n"
+              "    stretch - \"\"\n"
+              "    button - \"OK\" id=4 enabled=1 default=1\n"
+              "    button - \"Cancel\" id=32 enabled=1\n"
+              "do key Escape\n"
+              "signal cancelClicked()\n"
+              "signal hidden()\n"
+              "result 0\n");
+}
+
+TEST_F(UiToolTest, MainShowsTheDocumentWindowWithItsAddress)
+{
+    const std::string out = Run({"main", "tirel:about"}, 0);
+    EXPECT_EQ(out.rfind("window \"Tirel main window\" \"Tirel 4.0b1 - [", 0), 0u) << out;
+    EXPECT_NE(out.find("window documentwindow "), std::string::npos) << out;
+    EXPECT_NE(out.find(" value=\"tirel:about\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 value=\"tirel:about\"\n"), std::string::npos) << out;
+}
+
+TEST_F(UiToolTest, AnAddressWithAPasswordNeverShowsIt)
+{
+    const std::string out = Run({"main", "http://user:s3cret@127.0.0.1:9/"}, 0);
+    EXPECT_EQ(out.find("s3cret"), std::string::npos) << out;
+    EXPECT_NE(out.find("user"), std::string::npos) << out;
+}
+
+// Closing the main window asks; Escape keeps the program, OK ends it and stores the boxes.
+TEST_F(UiToolTest, ClosingTheMainWindowAsksAndOkStoresTheSettings)
+{
+    const std::string out = Run({"main", "tirel:about", "--do", "close", "--do", "key Escape", "--do", "close",
+                                 "--do", "click &Do not show this dialog again", "--do", "click OK"},
+                                0);
+    const std::string steps = out.substr(out.find("do close"));
+    EXPECT_EQ(steps,
+              "do close\n"
+              "opened dialog exit \"Exit Tirel?\"\n"
+              "do key Escape\n"
+              "closed -\n"
+              "do close\n"
+              "opened dialog exit \"Exit Tirel?\"\n"
+              "do click &Do not show this dialog again\n"
+              "do click OK\n"
+              "closed -\n"
+              "pref User Prefs|Save Windows=0\n"
+              "pref User Prefs|Show Exit Dialog=0\n");
+}
+
+TEST_F(UiToolTest, MissingTargetsAndBadUsage)
+{
+    EXPECT_NE(Run({"dialog", "base", "36", "4", "--do", "click Nothing"}, 1).find("no Nothing\n"), std::string::npos);
+    Run({"main", "a", "b"}, 2);
+    Run({"nothing"}, 2);
+    Run({"dialog", "base", "36"}, 2);
+}
+
+}  // namespace
+}  // namespace tirel::test
