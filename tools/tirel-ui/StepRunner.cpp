@@ -86,6 +86,8 @@ std::set<QWidget*> StepRunner::ShownWindows() const
 
 void StepRunner::ReportChanges()
 {
+    if (m_extraReport)
+        m_extraReport();
     const std::set<QWidget*> windows = ShownWindows();
     for (QWidget* window : windows) {
         if (!m_windowsBefore.count(window)) {
@@ -177,6 +179,9 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
     // A pressed button clicks a moment later (its animation): let it.
     *delay = 200;
 
+    bool ok = true;
+    if (m_extraStep && m_extraStep(verb, argument, &ok, delay))
+        return ok;
     if (verb == QLatin1String("dump")) {
         if (front)
             std::fputs(DumpWidgetTree(front).c_str(), stdout);

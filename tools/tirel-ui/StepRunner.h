@@ -31,6 +31,14 @@ public:
     // The window steps act on: the top modal widget, else the subject.
     QWidget* FrontWindow() const;
     static void Print(const std::string& line);
+    // Steps of a command's own (true when the verb was one; *ok false at a missing target;
+    // *delay the wait before the next step) and its own effects, printed after each step.
+    using ExtraStep = std::function<bool(const QString& verb, const QString& argument, bool* ok, int* delay)>;
+    void SetExtraSteps(ExtraStep steps, std::function<void()> report)
+    {
+        m_extraStep = std::move(steps);
+        m_extraReport = std::move(report);
+    }
     // Runs the event loop for the time given.
     static void Spin(int milliseconds);
     // Takes the windows shown and the preferences as they are now, to report changes from.
@@ -56,4 +64,6 @@ private:
     QStringList m_queue;
     qsizetype m_next = 0;
     std::function<void(bool)> m_done;
+    ExtraStep m_extraStep;
+    std::function<void()> m_extraReport;
 };

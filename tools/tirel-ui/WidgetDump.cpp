@@ -17,7 +17,12 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QAction>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +76,22 @@ void Dumper::widget(QWidget* w, int depth)
         if (auto* dialog = qobject_cast<DialogBase*>(w))
             keys += " escape=" + std::to_string(dialog->escapeButton());
         line(depth, qobject_cast<QDialog*>(w) ? "dialog" : "window", name, w->windowTitle(), keys);
+        children(w, depth + 1);
+        return;
+    }
+    if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+        line(depth, "bar", "menubar", QString());
+        for (QAction* title : bar->actions()) {
+            if (title->isVisible())
+                line(depth + 1, "menu", "-", title->text(), " id=" + std::to_string(title->data().toInt()));
+        }
+        return;
+    }
+    if (auto* bar = qobject_cast<QToolBar*>(w)) {
+        static const char* const kAreas[] = {"none", "left", "right", "none", "top", "none", "none", "none", "bottom"};
+        auto* owner = qobject_cast<QMainWindow*>(w->parentWidget());
+        const int area = owner ? static_cast<int>(owner->toolBarArea(bar)) : 0;
+        line(depth, "bar", name, bar->windowTitle(), std::string(" area=") + (area < 9 ? kAreas[area] : "none"));
         children(w, depth + 1);
         return;
     }
@@ -219,6 +240,36 @@ std::string DumpName(const QWidget* widget)
     if (name.isEmpty())
         return "-";
     return name.contains(QLatin1Char(' ')) ? DumpQuoted(name) : name.toStdString();
+}
+
+std::string DumpMenu(QMenu* menu, int depth)
+{
+    emit menu->aboutToShow();
+    std::string out(static_cast<size_t>(depth) * 2, ' ');
+    out += "menu - " + DumpQuoted(menu->title()) + " id=" + std::to_string(menu->property("tirelId").toInt()) + "\n";
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
+        if (action->isSeparator()) {
+            out += indent + "separator - \"\"\n";
+            continue;
+        }
+        if (QMenu* sub = action->menu()) {
+            out += DumpMenu(sub, depth + 1);
+            continue;
+        }
+        const QString text = action->text().section(QLatin1Char('\t'), 0, 0);
+        out += indent + "item - " + DumpQuoted(text) + " id=" + std::to_string(action->data().toInt()) +
+            Flag("enabled", action->isEnabled());
+        if (action->isCheckable())
+            out += Flag("checked", action->isChecked());
+        const QString keys = action->property("tirelKeys").toString();
+        if (!keys.isEmpty())
+            out += " shortcut=" + DumpQuoted(keys);
+        out += "\n";
+    }
+    return out;
 }
 
 std::string DumpWidgetTree(QWidget* window)

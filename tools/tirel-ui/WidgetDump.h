@@ -6,6 +6,7 @@
 
 #include <string>
 
+class QMenu;
 class QWidget;
 
 // `KIND NAME "TEXT" key=value...`, two spaces of indent a level; hidden widgets are left out.
@@ -14,3 +15,6 @@ std::string DumpWidgetTree(QWidget* window);
 std::string DumpName(const QWidget* widget);
 // Text quoted with the escapes of the other dumps.
 std::string DumpQuoted(const QString& text);
+// A menu as the user opens it: its setup runs first (aboutToShow), then `menu - "TITLE" id=N`
+// and a line per entry a level deeper, sub-menus opened and nested the same way.
+std::string DumpMenu(QMenu* menu, int depth = 0);

@@ -1,6 +1,7 @@
 // tools/tirel-ui/main.cpp
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
 #include "HotListSteps.h"
+#include "MainSteps.h"
 #include "SignalRecorder.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
@@ -47,7 +48,7 @@ constexpr int kUsage = 2;
     std::fprintf(stderr,
                  "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
                  "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
-                 "commands: main [URL]\n"
+                 "commands: main [URL] | menus [URL]\n"
                  "          dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
                  "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
                  "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
@@ -346,7 +347,16 @@ int RunAuth(Words& words, const Options& options, Prefs* prefs)
 
 // The program's main window with one document window, the address loaded (the home page
 // without one); the steps act on it. The run's preference changes are never written back.
-int RunMain(Words& words, const Options& options, char* program)
+// Debug lines of the program are effects; the rest of its messages go to the error stream.
+void PrintDebugLines(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg)
+        StepRunner::Print("debug " + text.toStdString());
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+int RunMain(Words& words, const Options& options, char* program, bool menus)
 {
     std::string address;
     if (!words.empty())
@@ -379,6 +389,11 @@ int RunMain(Words& words, const Options& options, char* program)
     MainWindow* window = g.mainWindow.get();
     window->activateWindow();
     StepRunner runner(window, g.prefs.get());
+    MainSteps mainSteps(window);
+    runner.SetExtraSteps([&](const QString& verb, const QString& argument, bool* good,
+                             int* delay) { return mainSteps.Step(verb, argument, good, delay); },
+                         [&] { mainSteps.Report(); });
+    qInstallMessageHandler(PrintDebugLines);
     bool ok = true;
     bool finished = false;
     QEventLoop loop;
@@ -387,6 +402,8 @@ int RunMain(Words& words, const Options& options, char* program)
     QTimer::singleShot(300, qApp, [&] {
         std::fputs(DumpWidgetTree(window).c_str(), stdout);
         std::fflush(stdout);
+        if (menus)
+            mainSteps.PrintAllMenus();
         runner.RunQueued(options.steps, [&](bool good) {
             ok = good;
             finished = true;
@@ -404,6 +421,7 @@ int RunMain(Words& words, const Options& options, char* program)
     if (!finished)
         runner.ReportChanges();
     SavePicture(window, options.png);
+    qInstallMessageHandler(nullptr);
     g.prefs->Store().DropChanges();
     run.Finish(0);
     g.application = nullptr;
@@ -434,10 +452,10 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
-    if (command == "main") {
+    if (command == "main" || command == "menus") {
         // The program reads its own preferences from the same home.
         prefs.reset();
-        return RunMain(words, options, argv[0]);
+        return RunMain(words, options, argv[0], command == "menus");
     }
     if (command != "dialog")
         Usage("unknown command " + command);

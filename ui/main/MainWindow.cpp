@@ -3,7 +3,9 @@
 #include "ui/main/MainWindow.h"
 
 #include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
 #include "ui/dialogs/prompts/ExitDialog.h"
+#include "ui/main/BuildMenus.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
@@ -16,7 +18,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QDebug>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSet>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -99,6 +111,11 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         m_hotlistFocusAction->setShortcut(QKeySequence(Qt::Key_F7));
         connect(m_hotlistFocusAction, &QAction::triggered, this, &MainWindow::setHotlistFocus);
         addAction(m_hotlistFocusAction);
+    }
+
+    if (!m_bare) {
+        setupMenuBar();
+        bindKeys();
     }
 }
 
@@ -188,6 +205,13 @@ DocumentWindow* MainWindow::createDocumentWindow()
     window->setAcceptDrops(true);
     addWindowEntry(window);
     m_mdi->adoptWindow(window);
+    // The frame's own menu binds keys (Ctrl+W among them) that belong to this window.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        if (QMenu* system = frame->systemMenu()) {
+            for (QAction* action : system->actions())
+                action->setShortcuts({});
+        }
+    }
     return window;
 }
 
@@ -424,6 +448,573 @@ void MainWindow::reconfigureMdiManager()
     m_mdi->setMaximizeFirstWindow(prefs && prefs->GetMaximizeNewWindowsWhenAppropriate());
     m_mdi->setAutomaticTile(prefs && prefs->GetAutoTile());
     m_mdi->setAnimation(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus and keys
+
+void MainWindow::setupMenuBar()
+{
+    for (const MenuTable& table : BuildMenus::TopMenus()) {
+        QMenu* built = BuildMenus::Build(table, this);
+        built->setParent(this, built->windowFlags());
+        QAction* title = menuBar()->addMenu(built);
+        title->setData(table.id);
+        m_menus.append(built);
+        if (table.id == 10400)
+            m_bookmarksMenu = built;
+        else if (table.id == 10800)
+            m_windowMenu = built;
+    }
+    // Previous and Next start disabled.
+    setEntry(10301, false);
+    setEntry(10302, false);
+}
+
+void MainWindow::bindKey(const char* keys, std::function<void()> act)
+{
+    auto* action = new QAction(this);
+    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, std::move(act));
+    addAction(action);
+}
+
+void MainWindow::bindKeys()
+{
+    for (const AlwaysKey& key : BuildMenus::AlwaysKeys()) {
+        // F8 and F9 are bound above, also without menus; F4 and F7 with the hot list.
+        if (qstrcmp(key.keys, "F8") == 0 || qstrcmp(key.keys, "F9") == 0)
+            continue;
+        if ((qstrcmp(key.keys, "F4") == 0 && m_hotlistToggleAction) ||
+            (qstrcmp(key.keys, "F7") == 0 && m_hotlistFocusAction))
+            continue;
+        const QByteArray slot = key.slot;
+        bindKey(key.keys, [this, slot] { QMetaObject::invokeMethod(this, slot); });
+    }
+    // A key bound twice fires neither: the first entry with a key takes it.
+    QSet<QString> bound;
+    for (const MenuTable& table : BuildMenus::Tables()) {
+        for (const MenuEntry& entry : table.entries) {
+            if (!entry.keys || !entry.slot || bound.contains(QString::fromLatin1(entry.keys)))
+                continue;
+            bound.insert(QString::fromLatin1(entry.keys));
+            const int id = entry.id;
+            const bool accelerator = entry.accelerator;
+            bindKey(entry.keys, [this, id, accelerator] { actOnKey(id, accelerator); });
+        }
+    }
+    // Alt+W closes the active window; the "&Window" title keeps its mnemonic for the menu
+    // bar's own navigation only.
+    bindKey("Alt+W", [this] { closeWindow(); });
+}
+
+void MainWindow::runSetupOf(int id)
+{
+    for (const MenuTable& table : BuildMenus::Tables()) {
+        for (const MenuEntry& entry : table.entries) {
+            if (entry.id == id) {
+                if (table.setupSlot)
+                    QMetaObject::invokeMethod(this, table.setupSlot);
+                return;
+            }
+        }
+    }
+}
+
+void MainWindow::actOnKey(int id, bool accelerator)
+{
+    if (!accelerator && !menuBar()->isVisible())
+        return;
+    QAction* action = menuEntry(id);
+    if (!action)
+        return;
+    runSetupOf(id);
+    if (action->isEnabled())
+        action->trigger();
+}
+
+void MainWindow::setEntry(int id, bool enabled)
+{
+    if (QAction* action = menuEntry(id))
+        action->setEnabled(enabled);
+}
+
+void MainWindow::checkEntry(int id, bool checked)
+{
+    if (QAction* action = menuEntry(id))
+        action->setChecked(checked);
+}
+
+int MainWindow::toolBarLocation(QToolBar* bar) const
+{
+    if (!bar || !bar->isVisibleTo(this) || bar->parentWidget() != this || bar->isFloating())
+        return 0;
+    switch (toolBarArea(bar)) {
+    case Qt::TopToolBarArea:
+        return 1;
+    case Qt::BottomToolBarArea:
+        return 2;
+    case Qt::LeftToolBarArea:
+        return 3;
+    case Qt::RightToolBarArea:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+void MainWindow::menu()
+{
+    menuBar()->setVisible(!menuBar()->isVisible());
+    enableMenuHiddenAccelerators(!menuBar()->isVisible());
+}
+
+void MainWindow::enableMenuHiddenAccelerators(bool on)
+{
+    // The keys of the accelerator lists are bound once on this window in both states of the
+    // menu bar; the state is kept for the keys that act only through a shown menu bar.
+    m_hiddenAccelerators = on;
+}
+
+void MainWindow::setupFileMenu()
+{
+    setEntry(10003, m_mdi->activeWindow() != nullptr);
+    setEntry(10004, m_active != nullptr);
+    setEntry(10005, m_active != nullptr);
+}
+
+const SearchParameter& MainWindow::currentSearch()
+{
+    QAction* embedded = menuEntry(10109);
+    if (embedded && embedded->isChecked() && m_active)
+        return m_active->searchParameter();
+    return m_search;
+}
+
+void MainWindow::setupEditMenu()
+{
+    for (int id : {10101, 10102, 10103, 10104})
+        setEntry(id, false);
+    setEntry(10105, m_active != nullptr);
+    setEntry(10106, m_active != nullptr);
+    const bool searchable = m_active && !currentSearch().text.isEmpty();
+    setEntry(10107, searchable);
+    setEntry(10108, searchable);
+}
+
+void MainWindow::setupViewMenu()
+{
+    checkEntry(10204, menuBar()->isVisible());
+    checkEntry(10205, m_active && m_active->cssMode());
+    for (int id : {10205, 10208, 10209})
+        setEntry(id, m_active != nullptr);
+    checkEntry(10210, isFullScreen());
+}
+
+void MainWindow::setupHotlistMenu()
+{
+    // No hot list yet: it is not shown.
+    checkEntry(10221, false);
+    checkEntry(10222, false);
+    checkEntry(10223, true);
+    checkEntry(10224, false);
+    checkEntry(10225, false);
+}
+
+namespace {
+
+int ToolbarType(Prefs* prefs)
+{
+    return prefs ? prefs->Store().ReadInt("User Prefs", "Toolbar Type", 2) : 2;
+}
+
+}  // namespace
+
+void MainWindow::setupButtonBarMenu()
+{
+    // No button bar yet: its location is 0.
+    const int location = 0;
+    const int ids[] = {10245, 10241, 10242, 10243, 10244};
+    for (int code = 0; code < 5; ++code)
+        checkEntry(ids[code], location == code);
+    const int type = ToolbarType(CurrentPrefs());
+    checkEntry(10246, type == 1);
+    checkEntry(10247, type == 2);
+}
+
+void MainWindow::setupStatusBarMenu()
+{
+    const Prefs* prefs = CurrentPrefs();
+    checkEntry(10281, false);
+    checkEntry(10282, false);
+    checkEntry(10283, true);
+    checkEntry(10284, prefs && prefs->GetShowClock());
+    checkEntry(10285, prefs && prefs->Get24HourClock());
+}
+
+void MainWindow::setupWindowBarMenu()
+{
+    const int ids[] = {10291, 10292, 10293, 10294, 10295};
+    for (int code = 0; code < 5; ++code)
+        checkEntry(ids[code], code == 0);
+}
+
+void MainWindow::setupLinkBarMenu()
+{
+    const int ids[] = {10271, 10272, 10273, 10274, 10275};
+    for (int code = 0; code < 5; ++code)
+        checkEntry(ids[code], code == 0);
+}
+
+void MainWindow::setupProgressBarMenu()
+{
+    const Prefs* prefs = CurrentPrefs();
+    const int position = prefs ? prefs->GetProgressBarPosition() : 0;
+    checkEntry(10232, position == 1);
+    checkEntry(10233, position == 0);
+    UrlToolBar* toolbar = m_active ? m_active->urlToolBar() : nullptr;
+    setEntry(10231, toolbar != nullptr);
+    checkEntry(10231, toolbar && toolbar->isVisibleTo(m_active));
+}
+
+void MainWindow::setupNavigationMenu()
+{
+    setEntry(10301, m_active && m_active->canGoBack());
+    setEntry(10302, m_active && m_active->canGoForward());
+    setEntry(10303, m_active != nullptr);
+    setEntry(10311, m_active != nullptr);
+}
+
+void MainWindow::setupWindowMenu()
+{
+    const bool anyActive = m_mdi->activeWindow() != nullptr;
+    setEntry(10806, m_active != nullptr);
+    for (int id : {10807, 10808, 10809, 10810, 10811, 10812})
+        setEntry(id, anyActive);
+    // The window bar is not built yet: its location is 0.
+    setEntry(10813, true);
+    const bool several = m_mdi->windowList().size() > 1;
+    setEntry(10814, several);
+    setEntry(10815, several);
+}
+
+// ---------------------------------------------------------------------------------------
+// Edit, navigation and help commands
+
+void MainWindow::cut()
+{
+    qDebug("MainWindow::cut()");
+}
+
+void MainWindow::copy()
+{
+    qDebug("MainWindow::copy()");
+}
+
+void MainWindow::paste()
+{
+    qDebug("MainWindow::paste()");
+}
+
+void MainWindow::del()
+{
+    qDebug("MainWindow::del()");
+}
+
+void MainWindow::selectAll()
+{
+    emit sigSelectAll();
+}
+
+void MainWindow::find()
+{
+    if (documentWindows().isEmpty())
+        return;
+    QAction* embedded = menuEntry(10109);
+    if (embedded && embedded->isChecked()) {
+        if (m_findDialog)
+            m_findDialog->hide();
+        for (DocumentWindow* window : documentWindows())
+            window->slotShowFindToolBar(!DocumentWindow::IsFindToolBarShown());
+        return;
+    }
+    for (DocumentWindow* window : documentWindows())
+        window->slotShowFindToolBar(false);
+    if (!m_findDialog) {
+        // A stand-in until the find dialog is built: its text field searches on Return.
+        m_findDialog = new QDialog(this);
+        m_findDialog->setObjectName(QStringLiteral("find"));
+        m_findDialog->setWindowTitle(tr("Find"));
+        auto* layout = new QVBoxLayout(m_findDialog);
+        auto* field = new QLineEdit(m_findDialog);
+        field->setObjectName(QStringLiteral("findWhat"));
+        layout->addWidget(field);
+        connect(field, &QLineEdit::returnPressed, this, [this, field] {
+            slotSearch(SearchParameter(field->text(), true, false, false, true));
+        });
+    }
+    m_findDialog->show();
+}
+
+void MainWindow::slotSearch(const SearchParameter& parameter)
+{
+    m_search = parameter;
+    if (m_active)
+        m_active->slotSearch(parameter);
+}
+
+void MainWindow::findNext()
+{
+    if (!m_active)
+        return;
+    SearchParameter& parameter = const_cast<SearchParameter&>(currentSearch());
+    parameter.forward = true;
+    if (!parameter.text.isEmpty())
+        m_active->slotSearch(parameter);
+}
+
+void MainWindow::findPrev()
+{
+    if (!m_active)
+        return;
+    SearchParameter& parameter = const_cast<SearchParameter&>(currentSearch());
+    parameter.forward = false;
+    if (!parameter.text.isEmpty())
+        m_active->slotSearch(parameter);
+}
+
+void MainWindow::embedSearchTool()
+{
+    // The entry is checkable: choosing it has toggled its check mark already.
+    if (DocumentWindow::IsFindToolBarShown() || (m_findDialog && m_findDialog->isVisible()))
+        find();
+}
+
+void MainWindow::previous()
+{
+    if (m_active)
+        m_active->back();
+}
+
+void MainWindow::next()
+{
+    if (m_active)
+        m_active->forward();
+}
+
+void MainWindow::reload()
+{
+    if (m_active)
+        m_active->reload();
+}
+
+void MainWindow::reloadFrame()
+{
+    qDebug("MainWindow::reloadFrame()");
+}
+
+void MainWindow::reloadAllDocuments()
+{
+    for (DocumentWindow* window : documentWindows())
+        window->reload();
+}
+
+void MainWindow::loadAllImages()
+{
+    qDebug("MainWindow::loadAllImages()");
+}
+
+void MainWindow::stop()
+{
+    if (m_active)
+        m_active->slotCancelDownload();
+}
+
+void MainWindow::home()
+{
+    const Prefs* prefs = CurrentPrefs();
+    const char* address = prefs ? prefs->GetHomeURL() : nullptr;
+    if (!address || !*address) {
+        QMessageBox::critical(this, tr("Configuration error"), tr("You must setup a home URL first."));
+        return;
+    }
+    const QString url = QString::fromLocal8Bit(address);
+    if (m_active)
+        m_active->gotoUrl(url);
+    else
+        newDocWindow(url);
+}
+
+void MainWindow::setHome()
+{
+    // The home-page dialog comes with the preference dialogs.
+}
+
+void MainWindow::openRemote()
+{
+    // A plain stand-in until the address dialog is built.
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("url"));
+    dialog.setWindowTitle(tr("Direct URL addressing"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("address"));
+    layout->addWidget(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() == QDialog::Accepted && !field->text().trimmed().isEmpty())
+        openUrl(field->text().trimmed());
+}
+
+void MainWindow::addActive()
+{
+    // The hot list adds the active document once it exists.
+}
+
+void MainWindow::helpContents()
+{
+    qDebug("MainWindow::helpContents()");
+}
+
+void MainWindow::helpKeyboard()
+{
+    qDebug("MainWindow::helpKeyboard()");
+}
+
+void MainWindow::tirelHome()
+{
+    if (!m_active)
+        newDocWindow(QString());
+    emit sigTirelHome();
+}
+
+void MainWindow::tirelSupport()
+{
+    if (!m_active)
+        newDocWindow(QString());
+    emit sigTirelSupport();
+}
+
+void MainWindow::tirelContact()
+{
+    if (!m_active)
+        newDocWindow(QString());
+    emit sigTirelContact();
+}
+
+void MainWindow::aboutTirel()
+{
+    newDocWindow(QStringLiteral("tirel:about"));
+}
+
+void MainWindow::aboutQt()
+{
+    QMessageBox::aboutQt(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Bars
+
+void MainWindow::setButtonBarLocation()
+{
+    // The button bar is not built yet; its type comes back when it is placed.
+    Prefs* prefs = CurrentPrefs();
+    if (prefs && ToolbarType(prefs) == 0)
+        prefs->SetToolbarType(2);
+}
+
+void MainWindow::buttonBarTop()
+{
+    setButtonBarLocation();
+}
+
+void MainWindow::buttonBarBottom()
+{
+    setButtonBarLocation();
+}
+
+void MainWindow::buttonBarLeft()
+{
+    setButtonBarLocation();
+}
+
+void MainWindow::buttonBarRight()
+{
+    setButtonBarLocation();
+}
+
+void MainWindow::buttonBarOff()
+{
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetToolbarType(0);
+    emit sigToolbarMoved(4);
+}
+
+void MainWindow::buttonBarSimple()
+{
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetToolbarType(1);
+}
+
+void MainWindow::buttonBarFull()
+{
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetToolbarType(2);
+}
+
+void MainWindow::statusBarShowClock()
+{
+    QAction* entry = menuEntry(10284);
+    // A chosen checkable entry has toggled itself: its state is the new one.
+    statusBarShowClock(entry ? entry->isChecked() : true);
+}
+
+void MainWindow::statusBarShowClock(bool on)
+{
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetShowClock(on ? 1 : 0);
+}
+
+void MainWindow::statusBar24HourClock()
+{
+    QAction* entry = menuEntry(10285);
+    statusBar24HourClock(entry ? entry->isChecked() : true);
+}
+
+void MainWindow::statusBar24HourClock(bool on)
+{
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->Set24HourClock(on ? 1 : 0);
+}
+
+void MainWindow::progressBarTop()
+{
+    for (DocumentWindow* window : documentWindows()) {
+        if (UrlToolBar* toolbar = window->urlToolBar())
+            window->addToolBar(Qt::TopToolBarArea, toolbar);
+    }
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetProgressBarPosition(1);
+}
+
+void MainWindow::progressBarBottom()
+{
+    for (DocumentWindow* window : documentWindows()) {
+        if (UrlToolBar* toolbar = window->urlToolBar())
+            window->addToolBar(Qt::BottomToolBarArea, toolbar);
+    }
+    if (Prefs* prefs = CurrentPrefs())
+        prefs->SetProgressBarPosition(0);
+}
+
+void MainWindow::progressBarToggle()
+{
+    UrlToolBar* toolbar = m_active ? m_active->urlToolBar() : nullptr;
+    if (toolbar)
+        toolbar->setVisible(!toolbar->isVisibleTo(m_active));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -5,23 +5,29 @@
 #include "ui/document/SearchParameter.h"
 #include "windows/seams/DocumentWindowFactory.h"
 
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class DocumentWindow;
 class HotListViewInterface;
 class MDIManager;
 class QAction;
+class QDialog;
+class QMenu;
 class QSplitter;
 class QToolBar;
 class Window;
 
 // Made once by main. It follows which document window of its workspace is active, routes
-// its commands to it and opens the addresses it is given. The menus, the bars, the hot
-// list, the drop filter, the exit dialog and the transfer window come later; the slots
-// that drive them do nothing until then.
+// its commands to it and opens the addresses it is given. It carries the menu bar (its
+// entries' states set before each menu shows) and binds every menu key once. The button,
+// window and bookmark bars, the hot list and the transfer window come later; the slots that
+// drive them do what they can without them.
 class MainWindow : public QMainWindow, public DocumentWindowFactory {
     Q_OBJECT
 public:
@@ -48,6 +54,20 @@ public:
     // F4 and F7.
     QAction* hotlistToggleAction() const { return m_hotlistToggleAction; }
     QAction* hotlistFocusAction() const { return m_hotlistFocusAction; }
+
+    // The menu entry of the id (in any menu), or null.
+    QAction* menuEntry(int id) const { return m_entries.value(id); }
+    // The menu-bar menus in order, and the Bookmarks and Window menus.
+    const QList<QMenu*>& menus() const { return m_menus; }
+    QMenu* bookmarksMenu() const { return m_bookmarksMenu; }
+    QMenu* windowMenu() const { return m_windowMenu; }
+    // Called by the menu builders for each entry they make.
+    void registerMenuEntry(int id, QAction* action) { m_entries.insert(id, action); }
+    // 0 not shown, 1 top, 2 bottom, 3 left, 4 right.
+    int toolBarLocation(QToolBar* bar) const;
+    // The stand-in find dialog, or null before the first Find.
+    QDialog* findDialog() const { return m_findDialog; }
+    bool hiddenAcceleratorsEnabled() const { return m_hiddenAccelerators; }
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
@@ -109,6 +129,86 @@ public slots:
     void setHotlistFocus();
     void reconfigureMdiManager();
 
+    // Menus.
+    void menu();
+    void enableMenuHiddenAccelerators(bool on);
+    void setupFileMenu();
+    void setupEditMenu();
+    void setupViewMenu();
+    void setupHotlistMenu();
+    void setupButtonBarMenu();
+    void setupStatusBarMenu();
+    void setupWindowBarMenu();
+    void setupProgressBarMenu();
+    void setupLinkBarMenu();
+    void setupNavigationMenu();
+    void setupWindowMenu();
+
+    // Edit, navigation and help commands.
+    void cut();
+    void copy();
+    void paste();
+    void del();
+    void selectAll();
+    void find();
+    void slotSearch(const SearchParameter& parameter);
+    void findNext();
+    void findPrev();
+    void embedSearchTool();
+    void previous();
+    void next();
+    void reload();
+    void reloadFrame();
+    void reloadAllDocuments();
+    void loadAllImages();
+    void stop();
+    void home();
+    void setHome();
+    void openRemote();
+    void addActive();
+    void helpContents();
+    void helpKeyboard();
+    void tirelHome();
+    void tirelSupport();
+    void tirelContact();
+    void aboutTirel();
+    void aboutQt();
+
+    // Bars and the hot list (the bars that are not built yet keep only their preferences).
+    void hotlistDock() {}
+    void hotlistFloat() {}
+    void hotlistOff() {}
+    void hotlistDockLeft() {}
+    void hotlistStayOnTop() {}
+    void buttonBarTop();
+    void buttonBarBottom();
+    void buttonBarLeft();
+    void buttonBarRight();
+    void buttonBarOff();
+    void buttonBarSimple();
+    void buttonBarFull();
+    void statusBarTop() {}
+    void statusBarBottom() {}
+    void statusBarOff() {}
+    void statusBarShowClock();
+    void statusBarShowClock(bool on);
+    void statusBar24HourClock();
+    void statusBar24HourClock(bool on);
+    void windowBarTop() {}
+    void windowBarBottom() {}
+    void windowBarLeft() {}
+    void windowBarRight() {}
+    void windowBarOff() {}
+    void linkBarTop() {}
+    void linkBarBottom() {}
+    void linkBarLeft() {}
+    void linkBarRight() {}
+    void linkBarOff() {}
+    void progressBarTop();
+    void progressBarBottom();
+    void progressBarToggle();
+    void localButtonBar() {}
+
     // Window tracking.
     void updateActivatedWindow(QWidget* window, bool deactivated);
     void updateEmptyWorkspace();
@@ -120,6 +220,8 @@ public slots:
 
 signals:
     void sigFullScreen(bool on);
+    // The button bar's place in the location-menu numbering (0 top .. 3 right, 4 off).
+    void sigToolbarMoved(int location);
     void sigSelectAll();
     void sigTirelHome();
     void sigTirelSupport();
@@ -131,6 +233,18 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setupMenuBar();
+    // Each key once on this window: the menu entries only show their keys.
+    void bindKeys();
+    void bindKey(const char* keys, std::function<void()> act);
+    // A menu key: acts when its entry's setup rule allows it now; keys outside the
+    // accelerator lists act only while the menu bar is shown.
+    void actOnKey(int id, bool accelerator);
+    void runSetupOf(int id);
+    void setEntry(int id, bool enabled);
+    void checkEntry(int id, bool checked);
+    void setButtonBarLocation();
+    const SearchParameter& currentSearch();
     void connectActive(DocumentWindow* window);
     void disconnectActive(DocumentWindow* window);
 
@@ -145,4 +259,10 @@ private:
     HotListViewInterface* m_hotList = nullptr;
     QAction* m_hotlistToggleAction = nullptr;
     QAction* m_hotlistFocusAction = nullptr;
+    QHash<int, QAction*> m_entries;
+    QList<QMenu*> m_menus;
+    QMenu* m_bookmarksMenu = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    QDialog* m_findDialog = nullptr;
+    bool m_hiddenAccelerators = false;
 };

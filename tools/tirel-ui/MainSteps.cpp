@@ -1,0 +1,192 @@
+// tools/tirel-ui/MainSteps.cpp
+// The steps and effects of tirel-ui's main-window commands: menus, entries, searches, and what the main window did.
+#include "MainSteps.h"
+
+#include "StepRunner.h"
+#include "WidgetDump.h"
+
+#include "ui/document/DocumentWindow.h"
+#include "ui/main/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// The entry of the menu or its sub-menus by id or shown text (without its key).
+QAction* FindEntry(QMenu* menu, const QString& target)
+{
+    bool number = false;
+    const int id = target.toInt(&number);
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        if (number ? action->data().toInt() == id : action->text().section(QLatin1Char('\t'), 0, 0) == target)
+            return action;
+        if (QMenu* sub = action->menu()) {
+            if (QAction* inner = FindEntry(sub, target))
+                return inner;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MainSteps::MainSteps(MainWindow* main) : m_main(main)
+{
+    qApp->installEventFilter(this);
+    Remember();
+}
+
+MainSteps::~MainSteps()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool MainSteps::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            StepRunner::Print("box " + DumpQuoted(box->windowTitle()) + " " + DumpQuoted(box->text()));
+            QPointer<QMessageBox> guarded = box;
+            QTimer::singleShot(0, box, [guarded] {
+                if (!guarded)
+                    return;
+                if (QAbstractButton* button = guarded->defaultButton())
+                    button->click();
+                else
+                    guarded->close();
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MainSteps::Remember()
+{
+    if (!m_main)
+        return;
+    m_caption = m_main->windowTitle();
+    m_menuBar = m_main->menuBar()->isVisible();
+    m_fullScreen = m_main->isFullScreen();
+    for (DocumentWindow* window : m_main->documentWindows()) {
+        WindowState& state = m_windows[window];
+        if (!state.number) {
+            state.number = ++m_opened;
+            state.window = window;
+            state.name = DumpName(window);
+        }
+        state.address = window->currentUrl();
+    }
+}
+
+void MainSteps::Report()
+{
+    if (!m_main)
+        return;
+    const QList<DocumentWindow*> windows = m_main->documentWindows();
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        if (!it->second.window || !windows.contains(it->first)) {
+            StepRunner::Print("closed " + it->second.name);
+            it = m_windows.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (DocumentWindow* window : windows) {
+        auto found = m_windows.find(window);
+        if (found == m_windows.end()) {
+            WindowState state;
+            state.number = ++m_opened;
+            state.window = window;
+            state.name = DumpName(window);
+            found = m_windows.emplace(window, state).first;
+            StepRunner::Print("opened window " + DumpName(window) + " " + DumpQuoted(window->windowTitle()));
+        }
+        const QString address = window->currentUrl();
+        if (address != found->second.address && !address.isEmpty())
+            StepRunner::Print("load " + DumpQuoted(address) + " window=" + std::to_string(found->second.number));
+        found->second.address = address;
+    }
+    if (m_main->windowTitle() != m_caption)
+        StepRunner::Print("caption " + DumpQuoted(m_main->windowTitle()));
+    if (m_main->menuBar()->isVisible() != m_menuBar)
+        StepRunner::Print(std::string("menubar ") + (m_main->menuBar()->isVisible() ? "1" : "0"));
+    if (m_main->isFullScreen() != m_fullScreen)
+        StepRunner::Print(std::string("fullscreen ") + (m_main->isFullScreen() ? "1" : "0"));
+    Remember();
+}
+
+QMenu* MainSteps::FindMenu(const QString& target) const
+{
+    bool number = false;
+    const int id = target.toInt(&number);
+    for (QMenu* menu : m_main->menus()) {
+        if (number ? menu->property("tirelId").toInt() == id : menu->title() == target)
+            return menu;
+    }
+    return nullptr;
+}
+
+void MainSteps::PrintAllMenus()
+{
+    for (QMenu* menu : m_main->menus()) {
+        std::fputs(DumpMenu(menu).c_str(), stdout);
+        m_lastMenu = menu;
+    }
+    std::fflush(stdout);
+}
+
+bool MainSteps::Step(const QString& verb, const QString& argument, bool* ok, int* delay)
+{
+    if (!m_main)
+        return false;
+    if (verb == QLatin1String("menu")) {
+        QMenu* menu = FindMenu(argument);
+        if (!menu) {
+            StepRunner::Print("no " + argument.toStdString());
+            *ok = false;
+            return true;
+        }
+        std::fputs(DumpMenu(menu).c_str(), stdout);
+        std::fflush(stdout);
+        m_lastMenu = menu;
+        return true;
+    }
+    if (verb == QLatin1String("choose")) {
+        QAction* entry = m_lastMenu ? FindEntry(m_lastMenu, argument) : nullptr;
+        if (!entry) {
+            StepRunner::Print("no " + argument.toStdString());
+            *ok = false;
+            return true;
+        }
+        if (!entry->isEnabled()) {
+            StepRunner::Print("disabled " + std::to_string(entry->data().toInt()));
+            return true;
+        }
+        // Queued: an entry that opens a modal dialog lets the next steps run inside it.
+        QPointer<QAction> guarded = entry;
+        QTimer::singleShot(0, qApp, [guarded] {
+            if (guarded)
+                guarded->trigger();
+        });
+        *delay = 300;
+        return true;
+    }
+    if (verb == QLatin1String("search")) {
+        m_main->slotSearch(SearchParameter(argument, true, false, false, true));
+        return true;
+    }
+    return false;
+}

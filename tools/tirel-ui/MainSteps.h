@@ -1,0 +1,52 @@
+// tools/tirel-ui/MainSteps.h
+// The steps and effects of tirel-ui's main-window commands: menus, entries, searches, and what the main window did.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <map>
+#include <string>
+
+class DocumentWindow;
+class MainWindow;
+class QMenu;
+
+// Steps: `menu TITLE|ID` (opens and prints the menu), `choose ID|TEXT` (an entry of the last
+// printed menu; `disabled ID` when it is greyed), `search TEXT`. Effects printed after each
+// step: `caption`, `opened window`, `closed`, `load "ADDRESS" window=N`, `menubar 0|1`,
+// `fullscreen 0|1`; boxes are printed as `box "CAPTION" "TEXT"` and answered with their
+// default button, debug lines as `debug TEXT` when they come.
+class MainSteps : public QObject {
+    Q_OBJECT
+public:
+    explicit MainSteps(MainWindow* main);
+    ~MainSteps() override;
+
+    bool Step(const QString& verb, const QString& argument, bool* ok, int* delay);
+    void Report();
+    // Prints every menu-bar menu as a user opens it, in order.
+    void PrintAllMenus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct WindowState {
+        int number = 0;
+        QString address;
+        std::string name;
+        QPointer<DocumentWindow> window;
+    };
+    QMenu* FindMenu(const QString& target) const;
+    void Remember();
+
+    QPointer<MainWindow> m_main;
+    QPointer<QMenu> m_lastMenu;
+    QString m_caption;
+    bool m_menuBar = true;
+    bool m_fullScreen = false;
+    std::map<DocumentWindow*, WindowState> m_windows;
+    int m_opened = 0;
+};
