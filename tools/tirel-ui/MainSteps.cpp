@@ -93,7 +93,8 @@ void MainSteps::Remember()
 
 void MainSteps::Report()
 {
-    if (!m_main)
+    // A closed main window has ended the program: its parts going are no effects.
+    if (!m_main || !m_main->isVisible())
         return;
     const QList<DocumentWindow*> windows = m_main->documentWindows();
     for (auto it = m_windows.begin(); it != m_windows.end();) {

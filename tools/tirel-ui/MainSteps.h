@@ -24,6 +24,8 @@ public:
     explicit MainSteps(MainWindow* main);
     ~MainSteps() override;
 
+    // Takes the main window's state as the one effects are measured from.
+    void Remember();
     bool Step(const QString& verb, const QString& argument, bool* ok, int* delay);
     void Report();
     // Prints every menu-bar menu as a user opens it, in order.
@@ -40,7 +42,6 @@ private:
         QPointer<DocumentWindow> window;
     };
     QMenu* FindMenu(const QString& target) const;
-    void Remember();
 
     QPointer<MainWindow> m_main;
     QPointer<QMenu> m_lastMenu;

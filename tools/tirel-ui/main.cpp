@@ -404,6 +404,7 @@ int RunMain(Words& words, const Options& options, char* program, bool menus)
         std::fflush(stdout);
         if (menus)
             mainSteps.PrintAllMenus();
+        mainSteps.Remember();
         runner.RunQueued(options.steps, [&](bool good) {
             ok = good;
             finished = true;

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QDebug>
 #include <QDialog>
@@ -121,6 +122,7 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
 
 MainWindow::~MainWindow()
 {
+    qApp->removeEventFilter(this);
     // The hot list saves as it goes, while everything it may ask is still whole.
     delete std::exchange(m_hotList, nullptr);
     // The windows go with the children after this body; nothing of this class may hear of
@@ -504,9 +506,27 @@ void MainWindow::bindKeys()
             bindKey(entry.keys, [this, id, accelerator] { actOnKey(id, accelerator); });
         }
     }
-    // Alt+W closes the active window; the "&Window" title keeps its mnemonic for the menu
-    // bar's own navigation only.
-    bindKey("Alt+W", [this] { closeWindow(); });
+    // Alt+W closes the active window (eventFilter): it wins over the "&Window" mnemonic,
+    // which leaves that menu to the mouse and the menu bar's own navigation.
+    qApp->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_W || key->modifiers() != Qt::AltModifier || !widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    if (type == QEvent::ShortcutOverride) {
+        // Taken as a key press: no shortcut of this window sees it.
+        event->accept();
+        return true;
+    }
+    closeWindow();
+    return true;
 }
 
 void MainWindow::runSetupOf(int id)
