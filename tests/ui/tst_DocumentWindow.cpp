@@ -39,8 +39,8 @@ public:
                          [add](uint n) { add("imagesPending " + std::to_string(n)); });
         QObject::connect(w, &DocumentWindow::imageCount, [add](uint n) { add("imageCount " + std::to_string(n)); });
         QObject::connect(w, &DocumentWindow::transferredData,
-                         [add](uint n) { add("transferredData " + std::to_string(n)); });
-        QObject::connect(w, &DocumentWindow::totalData, [add](uint n) { add("totalData " + std::to_string(n)); });
+                         [add](qint64 n) { add("transferredData " + std::to_string(n)); });
+        QObject::connect(w, &DocumentWindow::totalData, [add](qint64 n) { add("totalData " + std::to_string(n)); });
         QObject::connect(w, &DocumentWindow::windowTitleChanged,
                          [add](QWidget*, const QString& t) { add("windowTitleChanged " + t.toStdString()); });
         QObject::connect(w, &DocumentWindow::forwardAvailable,
@@ -90,6 +90,7 @@ const CallbackCase kCallbackCases[] = {
     {"security_no_text", [](DocumentWindow& w) { w.SetSecurityLevel(10, nullptr); }, {"setToolbarSecurityLevel 10 "}},
     {"transferred", [](DocumentWindow& w) { w.SetTransferredData(1234); }, {"transferredData 1234"}},
     {"total", [](DocumentWindow& w) { w.SetTotalData(99); }, {"totalData 99"}},
+    {"transferred_above_4_gb", [](DocumentWindow& w) { w.SetTransferredData(5000000000LL); }, {"transferredData 5000000000"}},
     {"image_count", [](DocumentWindow& w) { w.SetImageCount(7); }, {"imageCount 7"}},
     {"images_pending", [](DocumentWindow& w) { w.SetImagesPending(3); }, {"imagesPending 3"}},
 };

@@ -51,7 +51,7 @@ TEST_F(UiToolTest, MainShowsTheDocumentWindowWithItsAddress)
     EXPECT_EQ(out.rfind("window \"Tirel main window\" \"Tirel 4.0b1 - [", 0), 0u) << out;
     EXPECT_NE(out.find("window documentwindow "), std::string::npos) << out;
     EXPECT_NE(out.find(" value=\"tirel:about\"\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 value=\"tirel:about\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos) << out;
 }
 
 TEST_F(UiToolTest, AnAddressWithAPasswordNeverShowsIt)

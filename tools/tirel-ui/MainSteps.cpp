@@ -7,6 +7,7 @@
 
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/toolbars/UrlToolBar.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 
@@ -86,6 +89,7 @@ void MainSteps::Remember()
             state.number = ++m_opened;
             state.window = window;
             state.name = DumpName(window);
+            Watch(window);
         }
         state.address = window->currentUrl();
     }
@@ -112,6 +116,7 @@ void MainSteps::Report()
             state.number = ++m_opened;
             state.window = window;
             state.name = DumpName(window);
+            Watch(window);
             found = m_windows.emplace(window, state).first;
             StepRunner::Print("opened window " + DumpName(window) + " " + DumpQuoted(window->windowTitle()));
         }
@@ -127,6 +132,14 @@ void MainSteps::Report()
     if (m_main->isFullScreen() != m_fullScreen)
         StepRunner::Print(std::string("fullscreen ") + (m_main->isFullScreen() ? "1" : "0"));
     Remember();
+}
+
+void MainSteps::Watch(DocumentWindow* window)
+{
+    if (UrlToolBar* toolbar = window->urlToolBar()) {
+        connect(toolbar, &UrlToolBar::newZoomFactor, this,
+                [](int percent) { StepRunner::Print("zoom " + std::to_string(percent)); });
+    }
 }
 
 QMenu* MainSteps::FindMenu(const QString& target) const
@@ -183,6 +196,37 @@ bool MainSteps::Step(const QString& verb, const QString& argument, bool* ok, int
                 guarded->trigger();
         });
         *delay = 300;
+        return true;
+    }
+    if (verb == QLatin1String("feed")) {
+        DocumentWindow* window = m_main->activeDocumentWindow();
+        const QString what = argument.section(QLatin1Char(' '), 0, 0);
+        const QString rest = argument.section(QLatin1Char(' '), 1);
+        bool number = false;
+        const qint64 n = rest.section(QLatin1Char(' '), 0, 0).toLongLong(&number);
+        if (!window) {
+            StepRunner::Print("no window");
+            *ok = false;
+        } else if (what == QLatin1String("start")) {
+            emit window->loadStarted();
+        } else if (what == QLatin1String("stop")) {
+            emit window->documentComplete();
+        } else if (what == QLatin1String("bytes") && number) {
+            emit window->transferredData(n);
+        } else if (what == QLatin1String("total") && number) {
+            emit window->totalData(n);
+        } else if (what == QLatin1String("images") && number) {
+            emit window->imageCount(static_cast<uint>(std::clamp<qint64>(n, 0, UINT_MAX)));
+        } else if (what == QLatin1String("pending") && number) {
+            emit window->imagesPending(static_cast<uint>(std::clamp<qint64>(n, 0, UINT_MAX)));
+        } else if (what == QLatin1String("message")) {
+            emit window->progressMessage(rest);
+        } else if (what == QLatin1String("security") && number) {
+            emit window->setToolbarSecurityLevel(static_cast<int>(n), rest.section(QLatin1Char(' '), 1));
+        } else {
+            StepRunner::Print("no feed " + what.toStdString());
+            *ok = false;
+        }
         return true;
     }
     if (verb == QLatin1String("search")) {

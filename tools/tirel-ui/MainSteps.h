@@ -14,7 +14,9 @@ class MainWindow;
 class QMenu;
 
 // Steps: `menu TITLE|ID` (opens and prints the menu), `choose ID|TEXT` (an entry of the last
-// printed menu; `disabled ID` when it is greyed), `search TEXT`. Effects printed after each
+// printed menu; `disabled ID` when it is greyed), `search TEXT`, `feed start|stop|bytes N|
+// total N|images N|pending N|message TEXT|security N TEXT` (the active document window's
+// signals to its address toolbar); `zoom N` when the zoom field asks for a factor. Effects printed after each
 // step: `caption`, `opened window`, `closed`, `load "ADDRESS" window=N`, `menubar 0|1`,
 // `fullscreen 0|1`; boxes are printed as `box "CAPTION" "TEXT"` and answered with their
 // default button, debug lines as `debug TEXT` when they come.
@@ -42,6 +44,8 @@ private:
         QPointer<DocumentWindow> window;
     };
     QMenu* FindMenu(const QString& target) const;
+    // Prints the zoom factors the window's address toolbar asks for.
+    void Watch(DocumentWindow* window);
 
     QPointer<MainWindow> m_main;
     QPointer<QMenu> m_lastMenu;

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -184,7 +185,7 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
         return ok;
     if (verb == QLatin1String("dump")) {
         if (front)
-            std::fputs(DumpWidgetTree(front).c_str(), stdout);
+            std::fputs(DumpWidgetTree(front, qobject_cast<QMainWindow*>(front) != nullptr).c_str(), stdout);
     } else if (verb == QLatin1String("click")) {
         if (!front || !Click(front, argument)) {
             Print("no " + argument.toStdString());

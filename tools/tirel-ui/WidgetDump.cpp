@@ -7,6 +7,8 @@
 #include "ui/dialogs/DialogBaseButton.h"
 #include "ui/dialogs/JanusWidget.h"
 #include "ui/document/DocumentWindow.h"
+#include "ui/toolbars/DocProgress.h"
+#include "ui/toolbars/ToolBarButton.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -37,7 +39,7 @@ namespace {
 
 class Dumper {
 public:
-    explicit Dumper(QWidget* window) : m_window(window) {}
+    Dumper(QWidget* window, bool showFocus) : m_window(window), m_showFocus(showFocus) {}
 
     void widget(QWidget* w, int depth);
     std::string out;
@@ -50,6 +52,7 @@ private:
     void layout(QLayout* layout, Qt::Orientation direction, int depth, QSet<QWidget*>& done);
 
     QWidget* m_window;
+    bool m_showFocus;
 };
 
 std::string Flag(const char* key, bool on)
@@ -69,7 +72,8 @@ void Dumper::widget(QWidget* w, int depth)
     if (!shown(w))
         return;
     const std::string name = DumpName(w);
-    const std::string enabled = Flag("enabled", w->isEnabled());
+    // The focus widget says so with its enabled flag.
+    const std::string enabled = Flag("enabled", w->isEnabled()) + (m_showFocus && w->hasFocus() ? " focus=1" : "");
 
     if (w->isWindow()) {
         std::string keys = " size=" + std::to_string(w->width()) + "x" + std::to_string(w->height());
@@ -77,6 +81,11 @@ void Dumper::widget(QWidget* w, int depth)
             keys += " escape=" + std::to_string(dialog->escapeButton());
         line(depth, qobject_cast<QDialog*>(w) ? "dialog" : "window", name, w->windowTitle(), keys);
         children(w, depth + 1);
+        return;
+    }
+    if (auto* progress = qobject_cast<DocProgress*>(w)) {
+        line(depth, "progress", name, QString(),
+             " value=" + std::to_string(progress->progress()) + " max=" + std::to_string(progress->total()));
         return;
     }
     if (auto* bar = qobject_cast<QMenuBar*>(w)) {
@@ -112,6 +121,8 @@ void Dumper::widget(QWidget* w, int depth)
         if (auto* boxButton = qobject_cast<DialogBaseButton*>(w))
             keys += " id=" + std::to_string(boxButton->id());
         keys += enabled;
+        if (auto* barButton = qobject_cast<ToolBarButton*>(w))
+            keys += " look=" + std::to_string(barButton->look());
         const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
         const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
         if (check || radio)
@@ -272,9 +283,9 @@ std::string DumpMenu(QMenu* menu, int depth)
     return out;
 }
 
-std::string DumpWidgetTree(QWidget* window)
+std::string DumpWidgetTree(QWidget* window, bool showFocus)
 {
-    Dumper dumper(window);
+    Dumper dumper(window, showFocus);
     dumper.widget(window, 0);
     return dumper.out;
 }

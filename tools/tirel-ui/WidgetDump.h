@@ -10,7 +10,8 @@ class QMenu;
 class QWidget;
 
 // `KIND NAME "TEXT" key=value...`, two spaces of indent a level; hidden widgets are left out.
-std::string DumpWidgetTree(QWidget* window);
+// The main window's dumps mark the focus widget with focus=1.
+std::string DumpWidgetTree(QWidget* window, bool showFocus = false);
 // The printed name of a widget: its object name (quoted when it holds a blank) or "-".
 std::string DumpName(const QWidget* widget);
 // Text quoted with the escapes of the other dumps.

@@ -400,7 +400,7 @@ int RunMain(Words& words, const Options& options, char* program, bool menus)
     // The dump and the steps run from the event loop: a box the start opened (a failed load)
     // runs its own loop, and they run inside it.
     QTimer::singleShot(300, qApp, [&] {
-        std::fputs(DumpWidgetTree(window).c_str(), stdout);
+        std::fputs(DumpWidgetTree(window, true).c_str(), stdout);
         std::fflush(stdout);
         if (menus)
             mainSteps.PrintAllMenus();

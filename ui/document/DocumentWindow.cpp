@@ -176,6 +176,17 @@ void DocumentWindow::setupUrlToolbar()
     connect(this, &DocumentWindow::loadStarted, m_urlToolBar, &UrlToolBar::startLoading);
     connect(this, &DocumentWindow::documentComplete, m_urlToolBar, &UrlToolBar::stopLoading);
     connect(this, &DocumentWindow::progressMessage, m_urlToolBar, &UrlToolBar::setProgressMessage);
+    connect(this, &DocumentWindow::imageCount, m_urlToolBar, &UrlToolBar::setImagesCount);
+    connect(this, &DocumentWindow::imagesPending, m_urlToolBar, &UrlToolBar::setImagesPending);
+    connect(this, &DocumentWindow::transferredData, m_urlToolBar, &UrlToolBar::setProgress);
+    connect(this, &DocumentWindow::totalData, m_urlToolBar, &UrlToolBar::setTotalData);
+    connect(this, &DocumentWindow::setToolbarSecurityLevel, m_urlToolBar, &UrlToolBar::slotSetSecurityLevel);
+    connect(m_urlToolBar, &UrlToolBar::cancelDownload, this, &DocumentWindow::slotCancelDownload);
+    connect(m_urlToolBar, &UrlToolBar::newZoomFactor, this, &DocumentWindow::setZoomFactor);
+    connect(m_urlToolBar, &UrlToolBar::cssSettings, this, &DocumentWindow::setDocSettings);
+    connect(m_urlToolBar, &UrlToolBar::imageStateChanged, this, &DocumentWindow::setImageState);
+    connect(m_urlToolBar, &UrlToolBar::buttonLayoutChanged, this, &DocumentWindow::setUrlToolBarLayout);
+    connect(m_urlToolBar, &UrlToolBar::preferenceClicked, this, &DocumentWindow::showToolbarPreference);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -225,10 +236,10 @@ void DocumentWindow::SetSecurityLevel(int level, const char* text)
 
 void DocumentWindow::SetTransferredData(qint64 bytes)
 {
-    emit transferredData(static_cast<uint>(std::clamp<qint64>(bytes, 0, UINT_MAX)));
+    emit transferredData(std::max<qint64>(bytes, 0));
 }
 
-void DocumentWindow::SetTotalData(uint bytes)
+void DocumentWindow::SetTotalData(qint64 bytes)
 {
     emit totalData(bytes);
 }

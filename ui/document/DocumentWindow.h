@@ -41,7 +41,7 @@ public:
     int GetHistoryItem() const { return 0; }
     void SetSecurityLevel(int level, const char* text) override;
     void SetTransferredData(qint64 bytes) override;
-    void SetTotalData(uint bytes);
+    void SetTotalData(qint64 bytes);
     void SetImageCount(int total) override;
     void SetImagesPending(int pending) override;
     int AskUserText(const char* message, char* buffer, int size) override;
@@ -113,8 +113,8 @@ signals:
     void progressMessage(const QString& message);
     void imagesPending(uint count);
     void imageCount(uint count);
-    void transferredData(uint bytes);
-    void totalData(uint bytes);
+    void transferredData(qint64 bytes);
+    void totalData(qint64 bytes);
     void windowTitleChanged(QWidget* window, const QString& title);
     void forwardAvailable(bool available);
     void backwardAvailable(bool available);

@@ -1,19 +1,103 @@
 // ui/toolbars/UrlToolBar.cpp
-// The address toolbar of a document window: the editable history of the window's addresses.
+// The address toolbar of a document window: address history, zoom field, state buttons, and the progress row of a load.
 #include "ui/toolbars/UrlToolBar.h"
 
+#include "core/prefs/Prefs.h"
+#include "ui/document/DocumentWindow.h"
+#include "ui/toolbars/DocProgress.h"
+#include "ui/toolbars/DocumentStateButton.h"
+#include "ui/toolbars/ImageStateButton.h"
+#include "ui/toolbars/ProgressLabel.h"
+#include "ui/toolbars/SecurityStateButton.h"
+#include "ui/toolbars/ToolBarButton.h"
+#include "url/registry/UrlRegistry.h"
+
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTimerEvent>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The layout last chosen for any address toolbar; new ones start with it (-1: none yet).
+int g_lastLayout = -1;
+
+const Prefs* CurrentPrefs()
+{
+    const UrlRegistry* registry = UrlRegistry::Current();
+    return registry ? registry->GetPrefs() : nullptr;
+}
+
+}  // namespace
+
+const QStringList& UrlToolBar::zoomTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("20%"),  QStringLiteral("30%"),  QStringLiteral("50%"),  QStringLiteral("70%"),
+        QStringLiteral("80%"),  QStringLiteral("90%"),  QStringLiteral("100%"), QStringLiteral("110%"),
+        QStringLiteral("120%"), QStringLiteral("150%"), QStringLiteral("180%"), QStringLiteral("200%"),
+        QStringLiteral("250%"), QStringLiteral("300%"), QStringLiteral("400%"), QStringLiteral("500%"),
+        QStringLiteral("600%"), QStringLiteral("700%"), QStringLiteral("800%"), QStringLiteral("900%"),
+        QStringLiteral("1000%")};
+    return texts;
+}
 
 UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* name)
-    : QToolBar(parent),
-      m_window(window)
+    : QToolBar(parent), m_window(window)
 {
     setObjectName(QString::fromLatin1(name));
-    setMovable(true);
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
-    m_history = new QComboBox(this);
+    const Prefs* prefs = CurrentPrefs();
+    m_security = new SecurityStateButton(this);
+    const int images = prefs && prefs->GetLoadFigures() ? 2 : prefs && prefs->GetShowFigures() ? 1 : 0;
+    m_image = new ImageStateButton(this, images);
+    m_document = new DocumentStateButton(this);
+
+    auto* rows = new QWidget(this);
+    // The rows stretch with the bar and never push themselves into its overflow menu.
+    rows->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    rows->setMinimumWidth(1);
+    auto* rowsLayout = new QHBoxLayout(rows);
+    rowsLayout->setContentsMargins(0, 0, 0, 0);
+    rowsLayout->setSpacing(0);
+
+    m_progressRow = new QWidget(rows);
+    auto* progress = new QHBoxLayout(m_progressRow);
+    progress->setContentsMargins(0, 0, 0, 0);
+    progress->setSpacing(2);
+    m_stop = new ToolBarButton(m_progressRow, "stop loading");
+    m_stop->setText(tr("Stop"));
+    progress->addWidget(m_stop);
+    m_docProgress = new DocProgress(m_progressRow);
+    progress->addWidget(m_docProgress, 0, Qt::AlignVCenter);
+    m_imageProgress = new ProgressLabel(m_progressRow, "images progress", 4, Qt::AlignCenter);
+    progress->addWidget(m_imageProgress, 0, Qt::AlignVCenter);
+    m_byteProgress = new ProgressLabel(m_progressRow, "byte progress", 6, Qt::AlignCenter);
+    progress->addWidget(m_byteProgress, 0, Qt::AlignVCenter);
+    m_speed = new ProgressLabel(m_progressRow, "speed progress", 6, Qt::AlignCenter);
+    progress->addWidget(m_speed, 0, Qt::AlignVCenter);
+    m_timePassed = new ProgressLabel(m_progressRow, "time passed", 4, Qt::AlignCenter);
+    progress->addWidget(m_timePassed, 0, Qt::AlignVCenter);
+    m_status = new ProgressLabel(m_progressRow, "status", 0, Qt::AlignLeft | Qt::AlignVCenter);
+    progress->addWidget(m_status, 1, Qt::AlignVCenter);
+    rowsLayout->addWidget(m_progressRow, 1);
+
+    m_addressRow = new QWidget(rows);
+    auto* address = new QHBoxLayout(m_addressRow);
+    address->setContentsMargins(0, 0, 0, 0);
+    address->setSpacing(2);
+    m_location = new QLabel(tr("Location:"), m_addressRow);
+    m_location->setObjectName(QStringLiteral("location"));
+    m_location->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_location->setIndent(4);
+    address->addWidget(m_location);
+    m_history = new QComboBox(m_addressRow);
     m_history->setObjectName(QStringLiteral("document history"));
     m_history->setEditable(true);
     m_history->setInsertPolicy(QComboBox::InsertAtTop);
@@ -21,8 +105,40 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     m_history->setMinimumWidth(1);
     m_history->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_history->setMaxCount(1000);
-    addWidget(m_history);
+    address->addWidget(m_history, 1);
+    m_zoom = new QComboBox(m_addressRow);
+    m_zoom->setObjectName(QStringLiteral("zoom"));
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    m_zoom->addItems(zoomTexts());
+    m_zoom->setCurrentIndex(static_cast<int>(zoomTexts().indexOf(QStringLiteral("100%"))));
+    m_zoom->setFixedWidth(5 * QFontMetrics(font()).maxWidth());
+    address->addWidget(m_zoom);
+    rowsLayout->addWidget(m_addressRow, 0);
+
+    addWidget(m_security);
+    addWidget(m_image);
+    addWidget(m_document);
+    addWidget(rows);
+
     connect(m_history, &QComboBox::activated, this, &UrlToolBar::historyHandler);
+    connect(m_zoom, &QComboBox::textActivated, this, &UrlToolBar::zoomHandler);
+    connect(m_image, &ImageStateButton::stateChanged, this, &UrlToolBar::imageStateChanged);
+    connect(m_document, &DocumentStateButton::documentEnabled, this, &UrlToolBar::cssSettings);
+    connect(m_stop, &QToolButton::clicked, this, &UrlToolBar::cancelDownload);
+    connect(this, &UrlToolBar::setToolbarSecurityState, m_security, &SecurityStateButton::setSecurityState);
+    connect(this, &UrlToolBar::setToolbarSecurityText, m_security, &SecurityStateButton::setSecurityText);
+
+    showRow(false);
+    m_layout = g_lastLayout < 0 ? 2 : g_lastLayout;
+    reconfigure();
+}
+
+void UrlToolBar::showRow(bool progress)
+{
+    m_loading = progress;
+    m_progressRow->setVisible(progress);
+    m_addressRow->setVisible(!progress);
 }
 
 QString UrlToolBar::shownAddress(const QString& url)
@@ -94,9 +210,195 @@ void UrlToolBar::setFocus()
         line->selectAll();
 }
 
+void UrlToolBar::startLoading()
+{
+    showRow(true);
+    m_total = m_bytes = 0;
+    m_imagesLoaded = m_imagesTotal = 0;
+    m_docProgress->reset();
+    updateImages();
+    m_byteProgress->setLine(ByteText(0));
+    m_speed->setLine(SpeedText(0, 0));
+    m_status->setLine(QString());
+    m_clock.start();
+    if (m_timer < 0)
+        m_timer = startTimer(200);
+    m_timePassed->setLine(QStringLiteral("00:00"));
+}
+
+void UrlToolBar::stopLoading()
+{
+    showRow(false);
+    if (m_timer >= 0) {
+        killTimer(m_timer);
+        m_timer = -1;
+    }
+    m_docProgress->reset();
+}
+
+void UrlToolBar::slotCancelDownload()
+{
+    showRow(false);
+    if (m_timer >= 0) {
+        killTimer(m_timer);
+        m_timer = -1;
+    }
+}
+
+qint64 UrlToolBar::elapsedSeconds() const
+{
+    return m_clock.isValid() ? (m_clock.elapsed() + 500) / 1000 : 0;
+}
+
+void UrlToolBar::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timer)
+        return QToolBar::timerEvent(event);
+    const qint64 seconds = elapsedSeconds();
+    m_timePassed->setLine(
+        QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0')));
+}
+
+QString UrlToolBar::ByteText(qint64 bytes)
+{
+    return bytes > 1023 ? QStringLiteral("%1 kB").arg(bytes / 1024) : QStringLiteral("%1 B").arg(bytes);
+}
+
+QString UrlToolBar::SpeedText(qint64 bytes, qint64 seconds)
+{
+    if (bytes <= 0 || seconds <= 0)
+        return QString();
+    const qint64 rate = bytes / seconds;
+    if (rate > 1023) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%5.1f kB/s", static_cast<double>(rate) / 1024.0);
+        return QString::fromLatin1(text);
+    }
+    return QStringLiteral("%1 B/s").arg(rate);
+}
+
+void UrlToolBar::setProgress(qint64 bytes)
+{
+    bytes = std::max<qint64>(bytes, 0);
+    // More than announced: the bar never shows complete before the load ends.
+    if (m_total < bytes)
+        m_total = bytes + 1;
+    m_bytes = bytes;
+    m_docProgress->setProgress(m_bytes, m_total);
+    m_byteProgress->setLine(ByteText(m_bytes));
+    m_speed->setLine(SpeedText(m_bytes, elapsedSeconds()));
+}
+
+void UrlToolBar::setTotalData(qint64 bytes)
+{
+    m_total = std::max<qint64>(bytes, 0);
+    m_docProgress->reset();
+    m_docProgress->setProgress(m_bytes, m_total);
+}
+
+void UrlToolBar::updateImages()
+{
+    m_imageProgress->setLine(QStringLiteral("%1:%2").arg(m_imagesLoaded).arg(m_imagesTotal));
+}
+
+void UrlToolBar::setImagesCount(uint count)
+{
+    m_imagesTotal = count;
+    updateImages();
+}
+
+void UrlToolBar::setImagesPending(uint pending)
+{
+    m_imagesLoaded = pending >= m_imagesTotal ? 0 : m_imagesTotal - pending;
+    updateImages();
+}
+
 void UrlToolBar::setProgressMessage(const QString& message)
 {
+    m_status->setLine(message);
     if ((message.size() > 6 && message.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)) ||
         (message.size() > 7 && message.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)))
         setUrl(message);
+}
+
+void UrlToolBar::slotSetSecurityLevel(int level, const QString& text)
+{
+    int state = 0;
+    if (level == 1 || level == 2)
+        state = 1;
+    else if (level == 3 || level == 4)
+        state = 2;
+    else if (level == 5 || level == 6)
+        state = 3;
+    else if (level != 0)
+        std::fprintf(stderr, "Security level - %d\n", level);
+    emit setToolbarSecurityState(state);
+    emit setToolbarSecurityText(text);
+}
+
+void UrlToolBar::zoomHandler(const QString& text)
+{
+    QString number = text;
+    if (number.endsWith(QLatin1Char('%')))
+        number.chop(1);
+    bool ok = false;
+    const int percent = number.toInt(&ok, 10);
+    if (ok)
+        emit newZoomFactor(percent);
+}
+
+void UrlToolBar::back()
+{
+    const int index = m_history->currentIndex();
+    if (index >= 0 && index + 1 < m_history->count())
+        emit newUrl(m_history->itemData(index + 1, Qt::UserRole).toString());
+}
+
+void UrlToolBar::forward()
+{
+    const int index = m_history->currentIndex();
+    if (index > 0)
+        emit newUrl(m_history->itemData(index - 1, Qt::UserRole).toString());
+}
+
+void UrlToolBar::setButtonLayout(int layout)
+{
+    const int height = std::max({m_location->sizeHint().height(), m_stop->sizeHint().height(),
+                                 m_security->sizeHint().height()});
+    m_progressRow->setFixedHeight(height);
+    m_addressRow->setFixedHeight(height);
+    if (layout < 0 || layout > 2)
+        return;
+    const bool buttons = layout != 1;
+    for (QAction* action : actions()) {
+        QWidget* widget = widgetForAction(action);
+        if (widget == m_security || widget == m_image || widget == m_document)
+            action->setVisible(buttons);
+    }
+    m_location->setVisible(layout != 0);
+    m_zoom->setVisible(layout != 1);
+    m_layout = layout;
+    g_lastLayout = layout;
+}
+
+void UrlToolBar::reconfigure()
+{
+    const Prefs* prefs = CurrentPrefs();
+    const int type = prefs ? prefs->GetProgressButtonType() : 2;
+    const int look = type == 0 ? 1 : type == 1 ? 2 : 3;
+    const bool border = !prefs || prefs->GetButtonBorder() != 0;
+    ToolBarButton* buttons[] = {m_security, m_image, m_document, m_stop};
+    int widest = 0;
+    for (ToolBarButton* button : buttons) {
+        button->setLook(look);
+        button->setBorder(border);
+        button->setNaturalWidth();
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    const bool natural = !prefs || prefs->GetButtonWidthType() == 0 || look == 1;
+    if (!natural) {
+        for (ToolBarButton* button : buttons)
+            button->setFixedWidth(widest);
+    }
+    setButtonLayout(m_layout);
 }

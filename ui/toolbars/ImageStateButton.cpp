@@ -1,0 +1,20 @@
+// ui/toolbars/ImageStateButton.cpp
+// The address bar's image button: no images, shown images or loaded images; each click moves to the next.
+#include "ui/toolbars/ImageStateButton.h"
+
+ImageStateButton::ImageStateButton(QWidget* parent, int initialState, const char* name)
+    : ToolBarButton(parent, name)
+{
+    setToolTip(tr("Toggle loading of images"));
+    setLabels({tr("Load"), tr("Show"), tr("Off")});
+    connect(this, &QToolButton::clicked, this, &ImageStateButton::slotClicked);
+    setState(initialState);
+}
+
+void ImageStateButton::setState(int state)
+{
+    m_state = state >= Off && state <= Load ? state : Off;
+    static const char* const kLabels[] = {"Off", "Show", "Load"};
+    setText(tr(kLabels[m_state]));
+    emit stateChanged(m_state);
+}
