@@ -12,12 +12,14 @@
 #include "ui/toolbars/ToolBarButton.h"
 #include "url/registry/UrlRegistry.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTimer>
 #include <QTimerEvent>
 
 #include <cmath>
@@ -122,7 +124,18 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     addWidget(rows);
 
     connect(m_history, &QComboBox::activated, this, &UrlToolBar::historyHandler);
-    connect(m_zoom, &QComboBox::textActivated, this, &UrlToolBar::zoomHandler);
+    // Return in the field reads what it holds; a text chosen from the list is read as chosen.
+    // The field's line passes an unused Return on to the field, which hands it to the line
+    // again: one key press is read once.
+    connect(m_zoom->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (m_zoomReturnSeen)
+            return;
+        m_zoomReturnSeen = true;
+        QTimer::singleShot(0, this, [this] { m_zoomReturnSeen = false; });
+        zoomHandler(m_zoom->currentText());
+    });
+    connect(m_zoom->view(), &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { zoomHandler(index.data().toString()); });
     connect(m_image, &ImageStateButton::stateChanged, this, &UrlToolBar::imageStateChanged);
     connect(m_document, &DocumentStateButton::documentEnabled, this, &UrlToolBar::cssSettings);
     connect(m_stop, &QToolButton::clicked, this, &UrlToolBar::cancelDownload);

@@ -119,5 +119,6 @@ private:
     uint m_imagesTotal = 0;
     QElapsedTimer m_clock;
     int m_timer = -1;
+    bool m_zoomReturnSeen = false;
     QString m_title;
 };
