@@ -54,6 +54,8 @@ protected:
     void Keys(const QString& window, const QStringList& keys)
     {
         Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        // A window just shown may not take keys at once on a loaded machine.
+        RunEventLoopUntil([] { return false; }, 300);
         for (const QString& key : keys) {
             if (key.startsWith(QLatin1Char('=')))
                 Tool(QStringLiteral("xdotool"),

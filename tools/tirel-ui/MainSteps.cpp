@@ -146,9 +146,16 @@ QMenu* MainSteps::FindMenu(const QString& target) const
 {
     bool number = false;
     const int id = target.toInt(&number);
-    for (QMenu* menu : m_main->menus()) {
+    // The menu-bar menus first, then their sub-menus.
+    QList<QMenu*> menus = m_main->menus();
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+        QMenu* menu = menus[i];
         if (number ? menu->property("tirelId").toInt() == id : menu->title() == target)
             return menu;
+        for (QAction* action : menu->actions()) {
+            if (action->menu())
+                menus.append(action->menu());
+        }
     }
     return nullptr;
 }

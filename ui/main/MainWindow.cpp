@@ -6,6 +6,7 @@
 #include "core/prefs/PrefsFile.h"
 #include "ui/dialogs/prompts/ExitDialog.h"
 #include "ui/main/BuildMenus.h"
+#include "ui/toolbars/StatusBar.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
@@ -117,6 +118,23 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
     if (!m_bare) {
         setupMenuBar();
         bindKeys();
+        m_statusBar = new StatusBar(tr("Status bar"), this);
+        addToolBarBreak(Qt::BottomToolBarArea);
+        addToolBar(Qt::BottomToolBarArea, m_statusBar);
+        connect(m_statusBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_statusBar); });
+        applyBarPreferences();
+    }
+}
+
+void MainWindow::applyBarPreferences()
+{
+    const Prefs* prefs = CurrentPrefs();
+    const int line = prefs ? prefs->GetStatusLine() : 2;
+    if (line == 0) {
+        m_statusBar->QToolBar::hide();
+    } else {
+        addToolBar(line == 1 ? Qt::TopToolBarArea : Qt::BottomToolBarArea, m_statusBar);
+        m_statusBar->show();
     }
 }
 
@@ -439,9 +457,32 @@ void MainWindow::setUrlEntryFocus()
         m_active->urlToolBar()->setFocus();
 }
 
-void MainWindow::slotHighlightUrl(const QString&)
+void MainWindow::slotHighlightUrl(const QString& text)
 {
-    // Shown in the status bar once it exists.
+    if (m_statusBar)
+        m_statusBar->message(text);
+}
+
+void MainWindow::toolBarLocationChanged(QToolBar* bar)
+{
+    if (!bar || bar != m_statusBar)
+        return;
+    if (Prefs* prefs = CurrentPrefs()) {
+        const int location = toolBarLocation(bar);
+        prefs->SetStatusLine(location == 1 ? 1 : location == 2 ? 2 : 0);
+    }
+}
+
+void MainWindow::reconfigureToolbars()
+{
+    if (m_bare)
+        return;
+    if (m_statusBar)
+        m_statusBar->reconfigure();
+    for (DocumentWindow* window : documentWindows()) {
+        if (UrlToolBar* toolbar = window->urlToolBar())
+            toolbar->reconfigure();
+    }
 }
 
 void MainWindow::reconfigureMdiManager()
@@ -666,9 +707,10 @@ void MainWindow::setupButtonBarMenu()
 void MainWindow::setupStatusBarMenu()
 {
     const Prefs* prefs = CurrentPrefs();
-    checkEntry(10281, false);
-    checkEntry(10282, false);
-    checkEntry(10283, true);
+    const int location = toolBarLocation(m_statusBar);
+    checkEntry(10281, location == 1);
+    checkEntry(10282, location == 2);
+    checkEntry(10283, location == 0);
     checkEntry(10284, prefs && prefs->GetShowClock());
     checkEntry(10285, prefs && prefs->Get24HourClock());
 }
@@ -996,6 +1038,30 @@ void MainWindow::statusBarShowClock(bool on)
 {
     if (Prefs* prefs = CurrentPrefs())
         prefs->SetShowClock(on ? 1 : 0);
+    if (m_statusBar)
+        m_statusBar->setShowClock(on);
+}
+
+void MainWindow::statusBarTop()
+{
+    if (!m_statusBar)
+        return;
+    m_statusBar->setLocation(0);
+    toolBarLocationChanged(m_statusBar);
+}
+
+void MainWindow::statusBarBottom()
+{
+    if (!m_statusBar)
+        return;
+    m_statusBar->setLocation(1);
+    toolBarLocationChanged(m_statusBar);
+}
+
+void MainWindow::statusBarOff()
+{
+    if (m_statusBar)
+        m_statusBar->hide();
 }
 
 void MainWindow::statusBar24HourClock()
@@ -1008,6 +1074,8 @@ void MainWindow::statusBar24HourClock(bool on)
 {
     if (Prefs* prefs = CurrentPrefs())
         prefs->Set24HourClock(on ? 1 : 0);
+    if (m_statusBar)
+        m_statusBar->updateClock();
 }
 
 void MainWindow::progressBarTop()

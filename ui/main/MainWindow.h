@@ -21,6 +21,7 @@ class QDialog;
 class QMenu;
 class QSplitter;
 class QToolBar;
+class StatusBar;
 class Window;
 
 // Made once by main. It follows which document window of its workspace is active, routes
@@ -68,6 +69,7 @@ public:
     // The stand-in find dialog, or null before the first Find.
     QDialog* findDialog() const { return m_findDialog; }
     bool hiddenAcceleratorsEnabled() const { return m_hiddenAccelerators; }
+    StatusBar* statusBar() const { return m_statusBar; }
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
@@ -120,8 +122,8 @@ public slots:
     void slotBackwardAvailable(bool) {}
     void slotForwardAvailable(bool) {}
     void slotLoadingChanged(bool) {}
-    void toolBarLocationChanged(QToolBar*) {}
-    void reconfigureToolbars() {}
+    void toolBarLocationChanged(QToolBar* bar);
+    void reconfigureToolbars();
     void reconfigureHotlist();
     // F4: shows or hides the docked hot list.
     void hotlistVisibilityToggle();
@@ -187,9 +189,9 @@ public slots:
     void buttonBarOff();
     void buttonBarSimple();
     void buttonBarFull();
-    void statusBarTop() {}
-    void statusBarBottom() {}
-    void statusBarOff() {}
+    void statusBarTop();
+    void statusBarBottom();
+    void statusBarOff();
     void statusBarShowClock();
     void statusBarShowClock(bool on);
     void statusBar24HourClock();
@@ -237,6 +239,8 @@ protected:
 
 private:
     void setupMenuBar();
+    // The status bar placed by "Status Line": 0 off, 1 top, anything else the bottom.
+    void applyBarPreferences();
     // Each key once on this window: the menu entries only show their keys.
     void bindKeys();
     void bindKey(const char* keys, std::function<void()> act);
@@ -267,5 +271,6 @@ private:
     QMenu* m_bookmarksMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     QDialog* m_findDialog = nullptr;
+    StatusBar* m_statusBar = nullptr;
     bool m_hiddenAccelerators = false;
 };
