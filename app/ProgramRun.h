@@ -7,6 +7,7 @@
 #include <vector>
 
 class ConfigFolder;
+class HotListViewMaker;
 class QApplication;
 class ImageFormats;
 class WidgetAuthenticationPrompt;

@@ -675,10 +675,11 @@ void MainWindow::setupViewMenu()
 
 void MainWindow::setupHotlistMenu()
 {
-    // No hot list yet: it is not shown.
-    checkEntry(10221, false);
+    // The hot list only docks for now: shown means docked.
+    const bool shown = m_hotList && m_hotList->isVisible();
+    checkEntry(10221, shown);
     checkEntry(10222, false);
-    checkEntry(10223, true);
+    checkEntry(10223, !shown);
     checkEntry(10224, false);
     checkEntry(10225, false);
 }
