@@ -112,13 +112,11 @@ bool ApplyChanges(Prefs& prefs, const std::vector<std::string>& changes, std::st
 
 }  // namespace
 
-
 ProgramRun::ProgramRun() = default;
 
 ProgramRun::~ProgramRun() = default;
 
-bool ProgramRun::Start(QApplication& application, int argc, char** argv, const ProgramSetup& setup,
-                       std::string* error)
+bool ProgramRun::Start(QApplication& application, int argc, char** argv, const ProgramSetup& setup, std::string* error)
 {
     // 1. Built-in defaults.
     StartOptions options;

@@ -682,16 +682,16 @@ TEST_P(FetchRetryTest, TheRightSecondAnswerLoadsThePage)
     const RetryCase& c = GetParam();
     PeerProcess peer;
     ASSERT_TRUE(peer.StartFixture(QStringLiteral("basic_auth_peer.py"), {QString::fromLatin1(c.connections)}));
-    const std::string out = Run({"--prompt-wait", c.promptWait, "--user", "alice:wrong", "--user", "alice:secret",
-                                 Address(peer, "/a/page")},
-                                0);
+    const std::string out = Run(
+        {"--prompt-wait", c.promptWait, "--user", "alice:wrong", "--user", "alice:secret", Address(peer, "/a/page")},
+        0);
     EXPECT_EQ(LinesOf(out, "auth-prompt "),
               (std::vector<std::string> {"auth-prompt proxy=0 retry=0 realm=\"R\" answer=alice",
                                          "auth-prompt proxy=0 retry=1 realm=\"R\" answer=alice"}))
         << out;
     EXPECT_EQ(LinesOf(out, "result 1 "),
-              std::vector<std::string> {"result 1 load=loaded http=200 id=0 bytes=71 type=text/html url=" +
-                                        Base(peer) + "/a/page"})
+              std::vector<std::string> {"result 1 load=loaded http=200 id=0 bytes=71 type=text/html url=" + Base(peer) +
+                                        "/a/page"})
         << out;
     // The last request the server read carried the right answer.
     std::vector<std::string> requests;

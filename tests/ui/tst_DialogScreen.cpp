@@ -136,7 +136,8 @@ TEST_F(DialogScreenTest, RightSecondAnswerLoadsSendsAheadPrefillsOtherRealmsAndT
     // A later page there is sent the credentials ahead: no prompt.
     QByteArray log;
     const QByteArray good = "Basic " + QByteArray("alice:secret").toBase64();
-    Keys(main, {QStringLiteral("F8"), QStringLiteral("=") + base + QStringLiteral("a/other"), QStringLiteral("Return")});
+    Keys(main,
+         {QStringLiteral("F8"), QStringLiteral("=") + base + QStringLiteral("a/other"), QStringLiteral("Return")});
     EXPECT_TRUE(RunEventLoopUntil(
         [&] {
             log += server.readAllStandardError();
@@ -152,14 +153,16 @@ TEST_F(DialogScreenTest, RightSecondAnswerLoadsSendsAheadPrefillsOtherRealmsAndT
     prompt = WaitWindow(QStringLiteral("^") + other + QStringLiteral("$"));
     ASSERT_FALSE(prompt.isEmpty());
     Keys(prompt, {QStringLiteral("Tab"), QStringLiteral("=secret"), QStringLiteral("Return")});
-    EXPECT_FALSE(WaitWindow(QStringLiteral("\\[Inside B\\]$")).isEmpty()) << server.readAllStandardError().toStdString();
+    EXPECT_FALSE(WaitWindow(QStringLiteral("\\[Inside B\\]$")).isEmpty())
+        << server.readAllStandardError().toStdString();
 
     // An unknown type asks; Alt+T shows it as text.
     Keys(main, {QStringLiteral("F8"), QStringLiteral("=") + base + QStringLiteral("u.bin"), QStringLiteral("Return")});
     const QString unknown = WaitWindow(QStringLiteral("^Unknown type$"));
     ASSERT_FALSE(unknown.isEmpty());
     Keys(unknown, {QStringLiteral("alt+t")});
-    EXPECT_TRUE(RunEventLoopUntil([&] { return FindShown(QStringLiteral("^Unknown type$")).isEmpty(); }, kWindowWaitMs));
+    EXPECT_TRUE(
+        RunEventLoopUntil([&] { return FindShown(QStringLiteral("^Unknown type$")).isEmpty(); }, kWindowWaitMs));
     EXPECT_FALSE(WaitWindow(QStringLiteral("u\\.bin\\]$")).isEmpty());
 
     // A script that does not parse opens the error dialog.

@@ -90,7 +90,9 @@ const CallbackCase kCallbackCases[] = {
     {"security_no_text", [](DocumentWindow& w) { w.SetSecurityLevel(10, nullptr); }, {"setToolbarSecurityLevel 10 "}},
     {"transferred", [](DocumentWindow& w) { w.SetTransferredData(1234); }, {"transferredData 1234"}},
     {"total", [](DocumentWindow& w) { w.SetTotalData(99); }, {"totalData 99"}},
-    {"transferred_above_4_gb", [](DocumentWindow& w) { w.SetTransferredData(5000000000LL); }, {"transferredData 5000000000"}},
+    {"transferred_above_4_gb",
+     [](DocumentWindow& w) { w.SetTransferredData(5000000000LL); },
+     {"transferredData 5000000000"}},
     {"image_count", [](DocumentWindow& w) { w.SetImageCount(7); }, {"imageCount 7"}},
     {"images_pending", [](DocumentWindow& w) { w.SetImagesPending(3); }, {"imagesPending 3"}},
 };

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMetaMethod>
 #include <QSet>
 #include <QTemporaryDir>
@@ -89,8 +90,7 @@ TEST_F(MainMenusTest, EveryEntryCallsAnExistingSlotAndEveryIdIsOnce)
             ids.insert(entry.id);
             EXPECT_NE(main->menuEntry(entry.id), nullptr) << entry.id;
             if (entry.slot) {
-                EXPECT_GE(main->metaObject()->indexOfSlot((std::string(entry.slot) + "()").c_str()), 0)
-                    << entry.slot;
+                EXPECT_GE(main->metaObject()->indexOfSlot((std::string(entry.slot) + "()").c_str()), 0) << entry.slot;
             } else {
                 EXPECT_NE(BuildMenus::Table(entry.submenu), nullptr) << entry.id;
             }
@@ -108,14 +108,14 @@ TEST_F(MainMenusTest, EveryKeyIsBoundOnceOnTheMainWindow)
 {
     MakeMain();
     std::vector<std::string> expected = {
-        "Ctrl+N", "Ctrl+O", "Ctrl+W", "Ctrl+S", "Alt+P", "Ctrl+Q",                         // File
-        "Ctrl+X", "Ctrl+C", "Ctrl+V", "Del", "Ctrl+A", "Ctrl+F", "F3", "Shift+F3",         // Edit
-        "Ctrl+F8", "Ctrl+F11", "Ctrl+F7", "Ctrl+F3", "Alt+F3", "F11",                      // View
-        "Ctrl+Left", "Ctrl+Right", "F5", "Alt+F5", "Ctrl+F5", "Ctrl+I", "Esc", "Ctrl+Space",
-        "F2", "Ctrl+T",                                                                    // Navigation
-        "Ctrl+Shift+N", "Shift+F5", "Shift+F6", "F6", "Alt+Right", "Alt+Left",             // Window
-        "Ctrl+B",                                                                          // Help
-        "F4", "Ctrl+F2", "Shift+F7", "F7", "F9", "F8"};
+        "Ctrl+N",       "Ctrl+O",     "Ctrl+W",   "Ctrl+S",  "Alt+P",     "Ctrl+Q",                       // File
+        "Ctrl+X",       "Ctrl+C",     "Ctrl+V",   "Del",     "Ctrl+A",    "Ctrl+F",   "F3",  "Shift+F3",  // Edit
+        "Ctrl+F8",      "Ctrl+F11",   "Ctrl+F7",  "Ctrl+F3", "Alt+F3",    "F11",                          // View
+        "Ctrl+Left",    "Ctrl+Right", "F5",       "Alt+F5",  "Ctrl+F5",   "Ctrl+I",   "Esc", "Ctrl+Space",
+        "F2",           "Ctrl+T",                                                      // Navigation
+        "Ctrl+Shift+N", "Shift+F5",   "Shift+F6", "F6",      "Alt+Right", "Alt+Left",  // Window
+        "Ctrl+B",                                                                      // Help
+        "F4",           "Ctrl+F2",    "Shift+F7", "F7",      "F9",        "F8"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(BoundKeys(), expected);
     // The menu entries only show their keys.
@@ -166,12 +166,9 @@ TEST_P(MenuStateTest, EntriesFollowTheWindowsAndTheSearch)
 }
 
 const StateCase kStateCases[] = {
-    {"NoWindow",
-     0,
-     false,
-     {10001, 10813},
-     {10003, 10004, 10005, 10101, 10102, 10103, 10104, 10105, 10106, 10107, 10108, 10205, 10208, 10301, 10302, 10303,
-      10311, 10806, 10807, 10808, 10809, 10814, 10815}},
+    {"NoWindow", 0, false, {10001, 10813}, {10003, 10004, 10005, 10101, 10102, 10103, 10104, 10105,
+                                            10106, 10107, 10108, 10205, 10208, 10301, 10302, 10303,
+                                            10311, 10806, 10807, 10808, 10809, 10814, 10815}},
     {"NoWindowAfterASearch", 0, true, {}, {10107, 10108}},
     {"OneWindow",
      1,
@@ -247,6 +244,25 @@ TEST_F(MainMenusTest, ButtonBarOffThenTopWritesTheToolbarTypeBack)
     EXPECT_FALSE(main->menuEntry(10242)->isChecked());
     main->buttonBarTop();
     EXPECT_EQ(prefs->Store().ReadInt("User Prefs", "Toolbar Type", -1), 2);
+}
+
+TEST_F(MainMenusTest, HomeWithoutAHomeAddressOnlyTellsSo)
+{
+    prefs->SetHomeURL("");
+    MakeMain();
+    QString caption;
+    QString text;
+    QTimer::singleShot(100, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    main->home();
+    EXPECT_EQ(caption, QStringLiteral("Configuration error"));
+    EXPECT_EQ(text, QStringLiteral("You must setup a home URL first."));
+    EXPECT_TRUE(main->documentWindows().isEmpty());
 }
 
 // The whole menu tree as tirel-ui prints it after opening each menu in turn.

@@ -51,7 +51,8 @@ TEST_F(UiToolTest, MainShowsTheDocumentWindowWithItsAddress)
     EXPECT_EQ(out.rfind("window \"Tirel main window\" \"Tirel 4.0b1 - [", 0), 0u) << out;
     EXPECT_NE(out.find("window documentwindow "), std::string::npos) << out;
     EXPECT_NE(out.find(" value=\"tirel:about\"\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(UiToolTest, AnAddressWithAPasswordNeverShowsIt)
@@ -64,8 +65,8 @@ TEST_F(UiToolTest, AnAddressWithAPasswordNeverShowsIt)
 // Closing the main window asks; Escape keeps the program, OK ends it and stores the boxes.
 TEST_F(UiToolTest, ClosingTheMainWindowAsksAndOkStoresTheSettings)
 {
-    const std::string out = Run({"main", "tirel:about", "--do", "close", "--do", "key Escape", "--do", "close",
-                                 "--do", "click &Do not show this dialog again", "--do", "click OK"},
+    const std::string out = Run({"main", "tirel:about", "--do", "close", "--do", "key Escape", "--do", "close", "--do",
+                                 "click &Do not show this dialog again", "--do", "click OK"},
                                 0);
     const std::string steps = out.substr(out.find("do close"));
     EXPECT_EQ(steps,
@@ -80,6 +81,26 @@ TEST_F(UiToolTest, ClosingTheMainWindowAsksAndOkStoresTheSettings)
               "closed -\n"
               "pref User Prefs|Save Windows=0\n"
               "pref User Prefs|Show Exit Dialog=0\n");
+}
+
+// Tab leads from the address field to the zoom field, whose Return asks for the factor.
+TEST_F(UiToolTest, TabFromTheAddressToTheZoomField)
+{
+    const std::string out =
+        Run({"main", "tirel:about", "--do", "key F8", "--do", "key Tab", "--do", "type 200", "--do", "key Return"}, 0);
+    EXPECT_NE(out.find("do key Return\nzoom 200\n"), std::string::npos) << out;
+}
+
+// A load's counters as the document window hands them to its address toolbar.
+TEST_F(UiToolTest, FeedShowsTheProgressRow)
+{
+    const std::string out = Run({"main", "tirel:about", "--do", "feed start", "--do", "feed total 3000", "--do",
+                                 "feed bytes 2048", "--do", "dump"},
+                                0);
+    const std::string dump = out.substr(out.find("do dump"));
+    EXPECT_NE(dump.find("label \"byte progress\" \"2 kB\"\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("progress \"document progress\" \"\" value=2048 max=3000\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("label \"images progress\" \"0:0\"\n"), std::string::npos) << dump;
 }
 
 TEST_F(UiToolTest, MissingTargetsAndBadUsage)

@@ -14,7 +14,8 @@
 class ToolPrompt : public AuthenticationPrompt {
 public:
     explicit ToolPrompt(std::vector<std::string> credentials, int waitMs = 0)
-        : m_credentials(std::move(credentials)), m_waitMs(waitMs)
+        : m_credentials(std::move(credentials)),
+          m_waitMs(waitMs)
     {
     }
     ~ToolPrompt() override;

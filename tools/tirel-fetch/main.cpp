@@ -61,7 +61,8 @@ int BadUsage(const std::string& message)
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
                "                   [--referrer URL]\n"
-               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] [--parts DIR]\n"
+               "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] "
+               "[--parts DIR]\n"
                "                   [--stored ADDRESS=FILE]...\n"
                "                   [-o FILE]... URL...\n",
                stderr);

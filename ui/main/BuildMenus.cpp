@@ -99,14 +99,10 @@ constexpr std::array kHotlistMenu = {
 };
 
 constexpr std::array kButtonBarMenu = {
-    Check(10241, "&Top", nullptr, "buttonBarTop"),
-    Check(10242, "&Bottom", nullptr, "buttonBarBottom"),
-    Check(10243, "&Left", nullptr, "buttonBarLeft"),
-    Check(10244, "&Right", nullptr, "buttonBarRight"),
-    Check(10245, "&Off", nullptr, "buttonBarOff"),
-    Line(),
-    Check(10246, "&Simple", nullptr, "buttonBarSimple"),
-    Check(10247, "&Full", nullptr, "buttonBarFull"),
+    Check(10241, "&Top", nullptr, "buttonBarTop"),       Check(10242, "&Bottom", nullptr, "buttonBarBottom"),
+    Check(10243, "&Left", nullptr, "buttonBarLeft"),     Check(10244, "&Right", nullptr, "buttonBarRight"),
+    Check(10245, "&Off", nullptr, "buttonBarOff"),       Line(),
+    Check(10246, "&Simple", nullptr, "buttonBarSimple"), Check(10247, "&Full", nullptr, "buttonBarFull"),
 };
 
 constexpr std::array kStatusBarMenu = {
@@ -119,10 +115,8 @@ constexpr std::array kStatusBarMenu = {
 };
 
 constexpr std::array kWindowBarMenu = {
-    Check(10292, "&Top", nullptr, "windowBarTop"),
-    Check(10293, "&Bottom", nullptr, "windowBarBottom"),
-    Check(10294, "&Left", nullptr, "windowBarLeft"),
-    Check(10295, "&Right", nullptr, "windowBarRight"),
+    Check(10292, "&Top", nullptr, "windowBarTop"),   Check(10293, "&Bottom", nullptr, "windowBarBottom"),
+    Check(10294, "&Left", nullptr, "windowBarLeft"), Check(10295, "&Right", nullptr, "windowBarRight"),
     Check(10291, "&Off", nullptr, "windowBarOff"),
 };
 
@@ -134,10 +128,8 @@ constexpr std::array kProgressBarMenu = {
 };
 
 constexpr std::array kLinkBarMenu = {
-    Check(10272, "&Top", nullptr, "linkBarTop"),
-    Check(10273, "&Bottom", nullptr, "linkBarBottom"),
-    Check(10274, "&Left", nullptr, "linkBarLeft"),
-    Check(10275, "&Right", nullptr, "linkBarRight"),
+    Check(10272, "&Top", nullptr, "linkBarTop"),   Check(10273, "&Bottom", nullptr, "linkBarBottom"),
+    Check(10274, "&Left", nullptr, "linkBarLeft"), Check(10275, "&Right", nullptr, "linkBarRight"),
     Check(10271, "&Off", nullptr, "linkBarOff"),
 };
 
@@ -222,9 +214,8 @@ const MenuTable kTables[] = {
 constexpr size_t kTopMenus = 7;
 
 constexpr AlwaysKey kAlwaysKeys[] = {
-    {"F4", "hotlistVisibilityToggle"}, {"Ctrl+F2", "hotlistVisibilityToggle"},
-    {"Shift+F7", "hotlistVisibilityToggle"}, {"F7", "setHotlistFocus"},
-    {"F9", "setActiveDocumentFocus"}, {"F8", "setUrlEntryFocus"},
+    {"F4", "hotlistVisibilityToggle"}, {"Ctrl+F2", "hotlistVisibilityToggle"}, {"Shift+F7", "hotlistVisibilityToggle"},
+    {"F7", "setHotlistFocus"},         {"F9", "setActiveDocumentFocus"},       {"F8", "setUrlEntryFocus"},
 };
 
 }  // namespace

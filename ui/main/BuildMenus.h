@@ -13,12 +13,12 @@ class QMenu;
 // One entry of a menu: a command calling a MainWindow slot, a sub-menu, or a separator (id 0).
 struct MenuEntry {
     int id;
-    const char* text;      // null for a separator
-    const char* keys;      // Qt's portable key text, or null
-    const char* slot;      // the MainWindow slot without arguments; null for a sub-menu
-    int submenu;           // the id of the sub-menu's table, or 0
+    const char* text;  // null for a separator
+    const char* keys;  // Qt's portable key text, or null
+    const char* slot;  // the MainWindow slot without arguments; null for a sub-menu
+    int submenu;       // the id of the sub-menu's table, or 0
     bool checkable;
-    bool accelerator;      // the key is in the menu's accelerator list
+    bool accelerator;  // the key is in the menu's accelerator list
 };
 
 // One menu: its id, title, the slot that sets its entries' states before it shows, and its entries.

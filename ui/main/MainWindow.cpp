@@ -813,9 +813,8 @@ void MainWindow::find()
         auto* field = new QLineEdit(m_findDialog);
         field->setObjectName(QStringLiteral("findWhat"));
         layout->addWidget(field);
-        connect(field, &QLineEdit::returnPressed, this, [this, field] {
-            slotSearch(SearchParameter(field->text(), true, false, false, true));
-        });
+        connect(field, &QLineEdit::returnPressed, this,
+                [this, field] { slotSearch(SearchParameter(field->text(), true, false, false, true)); });
     }
     m_findDialog->show();
 }

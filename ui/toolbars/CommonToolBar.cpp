@@ -7,7 +7,8 @@
 #include <QMenu>
 
 CommonToolBar::CommonToolBar(const QString& label, QMainWindow* mainWindow, const char* name)
-    : QToolBar(label, mainWindow), m_mainWindow(mainWindow)
+    : QToolBar(label, mainWindow),
+      m_mainWindow(mainWindow)
 {
     setObjectName(QString::fromLatin1(name));
     setFloatable(false);

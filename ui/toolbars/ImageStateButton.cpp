@@ -2,8 +2,7 @@
 // The address bar's image button: no images, shown images or loaded images; each click moves to the next.
 #include "ui/toolbars/ImageStateButton.h"
 
-ImageStateButton::ImageStateButton(QWidget* parent, int initialState, const char* name)
-    : ToolBarButton(parent, name)
+ImageStateButton::ImageStateButton(QWidget* parent, int initialState, const char* name) : ToolBarButton(parent, name)
 {
     setToolTip(tr("Toggle loading of images"));
     setLabels({tr("Load"), tr("Show"), tr("Off")});

@@ -7,7 +7,11 @@
 class ImageStateButton : public ToolBarButton {
     Q_OBJECT
 public:
-    enum ImageState : int { Off = 0, Show = 1, Load = 2 };
+    enum ImageState : int {
+        Off = 0,
+        Show = 1,
+        Load = 2
+    };
 
     // Starts in the state of "Load Figures", else "Show Figures", else Off.
     ImageStateButton(QWidget* parent, int initialState, const char* name = "imageloading");

@@ -5,7 +5,8 @@
 #include <QFontMetrics>
 
 ProgressLabel::ProgressLabel(QWidget* parent, const char* name, int widestCharacters, Qt::Alignment alignment)
-    : QLabel(parent), m_widest(widestCharacters)
+    : QLabel(parent),
+      m_widest(widestCharacters)
 {
     setObjectName(QString::fromLatin1(name));
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);

@@ -7,7 +7,12 @@
 class SecurityStateButton : public ToolBarButton {
     Q_OBJECT
 public:
-    enum SecurityState : int { None = 0, Low = 1, Medium = 2, High = 3 };
+    enum SecurityState : int {
+        None = 0,
+        Low = 1,
+        Medium = 2,
+        High = 3
+    };
 
     explicit SecurityStateButton(QWidget* parent, const char* name = "security");
     int securityState() const { return m_state; }

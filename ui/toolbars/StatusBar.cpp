@@ -25,7 +25,8 @@ const Prefs* CurrentPrefs()
 }  // namespace
 
 StatusBar::StatusBar(const QString& label, MainWindow* mainWindow)
-    : CommonToolBar(label, mainWindow, "Status bar"), m_main(mainWindow)
+    : CommonToolBar(label, mainWindow, "Status bar"),
+      m_main(mainWindow)
 {
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     m_status = new ProgressLabel(this, "status", 0, Qt::AlignLeft | Qt::AlignVCenter);
@@ -42,8 +43,8 @@ StatusBar::StatusBar(const QString& label, MainWindow* mainWindow)
     addWidget(m_status);
     addWidget(m_agent);
     m_clockAction = addWidget(m_clock);
-    for (QWidget* widget : {static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_agent),
-                            static_cast<QWidget*>(m_clock)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(m_status), static_cast<QWidget*>(m_agent), static_cast<QWidget*>(m_clock)})
         widget->installEventFilter(this);
     reconfigure();
 }
@@ -86,8 +87,7 @@ void StatusBar::updateClock()
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::MouseButtonPress ||
-        static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         return CommonToolBar::eventFilter(watched, event);
     const Prefs* prefs = CurrentPrefs();
     const bool clock = prefs && prefs->GetShowClock();

@@ -15,9 +15,9 @@ ToolBarButton::ToolBarButton(QWidget* parent, const char* name) : QToolButton(pa
 void ToolBarButton::setLook(int look)
 {
     m_look = look >= 1 && look <= 3 ? look : 3;
-    setToolButtonStyle(m_look == 1   ? Qt::ToolButtonIconOnly
-                       : m_look == 2 ? Qt::ToolButtonTextOnly
-                                     : Qt::ToolButtonTextBesideIcon);
+    setToolButtonStyle(m_look == 1       ? Qt::ToolButtonIconOnly
+                           : m_look == 2 ? Qt::ToolButtonTextOnly
+                                         : Qt::ToolButtonTextBesideIcon);
     updateGeometry();
 }
 

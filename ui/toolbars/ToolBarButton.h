@@ -17,7 +17,11 @@ public:
     void setLook(int look);
     void setBorder(bool on) { setAutoRaise(!on); }
     bool hasBorder() const { return !autoRaise(); }
-    void setLabels(const QStringList& labels) { m_labels = labels; updateGeometry(); }
+    void setLabels(const QStringList& labels)
+    {
+        m_labels = labels;
+        updateGeometry();
+    }
     // The natural width back (no fixed width).
     void setNaturalWidth();
     QSize sizeHint() const override;

@@ -40,18 +40,19 @@ const Prefs* CurrentPrefs()
 
 const QStringList& UrlToolBar::zoomTexts()
 {
-    static const QStringList texts = {
-        QStringLiteral("20%"),  QStringLiteral("30%"),  QStringLiteral("50%"),  QStringLiteral("70%"),
-        QStringLiteral("80%"),  QStringLiteral("90%"),  QStringLiteral("100%"), QStringLiteral("110%"),
-        QStringLiteral("120%"), QStringLiteral("150%"), QStringLiteral("180%"), QStringLiteral("200%"),
-        QStringLiteral("250%"), QStringLiteral("300%"), QStringLiteral("400%"), QStringLiteral("500%"),
-        QStringLiteral("600%"), QStringLiteral("700%"), QStringLiteral("800%"), QStringLiteral("900%"),
-        QStringLiteral("1000%")};
+    static const QStringList texts = {QStringLiteral("20%"),  QStringLiteral("30%"),  QStringLiteral("50%"),
+                                      QStringLiteral("70%"),  QStringLiteral("80%"),  QStringLiteral("90%"),
+                                      QStringLiteral("100%"), QStringLiteral("110%"), QStringLiteral("120%"),
+                                      QStringLiteral("150%"), QStringLiteral("180%"), QStringLiteral("200%"),
+                                      QStringLiteral("250%"), QStringLiteral("300%"), QStringLiteral("400%"),
+                                      QStringLiteral("500%"), QStringLiteral("600%"), QStringLiteral("700%"),
+                                      QStringLiteral("800%"), QStringLiteral("900%"), QStringLiteral("1000%")};
     return texts;
 }
 
 UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* name)
-    : QToolBar(parent), m_window(window)
+    : QToolBar(parent),
+      m_window(window)
 {
     setObjectName(QString::fromLatin1(name));
     setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
@@ -376,8 +377,8 @@ void UrlToolBar::forward()
 
 void UrlToolBar::setButtonLayout(int layout)
 {
-    const int height = std::max({m_location->sizeHint().height(), m_stop->sizeHint().height(),
-                                 m_security->sizeHint().height()});
+    const int height =
+        std::max({m_location->sizeHint().height(), m_stop->sizeHint().height(), m_security->sizeHint().height()});
     m_progressRow->setFixedHeight(height);
     m_addressRow->setFixedHeight(height);
     if (layout < 0 || layout > 2)
