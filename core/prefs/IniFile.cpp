@@ -2,6 +2,8 @@
 // Reads ini text into an IniSectionList and writes a list back as ini text.
 #include "core/prefs/IniFile.h"
 
+#include <cerrno>
+
 #include "core/prefs/IniSectionList.h"
 #include "core/files/ReplacingFile.h"
 
@@ -148,6 +150,7 @@ IniFile::ReadResult IniFile::Read(const char* path, IniSectionList& list)
 
 bool IniFile::Write(const char* path, const IniSectionList& list)
 {
+    m_writeError = EINVAL;
     if (!path || !*path)
         return false;
 
@@ -175,9 +178,13 @@ bool IniFile::Write(const char* path, const IniSectionList& list)
 
     // A file that exists keeps its permissions; a new one is private to the user.
     ReplacingFile file(path);
-    if (!file.Open("w", true))
+    if (!file.Open("w", true)) {
+        m_writeError = file.GetError() ? file.GetError() : EIO;
         return false;
+    }
     // A short write leaves the stream's error set, and Commit then keeps the old file.
     std::fwrite(text.data(), 1, text.size(), file.Stream());
-    return file.Commit();
+    const bool written = file.Commit();
+    m_writeError = written ? 0 : (file.GetError() ? file.GetError() : EIO);
+    return written;
 }

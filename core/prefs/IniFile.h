@@ -33,6 +33,8 @@ public:
     // Refuses (false, nothing written) a list holding a name, key or value
     // with CR, LF or NUL, since those would plant new lines in the file.
     bool Write(const char* path, const IniSectionList& list);
+    // The errno of the last failed Write (EINVAL for a refused list), 0 after a good one.
+    int LastWriteError() const { return m_writeError; }
 
     // One line of ini text applied to the list (leading white space,
     // comments, headers and key lines).
@@ -40,4 +42,6 @@ public:
 
     // True when a text can be stored in an ini line as it is.
     static bool IsStorable(std::string_view text);
+private:
+    int m_writeError = 0;
 };

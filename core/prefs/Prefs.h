@@ -420,6 +420,8 @@ public:
     int GetTablesEnabled() const { return Number(PrefKey::TablesEnabled); }
     int SetTablesEnabled(int value) { return SetNumber(PrefKey::TablesEnabled, value); }
     int GetUseWindowsDefaultUISettings() const { return Number(PrefKey::UseWindowsDefaultUISettings); }
+    // The stored value is never shown: the window page always offers this box unchecked.
+    int GetEnableLastActiveChildOnDocWindowChange() const { return 0; }
     int SetEnableLastActiveChildOnDocWindowChange(int value)
     {
         return SetNumber(PrefKey::EnableLastActiveChild, value);

@@ -121,14 +121,19 @@ int PrefsFile::ReadStringBuf(const char* section, const char* key, char* buffer,
 
 int PrefsFile::Write(const char* section, const char* key, std::string_view value)
 {
+    if (!section || !key)
+        return 0;
     // A section or key the file cannot hold would make every later commit fail.
-    if (!section || !key || !IniFile::IsStorable(section) || !IniFile::IsStorable(key) || !IniFile::IsStorable(value))
-        return 0;
-    LoadFixed();
-    if (m_fixed.GetValue(section, key))
-        return 0;
-    m_changed.SetValue(section, key, std::string(value).c_str());
-    return 1;
+    bool accepted = IniFile::IsStorable(section) && IniFile::IsStorable(key) && IniFile::IsStorable(value);
+    if (accepted) {
+        LoadFixed();
+        accepted = !m_fixed.GetValue(section, key);
+    }
+    if (accepted)
+        m_changed.SetValue(section, key, std::string(value).c_str());
+    if (m_writeObserver)
+        m_writeObserver(section, key, value, accepted);
+    return accepted ? 1 : 0;
 }
 
 int PrefsFile::WriteString(const char* section, const char* key, const char* text)
@@ -213,6 +218,7 @@ int PrefsFile::EnumerateKeys(const char* section, std::string& key, std::string*
 
 bool PrefsFile::Commit()
 {
+    m_commitError = 0;
     if (m_changed.IsEmpty() || m_readOnly || !SavePolicy::SavingAllowed())
         return true;
     LoadFixed();
@@ -243,6 +249,7 @@ bool PrefsFile::Commit()
     IniSectionList changes(m_changed);
     merged.Merge(changes);
     bool written = m_reader.Write(GetUserPath(), merged);
+    m_commitError = written ? 0 : m_reader.LastWriteError();
     if (written)
         m_changed.Clear();
     UnloadUserAndGlobal();

@@ -5,6 +5,7 @@
 #include "core/prefs/IniFile.h"
 #include "core/prefs/IniSectionList.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -76,7 +77,15 @@ public:
     // saves nothing (SavePolicy) the changes stay in memory and true is returned.
     bool Commit();
 
+    // The errno of the last failed Commit, 0 when the last one succeeded.
+    int LastCommitError() const { return m_commitError; }
+
     bool HasChanges() const { return !m_changed.IsEmpty(); }
+
+    // Hears every write with a section and key: accepted, or refused (the fixed file
+    // sets the key, or a text cannot be stored). Developer tools print these.
+    using WriteObserver = std::function<void(const char* section, const char* key, std::string_view value, bool accepted)>;
+    void SetWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     // Forgets the uncommitted changes, so that nothing reaches the user file.
     void DropChanges() { m_changed.Clear(); }
 
@@ -98,6 +107,8 @@ private:
     bool m_userLoaded = false;
     bool m_fixedLoaded = false;
     bool m_readOnly = false;
+    int m_commitError = 0;
+    WriteObserver m_writeObserver;
     std::set<std::string> m_reportedDamage;
     std::unique_ptr<IniSection> m_enumeration;
     size_t m_enumerationCursor = 0;

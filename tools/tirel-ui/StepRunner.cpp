@@ -2,6 +2,7 @@
 // Runs the --do steps on the front window and prints what each one caused.
 #include "StepRunner.h"
 
+#include "FieldSteps.h"
 #include "WidgetDump.h"
 
 #include "core/prefs/Prefs.h"
@@ -27,6 +28,12 @@ namespace {
 // The preference sections the dialogs and the hot list write.
 constexpr const char* kSections[] = {"User Prefs", "HotListWindow"};
 
+std::vector<std::string>& Deferred()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
 }  // namespace
 
 StepRunner::StepRunner(QWidget* subject, Prefs* prefs) : m_subject(subject), m_prefs(prefs)
@@ -37,6 +44,11 @@ void StepRunner::Print(const std::string& line)
 {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+
+void StepRunner::Defer(const std::string& line)
+{
+    Deferred().push_back(line);
 }
 
 void StepRunner::Spin(int milliseconds)
@@ -52,6 +64,10 @@ QWidget* StepRunner::FrontWindow() const
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (m_frontFinder) {
+        if (QWidget* window = m_frontFinder(); window && window->isVisible())
+            return window;
+    }
     if (m_subject && m_subject->isVisible())
         return m_subject;
     return nullptr;
@@ -106,6 +122,11 @@ void StepRunner::ReportChanges()
         }
     }
     m_windowsBefore = windows;
+    for (const std::string& line : Deferred())
+        Print(line);
+    Deferred().clear();
+    if (m_writesPrinted)
+        return;
     const std::map<std::string, std::string> prefs = PrefSnapshot();
     for (const auto& [key, value] : prefs) {
         auto before = m_prefsBefore.find(key);
@@ -218,6 +239,10 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
         *delay = 1000;
     } else if (verb == QLatin1String("pause")) {
         *delay = std::max(0, argument.toInt());
+    } else if (bool ok = true; FieldSteps::Run(verb, argument, front, ok) ||
+               (m_extraSteps && m_extraSteps(verb, argument, ok))) {
+        if (!ok)
+            return false;
     } else {
         Print("no step " + verb.toStdString());
         return false;
@@ -227,6 +252,14 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
 
 bool StepRunner::Click(QWidget* front, const QString& target)
 {
+    // The general targets first (GROUP/TEXT, TEXT[N], buddy texts); a disabled one does nothing.
+    if (auto* button = qobject_cast<QAbstractButton*>(FieldSteps::Find(front, target))) {
+        if (!button->isEnabled())
+            Print("disabled " + target.toStdString());
+        else
+            button->click();
+        return true;
+    }
     const QList<QWidget*> widgets = front->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(front) || widget->window() != front)

@@ -14,12 +14,25 @@
 
 class Prefs;
 
-// Steps: click TEXT|@NAME|#CODE, key KEYS, type TEXT, close, wait, pause MS, dump. A step
+// Steps: click TEXT|@NAME|#CODE, key KEYS, type TEXT, close, wait, pause MS, dump, and
+// FieldSteps' set, toggle, dblclick, tab, folder and answer. A step
 // prints `do STEP`, and after it the top-level windows that opened or closed and the
 // preferences that changed. A target that is missing ends the run with 1.
 class StepRunner {
 public:
     StepRunner(QWidget* subject, Prefs* prefs);
+
+    // Steps a command adds of its own: true when it ran the verb (clearing ok when the step
+    // failed).
+    using ExtraSteps = std::function<bool(const QString& verb, const QString& argument, bool& ok)>;
+    void SetExtraSteps(ExtraSteps steps) { m_extraSteps = std::move(steps); }
+    // The window steps act on when no modal one is up (a non-modal dialog of the command).
+    void SetFrontFinder(std::function<QWidget*()> finder) { m_frontFinder = std::move(finder); }
+    // The command prints every preference write itself as it happens: no `pref` lines from
+    // the before-and-after comparison.
+    void SetWritesPrinted(bool on) { m_writesPrinted = on; }
+    // Prints the line after the window changes of the step running now (results follow closings).
+    static void Defer(const std::string& line);
 
     // Runs every step in order; false after a step whose target was missing (printed).
     bool Run(const QStringList& steps);
@@ -58,6 +71,9 @@ private:
     std::set<QWidget*> ShownWindows() const;
 
     QPointer<QWidget> m_subject;
+    ExtraSteps m_extraSteps;
+    std::function<QWidget*()> m_frontFinder;
+    bool m_writesPrinted = false;
     Prefs* m_prefs;
     std::map<std::string, std::string> m_prefsBefore;
     std::set<QWidget*> m_windowsBefore;

@@ -9,11 +9,14 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/toolbars/DocProgress.h"
 #include "ui/toolbars/ToolBarButton.h"
+#include "ui/prefs/ColorButton.h"
+#include "ui/prefs/PageWidget.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,9 +33,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -43,6 +48,8 @@ public:
 
     void widget(QWidget* w, int depth);
     std::string out;
+    // The widgets given a line, in dump order.
+    std::vector<QWidget*> order;
 
 private:
     bool shown(const QWidget* w) const { return w == m_window || (!w->isWindow() && w->isVisibleTo(m_window)); }
@@ -60,6 +67,25 @@ std::string Flag(const char* key, bool on)
     return std::string(" ") + key + "=" + (on ? "1" : "0");
 }
 
+bool ItemEnabled(const QComboBox* combo, int index)
+{
+    const QVariant flags = combo->itemData(index, Qt::UserRole - 1);
+    return !flags.isValid() || (flags.toInt() & Qt::ItemIsEnabled);
+}
+
+// The family, pixel size, weight and italic flag of a font sample.
+std::string FontKey(const QWidget* w)
+{
+    if (w->objectName() != QLatin1String("sampleEdit"))
+        return std::string();
+    const QFontInfo info(w->font());
+    return " font=" + DumpQuoted(QStringLiteral("%1,%2,%3,%4")
+                                     .arg(info.family())
+                                     .arg(info.pixelSize())
+                                     .arg(static_cast<int>(info.weight()))
+                                     .arg(info.italic() ? 1 : 0));
+}
+
 void Dumper::line(int depth, const std::string& kind, const std::string& name, const QString& text,
                   const std::string& keys)
 {
@@ -71,6 +97,7 @@ void Dumper::widget(QWidget* w, int depth)
 {
     if (!shown(w))
         return;
+    order.push_back(w);
     const std::string name = DumpName(w);
     // The focus widget says so with its enabled flag.
     const std::string enabled = Flag("enabled", w->isEnabled()) + (m_showFocus && w->hasFocus() ? " focus=1" : "");
@@ -123,27 +150,53 @@ void Dumper::widget(QWidget* w, int depth)
         keys += enabled;
         if (auto* barButton = qobject_cast<ToolBarButton*>(w))
             keys += " look=" + std::to_string(barButton->look());
-        const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+        if (auto* colour = qobject_cast<ColorButton*>(w)) {
+            line(depth, "color", name, ShownText(w), enabled + " value=" + DumpQuoted(colour->color().name()));
+            return;
+        }
         const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        // A check box without a label of its own is a checkable button that is not a push button.
+        const bool check = qobject_cast<QCheckBox*>(w) != nullptr ||
+            (!radio && button->isCheckable() && !qobject_cast<QPushButton*>(w));
         if (check || radio)
             keys += Flag("checked", button->isChecked());
         if (auto* push = qobject_cast<QPushButton*>(w); push && push->isDefault())
             keys += " default=1";
-        line(depth, check ? "check" : radio ? "radio" : "button", name, button->text(), keys);
+        line(depth, check ? "check" : radio ? "radio" : "button", name, ShownText(w), keys);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         const std::string value = edit->echoMode() == QLineEdit::Normal ? " value=" + DumpQuoted(edit->text())
                                                                         : std::string(" echo=password");
-        line(depth, "edit", name, QString(), enabled + value);
+        line(depth, "edit", name, ShownText(w), enabled + value + FontKey(w));
         return;
     }
     if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-        line(depth, "edit", name, QString(), enabled + " value=" + DumpQuoted(text->toPlainText()));
+        line(depth, "text", name, ShownText(w), enabled + " value=" + DumpQuoted(text->toPlainText()));
+        return;
+    }
+    if (auto* text = qobject_cast<QTextEdit*>(w)) {
+        line(depth, "text", name, ShownText(w), enabled + " value=" + DumpQuoted(text->toPlainText()));
+        return;
+    }
+    if (auto* spin = qobject_cast<QSpinBox*>(w)) {
+        line(depth, "spin", name, ShownText(w),
+             enabled + " value=" + std::to_string(spin->value()) + " min=" + std::to_string(spin->minimum()) +
+                 " max=" + std::to_string(spin->maximum()));
         return;
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        line(depth, "combo", name, QString(), enabled + " value=" + DumpQuoted(combo->currentText()));
+        line(depth, "combo", name, ShownText(w), enabled + " value=" + DumpQuoted(combo->currentText()));
+        for (int index = 0; index < combo->count(); ++index) {
+            const bool on = ItemEnabled(combo, index);
+            line(depth + 1, "item", "-", combo->itemText(index),
+                 Flag("enabled", on) + Flag("checked", index == combo->currentIndex()));
+        }
+        return;
+    }
+    if (auto* page = qobject_cast<PageWidget*>(w)) {
+        line(depth, "page", name, QString(), " id=" + std::to_string(page->pageId()));
+        children(w, depth + 1);
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -151,16 +204,22 @@ void Dumper::widget(QWidget* w, int depth)
         return;
     }
     if (auto* list = qobject_cast<QListWidget*>(w)) {
-        line(depth, "list", name, QString(), enabled);
-        for (int row = 0; row < list->count(); ++row)
-            line(depth + 1, "item", "-", list->item(row)->text(), Flag("checked", list->item(row)->isSelected()));
+        line(depth, "list", name, ShownText(w), enabled);
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const bool checked = item->isSelected() || row == list->currentRow() ||
+                ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked);
+            line(depth + 1, "item", "-", item->text(),
+                 Flag("enabled", (item->flags() & Qt::ItemIsEnabled) != 0) + Flag("checked", checked));
+        }
         return;
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
-        line(depth, "list", name, QString(), enabled);
+        line(depth, "list", name, ShownText(w), enabled);
         for (int row = 0; row < tree->topLevelItemCount(); ++row) {
             QTreeWidgetItem* item = tree->topLevelItem(row);
-            line(depth + 1, "item", "-", item->text(0), Flag("checked", item->isSelected()));
+            line(depth + 1, "item", "-", item->text(0),
+                 Flag("enabled", !item->isDisabled()) + Flag("checked", item->isSelected()));
         }
         return;
     }
@@ -288,4 +347,30 @@ std::string DumpWidgetTree(QWidget* window, bool showFocus)
     Dumper dumper(window, showFocus);
     dumper.widget(window, 0);
     return dumper.out;
+}
+
+std::vector<QWidget*> DumpOrder(QWidget* window)
+{
+    Dumper dumper(window, false);
+    dumper.widget(window, 0);
+    return dumper.order;
+}
+
+QString ShownText(const QWidget* widget)
+{
+    QString own;
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+        own = button->text();
+    else if (auto* label = qobject_cast<const QLabel*>(widget))
+        own = label->text();
+    else if (auto* group = qobject_cast<const QGroupBox*>(widget))
+        own = group->title();
+    if (!own.isEmpty() || !widget->window())
+        return own;
+    // A control without a text of its own is named by the label whose buddy it is.
+    for (QLabel* label : widget->window()->findChildren<QLabel*>()) {
+        if (label->buddy() == widget)
+            return label->text();
+    }
+    return own;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -12,6 +13,10 @@ class QWidget;
 // `KIND NAME "TEXT" key=value...`, two spaces of indent a level; hidden widgets are left out.
 // The main window's dumps mark the focus widget with focus=1.
 std::string DumpWidgetTree(QWidget* window, bool showFocus = false);
+// The widgets the dump gives a line, in its order.
+std::vector<QWidget*> DumpOrder(QWidget* window);
+// The text a widget shows: its own, else that of the label whose buddy it is.
+QString ShownText(const QWidget* widget);
 // The printed name of a widget: its object name (quoted when it holds a blank) or "-".
 std::string DumpName(const QWidget* widget);
 // Text quoted with the escapes of the other dumps.

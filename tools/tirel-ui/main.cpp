@@ -2,6 +2,7 @@
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
 #include "HotListSteps.h"
 #include "MainSteps.h"
+#include "PrefsCommands.h"
 #include "SignalRecorder.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
@@ -54,7 +55,9 @@ constexpr int kUsage = 2;
                  "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
                  "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
                  "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
-                 "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n");
+                 "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
+                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog | dialog AskTextDialog gettext|password\n"
+                 "          prefs PAGE (an id or a page name)\n");
     std::exit(kUsage);
 }
 
@@ -458,9 +461,22 @@ int main(int argc, char** argv)
         prefs.reset();
         return RunMain(words, options, argv[0], command == "menus");
     }
+    const CommandContext context {options.steps, options.png, options.size, prefs.get()};
+    if (command == "prefs") {
+        const std::string page = words.Next("PAGE");
+        if (!words.empty())
+            Usage("too many arguments");
+        return PrefsCommands::RunPrefs(page, context);
+    }
     if (command != "dialog")
         Usage("unknown command " + command);
     const std::string which = words.Next("dialog kind");
+    if (PrefsCommands::IsDialog(which)) {
+        std::vector<std::string> rest;
+        while (!words.empty())
+            rest.push_back(words.Next("argument"));
+        return PrefsCommands::RunDialog(which, rest, context);
+    }
     if (which == "base") {
         std::unique_ptr<DialogBase> dialog = BaseDialog(words);
         return RunDialog(dialog.get(), options, prefs.get(), nullptr);

@@ -10,6 +10,9 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
+#include "ui/prefs/HomePageDialog.h"
+#include "ui/prefs/PreferenceDialog.h"
+#include "ui/prefs/UrlDialog.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/UrlRegistry.h"
@@ -345,9 +348,37 @@ void MainWindow::offlineMode()
     Placeholder("MainWindow::offlineMode()");
 }
 
-void MainWindow::preferences(int)
+void MainWindow::preferences(int page)
 {
-    // The preference dialog comes with its own work.
+    // One dialog for the whole run: later calls show it again on the page asked for.
+    if (!m_preferenceDialog)
+        m_preferenceDialog = new PreferenceDialog(window(), "preference", false);
+    m_preferenceDialog->showPage(static_cast<unsigned>(page));
+    m_preferenceDialog->show();
+    m_preferenceDialog->raise();
+    m_preferenceDialog->activateWindow();
+}
+
+PreferenceDialog* MainWindow::preferenceDialog() const
+{
+    return m_preferenceDialog;
+}
+
+void MainWindow::openRemote()
+{
+    UrlDialog dialog(this, "url", true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString address = dialog.text().trimmed();
+    if (address.isEmpty())
+        return;
+    openUrl(address);
+}
+
+void MainWindow::setHome()
+{
+    HomePageDialog dialog(this, "homepage", true);
+    dialog.exec();
 }
 
 void MainWindow::duplicateWindows()

@@ -16,6 +16,7 @@
 class DocumentWindow;
 class HotListViewInterface;
 class MDIManager;
+class PreferenceDialog;
 class QAction;
 class QDialog;
 class QMenu;
@@ -73,6 +74,8 @@ public:
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
+    // The preference dialog once made, else null.
+    PreferenceDialog* preferenceDialog() const;
 
     // Makes, registers and shows a new document window.
     DocumentWindow* createDocumentWindow();
@@ -98,7 +101,12 @@ public slots:
     void printSetup();
     void printSM();
     void offlineMode();
+    // Shows the one preference dialog (made on first use) on the page of that id.
     void preferences(int page = 1);
+    // "Direct URL addressing": a non-empty address typed there is opened.
+    void openRemote();
+    // "Set home page", run modally.
+    void setHome();
     void specialDownload() {}
     void duplicateWindows();
     void closeAll();
@@ -273,4 +281,5 @@ private:
     QDialog* m_findDialog = nullptr;
     StatusBar* m_statusBar = nullptr;
     bool m_hiddenAccelerators = false;
+    QPointer<PreferenceDialog> m_preferenceDialog;
 };

@@ -1,0 +1,246 @@
+// tools/tirel-ui/PrefsCommands.cpp
+// The commands of the preference dialog and its small dialogs: `prefs PAGE` and `dialog CLASS [ARG]`.
+#include "PrefsCommands.h"
+
+#include "AnswerQueue.h"
+#include "StepRunner.h"
+#include "ToolDialogDisplay.h"
+#include "WidgetDump.h"
+
+#include "core/prefs/Prefs.h"
+#include "core/prefs/PrefsFile.h"
+#include "ui/dialogs/DialogBase.h"
+#include "ui/main/MainWindow.h"
+#include "ui/prefs/AskTextDialog.h"
+#include "ui/prefs/ButtonStatusBarDialog.h"
+#include "ui/prefs/HomePageDialog.h"
+#include "ui/prefs/PagePrefs.h"
+#include "ui/prefs/PageWidget.h"
+#include "ui/prefs/PreferenceDialog.h"
+#include "ui/prefs/PreferenceTrace.h"
+#include "ui/prefs/UrlDialog.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kPasswordLimit = 50;
+
+// Installs the tool's ends of the pages' outward calls for one command, and takes them away.
+class PrefsSession {
+public:
+    explicit PrefsSession(Prefs* prefs) : m_prefs(prefs)
+    {
+        PagePrefs::SetOverride(prefs);
+        StandardDialogs::Install(&AnswerQueue::Instance());
+        DialogDisplay::Install(&m_display);
+        PreferenceTrace::SetListener([](const QString& line) { StepRunner::Print(line.toStdString()); });
+        if (prefs) {
+            prefs->Store().SetWriteObserver(
+                [](const char* section, const char* key, std::string_view value, bool accepted) {
+                    std::string line = std::string(accepted ? "pref " : "refused ") + section + "|" + key;
+                    if (accepted)
+                        line += "=" + std::string(value);
+                    StepRunner::Print(line);
+                });
+        }
+    }
+    ~PrefsSession()
+    {
+        if (m_prefs)
+            m_prefs->Store().SetWriteObserver(nullptr);
+        PreferenceTrace::SetListener(nullptr);
+        DialogDisplay::Install(nullptr);
+        StandardDialogs::Install(nullptr);
+        PagePrefs::SetOverride(nullptr);
+    }
+
+    // The program's exit writes what is pending; so does the tool, and nothing else.
+    void CommitAtExit()
+    {
+        if (!m_prefs || !m_prefs->Store().HasChanges())
+            return;
+        StepRunner::Print(m_prefs->Commit() ? "commit at exit" : "commit failed at exit");
+    }
+
+private:
+    Prefs* m_prefs;
+    ToolDialogDisplay m_display;
+};
+
+void SavePicture(QWidget* window, const QString& file)
+{
+    if (file.isEmpty() || !window)
+        return;
+    if (!window->grab().save(file))
+        std::fprintf(stderr, "tirel-ui: cannot write %s\n", file.toLocal8Bit().constData());
+}
+
+std::string CreatedPages(const PreferenceDialog* dialog)
+{
+    std::string ids;
+    for (unsigned id = 1; id <= PreferenceDialog::kLastPage; ++id) {
+        const PageWidget* stand = dialog->pageWidget(id);
+        if (stand && stand->page())
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
+    }
+    return "pages created=" + ids;
+}
+
+// Runs the opener, which runs its dialog modally; the dialog is dumped and the steps run in
+// it once it is up. One still open after the steps is cancelled.
+int RunModal(const CommandContext& context, const std::function<void()>& opener)
+{
+    int status = 0;
+    QTimer::singleShot(0, [&] {
+        StepRunner::Spin(50);
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (!context.size.isEmpty())
+            modal->resize(context.size);
+        std::fputs(DumpWidgetTree(modal).c_str(), stdout);
+        std::fflush(stdout);
+        SavePicture(modal, context.png);
+        StepRunner runner(modal, context.prefs);
+        runner.SetWritesPrinted(true);
+        status = runner.Run(context.steps) ? 0 : 1;
+        if (modal && modal->isVisible()) {
+            SavePicture(modal, context.png);
+            if (auto* dialog = qobject_cast<QDialog*>(modal.data()))
+                dialog->reject();
+        }
+    });
+    opener();
+    return status;
+}
+
+}  // namespace
+
+int PrefsCommands::RunPrefs(const std::string& page, const CommandContext& context)
+{
+    const QString text = QString::fromLocal8Bit(page.c_str());
+    bool number = false;
+    int id = text.toInt(&number);
+    if (!number) {
+        id = static_cast<int>(PreferenceDialog::PageIdByName(text));
+        if (!id) {
+            std::fprintf(stderr, "tirel-ui: no page %s\n", page.c_str());
+            return kUsage;
+        }
+    }
+    PrefsSession session(context.prefs);
+    // The main window the simplest way: bare, with no document window and nothing loaded.
+    MainWindow main(true);
+    main.resize(800, 600);
+    main.show();
+    main.preferences(id);
+    PreferenceDialog* dialog = main.preferenceDialog();
+    QObject::connect(dialog, &QDialog::finished,
+                     [](int result) { StepRunner::Defer("result " + std::to_string(result)); });
+    if (!context.size.isEmpty())
+        dialog->resize(context.size);
+    StepRunner::Spin(50);
+    std::fputs(DumpWidgetTree(dialog).c_str(), stdout);
+    StepRunner::Print(CreatedPages(dialog));
+    SavePicture(dialog, context.png);
+
+    StepRunner runner(&main, context.prefs);
+    runner.SetWritesPrinted(true);
+    runner.SetFrontFinder([&main] { return static_cast<QWidget*>(main.preferenceDialog()); });
+    runner.SetExtraSteps([&main](const QString& verb, const QString& argument, bool& ok) {
+        if (verb == QLatin1String("page")) {
+            bool isNumber = false;
+            const int wanted = argument.toInt(&isNumber);
+            if (!isNumber) {
+                StepRunner::Print("no page " + argument.toStdString());
+                ok = false;
+                return true;
+            }
+            main.preferences(wanted);
+            return true;
+        }
+        if (verb == QLatin1String("reopen")) {
+            // Hidden and asked for again; without an id the dialog keeps its folder and tab.
+            main.preferenceDialog()->hide();
+            main.preferences(argument.isEmpty() ? 0 : argument.toInt());
+            return true;
+        }
+        if (verb == QLatin1String("pages")) {
+            StepRunner::Print(CreatedPages(main.preferenceDialog()));
+            return true;
+        }
+        return false;
+    });
+    const bool ok = runner.Run(context.steps);
+    if (dialog->isVisible())
+        SavePicture(dialog, context.png);
+    session.CommitAtExit();
+    return ok ? 0 : 1;
+}
+
+bool PrefsCommands::IsDialog(const std::string& name)
+{
+    return name == "HomePageDialog" || name == "UrlDialog" || name == "ButtonStatusBarDialog" ||
+        name == "AskTextDialog";
+}
+
+int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
+                             const CommandContext& context)
+{
+    const std::string kind = args.empty() ? std::string() : args.front();
+    if ((name == "AskTextDialog") != !kind.empty() || args.size() > 1 ||
+        (name == "AskTextDialog" && kind != "gettext" && kind != "password")) {
+        std::fprintf(stderr, "tirel-ui: dialog %s %s: bad arguments\n", name.c_str(), kind.c_str());
+        return kUsage;
+    }
+    PrefsSession session(context.prefs);
+    // The dialogs' opener: a bare main window, not shown, with no document window.
+    MainWindow main(true);
+    int status = 0;
+    if (name == "UrlDialog") {
+        status = RunModal(context, [&main] {
+            UrlDialog dialog(&main, "url", true);
+            const int result = dialog.exec();
+            StepRunner::Print("result " + std::to_string(result));
+            const QString address = dialog.text().trimmed();
+            if (result == QDialog::Accepted && !address.isEmpty())
+                StepRunner::Print("call openUrl " + address.toStdString());
+        });
+    } else if (name == "HomePageDialog") {
+        status = RunModal(context, [&main] {
+            HomePageDialog dialog(&main, "homepage", true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "ButtonStatusBarDialog") {
+        status = RunModal(context, [&main] {
+            ButtonStatusBarDialog dialog(&main, "toolbars", true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (kind == "password") {
+        status = RunModal(context, [&main] {
+            QString password;
+            if (AskSecurityPassword(&main, password, kPasswordLimit))
+                StepRunner::Print("answer password=" + std::to_string(password.size()));
+            else
+                StepRunner::Print("answer cancel");
+            password.fill(QLatin1Char('\0'));
+        });
+    } else {
+        status = RunModal(context, [&main] {
+            QString text;
+            if (AskText(&main, QObject::tr("New filetype"), QObject::tr("Enter filetype"), text))
+                StepRunner::Print("answer text=" + DumpQuoted(text));
+            else
+                StepRunner::Print("answer cancel");
+        });
+    }
+    session.CommitAtExit();
+    return status;
+}

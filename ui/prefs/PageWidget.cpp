@@ -1,0 +1,63 @@
+// ui/prefs/PageWidget.cpp
+// The stand-in of one preference page in its tab (or folder): it makes the page the first time it is shown.
+#include "ui/prefs/PageWidget.h"
+
+#include "ui/prefs/AccessibilityWidget.h"
+#include "ui/prefs/HotListWidget.h"
+#include "ui/prefs/StartExitWidget.h"
+#include "ui/prefs/ToolbarWidget.h"
+#include "ui/prefs/WindowWidget.h"
+
+#include <QBoxLayout>
+
+PageWidget::PageWidget(unsigned id, QWidget* folderPage, QWidget* parent, const char* name)
+    : QWidget(parent), m_id(id), m_folderPage(folderPage)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+}
+
+PageWidget::~PageWidget() = default;
+
+ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
+{
+    // The pages of the other folders come with their own classes; until then their
+    // stand-ins stay empty, as the "Sounds" tab always does.
+    switch (id) {
+    case 1:
+        return new WindowWidget(parent, "window", true);
+    case 2:
+        return new ToolbarWidget(parent, "toolbar", true);
+    case 3:
+        return new HotListWidget(parent, "hotlist", true);
+    case 4:
+        return new AccessibilityWidget(parent, "accessibility", true);
+    case 5:
+        return new StartExitWidget(parent, "startexit", true);
+    default:
+        return nullptr;
+    }
+}
+
+void PageWidget::createPage()
+{
+    if (layout())
+        return;
+    ConfigureWidget* page = MakePage(m_id, this);
+    if (!page)
+        return;
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    page->show();
+    box->addWidget(page, 1);
+    m_page = page;
+}
+
+void PageWidget::showEvent(QShowEvent* event)
+{
+    createPage();
+    // A page made earlier reads the preferences again after each new opening of the dialog.
+    if (m_page && !m_page->isLoaded())
+        m_page->show();
+    QWidget::showEvent(event);
+}
