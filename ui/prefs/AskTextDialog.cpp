@@ -86,3 +86,9 @@ bool AskText(QWidget* parent, const QString& caption, const QString& label, QStr
     text = dialog.lineEdit()->text();
     return true;
 }
+
+void AskTextDialog::showEvent(QShowEvent* event)
+{
+    DialogBase::showEvent(event);
+    m_edit->setFocus();
+}

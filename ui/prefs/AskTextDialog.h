@@ -19,6 +19,10 @@ public:
     // Empties the field and overwrites what it held.
     void wipe();
 
+protected:
+    // The field takes the keyboard focus each time the dialog opens.
+    void showEvent(QShowEvent* event) override;
+
 protected slots:
     void slotHelp() override;
 

@@ -20,6 +20,8 @@ ColorButton::ColorButton(QWidget* parent, const char* name) : QPushButton(parent
     if (name)
         setObjectName(QString::fromLatin1(name));
     setAcceptDrops(true);
+    // Every click (a release over the button, the keyboard) opens the chooser.
+    connect(this, &QPushButton::clicked, this, &ColorButton::chooseColor);
 }
 
 ColorButton::~ColorButton() = default;
@@ -54,18 +56,20 @@ void ColorButton::mouseMoveEvent(QMouseEvent* event)
 
 void ColorButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = !m_dragged && event->button() == Qt::LeftButton && isDown() &&
-        rect().contains(event->position().toPoint());
+    // A release over the button after a drag is no click: the drag set the button up.
     QPushButton::mouseReleaseEvent(event);
-    if (!click)
-        return;
+    m_dragged = false;
+}
+
+void ColorButton::chooseColor()
+{
     setDown(false);
     QColor chosen = m_color;
-    if (StandardDialogs::Installed()->chooseColor(chosen, this, tr("Select Color"))) {
-        m_color = chosen;
-        update();
-        emit changed(m_color);
-    }
+    if (!StandardDialogs::Installed()->chooseColor(chosen, this, tr("Select Color")))
+        return;
+    m_color = chosen;
+    update();
+    emit changed(m_color);
 }
 
 void ColorButton::startColorDrag()

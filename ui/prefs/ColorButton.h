@@ -20,6 +20,9 @@ public:
 signals:
     void changed(const QColor& color);
 
+private slots:
+    void chooseColor();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

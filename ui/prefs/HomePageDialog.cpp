@@ -100,3 +100,9 @@ void HomePageDialog::slotOk()
 void HomePageDialog::slotHelp()
 {
 }
+
+void HomePageDialog::showEvent(QShowEvent* event)
+{
+    DialogBase::showEvent(event);
+    m_window->setFocus();
+}

@@ -22,6 +22,10 @@ public slots:
     void slotUseActiveWindow();
     void slotUseActiveGlobal();
 
+protected:
+    // The field takes the keyboard focus each time the dialog opens.
+    void showEvent(QShowEvent* event) override;
+
 protected slots:
     void slotOk() override;
     void slotHelp() override;

@@ -71,10 +71,18 @@ ToolbarWidget::ToolbarWidget(QWidget* parent, const char* name, bool margin) : C
     m_color = addBox(toolbars, tr("Always show &color"));
     m_sameWidth = addBox(toolbars, tr("Use same text width"));
     m_separators = addBox(toolbars, tr("Show &separators"));
-    // The check boxes are not options of one choice: only the radio buttons exclude each other.
-    for (QCheckBox* box : {m_border, m_color, m_sameWidth, m_separators})
-        toolbars->buttonGroup()->removeButton(box);
-    toolbars->buttonGroup()->setExclusive(true);
+    // The group also holds the check boxes, so it is not exclusive: the radio buttons exclude
+    // each other themselves.
+    for (QRadioButton* radio : m_toolbarType) {
+        connect(radio, &QRadioButton::toggled, this, [this, radio](bool on) {
+            if (!on)
+                return;
+            for (QRadioButton* other : m_toolbarType) {
+                if (other != radio)
+                    other->setChecked(false);
+            }
+        });
+    }
 
     auto* progress = new VerticalButtonGroup(tr("Pr&ogress bar"), this);
     top->addWidget(progress, 2, 0);
@@ -89,7 +97,6 @@ ToolbarWidget::ToolbarWidget(QWidget* parent, const char* name, bool margin) : C
     QGridLayout* grid = fonts->layout();
     m_useSystemDefault = new QCheckBox(tr("&Use system default"), fonts);
     grid->addWidget(m_useSystemDefault, 0, 0, 1, 2);
-    fonts->buttonGroup()->removeButton(m_useSystemDefault);
     grid->setRowMinimumHeight(1, 2 * DialogBase::spacingHint());
     m_fontList = new QListWidget(fonts);
     m_fontList->setObjectName(QStringLiteral("fonts"));

@@ -44,3 +44,9 @@ QString UrlDialog::text() const
 void UrlDialog::slotHelp()
 {
 }
+
+void UrlDialog::showEvent(QShowEvent* event)
+{
+    DialogBase::showEvent(event);
+    m_combo->setFocus();
+}

@@ -16,6 +16,10 @@ public:
     QString text() const;
     QComboBox* comboBox() const { return m_combo; }
 
+protected:
+    // The field takes the keyboard focus each time the dialog opens.
+    void showEvent(QShowEvent* event) override;
+
 protected slots:
     void slotHelp() override;
 
