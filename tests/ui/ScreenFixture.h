@@ -111,6 +111,10 @@ protected:
 
     void TearDown() override
     {
+        if (server.state() != QProcess::NotRunning) {
+            server.kill();
+            server.waitForFinished(5000);
+        }
         if (program.state() != QProcess::NotRunning) {
             program.kill();
             program.waitForFinished(5000);
@@ -138,6 +142,49 @@ protected:
             .value(0);
     }
 
+    // Starts a python3 server script that prints its port on its first line; its address.
+    QString StartPythonServer(const QString& script)
+    {
+        server.start(QStringLiteral(TIREL_PYTHON3), {script});
+        if (!server.waitForStarted(10000) ||
+            !RunEventLoopUntil([this] { return server.canReadLine() || server.waitForReadyRead(10); }, 20000))
+            return QString();
+        return QStringLiteral("http://127.0.0.1:%1/").arg(QString::fromLatin1(server.readLine().trimmed()));
+    }
+
+    // The shown window whose name matches, or empty: a prompt answered is hidden before it goes.
+    QString FindShown(const QString& name)
+    {
+        return QString::fromLatin1(
+                   Tool(QStringLiteral("xdotool"),
+                        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), name}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+            .value(0);
+    }
+
+    // Waits for a shown window whose name matches; its id or empty.
+    QString WaitWindow(const QString& name, int milliseconds = kWindowWaitMs)
+    {
+        QString id;
+        RunEventLoopUntil([&] { return !(id = FindShown(name)).isEmpty(); }, milliseconds);
+        return id;
+    }
+
+    // Sends the keys to the window: xdotool key names, or "=TEXT" typed.
+    void Keys(const QString& window, const QStringList& keys)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        // A window just shown may not take keys at once on a loaded machine.
+        RunEventLoopUntil([] { return false; }, 300);
+        for (const QString& key : keys) {
+            if (key.startsWith(QLatin1Char('=')))
+                Tool(QStringLiteral("xdotool"),
+                     {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), key.mid(1)});
+            else
+                Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        }
+    }
+
     // The whole screen as the user sees it, also kept as a PNG beside the test's home.
     QImage Screenshot(const QString& name)
     {
@@ -159,6 +206,7 @@ protected:
     QTemporaryDir home;
     QProcess xvfb;
     QProcess program;
+    QProcess server;
     QString display;
     QProcessEnvironment environment;
 };
