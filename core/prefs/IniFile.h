@@ -42,6 +42,7 @@ public:
 
     // True when a text can be stored in an ini line as it is.
     static bool IsStorable(std::string_view text);
+
 private:
     int m_writeError = 0;
 };

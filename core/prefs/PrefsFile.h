@@ -84,7 +84,8 @@ public:
 
     // Hears every write with a section and key: accepted, or refused (the fixed file
     // sets the key, or a text cannot be stored). Developer tools print these.
-    using WriteObserver = std::function<void(const char* section, const char* key, std::string_view value, bool accepted)>;
+    using WriteObserver =
+        std::function<void(const char* section, const char* key, std::string_view value, bool accepted)>;
     void SetWriteObserver(WriteObserver observer) { m_writeObserver = std::move(observer); }
     // Forgets the uncommitted changes, so that nothing reaches the user file.
     void DropChanges() { m_changed.Clear(); }

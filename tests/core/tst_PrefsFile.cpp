@@ -16,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -420,6 +421,41 @@ TEST_F(UserFileTest, RunThatSavesNothingWritesAndCopiesNothing)
     store.reset();
     EXPECT_EQ(ReadText(userPath), damaged);
     EXPECT_EQ(Files(), QStringList {"tirel.ini"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrefsFileTest, WriteListenerHearsAcceptedAndRefusedWrites)
+{
+    std::vector<std::string> heard;
+    store->SetWriteObserver([&](const char* section, const char* key, std::string_view value, bool accepted) {
+        heard.push_back(std::string(accepted ? "+" : "-") + section + "|" + key + "=" + std::string(value));
+    });
+    store->WriteInt("Look", "Size", 3);
+    store->WriteString("Net", "Locked", "mine");
+    store->WriteString("Look", "Line", "a\nb");
+    store->WriteString("Look", "Cr", "a\rb");
+    store->SetWriteObserver(nullptr);
+    store->WriteInt("Look", "Quiet", 1);
+    const std::vector<std::string> expected = {"+Look|Size=3", "-Net|Locked=mine", "-Look|Line=a\nb", "-Look|Cr=a\rb"};
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(PrefsFileTest, FailedCommitKeepsItsReasonAndTheChanges)
+{
+    ASSERT_EQ(store->WriteString("Look", "Colour", "blue"), 1);
+    // A folder in the user file's place: the rename over it fails.
+    ASSERT_TRUE(QFile::remove(userPath));
+    ASSERT_TRUE(QDir().mkpath(userPath + "/inside"));
+    EXPECT_FALSE(store->Commit());
+    EXPECT_NE(store->LastCommitError(), 0);
+    EXPECT_TRUE(store->HasChanges());
+    ASSERT_TRUE(QDir(userPath).removeRecursively());
+    EXPECT_TRUE(store->Commit());
+    EXPECT_EQ(store->LastCommitError(), 0);
+    EXPECT_NE(ReadText(userPath).find("Colour=blue"), std::string::npos);
 }
 
 }  // namespace

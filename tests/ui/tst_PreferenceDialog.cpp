@@ -58,7 +58,8 @@ TEST_F(PreferenceDialogTest, FoldersTabsAndButtons)
     QStringList names;
     for (int row = 0; row < folders->count(); ++row)
         names << folders->item(row)->text();
-    EXPECT_EQ(names, (QStringList {"Tirel", "Document", "Identity", "Multimedia", "Applications", "Network", "Security"}));
+    EXPECT_EQ(names,
+              (QStringList {"Tirel", "Document", "Identity", "Multimedia", "Applications", "Network", "Security"}));
     QStringList tirelTabs;
     for (int index = 0; index < TabsOf(1)->count(); ++index)
         tirelTabs << TabsOf(1)->tabText(index);

@@ -45,9 +45,9 @@ TEST_F(PrefsScreenTest, DialogKeysStoreAutoTile)
     // The tool's preference dialog on the X server: Alt+T ticks the box, Return presses OK.
     QProcess tool;
     tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral(TIREL_UI_TOOL), {QStringLiteral("--screen"), QStringLiteral("--home"), home.path(),
-                                               QStringLiteral("--do"), QStringLiteral("pause 20000"),
-                                               QStringLiteral("prefs"), QStringLiteral("window")});
+    tool.start(QStringLiteral(TIREL_UI_TOOL),
+               {QStringLiteral("--screen"), QStringLiteral("--home"), home.path(), QStringLiteral("--do"),
+                QStringLiteral("pause 20000"), QStringLiteral("prefs"), QStringLiteral("window")});
     ASSERT_TRUE(tool.waitForStarted(10000));
     const QString dialog = WaitWindow(QStringLiteral("^Preferences$"));
     ASSERT_FALSE(dialog.isEmpty());

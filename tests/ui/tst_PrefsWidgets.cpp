@@ -163,11 +163,8 @@ struct PasswordCase {
 };
 
 const PasswordCase kPasswordCases[] = {
-    {"ThirtyOneTaken", 31, true, true},
-    {"ThirtyTwoRefused", 32, true, false},
-    {"FortyRefused", 40, true, false},
-    {"EmptyTaken", 0, true, true},
-    {"CancelKeeps", 5, false, false},
+    {"ThirtyOneTaken", 31, true, true}, {"ThirtyTwoRefused", 32, true, false}, {"FortyRefused", 40, true, false},
+    {"EmptyTaken", 0, true, true},      {"CancelKeeps", 5, false, false},
 };
 
 class PasswordTest : public ::testing::TestWithParam<PasswordCase> {};

@@ -79,11 +79,12 @@ std::string FontKey(const QWidget* w)
     if (w->objectName() != QLatin1String("sampleEdit"))
         return std::string();
     const QFontInfo info(w->font());
-    return " font=" + DumpQuoted(QStringLiteral("%1,%2,%3,%4")
-                                     .arg(info.family())
-                                     .arg(info.pixelSize())
-                                     .arg(static_cast<int>(info.weight()))
-                                     .arg(info.italic() ? 1 : 0));
+    return " font=" +
+        DumpQuoted(QStringLiteral("%1,%2,%3,%4")
+                       .arg(info.family())
+                       .arg(info.pixelSize())
+                       .arg(static_cast<int>(info.weight()))
+                       .arg(info.italic() ? 1 : 0));
 }
 
 void Dumper::line(int depth, const std::string& kind, const std::string& name, const QString& text,

@@ -56,7 +56,8 @@ constexpr int kUsage = 2;
                  "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
                  "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
                  "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
-                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog | dialog AskTextDialog gettext|password\n"
+                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
+                 "          dialog AskTextDialog gettext|password\n"
                  "          prefs PAGE (an id or a page name)\n");
     std::exit(kUsage);
 }

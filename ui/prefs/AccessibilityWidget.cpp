@@ -7,6 +7,7 @@
 #include "ui/dialogs/VerticalButtonGroup.h"
 #include "ui/prefs/ButtonHoverStyle.h"
 #include "ui/prefs/ColorButton.h"
+#include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
 
@@ -19,21 +20,13 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-AccessibilityWidget::AccessibilityWidget(QWidget* parent, const char* name, bool margin)
-    : ConfigureWidget(parent, name)
+AccessibilityWidget::AccessibilityWidget(QWidget* parent, const char* name, bool margin) : ConfigureWidget(parent, name)
 {
-    auto* top = new QVBoxLayout(this);
-    top->setSpacing(DialogBase::spacingHint());
-    const int edge = margin ? DialogBase::marginHint() : 0;
-    top->setContentsMargins(edge, edge, edge, edge);
+    QVBoxLayout* top = PageLayout::vertical(this, margin);
 
     auto* access = new VerticalButtonGroup(tr("Accessibility"), this);
     top->addWidget(access);
-    auto addBox = [](VerticalButtonGroup* group, const QString& text) {
-        auto* box = new QCheckBox(text, group);
-        group->layout()->addWidget(box);
-        return box;
-    };
+    const auto addBox = &PageLayout::addCheckBox;
     m_menuStyle = addBox(access, tr("&Menu style item selection in Hotlist window"));
     m_screenReader = addBox(access, tr("&Screen reader compatible menus"));
     m_underline = addBox(access, tr("&Underline mouse hovered list items"));

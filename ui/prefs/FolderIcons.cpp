@@ -6,10 +6,9 @@
 
 QPixmap FolderIcons::folderIcon(int folder)
 {
-    static const char* const* const data[] = {FolderIconData::tirel,        FolderIconData::document,
-                                              FolderIconData::identity,     FolderIconData::multimedia,
-                                              FolderIconData::applications, FolderIconData::network,
-                                              FolderIconData::security};
+    static const char* const* const data[] = {
+        FolderIconData::tirel,        FolderIconData::document, FolderIconData::identity, FolderIconData::multimedia,
+        FolderIconData::applications, FolderIconData::network,  FolderIconData::security};
     if (folder < 0 || folder >= static_cast<int>(std::size(data)))
         return QPixmap();
     return QPixmap(data[folder]);

@@ -7,6 +7,7 @@
 #include "ui/dialogs/GridButtonGroup.h"
 #include "ui/dialogs/VerticalButtonGroup.h"
 #include "ui/main/MainWindow.h"
+#include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
 #include "ui/prefs/StandardDialogs.h"
@@ -22,9 +23,7 @@
 HotListWidget::HotListWidget(QWidget* parent, const char* name, bool margin) : ConfigureWidget(parent, name)
 {
     auto* top = new QGridLayout(this);
-    top->setSpacing(DialogBase::spacingHint());
-    const int edge = margin ? DialogBase::marginHint() : 0;
-    top->setContentsMargins(edge, edge, edge, edge);
+    PageLayout::setDialogSpacing(top, margin);
     top->setRowStretch(3, 1);
 
     auto* fontGroup = new GridButtonGroup(tr("Hotlist window font"), this, nullptr, 2, 2);
@@ -42,11 +41,7 @@ HotListWidget::HotListWidget(QWidget* parent, const char* name, bool margin) : C
 
     auto* list = new VerticalButtonGroup(tr("Bookmark list"), this);
     top->addWidget(list, 1, 0);
-    auto addBox = [](VerticalButtonGroup* group, const QString& text) {
-        auto* box = new QCheckBox(text, group);
-        group->layout()->addWidget(box);
-        return box;
-    };
+    const auto addBox = &PageLayout::addCheckBox;
     m_lastVisited = addBox(list, tr("Show \"&Last Visited\" column"));
     m_created = addBox(list, tr("Show \"&Created\" column"));
     m_autoResize = addBox(list, tr("&Automatic column resize"));

@@ -11,7 +11,9 @@
 #include <QBoxLayout>
 
 PageWidget::PageWidget(unsigned id, QWidget* folderPage, QWidget* parent, const char* name)
-    : QWidget(parent), m_id(id), m_folderPage(folderPage)
+    : QWidget(parent),
+      m_id(id),
+      m_folderPage(folderPage)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));

@@ -58,7 +58,8 @@ constexpr unsigned kEagerPages[] = {6, 13};
 }  // namespace
 
 PreferenceDialog::PreferenceDialog(QWidget* parent, const char* name, bool modal)
-    : DialogBase(JanusWidget::IconList, tr("Preferences"), Help | Default | Ok | Apply | Cancel, Ok, parent, name, modal, false)
+    : DialogBase(JanusWidget::IconList, tr("Preferences"), Help | Default | Ok | Apply | Cancel, Ok, parent, name,
+                 modal, false)
 {
     m_pages.reserve(17);
     setIconListAllVisible(true);

@@ -5,6 +5,7 @@
 #include "core/prefs/Prefs.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/VerticalButtonGroup.h"
+#include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 
 #include <QBoxLayout>
@@ -14,10 +15,7 @@
 
 StartExitWidget::StartExitWidget(QWidget* parent, const char* name, bool margin) : ConfigureWidget(parent, name)
 {
-    auto* top = new QVBoxLayout(this);
-    top->setSpacing(DialogBase::spacingHint());
-    const int edge = margin ? DialogBase::marginHint() : 0;
-    top->setContentsMargins(edge, edge, edge, edge);
+    QVBoxLayout* top = PageLayout::vertical(this, margin);
 
     auto* start = new VerticalButtonGroup(tr("&Start"), this);
     top->addWidget(start);

@@ -9,6 +9,7 @@
 #include "ui/dialogs/VerticalButtonGroup.h"
 #include "ui/main/MainWindow.h"
 #include "ui/prefs/ColorButton.h"
+#include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
 #include "ui/prefs/StandardDialogs.h"
@@ -34,9 +35,7 @@ constexpr int kInactiveTextFont = 20222;
 ToolbarWidget::ToolbarWidget(QWidget* parent, const char* name, bool margin) : ConfigureWidget(parent, name)
 {
     auto* top = new QGridLayout(this);
-    const int edge = margin ? DialogBase::marginHint() : 0;
-    top->setContentsMargins(edge, edge, edge, edge);
-    top->setSpacing(DialogBase::spacingHint());
+    PageLayout::setDialogSpacing(top, margin);
     top->setRowStretch(3, 1);
     top->setColumnStretch(0, 10);
     top->setColumnStretch(1, 0);
@@ -62,11 +61,7 @@ ToolbarWidget::ToolbarWidget(QWidget* parent, const char* name, bool margin) : C
         m_toolbarType[index] = new QRadioButton(typeTexts[index], toolbars);
         toolbars->layout()->addWidget(m_toolbarType[index]);
     }
-    auto addBox = [](VerticalButtonGroup* group, const QString& text) {
-        auto* box = new QCheckBox(text, group);
-        group->layout()->addWidget(box);
-        return box;
-    };
+    const auto addBox = &PageLayout::addCheckBox;
     m_border = addBox(toolbars, tr("Always show borde&r"));
     m_color = addBox(toolbars, tr("Always show &color"));
     m_sameWidth = addBox(toolbars, tr("Use same text width"));

@@ -6,6 +6,7 @@
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/GridButtonGroup.h"
 #include "ui/dialogs/VerticalButtonGroup.h"
+#include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
 #include "windows/seams/WindowListServices.h"
@@ -20,24 +21,18 @@
 
 namespace {
 
-constexpr int kZooms[] = {20, 30, 50, 70, 80, 90, 100, 110, 120, 150, 180, 200, 250, 300, 400, 500, 600, 700, 800, 900, 1000};
+constexpr int kZooms[] = {20,  30,  50,  70,  80,  90,  100, 110, 120, 150, 180,
+                          200, 250, 300, 400, 500, 600, 700, 800, 900, 1000};
 
 }  // namespace
 
 WindowWidget::WindowWidget(QWidget* parent, const char* name, bool margin) : ConfigureWidget(parent, name)
 {
-    auto* top = new QVBoxLayout(this);
-    top->setSpacing(DialogBase::spacingHint());
-    const int edge = margin ? DialogBase::marginHint() : 0;
-    top->setContentsMargins(edge, edge, edge, edge);
+    QVBoxLayout* top = PageLayout::vertical(this, margin);
 
     auto* general = new VerticalButtonGroup(tr("General"), this);
     top->addWidget(general);
-    auto addBox = [](VerticalButtonGroup* group, const QString& text) {
-        auto* box = new QCheckBox(text, group);
-        group->layout()->addWidget(box);
-        return box;
-    };
+    const auto addBox = &PageLayout::addCheckBox;
     m_maximize = addBox(general, tr("&Maximize new window if appropriate"));
     m_autoTile = addBox(general, tr("&Tile windows automatically"));
     m_avoidFlicker = addBox(general, tr("&Avoid Flicker"));
@@ -150,10 +145,8 @@ void WindowWidget::applySettings()
     const bool scrollBars = m_scrollBars->isChecked();
     const bool toolbars = m_toolbars->isChecked();
     const int zoom = zoomOf(m_zoom->currentText());
-    PreferenceTrace::Note(QStringLiteral("call ApplyPreferences %1 %2 %3")
-                              .arg(scrollBars ? 1 : 0)
-                              .arg(toolbars ? 1 : 0)
-                              .arg(zoom));
+    PreferenceTrace::Note(
+        QStringLiteral("call ApplyPreferences %1 %2 %3").arg(scrollBars ? 1 : 0).arg(toolbars ? 1 : 0).arg(zoom));
     if (auto* list = dynamic_cast<WindowList*>(WindowListServices::Installed()))
         list->ApplyPreferences(scrollBars, toolbars, zoom);
 }
