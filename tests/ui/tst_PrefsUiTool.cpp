@@ -1,0 +1,142 @@
+// tests/ui/tst_PrefsUiTool.cpp
+// The tirel-ui preference commands as a user runs them: dumps, step effects, refused keys, the password limit and what reaches tirel.ini.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tirel::test {
+namespace {
+
+class PrefsUiToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".tirel")));
+    }
+    void Store(const QByteArray& text, const QString& name = QStringLiteral(".tirel/tirel.ini"))
+    {
+        QFile file(home.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+    QByteArray Stored() const
+    {
+        QFile file(home.filePath(QStringLiteral(".tirel/tirel.ini")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // Runs the tool with the home and the arguments; its standard output as lines.
+    QList<QByteArray> Run(QStringList arguments, int* exitCode = nullptr)
+    {
+        arguments.prepend(home.path());
+        arguments.prepend(QStringLiteral("--home"));
+        QProcess tool;
+        tool.start(QStringLiteral(TIREL_UI_TOOL), arguments);
+        EXPECT_TRUE(tool.waitForFinished(60000));
+        if (exitCode)
+            *exitCode = tool.exitCode();
+        return tool.readAllStandardOutput().split('\n');
+    }
+    // The lines from the first step on.
+    static QList<QByteArray> Effects(const QList<QByteArray>& lines)
+    {
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            if (lines[index].startsWith("do "))
+                return lines.mid(index);
+        }
+        return {};
+    }
+
+    QTemporaryDir home;
+};
+
+TEST_F(PrefsUiToolTest, WindowPageExampleStoresTheScale)
+{
+    Store("[User Prefs]\nScale=150\nAuto Tile=1\n");
+    const QList<QByteArray> dump = Run({QStringLiteral("prefs"), QStringLiteral("1")});
+    const qsizetype combo = dump.indexOf("                  combo - \"&Default scaling\" enabled=1 value=\"150%\"");
+    ASSERT_GE(combo, 0);
+    EXPECT_EQ(dump.value(combo + 1).trimmed(), "item - \"20%\" enabled=1 checked=0");
+    EXPECT_EQ(dump.value(combo + 21).trimmed(), "item - \"1000%\" enabled=1 checked=0");
+    EXPECT_TRUE(dump.contains("    list folders \"\" enabled=1"));
+    EXPECT_TRUE(dump.contains("pages created=1"));
+
+    int exitCode = -1;
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&Default scaling\" 300%"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("window")},
+                    &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const QList<QByteArray> expected = {"do set \"&Default scaling\" 300%",
+                                        "do click OK",
+                                        "pref User Prefs|Auto Tile=1",
+                                        "pref User Prefs|MaximizeNewWindowsWhenAppropriate=1",
+                                        "pref User Prefs|Show ScrollBars=1",
+                                        "pref User Prefs|Show Progress Dialog=1",
+                                        "pref User Prefs|Show Window ToolBars=1",
+                                        "pref User Prefs|Show Window Size=0",
+                                        "pref User Prefs|EnableLastActiveChildOnDocWindowChange=0",
+                                        "pref User Prefs|New Window=0",
+                                        "pref User Prefs|Scale=300",
+                                        "commit",
+                                        "closed preference",
+                                        "result 1",
+                                        ""};
+    EXPECT_EQ(effects, expected);
+    EXPECT_TRUE(Stored().contains("\nScale=300\n"));
+}
+
+TEST_F(PrefsUiToolTest, FixedKeysAreRefusedDisabledTargetsDoNothingAndTheExitCommits)
+{
+    Store("[User Prefs]\nShow Exit Dialog=0\n", QStringLiteral("fixed.ini"));
+    QStringList arguments = {QStringLiteral("--fixed"), home.filePath(QStringLiteral("fixed.ini"))};
+    for (const char* step :
+         {"set \"Save wind&ow setting\" 0", "set \"&Start/Show saved windows using window homepage\" 1",
+          "set \"&Confirm exit\" 1", "page 0", "click &Apply", "tab Accessibility and style",
+          "set \"&Underline mouse hovered list items\" 1", "click &Apply"})
+        arguments << QStringLiteral("--do") << QString::fromUtf8(step);
+    arguments << QStringLiteral("prefs") << QStringLiteral("startexit");
+    int exitCode = -1;
+    const QList<QByteArray> effects = Effects(Run(arguments, &exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const QList<QByteArray> expected = {"do set \"Save wind&ow setting\" 0",
+                                        "disabled \"Save wind&ow setting\"",
+                                        "do set \"&Start/Show saved windows using window homepage\" 1",
+                                        "do set \"&Confirm exit\" 1",
+                                        "do page 0",
+                                        "do click &Apply",
+                                        "pref User Prefs|Startup Type=1",
+                                        "refused User Prefs|Show Exit Dialog",
+                                        "pref User Prefs|Save Windows=1",
+                                        "do tab Accessibility and style",
+                                        "do set \"&Underline mouse hovered list items\" 1",
+                                        "do click &Apply",
+                                        "pref User Prefs|Underline List Items=1",
+                                        "hover 1 1 #0000ff",
+                                        "commit at exit",
+                                        ""};
+    EXPECT_EQ(effects, expected);
+    const QByteArray stored = Stored();
+    EXPECT_TRUE(stored.contains("Startup Type=1")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("Underline List Items=1"));
+    EXPECT_FALSE(stored.contains("Show Exit Dialog"));
+}
+
+TEST_F(PrefsUiToolTest, PasswordLimitOfFifty)
+{
+    for (int length : {49, 50}) {
+        const QList<QByteArray> effects =
+            Effects(Run({QStringLiteral("--do"), QStringLiteral("type ") + QString(length, QLatin1Char('p')),
+                         QStringLiteral("--do"), QStringLiteral("click OK"), QStringLiteral("dialog"),
+                         QStringLiteral("AskTextDialog"), QStringLiteral("password")}));
+        EXPECT_TRUE(effects.contains(length < 50 ? QByteArray("answer password=49") : QByteArray("answer cancel")))
+            << length;
+    }
+}
+
+}  // namespace
+}  // namespace tirel::test
