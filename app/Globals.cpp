@@ -12,6 +12,7 @@
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
+#include "app/WidgetPasswordPrompt.h"
 #include "comm/http/HttpConnection.h"
 #include "comm/sockets/CommEvent.h"
 #include "core/prefs/CoreSettings.h"
@@ -61,6 +62,8 @@ namespace {
 SslDigestServices g_digestServices;
 // The per-port SSL states of the server entries (sessions, client certificates, quirks).
 SslServerSecurity g_serverSecurity;
+// The security password is asked in a masked dialog over the main window.
+WidgetPasswordPrompt g_passwordPrompt;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 void NamedStep(const char* name)
@@ -124,6 +127,7 @@ void CreateGlobals()
     HtmlTokenizerHooks::Install(g.tokenizerHooks.get());
     DigestServices::Install(&g_digestServices);
     ServerSecurity::Install(&g_serverSecurity);
+    PasswordPrompt::Install(&g_passwordPrompt);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
@@ -234,6 +238,7 @@ void DestroyGlobals()
     SecurityPreferences::Set(nullptr);
     DigestServices::Install(nullptr);
     ServerSecurity::Install(nullptr);
+    PasswordPrompt::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");
 

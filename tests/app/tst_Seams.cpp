@@ -43,7 +43,7 @@ const SeamCase kSeams[] = {
     {"DeviceViewFactory", "TirelViewFactory"},
     {"CertificateInstaller", "none"},
     {"DigestServices", "SslDigestServices"},
-    {"PasswordPrompt", "none"},
+    {"PasswordPrompt", "WidgetPasswordPrompt"},
     {"HotListViewFactory", "HotListViewMaker"},
 };
 
