@@ -73,6 +73,8 @@ PreferenceDialog::PreferenceDialog(QWidget* parent, const char* name, bool modal
         if (folder != kIdentityFolder) {
             tabs = new QTabWidget(folderPage);
             tabs->setObjectName(QStringLiteral("tab"));
+            // Every tab of a folder stays in sight: the dialog is as wide as its tab row.
+            tabs->setUsesScrollButtons(false);
         }
         for (const PageRow& row : kPages) {
             if (row.folder != folder)
@@ -94,9 +96,9 @@ PreferenceDialog::PreferenceDialog(QWidget* parent, const char* name, bool modal
         if (PageWidget* stand = m_pages.value(id, nullptr))
             stand->createPage();
     }
-    adjustSize();
-    const QSize hint = sizeHint();
-    resize(hint.width(), hint.height() - 100);
+    // The folder list shows every folder whatever page is on view.
+    if (janusWidget() && janusWidget()->iconList())
+        janusWidget()->iconList()->updateMinimumHeight();
 }
 
 PreferenceDialog::~PreferenceDialog() = default;
@@ -142,6 +144,25 @@ void PreferenceDialog::show()
             stand->page()->resetLoaded();
     }
     DialogBase::show();
+}
+
+void PreferenceDialog::setVisible(bool visible)
+{
+    const bool first = visible && !m_sized;
+    if (first && janusWidget() && janusWidget()->iconList()) {
+        // Every folder stays in sight, also over an empty page: the dialog is at least as high
+        // as the folder list and the buttons.
+        const int buttons = buttonBox() ? buttonBox()->sizeHint().height() : 0;
+        setMinimumHeight(janusWidget()->iconList()->minimumHeight() + buttons + 4 * spacingHint());
+    }
+    DialogBase::setVisible(visible);
+    if (!first)
+        return;
+    // The body is built once the constructors ran: the first showing fits the dialog to it,
+    // a hundred pixels lower than its hint, never below what it needs.
+    m_sized = true;
+    const QSize hint = sizeHint();
+    resize(hint.width(), qMax(hint.height() - 100, minimumSizeHint().height()));
 }
 
 void PreferenceDialog::slotApply()

@@ -26,6 +26,7 @@ public:
     ConfigureWidget* visiblePage() const;
     // The id of a page by its stand-in's name ("window", "toolbar", ...), 0 when none.
     static unsigned PageIdByName(const QString& name);
+    void setVisible(bool visible) override;
 
 public slots:
     // Every created page re-reads the preferences when next shown; then the dialog shows.
@@ -39,4 +40,5 @@ protected slots:
 
 private:
     QHash<unsigned, PageWidget*> m_pages;
+    bool m_sized = false;
 };
