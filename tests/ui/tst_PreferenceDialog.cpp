@@ -94,6 +94,8 @@ TEST_F(PreferenceDialogTest, IdentityAndSoundsShowTheirFoldersAndUnknownIdsChang
     Load("");
     Open(9);
     EXPECT_EQ(dialog->activePageIndex(), 2);
+    // Over an empty page every folder is still in sight.
+    EXPECT_GE(dialog->height(), dialog->janusWidget()->iconList()->minimumHeight());
     Open(11);
     EXPECT_EQ(dialog->activePageIndex(), 3);
     EXPECT_EQ(TabsOf(11)->currentWidget(), dialog->pageWidget(11));
