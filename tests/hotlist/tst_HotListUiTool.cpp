@@ -69,7 +69,7 @@ TEST_F(HotListUiToolTest, DroppedAddressesAPropertyEditAndADoubleClickPrintTheir
                                  "dblclick list 11005", "drag list 11005 0 9", "delete 11004"});
     for (const std::string& line :
          {std::string("drop accepted\n"), std::string("opened dialog - \"Item properties\"\n"),
-          std::string("    edit name \"\" enabled=1 value=\"http://one.example/\"\n"), std::string("accept 1\n"),
+          std::string("    edit name \"&Name\" enabled=1 value=\"http://one.example/\"\n"), std::string("accept 1\n"),
           std::string("signal newUrl(\"http://two.example/\")\n"), std::string("drag 2\n"),
           std::string("format 1 \"application/tirel-node\"\n"),
           std::string("data \"application/tirel-path\" \"11000/11005\"\n")})
