@@ -939,29 +939,6 @@ void MainWindow::home()
         newDocWindow(url);
 }
 
-void MainWindow::setHome()
-{
-    // The home-page dialog comes with the preference dialogs.
-}
-
-void MainWindow::openRemote()
-{
-    // A plain stand-in until the address dialog is built.
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("url"));
-    dialog.setWindowTitle(tr("Direct URL addressing"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* field = new QLineEdit(&dialog);
-    field->setObjectName(QStringLiteral("address"));
-    layout->addWidget(field);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() == QDialog::Accepted && !field->text().trimmed().isEmpty())
-        openUrl(field->text().trimmed());
-}
-
 void MainWindow::addActive()
 {
     // The hot list adds the active document once it exists.

@@ -173,8 +173,6 @@ public slots:
     void loadAllImages();
     void stop();
     void home();
-    void setHome();
-    void openRemote();
     void addActive();
     void helpContents();
     void helpKeyboard();
