@@ -25,7 +25,6 @@
 #include <QFileDialog>
 #include <QDebug>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
