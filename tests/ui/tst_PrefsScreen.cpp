@@ -70,8 +70,7 @@ TEST_F(PrefsScreenTest, AltPTileReturnInTheProgram)
     Settle(main);
     Keys(main, {QStringLiteral("alt+p")});
     const QString dialog = WaitWindow(QStringLiteral("^Preferences$"), kBindingWaitMs);
-    if (dialog.isEmpty())
-        GTEST_SKIP() << "Alt+P opens no preference dialog in this build";
+    ASSERT_FALSE(dialog.isEmpty()) << "Alt+P opened no preference dialog";
     Settle(dialog);
     // A mnemonic clicks its box after the button's short animation: Return waits for it.
     Keys(dialog, {QStringLiteral("alt+t")});
@@ -90,8 +89,7 @@ TEST_F(PrefsScreenTest, F2AddressReturnLoadsIt)
     Settle(main);
     Keys(main, {QStringLiteral("F2")});
     const QString dialog = WaitWindow(QStringLiteral("^Direct URL addressing$"), kBindingWaitMs);
-    if (dialog.isEmpty())
-        GTEST_SKIP() << "F2 opens no address dialog in this build";
+    ASSERT_FALSE(dialog.isEmpty()) << "F2 opened no address dialog";
     Settle(dialog);
     Keys(dialog, {QStringLiteral("=") + base + QStringLiteral("typed/page"), QStringLiteral("Return")});
     QByteArray requests;
