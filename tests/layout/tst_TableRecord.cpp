@@ -233,8 +233,9 @@ TEST_P(TableGridCase, RowsAndCellsMakeTheirSlots)
     const GridCase& c = GetParam();
     TableRecord t;
     const std::string grid = RunScript(c.script, t);
-    if (*c.expected)
+    if (*c.expected) {
         EXPECT_EQ(grid, c.expected);
+    }
     EXPECT_EQ(t.columnCount, c.columns);
     EXPECT_GE(t.columns.size(), static_cast<size_t>(t.columnCount));
     for (const TableRow& row : t.rows)
