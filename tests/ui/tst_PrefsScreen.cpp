@@ -100,7 +100,7 @@ TEST_F(PrefsScreenTest, F2AddressReturnLoadsIt)
         },
         kWindowWaitMs))
         << requests.toStdString();
-    EXPECT_FALSE(WaitWindow(QStringLiteral("\\[Inside\\]$")).isEmpty());
+    EXPECT_FALSE(WaitWindow(QStringLiteral("\\[Open\\]$")).isEmpty());
 }
 
 }  // namespace
