@@ -25,10 +25,9 @@ namespace fs = std::filesystem;
 using tirel::test::Render;
 using tirel::test::ToolRun;
 
-// The folders of box-dump cases: <case>.html beside <case>.txt, and optionally <case>.args
-// with tirel-render options, one "OPTION [VALUE]" a line, given before the page.
-const char* const kFolders[] = {"blocks", "lines", "heights", "tables"};
-
+// Each folder of box-dump cases holds <case>.html beside <case>.txt, and optionally <case>.args
+// with tirel-render options, one "OPTION [VALUE]" a line, given before the page. Every case runs
+// the tool four times, so each folder is a suite of its own and the folders run side by side.
 struct DumpCase {
     std::string folder;
     std::string name;
@@ -39,13 +38,11 @@ void PrintTo(const DumpCase& c, std::ostream* out)
     *out << c.folder << '/' << c.name;
 }
 
-std::vector<DumpCase> DumpCases()
+std::vector<DumpCase> DumpCases(const char* folder)
 {
     std::vector<DumpCase> cases;
-    for (const char* folder : kFolders) {
-        const fs::path path = fs::path(TIREL_TEST_DATA) / folder;
-        if (!fs::is_directory(path))
-            continue;
+    const fs::path path = fs::path(TIREL_TEST_DATA) / folder;
+    if (fs::is_directory(path)) {
         for (const std::string& name : tirel::test::FixtureCaseNames(path, ".html"))
             cases.push_back({folder, name});
     }
@@ -106,10 +103,15 @@ TEST_P(BoxDump, MatchesItsGoldenFileHoweverThePageArrives)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, BoxDump, testing::ValuesIn(DumpCases()),
-                         [](const testing::TestParamInfo<DumpCase>& info) {
-                             return info.param.folder + "_" + info.param.name;
-                         });
+std::string DumpCaseName(const testing::TestParamInfo<DumpCase>& info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BoxDump, testing::ValuesIn(DumpCases("blocks")), DumpCaseName);
+INSTANTIATE_TEST_SUITE_P(Lines, BoxDump, testing::ValuesIn(DumpCases("lines")), DumpCaseName);
+INSTANTIATE_TEST_SUITE_P(Heights, BoxDump, testing::ValuesIn(DumpCases("heights")), DumpCaseName);
+INSTANTIATE_TEST_SUITE_P(Tables, BoxDump, testing::ValuesIn(DumpCases("tables")), DumpCaseName);
 
 // Runs on pages written into a folder of their own.
 class LayoutSteps : public testing::Test {
