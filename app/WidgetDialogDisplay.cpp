@@ -10,6 +10,9 @@ int WidgetDialogDisplay::ShowMessageBox(const MessageBox& box)
     // The icon and button numbers of DialogDisplay are Qt's own.
     QMessageBox dialog(static_cast<QMessageBox::Icon>(box.icon), box.caption, box.body,
                        QMessageBox::StandardButtons(box.buttons), box.parent);
+    // A page's text with tags in it is shown as it is, never as rich text.
+    if (box.plainText)
+        dialog.setTextFormat(Qt::PlainText);
     if (m_answerHook)
         m_answerHook(dialog);
     else

@@ -46,7 +46,8 @@ int ButtonSet(int typeCode)
 }
 
 // Shows the box through the installed display; without one nothing is shown.
-int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent, int textId)
+int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, int buttons, QWidget* parent, int textId,
+        bool plainText = false)
 {
     DialogDisplay* display = DialogDisplay::Installed();
     if (!display)
@@ -58,6 +59,7 @@ int Run(DialogDisplay::Icon icon, const QString& caption, const QString& body, i
     box.buttons = buttons;
     box.parent = parent;
     box.textId = textId;
+    box.plainText = plainText;
     return display->ShowMessageBox(box);
 }
 
@@ -158,8 +160,11 @@ int MessageBoxService::MessageBox(WindowHooks* owner, int bodyId, int captionId,
                                   const char* caption)
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
-    QString bodyText = body ? Translate("message", body) : GetMessageText(bodyId, "Warning");
-    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner), bodyId);
+    const bool plain = (typeCode & kPlainTextBody) != 0;
+    QString bodyText = body ? (plain ? QString::fromLatin1(body) : Translate("message", body))
+                            : GetMessageText(bodyId, "Warning");
+    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner), bodyId,
+                     plain);
     switch (button) {
     case DialogDisplay::Ok:
         return ResultOk;

@@ -21,6 +21,9 @@ public:
         ResultYes = 6,
         ResultNo = 7,
     };
+    // A type-code flag: the body is a page's own text, shown as it is (plain text, not
+    // translated).
+    static constexpr int kPlainTextBody = 0x1000;
     // Captions longer than this are cut to kCutLength characters and "...".
     static constexpr int kMaxCaption = 52;
     static constexpr int kCutLength = 50;

@@ -66,6 +66,7 @@ LogicalDocument::~LogicalDocument()
         m_loadingRecord->DecUsed(1, false);
     if (m_root)
         m_root->ReleaseTree();
+    m_data.ReleaseDetachedElements();
 }
 
 void LogicalDocument::SetAddress(const Url& url)

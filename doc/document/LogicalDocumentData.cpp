@@ -40,8 +40,17 @@ LogicalDocumentData::LogicalDocumentData(MemoryPool* pool) : memory(pool)
 {
 }
 
+void LogicalDocumentData::ReleaseDetachedElements()
+{
+    std::vector<HtmlElement*> elements;
+    elements.swap(detachedElements);
+    for (HtmlElement* element : elements)
+        element->ReleaseTree();
+}
+
 LogicalDocumentData::~LogicalDocumentData()
 {
+    ReleaseDetachedElements();
     ClearScripts();
     for (Url* url : {baseUrl, documentUrl, refreshUrl}) {
         if (url)

@@ -36,6 +36,10 @@ struct LogicalDocumentData {
 
     explicit LogicalDocumentData(MemoryPool* pool);
     ~LogicalDocumentData();
+    // An element made in the document's memory outside its tree (a script's new image): its
+    // values are released with the document's, just after the tree's.
+    void AddDetachedElement(HtmlElement* element) { detachedElements.push_back(element); }
+    void ReleaseDetachedElements();
     LogicalDocumentData(const LogicalDocumentData&) = delete;
     LogicalDocumentData& operator=(const LogicalDocumentData&) = delete;
 
@@ -56,6 +60,7 @@ struct LogicalDocumentData {
     int refreshSeconds = -1;
     HtmlElement* bgSound = nullptr;
     HtmlElement* body = nullptr;
+    std::vector<HtmlElement*> detachedElements;
     int baseFontSize = 3;
     int controlCounter = 0;
     int embedCounter = 0;

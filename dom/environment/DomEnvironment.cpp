@@ -10,9 +10,11 @@
 #include "dom/environment/PrototypeObject.h"
 #include "dom/environment/ScriptContextRecord.h"
 #include "dom/host/ScriptHostRegistration.h"
+#include "dom/objects/DocumentMethods.h"
 #include "dom/objects/DocumentObject.h"
 #include "dom/objects/ElementObject.h"
 #include "dom/objects/WindowObject.h"
+#include "dom/objects/WindowReferenceObject.h"
 #include "dom/scheduler/ScriptScheduler.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "url/names/UrlParts.h"
@@ -26,8 +28,7 @@
 namespace {
 
 DomEnvironment::ErrorWatch g_errorWatch;
-
-constexpr int kEndSlice = 2;
+DomEnvironment* g_running = nullptr;
 
 ScriptContextRecord* Record(ScriptContext* context)
 {
@@ -63,12 +64,15 @@ DomEnvironment::DomEnvironment(FramesDocument* document, bool scripting) : m_doc
 
 DomEnvironment::~DomEnvironment()
 {
+    if (g_running == this)
+        g_running = nullptr;
     m_scheduler->Clear();
     m_scheduler.reset();
     for (ElementObject* element : m_elements)
         element->Orphan();
     m_elements.clear();
     // The host objects give their engine objects back before the global object frees the rest.
+    m_references.clear();
     m_documentObject.reset();
     // The window gives back the reference it holds on the global object.
     m_window.reset();
@@ -76,6 +80,11 @@ DomEnvironment::~DomEnvironment()
         prototype.reset();
     if (m_global)
         ES_DeleteGlobalObject(m_global);
+}
+
+DomEnvironment* DomEnvironment::Running()
+{
+    return g_running;
 }
 
 MessageHandler* DomEnvironment::GetMessageHandler() const
@@ -95,6 +104,21 @@ ES_Object* DomEnvironment::GetObjectPrototype() const
     return m_global ? ES_GetStandardObject(m_global, ES_STANDARD_OBJECT) : nullptr;
 }
 
+ES_Object* DomEnvironment::WindowReference(int windowId, int frameId)
+{
+    if (!IsEnabled())
+        return nullptr;
+    std::unique_ptr<WindowReferenceObject>& reference = m_references[{windowId, frameId}];
+    if (!reference) {
+        reference = std::make_unique<WindowReferenceObject>(windowId, frameId);
+        if (!reference->CreateScriptObject(this, GetObjectPrototype(), "Window")) {
+            m_references.erase({windowId, frameId});
+            return nullptr;
+        }
+    }
+    return reference->ScriptObject();
+}
+
 ES_Object* DomEnvironment::Prototype(int slot)
 {
     if (slot < 0 || slot >= kPrototypeSlotCount || !m_global)
@@ -108,24 +132,10 @@ ES_Object* DomEnvironment::Prototype(int slot)
         prototype->AddMethod("stopPropagation", nullptr, nothing);
         prototype->AddMethod("preventDefault", nullptr, nothing);
         prototype->AddMethod("initEvent", "sbb", nothing);
-    } else if (slot == kHTMLDocumentPrototype) {
-        for (const bool lineEnds : {false, true}) {
-            prototype->AddMethod(
-                lineEnds ? "writeln" : "write", "s",
-                [this, lineEnds](ES_Object*, ES_HostValue* arguments, int count, ES_HostValue*, void* hostData) {
-                    for (int i = 0; i < count; ++i) {
-                        if (arguments[i].tag == ES_HostValue::HV_STRING && arguments[i].value.string)
-                            Write(hostData, arguments[i].value.string,
-                                  std::char_traits<char>::length(arguments[i].value.string));
-                        if (lineEnds)
-                            Write(hostData, "\n", 1);
-                    }
-                    if (count == 0)
-                        Write(hostData, "", 0);
-                    // The written text reaches the parser before the script goes on.
-                    return kEndSlice;
-                });
-        }
+    } else if (slot == kHTMLDocumentPrototype || slot == kCollectionPrototype || slot == kAllCollectionPrototype) {
+        DocumentMethods::AddTo(*prototype, *this, slot);
+    } else if (slot == kImagePrototype) {
+        prototype->SetAnswersItself(true);
     }
     const int parentSlot = GetPrototypeRow(slot).parent;
     ES_Object* parent = parentSlot < 0 ? GetObjectPrototype() : Prototype(parentSlot);
@@ -237,7 +247,10 @@ int DomEnvironment::RunRecord(ScriptContextRecord* record, int steps, bool asTex
 {
     if (!m_global)
         return kEndedWithError;
+    DomEnvironment* const outer = g_running;
+    g_running = this;
     const int result = ES_RunSlice(record->engine, steps, asText);
+    g_running = outer;
     if (result == kEndedWithError) {
         FinishError(record);
         return result;

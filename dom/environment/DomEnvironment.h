@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -25,6 +26,7 @@ class MessageHandler;
 class PrototypeObject;
 class ScriptScheduler;
 class WindowObject;
+class WindowReferenceObject;
 struct ScriptContextRecord;
 
 // Made by the frames document through the script host factory and deleted with it. It is the
@@ -52,8 +54,15 @@ public:
     ScriptScheduler& Scheduler() { return *m_scheduler; }
     WindowObject* Window() const { return m_window.get(); }
     DocumentObject* Document() const { return m_documentObject.get(); }
+    // The environment whose script is running (the innermost one while a dialog's loop runs
+    // another page's script), or null.
+    static DomEnvironment* Running();
     // The "Spoof UserAgent ID" preference.
     int UserAgentId() const;
+
+    // This page's object for another window (frameId -1) or frame of one, made on first use
+    // and kept while the page lives: two roads to one window give one object.
+    ES_Object* WindowReference(int windowId, int frameId);
 
     // The prototype of a slot's interface, made on first use.
     ES_Object* Prototype(int slot);
@@ -120,6 +129,7 @@ private:
     std::unique_ptr<WindowObject> m_window;
     std::unique_ptr<DocumentObject> m_documentObject;
     std::unique_ptr<ScriptScheduler> m_scheduler;
+    std::map<std::pair<int, int>, std::unique_ptr<WindowReferenceObject>> m_references;
     HtmlElement* m_underPointer = nullptr;
     // The element objects made so far; those still alive when the environment goes give their
     // engine objects back first (a tree may outlive its environment).

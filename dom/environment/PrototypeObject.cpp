@@ -2,6 +2,7 @@
 // One cached prototype of a page's environment: a script object of class "Object" and the native methods defined on it.
 #include "dom/environment/PrototypeObject.h"
 
+#include <cstring>
 #include <utility>
 
 PrototypeObject::~PrototypeObject()
@@ -19,4 +20,13 @@ void PrototypeObject::Init(void*)
 {
     for (const std::unique_ptr<NativeMethod>& method : m_methods)
         method->Define(GetEnvironment(), *this);
+}
+
+int PrototypeObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
+{
+    if (!m_answersItself || std::strcmp(name, "prototype") != 0 || !ScriptObject())
+        return 0;
+    if (result)
+        *result = ES_HostValue::Object(ScriptObject());
+    return 1;
 }

@@ -16,7 +16,11 @@ public:
 
     void AddMethod(const char* name, const char* signature, NativeMethod::Body body);
     void Init(void* environment) override;
+    // The Image prototype answers "prototype" with its own script object.
+    void SetAnswersItself(bool on) { m_answersItself = on; }
+    int GetName(const char* name, ES_HostValue* result, ES_Object* thisObject) override;
 
 private:
     std::vector<std::unique_ptr<NativeMethod>> m_methods;
+    bool m_answersItself = false;
 };

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ protected:
     ToolRun RunProgram(const QString& program, const QStringList& arguments)
     {
         QProcess process;
+        if (!environment.isEmpty())
+            process.setProcessEnvironment(environment);
         process.start(program, arguments);
         ToolRun run;
         if (!process.waitForStarted(5000) || !process.waitForFinished(60000))
@@ -94,6 +97,8 @@ protected:
 
     int Requests() { return peer.CountLines("REQUEST "); }
 
+    // The tool's environment when not empty (TZ for date tests).
+    QProcessEnvironment environment;
     QTemporaryDir home;
     QTemporaryDir pages;
     PeerProcess peer;

@@ -81,6 +81,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,7 +159,8 @@ int Usage(const char* message)
     if (message)
         std::fprintf(stderr, "tirel-window: %s\n", message);
     std::fputs("usage: tirel-window [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
-               "                    [--size WxH] [--answer yes|no|cancel] [--timeout SECONDS] COMMAND...\n"
+               "                    [--size WxH] [--answer yes|no|cancel] [--prompt TEXT] [--timeout SECONDS]\n"
+               "                    COMMAND...\n"
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
                "          new, window N, close, clone, zoom N, windows, tree, save [FILE], frames, png FILE,\n"
@@ -202,12 +204,27 @@ public:
         m_shownTotal = m_total;
         Line(window, "images " + std::to_string(loaded) + ":" + std::to_string(m_total));
     }
-    int AskUserText(const char*, char* buffer, int size) override
+    // A page's prompt: "W prompt TEXT DEFAULT ANSWER", confirmed with --prompt's text (cut to
+    // the buffer), else "W prompt TEXT DEFAULT cancel".
+    int AskUserText(const char* message, char* buffer, int size) override
     {
-        if (buffer && size > 0)
-            buffer[0] = '\0';
-        return 2;
+        if (!buffer || size <= 0)
+            return 2;
+        buffer[size - 1] = '\0';
+        const std::string given = buffer;
+        std::string line = "prompt " + Quoted(message) + " " + Quoted(given.c_str());
+        if (!promptAnswer) {
+            Line(window, line + " cancel");
+            return 2;
+        }
+        const size_t length = std::min(promptAnswer->size(), static_cast<size_t>(size - 1));
+        std::memcpy(buffer, promptAnswer->data(), length);
+        buffer[length] = '\0';
+        Line(window, line + " " + Quoted(buffer));
+        return 1;
     }
+    // The text every prompt is confirmed with (--prompt); none: prompts are cancelled.
+    const std::string* promptAnswer = nullptr;
     void SelectUnknownDoc(const Url& url, int) override { Line(window, "ask " + Address(url)); }
     void AddTransfer(const Url&, const char*) override {}
     // Stands for the window as the parent of its boxes (never shown).
@@ -230,9 +247,22 @@ private:
 class AnsweringDisplay : public DialogDisplay {
 public:
     explicit AnsweringDisplay(std::string answer) : m_answer(std::move(answer)) {}
+    // Finds the window whose box it is (its parent widget); set once the windows exist.
+    std::function<Window*(const QWidget*)> windowOf;
 
     int ShowMessageBox(const MessageBox& box) override
     {
+        // A page's alert and confirm: "W alert TEXT", "W confirm TEXT ok|cancel".
+        if (box.textId == 0 && box.caption == QLatin1String("JavaScript") && box.plainText) {
+            Window* owner = windowOf ? windowOf(box.parent) : nullptr;
+            if (box.buttons == Ok) {
+                Line(owner, "alert " + Quoted(box.body));
+                return Ok;
+            }
+            const bool ok = m_answer == "yes";
+            Line(owner, "confirm " + Quoted(box.body) + (ok ? " ok" : " cancel"));
+            return ok ? Ok : Cancel;
+        }
         int button = NoButton;
         const char* word = "cancel";
         if (box.buttons == Ok) {
@@ -461,13 +491,16 @@ class ToolWindows : public DocumentWindowFactory {
 public:
     ToolWindows(WindowList& list, int width, int height) : m_list(list), m_width(width), m_height(height) {}
 
-    Window* NewDocumentWindow() override
+    Window* NewDocumentWindow() override { return NewSizedDocumentWindow(0, 0); }
+    // A page's open asks for a size; 0 for a side is --size's.
+    Window* NewSizedDocumentWindow(int width, int height) override
     {
         AnnounceHeld();
         auto gui = std::make_unique<PrintingGui>();
+        gui->promptAnswer = promptAnswer;
         Window* window = m_list.AddWindow(gui.get());
         gui->window = window;
-        window->GetOutputDevice()->SetViewSize(m_width, m_height);
+        window->GetOutputDevice()->SetViewSize(width > 0 ? width : m_width, height > 0 ? height : m_height);
         m_guis.push_back(std::move(gui));
         if (m_holding)
             m_held = window;
@@ -475,6 +508,8 @@ public:
             Line(window, "opened");
         return window;
     }
+
+    const std::string* promptAnswer = nullptr;
 
     PrintingGui* GuiOf(const Window* window) const
     {
@@ -546,6 +581,9 @@ public:
         Line(document->GetWindow(), "event " + std::to_string(code) + " " + Label(element));
     }
     Window* OpenNewWindow() override { return m_list.OpenNewWindow(); }
+    Window* OpenSizedWindow(int width, int height) override { return m_list.OpenSizedWindow(width, height); }
+    Window* FindNamedWindow(const char* name, int* frameId) override { return m_list.FindNamedWindow(name, frameId); }
+    void ActivateWindow(Window* window) override { m_list.ActivateWindow(window); }
     void SetStatusText(const char* text) override { m_list.SetStatusText(text); }
     void RepaintVisitedLinks(const Url& url) override { m_list.RepaintVisitedLinks(url); }
     Window* FindWindow(int id) override { return m_list.FindWindow(id); }
@@ -804,6 +842,8 @@ int main(int argc, char** argv)
     long timeoutSeconds = 30;
     std::string restoreFile;
     bool stopScripts = false;
+    bool hasPromptAnswer = false;
+    std::string promptAnswer;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -841,6 +881,9 @@ int main(int argc, char** argv)
             answer = value;
         } else if (arg == "--restore") {
             restoreFile = value;
+        } else if (arg == "--prompt") {
+            hasPromptAnswer = true;
+            promptAnswer = value;
         } else if (arg == "--timeout") {
             char* end = nullptr;
             timeoutSeconds = std::strtol(value.c_str(), &end, 10);
@@ -1009,6 +1052,7 @@ int main(int argc, char** argv)
         FramesDocument::SetEventWatch(&printer);
         WindowListHooks::Install(&windows);
         ToolWindows factory(windows, width, height);
+        factory.promptAnswer = hasPromptAnswer ? &promptAnswer : nullptr;
         DocumentWindowFactory::Install(&factory);
         DomScriptHost scripts;
         ScriptEnvironmentFactory::Install(&scripts);
@@ -1019,6 +1063,12 @@ int main(int argc, char** argv)
             return nullptr;
         });
         MessageBoxHost::Install(&errorPrinter);
+        display.windowOf = [&factory, &windows](const QWidget* widget) -> Window* {
+            for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
+                if (PrintingGui* gui = factory.GuiOf(each); gui && gui->Owns(widget))
+                    return each;
+            return nullptr;
+        };
         // The page scripts run in: the shown page, or frame N's ("frame N", 0 the top).
         int scriptFrame = 0;
 

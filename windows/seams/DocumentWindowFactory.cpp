@@ -14,6 +14,11 @@ DocumentWindowFactory::~DocumentWindowFactory()
         g_installed = nullptr;
 }
 
+Window* DocumentWindowFactory::NewSizedDocumentWindow(int, int)
+{
+    return NewDocumentWindow();
+}
+
 void DocumentWindowFactory::Install(DocumentWindowFactory* factory)
 {
     g_installed = factory;

@@ -12,6 +12,9 @@ public:
     virtual ~DocumentWindowFactory();
     // The core window of a new document window, or null when none was made.
     virtual Window* NewDocumentWindow() = 0;
+    // The same with the size of its view asked for (0 for a side: the usual size); the
+    // default ignores the size.
+    virtual Window* NewSizedDocumentWindow(int width, int height);
 
     // Installed by the program once its main window exists (tools and tests install their
     // own); null uninstalls.

@@ -39,6 +39,20 @@ void WindowListServices::Install(WindowListServices* services)
     g_installed = services;
 }
 
+Window* WindowListServices::OpenSizedWindow(int, int)
+{
+    return OpenNewWindow();
+}
+
+Window* WindowListServices::FindNamedWindow(const char*, int* frameId)
+{
+    if (frameId)
+        *frameId = -1;
+    return nullptr;
+}
+
+void WindowListServices::ActivateWindow(Window*) {}
+
 WindowListServices* WindowListServices::Installed()
 {
     return g_installed ? g_installed : &g_none;

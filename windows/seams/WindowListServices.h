@@ -26,6 +26,14 @@ public:
     // handler for a new window).
     virtual void OpenURLInTarget(Window* window, Document* document, const Url& url, int frameId, const char* target,
                                  bool newWindow, bool keepOrder, bool post) = 0;
+    // What page scripts ask: a new window of a size (0 leaves a side as new windows have it),
+    // null when none is made or the list is full; the window whose name is the name, or
+    // whose shown page has a frame of that name (frameId, -1 the window itself), or null;
+    // and making a window the active one. The defaults: a new window as OpenNewWindow makes
+    // it, no window found, nothing done.
+    virtual Window* OpenSizedWindow(int width, int height);
+    virtual Window* FindNamedWindow(const char* name, int* frameId);
+    virtual void ActivateWindow(Window* window);
 
     static void Install(WindowListServices* services);
     // The installed list, or the no-op default (never null).

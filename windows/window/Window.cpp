@@ -894,6 +894,12 @@ void Window::SetName(const char* name)
     m_name = name ? name : "";
 }
 
+void Window::SetCSSMode(int mode)
+{
+    m_cssMode = mode;
+    SetShowScrollbars(mode != 0, false);
+}
+
 void Window::UpdateDocumentSize()
 {
     Document* document = GetCurrentDoc();

@@ -149,6 +149,19 @@ public:
     int StartExternalProgram(const char* program, const char* address);
     void AskUnknownType(const Url& url, int frameId);
     int UserPrompt(const char* message, char* buffer, int size);
+    // What page scripts ask of their window. The default status text is kept for the page;
+    // raising, resizing and moving a window from a page have no effect.
+    void SetDefaultStatus(const char* text) { m_defaultStatus = text ? text : ""; }
+    const char* GetDefaultStatus() const { return m_defaultStatus.c_str(); }
+    void Raise() {}
+    void ResizeTo(int, int) {}
+    void MoveTo(int, int) {}
+    // The scroll-bar flag a page asked for when it opened the window.
+    void SetCSSMode(int mode);
+    int GetCSSMode() const { return m_cssMode; }
+    // The id of the window whose page opened this one (0: none).
+    void SetOpenerId(int id) { m_openerId = id; }
+    int GetOpenerId() const { return m_openerId; }
     void SetCursor(int kind);
     int GetCursor() const { return m_cursor; }
     void SetLinkTargetWindow(Window* window);
@@ -200,6 +213,9 @@ private:
     bool m_loading = false;
     bool m_openedFromDownloadPage = false;
     std::string m_name;
+    std::string m_defaultStatus;
+    int m_cssMode = 1;
+    int m_openerId = 0;
     int m_documentMode = 0;
     uint8_t m_securityLevel = kNotSecure;
     std::string m_securityText;

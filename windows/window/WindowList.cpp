@@ -124,6 +124,45 @@ Window* WindowList::OpenNewWindow()
     return factory ? factory->NewDocumentWindow() : nullptr;
 }
 
+Window* WindowList::OpenSizedWindow(int width, int height)
+{
+    DocumentWindowFactory* factory = DocumentWindowFactory::Installed();
+    if (!factory || GetWindowCount() >= kMaxOpenWindows)
+        return nullptr;
+    return factory->NewSizedDocumentWindow(width, height);
+}
+
+Window* WindowList::FindNamedWindow(const char* name, int* frameId)
+{
+    int ignored = -1;
+    if (!frameId)
+        frameId = &ignored;
+    *frameId = -1;
+    if (!name || !*name || IsReservedTarget(name))
+        return nullptr;
+    for (Window* window = FirstWindow(); window; window = NextWindow(window)) {
+        if (std::strcmp(window->GetName(), name) == 0)
+            return window;
+        Document* document = window->GetCurrentDoc();
+        if (!document)
+            continue;
+        const char* target = name;
+        int frame = -1;
+        document->FindTargetFrame(&target, &frame);
+        if (!target) {
+            *frameId = frame;
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+void WindowList::ActivateWindow(Window* window)
+{
+    if (window)
+        m_active = window;
+}
+
 Window* WindowList::OpenUrlFromText(const char* text, bool checkExpiry)
 {
     const Prefs* prefs = CurrentPrefs();

@@ -22,6 +22,8 @@ public:
     static constexpr int kMaxSavedWindows = 255;
     static constexpr size_t kStatusTextRoom = 500;
     static constexpr int kFileVersion = 1015;
+    // Windows a page's script can have open at once.
+    static constexpr int kMaxOpenWindows = 255;
     static constexpr int kOldestFileVersion = 1005;
 
     WindowList();
@@ -44,6 +46,9 @@ public:
 
     // A new document window from the main window, or null.
     Window* OpenNewWindow() override;
+    Window* OpenSizedWindow(int width, int height) override;
+    Window* FindNamedWindow(const char* name, int* frameId) override;
+    void ActivateWindow(Window* window) override;
     // Opens a typed address in a new window ("New Window") or a reusable one.
     Window* OpenUrlFromText(const char* text, bool checkExpiry);
     // Index 0 rebuilds the table of idle windows (the active one first); an index without a

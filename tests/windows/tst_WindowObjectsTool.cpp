@@ -1,0 +1,453 @@
+// tests/windows/tst_WindowObjectsTool.cpp
+// tirel-window against two page peers (two origins): dialogs, open, frames and cross-origin rules, document properties, cookies, writing, collections.
+#include "tests/windows/WindowsToolFixture.h"
+
+#include "tests/support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::ToolRun;
+using tirel::test::WindowsToolTest;
+
+// A second peer on another port serves the same folder: another origin.
+class WindowObjectsToolTest : public WindowsToolTest {
+protected:
+    void SetUp() override
+    {
+        WindowsToolTest::SetUp();
+        ASSERT_TRUE(other.StartFixture("page_peer.py", {pages.path()}));
+        otherPort = std::to_string(other.Port());
+    }
+
+    // "@Q@" stands for the other origin's base address, ":Q" for its port in the lines.
+    ToolRun RunBoth(std::vector<std::string> arguments, const char* timeout = "20")
+    {
+        const std::string otherBase = "http://127.0.0.1:" + otherPort;
+        for (std::string& argument : arguments)
+            for (size_t at; (at = argument.find("@Q@")) != std::string::npos;)
+                argument.replace(at, 3, otherBase);
+        ToolRun run = Run(arguments, timeout);
+        for (std::string& line : run.lines)
+            for (size_t at; (at = line.find(":" + otherPort)) != std::string::npos;)
+                line.replace(at, otherPort.size() + 1, ":Q");
+        return run;
+    }
+
+    // The text of the eval lines of window W, in order.
+    static std::vector<std::string> Evals(const ToolRun& run, const std::string& window = "1")
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : Matching(run, window + " eval "))
+            out.push_back(line.substr(window.size() + 6));
+        return out;
+    }
+
+    // The peer's lines that start with the prefix.
+    static std::vector<std::string> PeerLines(PeerProcess& peer, const char* prefix)
+    {
+        std::vector<std::string> out;
+        for (const QString& line : peer.Lines())
+            if (line.startsWith(QLatin1String(prefix)))
+                out.push_back(line.toStdString());
+        return out;
+    }
+
+    PeerProcess other;
+    std::string otherPort;
+};
+
+// ---------------------------------------------------------------------------------------
+// Dialogs
+
+struct DialogCase {
+    const char* name;
+    const char* script;
+    std::vector<std::string> options;
+    std::vector<std::string> lines;
+};
+
+class DialogTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(DialogTest, PrintsEachBoxOfThePageThatAsked)
+{
+    WritePage("d.html", std::string("<p>dialogs<script>") + GetParam().script + "</script>");
+    std::vector<std::string> arguments = GetParam().options;
+    for (const char* word : {"open", "@P@/d.html", "wait"})
+        arguments.push_back(word);
+    const ToolRun run = Run(arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    std::vector<std::string> dialogs;
+    for (const std::string& line : run.lines)
+        if (line.find(" alert ") != std::string::npos || line.find(" confirm ") != std::string::npos ||
+            line.find(" prompt ") != std::string::npos)
+            dialogs.push_back(line);
+    EXPECT_EQ(dialogs, GetParam().lines);
+}
+
+const DialogCase kDialogCases[] = {
+    {"ConfirmYes", "alert('x=' + confirm('go?'))", {"--answer", "yes"}, {"1 confirm \"go?\" ok", "1 alert \"x=true\""}},
+    {"ConfirmCancel", "alert('x=' + confirm('go?'))", {}, {"1 confirm \"go?\" cancel", "1 alert \"x=false\""}},
+    {"ConfirmNo", "alert('x=' + confirm('go?'))", {"--answer", "no"}, {"1 confirm \"go?\" cancel", "1 alert \"x=false\""}},
+    {"PromptAnswered", "alert(prompt('who?', 'me'))", {"--prompt", "you"},
+     {"1 prompt \"who?\" \"me\" \"you\"", "1 alert \"you\""}},
+    {"PromptCancelled", "alert(prompt('who?', 'me'))", {}, {"1 prompt \"who?\" \"me\" cancel", "1 alert \"null\""}},
+    {"PromptWithoutDefault", "alert(prompt('who?'))", {"--prompt", ""}, {"1 prompt \"who?\" \"\" \"\"", "1 alert \"\""}},
+    {"TagsArePlainText", "alert('<b>bold</b> &amp;')", {}, {"1 alert \"<b>bold</b> &amp;\""}},
+    {"NumbersAreTexts", "alert(1.5)", {}, {"1 alert \"1.5\""}},
+    {"NoArgumentNoBox", "alert(); alert('after ' + confirm())", {}, {"1 alert \"after false\""}},
+    {"LongPromptDefaultIsCut",
+     "var d = ''; for (var i = 0; i < 5000; i++) d += 'a'; alert(prompt('q', d).length)",
+     {"--prompt", "ok"},
+     {"1 prompt \"q\" \"" + std::string(4095, 'a') + "\" \"ok\"", "1 alert \"2\""}},
+    {"LongPromptAnswerIsCut", "alert(prompt('q').length)", {"--prompt", std::string(5000, 'b')},
+     {"1 prompt \"q\" \"\" \"" + std::string(4095, 'b') + "\"", "1 alert \"4095\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTest, ::testing::ValuesIn(kDialogCases), tirel::test::NameField());
+
+// ---------------------------------------------------------------------------------------
+// open
+
+TEST_F(WindowObjectsToolTest, OpenMakesAWindowOfTheAskedSizeAndFindsItAgainByName)
+{
+    WritePage("o.html", "<p>opener<script>var w = open('b.html', 'n1', 'width=300,height=200,scrollbars=no')</script>");
+    const ToolRun run = Run({"open", "@P@/o.html", "wait", "eval", "open('', 'n1') == w", "eval", "w.document.title",
+                             "window", "2", "eval", "outerWidth + 'x' + outerHeight", "eval", "opener.document.title",
+                             "eval", "name"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "2 opened").size(), 1u);
+    EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"boolean true", "string \"B\""}));
+    EXPECT_EQ(Evals(run, "2"),
+              (std::vector<std::string> {"string \"300x200\"", "string \"opener\"", "string \"n1\""}));
+}
+
+struct FeatureCase {
+    const char* name;
+    const char* features;
+    const char* size;
+};
+
+class OpenFeatureTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<FeatureCase> {};
+
+TEST_P(OpenFeatureTest, SizesThatCannotBeReadOrMadeTakeTheUsualSize)
+{
+    WritePage("f.html", std::string("<p>f<script>open('b.html', 'x', '") + GetParam().features + "')</script>");
+    const ToolRun run = Run({"--size", "640x480", "open", "@P@/f.html", "wait", "window", "2", "eval",
+                             "outerWidth + 'x' + outerHeight"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {std::string("string \"") + GetParam().size + "\""}));
+}
+
+const FeatureCase kFeatureCases[] = {
+    {"Both", "width=320,height=240", "320x240"},
+    {"Spaces", " width = 320 , height = 240 ", "320x240"},
+    {"WidthOnly", "width=320", "320x480"},
+    {"Malformed", "width=x,,=", "640x480"},
+    {"TooLarge", "width=10001,height=20000", "640x480"},
+    {"LargestSide", "width=10000,height=100", "10000x100"},
+    {"Negative", "width=-5,height=7", "640x7"},
+    {"Empty", "", "640x480"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Features, OpenFeatureTest, ::testing::ValuesIn(kFeatureCases), tirel::test::NameField());
+
+TEST_F(WindowObjectsToolTest, OpenIntoSelfLoadsHereAndAnEmptyAddressLoadsNothing)
+{
+    WritePage("s.html", "<title>S</title><p>self");
+    const ToolRun run = Run({"open", "@P@/s.html", "wait", "eval", "typeof open('', 'fresh')", "wait", "eval",
+                             "open('c.html', '_self')", "wait", "eval", "document.title", "windows"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"string \"object\"", "undefined", "string \"C\""}));
+    // The fresh window loaded nothing: the peer saw s.html and c.html only.
+    EXPECT_EQ(Requests(), 2);
+}
+
+// ---------------------------------------------------------------------------------------
+// Frames and the origin rules
+
+class FramesOriginTest : public WindowObjectsToolTest {
+protected:
+    void SetUp() override
+    {
+        WindowObjectsToolTest::SetUp();
+        WritePage("fs.html", "<html><head><title>FS</title><script>var secret = 7</script></head>"
+                             "<frameset cols=\"50%,50%\"><frame name=left src=\"l.html\">"
+                             "<frame name=right src=\"http://127.0.0.1:" + otherPort + "/r.html\"></frameset></html>");
+        WritePage("l.html", "<title>L</title><script>var mine = 1</script><p>left");
+        WritePage("r.html", "<title>R</title><script>var theirs = 2</script><p>right");
+    }
+};
+
+struct OriginCase {
+    const char* name;
+    int frame;  // the tool's frame whose script asks (0 the top)
+    const char* expression;
+    const char* value;
+};
+
+class FramesOriginCaseTest : public FramesOriginTest, public ::testing::WithParamInterface<OriginCase> {};
+
+TEST_P(FramesOriginCaseTest, AnswersAsTheAskingScriptsOriginAllows)
+{
+    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", std::to_string(GetParam().frame), "eval",
+                                 GetParam().expression});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
+}
+
+const OriginCase kOriginCases[] = {
+    // The top reaches its own frame's page and not the other origin's.
+    {"TopCountsFrames", 0, "frames.length + ',' + length", "string \"2,2\""},
+    {"TopReadsSameOriginFrame", 0, "frames[0].document.title + frames[0].mine", "string \"L1\""},
+    {"FrameByNameIsFrameByIndex", 0, "frames['left'] == frames[0] && left == frames[0]", "boolean true"},
+    {"IndexPastTheEnd", 0, "typeof frames[2]", "string \"undefined\""},
+    {"TopCannotReadOtherDocument", 0, "typeof frames[1].document", "string \"undefined\""},
+    {"TopCannotReadOtherVariable", 0, "typeof frames.right.theirs", "string \"undefined\""},
+    {"TopCannotReadOtherHistory", 0, "typeof frames[1].history", "string \"undefined\""},
+    {"TopSeesOtherFramesAllowedNames", 0,
+     "typeof frames[1].location + typeof frames[1].focus + frames[1].length + (frames[1].parent == window) + "
+     "(frames[1].top == top) + (frames[1].self == frames[1])",
+     "string \"objectfunction0truetruetrue\""},
+    {"TopWritesStoreNothingThere", 0, "frames[1].theirs = 5; typeof frames[1].theirs", "string \"undefined\""},
+    {"SelfParentTopAtTheTop", 0, "parent == window && top == self && window.window == self", "boolean true"},
+    {"NoOpener", 0, "opener", "null"},
+    // The same-origin frame reaches the top.
+    {"FrameReadsParent", 1, "parent.secret + parent.document.title + top.frames[0].mine", "string \"7FS1\""},
+    {"FrameNameAndTop", 1, "name + (top == parent)", "string \"lefttrue\""},
+    {"FrameWritesParent", 1, "parent.given = 3; parent.given", "number 3"},
+    // The other origin's frame reaches nothing of the top's but the allowed names.
+    {"OtherCannotReadParentDocument", 2, "typeof parent.document", "string \"undefined\""},
+    {"OtherCannotReadParentVariable", 2, "typeof parent.secret + typeof top.secret", "string \"undefinedundefined\""},
+    {"OtherCannotReadSiblingViaParent", 2, "typeof parent.frames[0].document + typeof parent.frames[0].mine",
+     "string \"undefinedundefined\""},
+    {"OtherCountsParentFrames", 2, "parent.length + ',' + parent.frames.length", "string \"2,2\""},
+    {"OtherReadsItsOwn", 2, "theirs + document.title + name", "string \"2Rright\""},
+    {"OtherWriteStoresNothing", 2, "parent.secret = 9; typeof parent.secret", "string \"undefined\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Origins, FramesOriginCaseTest, ::testing::ValuesIn(kOriginCases), tirel::test::NameField());
+
+TEST_F(FramesOriginTest, AnotherOriginNavigatesTheTopButNeverToAScriptAddress)
+{
+    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", "2", "eval",
+                                 "parent.location = 'javascript:alert(1)'", "wait", "eval",
+                                 "parent.frames[0].location = 'c.html'", "wait", "frame", "1", "eval",
+                                 "document.title"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Matching(run, "1 alert").empty());
+    // The relative text resolves against the asking page: c.html of the other origin.
+    EXPECT_EQ(PeerLines(other, "REQUEST /c.html").size(), 1u);
+    EXPECT_EQ(Evals(run).back(), "string \"C\"");
+}
+
+TEST_F(FramesOriginTest, OpenIntoAnotherOriginsFrameIsRefused)
+{
+    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "eval", "typeof open('c.html', 'right')", "eval",
+                                 "typeof open('javascript:alert(2)', 'right')", "wait", "eval",
+                                 "typeof open('c.html', 'left')", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"undefined\"", "string \"undefined\"",
+                                                     "string \"object\""}));
+    EXPECT_TRUE(Matching(run, "1 alert").empty());
+    EXPECT_EQ(PeerLines(peer, "REQUEST /c.html").size(), 1u);
+    EXPECT_TRUE(PeerLines(other, "REQUEST /c.html").empty());
+}
+
+TEST_F(WindowObjectsToolTest, AnOpenerOfAnotherOriginIsOnlyAWindow)
+{
+    WritePage("o2.html", "<title>O2</title><script>var mine = 1; open('http://127.0.0.1:" + otherPort +
+                             "/b.html', 'far')</script>");
+    const ToolRun run = RunBoth({"open", "@P@/o2.html", "wait", "window", "2", "eval",
+                                 "typeof opener + typeof opener.document + typeof opener.mine", "window", "1", "eval",
+                                 "typeof open('', 'far').document"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {"string \"objectundefinedundefined\""}));
+    EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"string \"undefined\""}));
+}
+
+// ---------------------------------------------------------------------------------------
+// The document
+
+TEST_F(WindowObjectsToolTest, CookiesGoBothWaysAndRefusedOnesAreNotStored)
+{
+    WritePage("k.html", "<p>cookies");
+    WritePage("k.html.headers", "Set-Cookie: fromHeader=1; path=/\n");
+    const ToolRun run = Run({"open", "@P@/k.html", "wait", "eval", "document.cookie", "eval",
+                             "document.cookie = 'fromScript=2; path=/'; document.cookie", "eval",
+                             "var big = 'big='; for (var i = 0; i < 5000; i++) big += 'x'; document.cookie = big; "
+                             "document.cookie = 'ctl=a\\x01b'; document.cookie = 'wide=1; domain=.0.1'; "
+                             "document.cookie",
+                             "open", "@P@/b.html", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"fromHeader=1\"",
+                                                     "string \"fromHeader=1; fromScript=2\"",
+                                                     "string \"fromHeader=1; fromScript=2\""}));
+    EXPECT_EQ(PeerLines(peer, "COOKIE /b.html"),
+              (std::vector<std::string> {"COOKIE /b.html fromHeader=1; fromScript=2"}));
+}
+
+TEST_F(WindowObjectsToolTest, ReferrerIsTheLinkingPageAndEmptyAfterATypedAddress)
+{
+    const ToolRun run = Run({"open", "@P@/a.html", "wait", "eval", "document.referrer", "link", "@P@/b.html", "wait",
+                             "eval", "document.referrer + ' ' + document.URL + ' ' + document.domain"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {
+                              "string \"\"", "string \"http://127.0.0.1:P/a.html http://127.0.0.1:P/b.html 127.0.0.1\""}));
+}
+
+class LastModifiedTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LastModifiedTest, IsTheHeadersTimeInGmtUnderEveryZone)
+{
+    WritePage("m.html", "<p>dated");
+    WritePage("m.html.headers", "Last-Modified: Tue, 15 Nov 1994 08:12:31 GMT\n");
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QString::fromLatin1(GetParam()));
+    const ToolRun run = Run({"open", "@P@/m.html", "wait", "eval", "document.lastModified", "open", "@P@/b.html",
+                             "wait", "eval", "typeof document.lastModified"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"Tue, 15 Nov 1994 08:12:31 GMT\"",
+                                                     "string \"undefined\""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, LastModifiedTest, ::testing::Values("UTC", "CET-1", "EST5EDT"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return tirel::test::NameFromText(info.param);
+                         });
+
+TEST_F(WindowObjectsToolTest, WriteWhileParsingGoesIntoThePage)
+{
+    WritePage("w.html", "<p>a<script>document.write('<b id=w>written</b>', '<i id=v>', 'two</i>')</script><p>z");
+    const ToolRun run = Run({"open", "@P@/w.html", "wait", "eval",
+                             "document.getElementById('w') + ' ' + document.getElementsByTagName('i').length"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"[object HTMLElement] 1\""}));
+}
+
+TEST_F(WindowObjectsToolTest, OpenReplaceWriteCloseMakesANewPageAndOpenLoadsAgain)
+{
+    WritePage("r.html", "<title>old</title><p id=old>old");
+    const ToolRun run = Run({"open", "@P@/r.html", "wait", "eval",
+                             "document.open('text/html', 'replace'); document.write('<title>new</title><p id=n>new'); "
+                             "document.close()",
+                             "wait", "eval", "document.title + (document.getElementById('old') == null)", "eval",
+                             "document.open()", "wait", "eval", "document.title"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> evals = Evals(run);
+    ASSERT_EQ(evals.size(), 4u);
+    EXPECT_EQ(evals[1], "string \"newtrue\"");
+    EXPECT_EQ(evals[3], "string \"old\"");
+    EXPECT_EQ(peer.CountLines("REQUEST /r.html"), 2);
+}
+
+TEST_F(WindowObjectsToolTest, MegabytesWrittenFromATimerAfterLoadAreKept)
+{
+    WritePage("t.html", "<p>t<script>setTimeout(function () { var s = ''; for (var i = 0; i < 20000; i++) "
+                        "s += '<p>row of written text ' + i; document.write(s); document.close() }, 10)</script>");
+    const ToolRun run = Run({"open", "@P@/t.html", "wait", "pause", "500", "wait", "eval",
+                             "document.getElementsByTagName('p').length"},
+                            "60");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"number 20000"}));
+}
+
+// ---------------------------------------------------------------------------------------
+// Collections, over one page
+
+struct CollectionCase {
+    const char* name;
+    const char* expression;
+    const char* value;
+};
+
+class CollectionTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<CollectionCase> {
+protected:
+    void SetUp() override
+    {
+        WindowObjectsToolTest::SetUp();
+        WritePage("col.html",
+                  "<title>C</title><body>"
+                  "<form name=f1 id=form1><input name=q></form>"
+                  "<form name=f2><select name=s><option id=o1>one</select></form>"
+                  "<img name=i1 src=x.png><img id=i2 src=y.png>"
+                  "<a name=top1>anchor</a><a href=b.html name=l1 id=link1>link</a><a href=c.html>second</a>"
+                  "<map name=m><area href=a.html></map>"
+                  "<applet code=x name=ap></applet><object name=ob></object>"
+                  "<div id=d1>div</div><iframe name=if1 src=b.html></iframe>"
+                  "</body>");
+    }
+};
+
+TEST_P(CollectionTest, AnswersAsItsKindAndNameRulesSay)
+{
+    const ToolRun run = Run({"--set", "User Agent|Spoof UserAgent ID=" +
+                                          std::string(std::string(GetParam().name).rfind("All", 0) == 0 ? "3" : "2"),
+                             "open", "@P@/col.html", "wait", "eval", GetParam().expression});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
+}
+
+const CollectionCase kCollectionCases[] = {
+    {"FormsCount", "document.forms.length", "number 2"},
+    {"FormsIndex", "document.forms[1].name", "string \"f2\""},
+    {"FormsByName", "document.forms.f1 == document.forms[0]", "boolean true"},
+    {"FormsById", "document.forms['form1'] == document.forms[0]", "boolean true"},
+    {"FormsIdOfAnyType", "document.forms.d1 + ''", "string \"[object HTMLElement]\""},
+    {"ImagesCount", "document.images.length", "number 2"},
+    {"ImagesCalledByName", "document.images('i1') == document.images[0]", "boolean true"},
+    {"ImagesItem", "document.images.item(1) == document.images[1]", "boolean true"},
+    {"ImagesNamedItem", "document.images.namedItem('i2') == document.images[1]", "boolean true"},
+    {"LinksCount", "document.links.length", "number 3"},
+    {"LinksByName", "document.links.l1 == document.links[0]", "boolean true"},
+    {"AnchorsCount", "document.anchors.length", "number 3"},
+    {"AnchorsByNameOnly", "typeof document.anchors.link1 + typeof document.anchors.top1",
+     "string \"undefinedobject\""},
+    {"AppletsCount", "document.applets.length", "number 2"},
+    {"IndexPastTheEnd", "typeof document.forms[2]", "string \"undefined\""},
+    {"IndexNegative", "typeof document.forms[-1] + typeof document.forms.item(-1)",
+     "string \"undefinedundefined\""},
+    {"IndexHuge", "typeof document.images[4294967294] + typeof document.images.item(1e300)",
+     "string \"undefinedundefined\""},
+    {"NamedElementsOfTheDocument", "(document.f1 == document.forms[0]) + typeof document.i1 + typeof document.if1 + "
+                                   "typeof document.d1",
+     "string \"trueobjectobjectundefined\""},
+    {"NamedElementsOfTheWindow", "(f2 == document.forms[1]) + typeof window.d1", "string \"trueundefined\""},
+    {"TagsByName", "document.getElementsByTagName('IMG').length + document.getElementsByTagName('a').length",
+     "number 5"},
+    {"TagsUnknown", "document.getElementsByTagName('nosuch').length", "number 0"},
+    {"TagsItem", "document.getElementsByTagName('form').item(1).name", "string \"f2\""},
+    {"TagsNamed", "document.getElementsByTagName('a').l1 == document.links[0]", "boolean true"},
+    {"ById", "document.getElementById('d1') + ' ' + typeof document.getElementById('none')",
+     "string \"[object HTMLElement] undefined\""},
+    {"ByName", "document.getElementByName('q') + ''", "string \"[object HTMLElement]\""},
+    {"NoAllWithoutIdentity3", "typeof document.all", "string \"undefined\""},
+    {"AllCount", "document.all.length > 15", "boolean true"},
+    {"AllByNameOrId", "(document.all.f1 == document.forms[0]) + ' ' + (document.all.d1 == document.getElementById('d1'))",
+     "string \"true true\""},
+    {"AllTags", "document.all.tags('option').length", "number 1"},
+    {"AllWindowId", "window.d1 == document.getElementById('d1')", "boolean true"},
+    {"BodyAndTitle", "document.body + ' ' + document.title", "string \"[object HTMLBodyElement] C\""},
+    {"TitleWritesShadow", "document.title = 'T2'; document.title", "string \"T2\""},
+    {"ImageObject", "var i = new Image(); i + ' ' + (Image.prototype == Image.prototype) + typeof Image(1, 2)",
+     "string \"[object HTMLImageElement] trueobject\""},
+    {"EventConstants", "Event.MOUSEMOVE + ',' + Event.MOUSEUP + ',' + typeof Event.CLICK",
+     "string \"0,1,undefined\""},
+    {"WindowNotAnswered", "typeof closed + typeof menubar", "string \"undefinedundefined\""},
+    {"WindowStatus", "status = 'st'; defaultStatus = 'df'; status + defaultStatus", "string \"stdf\""},
+    {"ScrollAndMove", "scrollTo(0, 0); moveBy(0, 0); moveTo(1, 2); resizeTo(3, 4); focus(); blur(); "
+                      "pageXOffset + pageYOffset",
+     "number 0"},
+    {"SubObjects", "typeof history + typeof navigator + typeof screen + typeof tirel + typeof location + "
+                   "typeof document",
+     "string \"objectobjectobjectobjectobjectobject\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionTest, ::testing::ValuesIn(kCollectionCases),
+                         tirel::test::NameField());
+
+}  // namespace
