@@ -320,7 +320,7 @@ int WindowObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
         OutputDevice* device = page->GetOutputDevice();
         if (!device)
             return number(0);
-        return number(Is(name, "outerHeight") ? device->GetRenderingViewHeight() : device->GetRenderingViewWidth());
+        return number(Is(name, "outerHeight") ? device->GetWinHeightUnscaled() : device->GetWinWidthUnscaled());
     }
     if (Is(name, "pageXOffset"))
         return number(page->GetXScroll());
@@ -473,7 +473,7 @@ int WindowObject::Prompt(ES_HostValue* arguments, int count, ES_HostValue* resul
     if (length)
         std::memcpy(buffer, given, length);
     buffer[length] = '\0';
-    const int confirmed = window->UserPrompt(text, buffer, sizeof buffer);
+    const bool confirmed = window->UserPrompt(text, buffer, sizeof buffer) == 1;
     buffer[sizeof buffer - 1] = '\0';
     window->Raise();
     if (!confirmed) {

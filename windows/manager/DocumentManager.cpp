@@ -294,6 +294,7 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
         m_reloading = reload;
         m_pendingUrl = Url();
         m_currentUrl = url;
+        m_currentReferrer = from;
         m_loadState = kWaitingHeader;
         m_window->ShowURLInStatus(url);
         m_window->StartProgress(true);
@@ -352,6 +353,7 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
         m_loadState = kWaitingHeader;
         m_pendingUrl = Url();
         m_currentUrl = url;
+        m_currentReferrer = Url();
         record->Load(handler, Url(), false);
     } else if (type == URL_TELNET || type == URL_TN3270) {
         handled = true;
@@ -377,6 +379,7 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
     if (createAtOnce) {
         m_createAtOnce = true;
         m_currentUrl = url;
+        m_currentReferrer = from;
         m_window->ClearHistoryNumberAllocated();
         HandleLoadedURL(checkExpiry, false);
     }
@@ -617,6 +620,9 @@ FramesDocument* DocumentManager::MakeFramesDocument(const Url& url)
     const int height = m_device ? m_device->GetRenderingViewHeight() : 0;
     auto* document = new FramesDocument(this, url, width, height, GetFrameId());
     document->SetFramesFlag(m_framesFlag);
+    // The page whose link or script loaded this one (none for a typed address).
+    if (url.GetRep() == m_currentUrl.GetRep())
+        document->SetReferrer(m_currentReferrer);
     return document;
 }
 

@@ -186,6 +186,8 @@ private:
     int m_entryCount = 0;
     int m_loadState = kIdle;
     Url m_currentUrl;
+    // The referrer the current address was loaded with (a page's document.referrer).
+    Url m_currentReferrer;
     int m_viewerAction = kViewerListDecides;
     std::unique_ptr<std::string> m_viewerProgram;
     Url m_pendingUrl;
