@@ -41,6 +41,26 @@ TEST_F(WidgetDisplayTest, BoxShowsTheServiceTextsAndReportsTheButtonPressed)
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
 }
 
+TEST_F(WidgetDisplayTest, APagesTextIsShownAsPlainTextUntranslated)
+{
+    MessageBoxService service;
+    QString body;
+    Qt::TextFormat format = Qt::AutoText;
+    display.SetAnswerHook([&](QDialog& dialog) {
+        auto& box = static_cast<QMessageBox&>(dialog);
+        body = box.text();
+        format = box.textFormat();
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(service.MessageBox(nullptr, 0, 0, 1 | MessageBoxService::kPlainTextBody, "<b>x</b> &amp;", "JavaScript"),
+              MessageBoxService::ResultOk);
+    EXPECT_EQ(body, "<b>x</b> &amp;");
+    EXPECT_EQ(format, Qt::PlainText);
+    // Boxes of the program's own texts keep Qt's choice.
+    service.MessageBox(nullptr, 0, 0, 0, "<b>own</b>", "Tirel");
+    EXPECT_EQ(format, Qt::AutoText);
+}
+
 TEST_F(WidgetDisplayTest, BoxClosedWithoutAButtonIsCancel)
 {
     MessageBoxService service;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -136,6 +137,10 @@ TEST_P(PromptTest, CopiesTheAnswerCutToTheBuffer)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Tirel User Prompt"));
         EXPECT_EQ(dialog->labelText(), QStringLiteral("Your name?"));
+        // The question is plain text, whatever tags a page puts in it.
+        auto* label = dialog->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
         seenInitial = dialog->textValue();
         dialog->setTextValue(QString::fromLatin1(c.typed));
         if (c.accept)

@@ -169,6 +169,17 @@ TEST_F(WindowObjectsToolTest, OpenIntoSelfLoadsHereAndAnEmptyAddressLoadsNothing
     EXPECT_EQ(PeerLines(peer, "REQUEST ").size(), 2u);
 }
 
+TEST_F(WindowObjectsToolTest, OpenPastTheWindowListsLimitAnswersNull)
+{
+    const ToolRun run = Run({"open", "@P@/a.html", "wait", "eval",
+                             "var n = 0, w; for (var i = 0; i < 260; i++) { w = open('', 'x' + i); if (w) n++ } "
+                             "n + ' ' + w"},
+                            "60");
+    ASSERT_EQ(run.exitCode, 0);
+    // 255 windows in all: the first and 254 opened.
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"254 null\""}));
+}
+
 // ---------------------------------------------------------------------------------------
 // Frames and the origin rules
 

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStackedWidget>
@@ -262,6 +263,9 @@ int DocumentWindow::AskUserText(const char* message, char* buffer, int size)
     dialog.setObjectName(QStringLiteral("TirelUserPrompt"));
     dialog.setWindowTitle(tr("Tirel User Prompt"));
     dialog.setLabelText(QString::fromLatin1(message ? message : ""));
+    // A page's question is shown as it is: text with tags is never taken as rich text.
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextValue(QString::fromLatin1(buffer, static_cast<int>(strnlen(buffer, static_cast<size_t>(size)))));
     const bool accepted = dialog.exec() == QDialog::Accepted;
     const QByteArray text = accepted ? dialog.textValue().toLatin1() : QByteArray();
