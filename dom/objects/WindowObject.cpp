@@ -261,6 +261,19 @@ int WindowObject::AnswerWindow(Document* document, ES_HostValue* result)
     return 1;
 }
 
+ES_Object* WindowObject::ForeignValue(ES_Object* object)
+{
+    auto* handle = static_cast<HostObject*>(ES_GetHostHandle(object));
+    auto* other = dynamic_cast<WindowObject*>(handle);
+    if (!other || other == this || other->ScriptObject() != object || !GetEnvironment())
+        return nullptr;
+    FramesDocument* page = other->Page();
+    Window* window = page ? page->GetWindow() : nullptr;
+    if (!window || !page->GetDocManager())
+        return nullptr;
+    return GetEnvironment()->WindowReference(window->GetId(), page->GetDocManager()->GetFrameId());
+}
+
 ES_Object* WindowObject::CrossOriginMethod(const char* name)
 {
     Setup();

@@ -50,6 +50,9 @@ public:
     static ES_Object* WindowValue(Window* window, int frameId);
     // Answers the window of the document as a value for the running script; 0 without one.
     static int AnswerWindow(Document* document, ES_HostValue* result);
+    // When the object is another page's global object, this page's reference object for that
+    // page's window or frame; else null (the object may be stored here as it is).
+    ES_Object* ForeignValue(ES_Object* object);
     // The method objects that another origin's script may call, by name; null for others.
     ES_Object* CrossOriginMethod(const char* name);
     // Navigates the page's frame or window to the text, resolved against the running

@@ -72,7 +72,13 @@ int WindowReferenceObject::PutName(const char* name, const ES_HostValue* value, 
     if (!window || !window->ScriptObject())
         return ES_HOST_PUT_REFUSED;
     if (ScriptOrigin::RunningMayReach(Target())) {
-        ES_PutProperty(window->ScriptObject(), name, value);
+        // A page's own global object is never stored in another page, which may outlive it:
+        // the other page keeps its reference object for that window instead.
+        ES_HostValue stored = *value;
+        if (value->tag == ES_HostValue::HV_OBJECT)
+            if (ES_Object* reference = window->ForeignValue(value->value.object))
+                stored = ES_HostValue::Object(reference);
+        ES_PutProperty(window->ScriptObject(), name, &stored);
         return ES_HOST_PUT_REFUSED;
     }
     if (!Is(name, "location"))

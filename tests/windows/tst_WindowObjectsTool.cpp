@@ -245,6 +245,19 @@ const OriginCase kOriginCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Origins, FramesOriginCaseTest, ::testing::ValuesIn(kOriginCases), tirel::test::NameField());
 
+TEST_F(FramesOriginTest, AFramesWindowStoredInItsParentOutlivesTheFramesPage)
+{
+    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", "2", "eval",
+                                 "parent.keep = window; typeof parent.keep", "eval", "location = 'c.html'", "wait",
+                                 "frame", "0", "eval", "keep.document.title + ' ' + typeof keep.mine + ' ' + "
+                                                       "(keep == frames[0])"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> evals = Evals(run);
+    ASSERT_EQ(evals.size(), 3u);
+    // The parent holds the frame itself: it shows the frame's new page.
+    EXPECT_EQ(evals[2], "string \"C undefined true\"");
+}
+
 TEST_F(FramesOriginTest, AnotherOriginNavigatesTheTopButNeverToAScriptAddress)
 {
     const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", "3", "eval",
@@ -302,6 +315,15 @@ TEST_F(WindowObjectsToolTest, CookiesGoBothWaysAndRefusedOnesAreNotStored)
                                                      "string \"fromHeader=1; fromScript=2\""}));
     EXPECT_EQ(PeerLines(peer, "COOKIE /b.html"),
               (std::vector<std::string> {"COOKIE /b.html fromHeader=1; fromScript=2"}));
+}
+
+TEST_F(WindowObjectsToolTest, FilePagesHaveNoCookies)
+{
+    WritePage("local.html", "<p>local");
+    const ToolRun run = Run({"open", "file://" + pages.filePath(QStringLiteral("local.html")).toStdString(), "wait",
+                             "eval", "document.cookie = 'a=1'; document.cookie"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"\""}));
 }
 
 TEST_F(WindowObjectsToolTest, ReferrerIsTheLinkingPageAndEmptyAfterATypedAddress)
