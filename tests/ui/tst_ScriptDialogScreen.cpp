@@ -75,7 +75,7 @@ TEST_F(ScriptDialogScreenTest, AnAlertIsAJavaScriptBoxThatReturnClosesAndTheScri
     ASSERT_TRUE(RunEventLoopUntil([&] { return !(box = FindWindow(QStringLiteral("^JavaScript$"))).isEmpty(); },
                                   kWindowWaitMs));
     // Give the box a moment to paint, then keep the screen for the eye.
-    RunEventLoopUntil([] { return false; }, 500);
+    RunEventLoopUntil([] { return false; }, 3000);
     EXPECT_FALSE(Screenshot(QStringLiteral("script-alert.png")).isNull());
     // Nothing after the alert ran while it was open.
     EXPECT_FALSE(server.readAllStandardError().contains("GET /next.html"));

@@ -339,11 +339,12 @@ TEST_F(ScriptsToolTest, AFrameIsChosenForScriptsByItsNumber)
     WritePage("f1.html", "<script>var name = 'one'</script><p>1");
     WritePage("f2.html", "<script>var name = 'two'</script><p>2");
     const ToolRun run = Run({"open", "@P@/set.html", "wait", "frames", "frame", "2", "eval", "name", "frame", "3",
-                             "eval", "name", "frame", "0", "eval", "typeof name"});
+                             "eval", "name", "frame", "0", "eval", "name"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "string \"one\"");
     EXPECT_EQ(Eval(run, 1), "string \"two\"");
-    EXPECT_EQ(Eval(run, 2), "string \"undefined\"");
+    // The top page's name is its window's: none.
+    EXPECT_EQ(Eval(run, 2), "string \"\"");
 }
 
 TEST_F(ScriptsToolTest, AHandlerCompilesItsFirst4096BytesAndOneThatDoesNotCompileKeepsTheDefaultAction)
