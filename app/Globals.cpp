@@ -42,6 +42,8 @@
 #include "layout/images/UrlImageCache.h"
 #include "ssl/crypto/RandomPool.h"
 #include "ssl/crypto/SecurityPreferences.h"
+#include "ssl/seams/CertificateQuestionBox.h"
+#include "ssl/seams/SslConnectionMaker.h"
 #include "ssl/seams/SslDigestServices.h"
 #include "ssl/seams/SslServerSecurity.h"
 #include "ssl/store/SecurityManager.h"
@@ -64,6 +66,9 @@ SslDigestServices g_digestServices;
 SslServerSecurity g_serverSecurity;
 // The security password is asked in a masked dialog over the main window.
 WidgetPasswordPrompt g_passwordPrompt;
+// https: the SSL layer for the connection queues, and the Yes/No box for certificate questions.
+SslConnectionMaker g_sslMaker;
+CertificateQuestionBox g_certificateQuestion;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 void NamedStep(const char* name)
@@ -128,6 +133,8 @@ void CreateGlobals()
     DigestServices::Install(&g_digestServices);
     ServerSecurity::Install(&g_serverSecurity);
     PasswordPrompt::Install(&g_passwordPrompt);
+    SslConnectionFactory::Install(&g_sslMaker);
+    CertificateQuestion::Install(&g_certificateQuestion);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
@@ -239,6 +246,8 @@ void DestroyGlobals()
     DigestServices::Install(nullptr);
     ServerSecurity::Install(nullptr);
     PasswordPrompt::Install(nullptr);
+    SslConnectionFactory::Install(nullptr);
+    CertificateQuestion::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");
 

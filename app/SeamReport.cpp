@@ -15,6 +15,7 @@
 #include "doc/style/SystemFontList.h"
 #include "doc/tree/FormObjectFactory.h"
 #include "layout/devices/DeviceViewFactory.h"
+#include "ssl/seams/CertificateQuestion.h"
 #include "ssl/seams/PasswordPrompt.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "url/auth/AuthenticationPrompt.h"
@@ -94,4 +95,5 @@ void TraceSeams()
     Line("DigestServices", DigestServices::Installed());
     Line("PasswordPrompt", PasswordPrompt::Installed());
     Line("HotListViewFactory", HotListViewFactory::Installed());
+    Line("CertificateQuestion", CertificateQuestion::Installed());
 }

@@ -23,6 +23,7 @@ PACKAGES=(
   libexpat1-dev
   fonts-dejavu-core fonts-urw-base35
   libjpeg-dev libpng-dev qt6-image-formats-plugins python3-pil
+  gnutls-bin libnss3-tools
 )
 
 missing=()

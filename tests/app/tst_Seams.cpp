@@ -19,7 +19,7 @@ struct SeamCase {
 // Every seam of docs/internals/seams.md and what the program must have installed in it.
 const SeamCase kSeams[] = {
     {"NetworkHooks", "ProgramNetworkHooks"},
-    {"SslConnectionFactory", "none"},
+    {"SslConnectionFactory", "SslConnectionMaker"},
     {"WindowListHooks", "WindowList"},
     {"CoreSettings", "PrefsCoreSettings"},
     {"PrefsServices", "ProgramPrefsServices"},
@@ -45,6 +45,7 @@ const SeamCase kSeams[] = {
     {"DigestServices", "SslDigestServices"},
     {"PasswordPrompt", "WidgetPasswordPrompt"},
     {"HotListViewFactory", "HotListViewMaker"},
+    {"CertificateQuestion", "CertificateQuestionBox"},
 };
 
 class SeamsTest : public ProgramFixture {};

@@ -324,6 +324,10 @@ void FetchReceiver::Finish(bool stopped)
     std::printf("result %d load=%s http=%d id=%d bytes=%llu type=%s url=%s\n", m_number, StatusWord(status),
                 state ? state->GetHttpStatus() : 0, m_failedId, m_success ? m_bytes : 0ULL, mime && *mime ? mime : "-",
                 record->Name(URL_NAME_MASKED));
+    if (m_success && record->GetType() == URL_HTTPS) {
+        const char* text = record->GetSecurityText();
+        std::printf("security %d %d \"%s\"\n", m_number, record->GetSecurityLevel(), text ? text : "");
+    }
     std::fflush(stdout);
     if (m_onEnded)
         QMetaObject::invokeMethod(&m_context, m_onEnded, Qt::QueuedConnection);

@@ -15,7 +15,15 @@
 #include "tools/ToolPreferences.h"
 #include "core/prefs/PrefsCoreSettings.h"
 #include "core/viewers/ViewerList.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityPreferences.h"
+#include "ssl/seams/SslConnectionMaker.h"
 #include "ssl/seams/SslDigestServices.h"
+#include "ssl/seams/SslServerSecurity.h"
+#include "ssl/store/SecurityManager.h"
+#include "ssl/items/SSLProtocolVersion.h"
+#include "ssl/suites/SSLCipherDescriptor.h"
+#include "ToolCertificateQuestion.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "url/auth/Authenticator.h"
 #include "url/cookies/CookieStore.h"
@@ -32,6 +40,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +68,7 @@ int BadUsage(const std::string& message)
     std::fprintf(stderr, "tirel-fetch: %s\n", message.c_str());
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
-               "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--messages]\n"
+               "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--suites ID,...] [--messages]\n"
                "                   [--referrer URL]\n"
                "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] "
                "[--parts DIR]\n"
@@ -108,6 +117,38 @@ bool WriteStoredData(UrlRegistry& registry, const std::string& address, const st
     return true;
 }
 
+// Makes the live security manager offer exactly the given suites, in their order.
+bool OfferSuites(const std::string& list)
+{
+    SecurityManager* manager = SecurityManager::LiveOrCreate();
+    if (!manager)
+        return false;
+    const SSLProtocolVersion v3(3, 0);
+    std::vector<uint32_t> positions;
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string id = list.substr(start, comma - start);
+        start = comma + 1;
+        if (id.size() != 4 || id.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return false;
+        const unsigned long value = std::stoul(id, nullptr, 16);
+        bool found = false;
+        for (uint32_t n = 0; const SSLCipherDescriptor* d = manager->GetDescriptor(v3, n); ++n)
+            if (d->cipherId == SSLCipherId(static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value))) {
+                positions.push_back(n);
+                found = true;
+                break;
+            }
+        if (!found)
+            return false;
+    }
+    // The manager takes the positions from the last to the first.
+    std::reverse(positions.begin(), positions.end());
+    manager->SetCiphers(v3, static_cast<uint32_t>(positions.size()), positions.data());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -126,6 +167,7 @@ int main(int argc, char** argv)
     QCommandLineOption noCacheOption("no-cache", "Load an address loaded earlier in the run again, uncached.");
     QCommandLineOption parallelOption("parallel", "Load every address at once.");
     QCommandLineOption answerOption("answer", "Answer to questions: yes, no or cancel.", "ANSWER", "cancel");
+    QCommandLineOption suitesOption("suites", "Offer only these SSL 3.0/TLS suites (hex ids, in order).", "ID,...");
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
@@ -139,8 +181,9 @@ int main(int argc, char** argv)
     QCommandLineOption storedOption("stored", "After the loads, write the stored data of ADDRESS to FILE.",
                                     "ADDRESS=FILE");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
-                       parallelOption, answerOption, messagesOption, timeoutOption, outputOption, cookiesOption,
-                       userOption, promptWaitOption, referrerOption, cacheOption, partsOption, storedOption});
+                       parallelOption, answerOption, suitesOption, messagesOption, timeoutOption, outputOption,
+                       cookiesOption, userOption, promptWaitOption, referrerOption, cacheOption, partsOption,
+                       storedOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 
@@ -250,6 +293,16 @@ int main(int argc, char** argv)
         // Digest authentication's MD5 and client nonces come from the SSL globals.
         SslDigestServices digests;
         DigestServices::Install(&digests);
+        // https: the SSL layer with its per-port states; certificate questions follow --answer.
+        SslServerSecurity serverSecurity;
+        ServerSecurity::Install(&serverSecurity);
+        SecurityPreferences::Set(&prefs);
+        if (parser.isSet(suitesOption) && !OfferSuites(parser.value(suitesOption).toStdString()))
+            return BadUsage("--suites wants known suite ids such as 0002,0005");
+        SslConnectionMaker sslMaker;
+        SslConnectionFactory::Install(&sslMaker);
+        ToolCertificateQuestion certificateQuestion(answer == "yes");
+        CertificateQuestion::Install(&certificateQuestion);
         auto registry = std::make_unique<UrlRegistry>(&prefs, &viewers);
         // As at start-up: the index first, then the visited links; both are written at exit.
         if (options.cache) {
@@ -336,6 +389,12 @@ int main(int argc, char** argv)
         MessageHandler::SetGlobal(nullptr);
         DialogDisplay::Install(nullptr);
         DigestServices::Install(nullptr);
+        CertificateQuestion::Install(nullptr);
+        SslConnectionFactory::Install(nullptr);
+        RandomPool::CloseRandomPool();
+        DestroySecurityManager();
+        SecurityPreferences::Set(nullptr);
+        ServerSecurity::Install(nullptr);
         DestroySSLGlobals();
         AuthenticationPrompt::Install(nullptr);
         CoreSettings::Install(nullptr);

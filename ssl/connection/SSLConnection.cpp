@@ -1,0 +1,899 @@
+// ssl/connection/SSLConnection.cpp
+// The client handshake state machine, the RSA key exchange, the server certificate check, alerts and closing.
+#include "ssl/connection/SSLConnection.h"
+
+#include "core/messages/DelayedMessage.h"
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "ssl/certs/SSLCertificate.h"
+#include "ssl/connection/SSLConnectionState.h"
+#include "ssl/connection/SSLDialogCounter.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SSLDigestHolder.h"
+#include "ssl/crypto/SSLLibDigest.h"
+#include "ssl/crypto/SSLPublicKey.h"
+#include "ssl/crypto/SSLSymmetricCipher.h"
+#include "ssl/keys/SSLCipherSpec.h"
+#include "ssl/keys/SSLKeyManager.h"
+#include "ssl/keys/SSLMac.h"
+#include "ssl/keys/SSLv3KeyManager.h"
+#include "ssl/keys/TLS1KeyManager.h"
+#include "ssl/items/SSLRandom.h"
+#include "ssl/records/SSLRecord.h"
+#include "ssl/seams/CertificateQuestion.h"
+#include "ssl/sessions/SSLAcceptedCertificates.h"
+#include "ssl/sessions/SSLSession.h"
+#include "ssl/sessions/SSLSessionCache.h"
+#include "ssl/store/SecurityManager.h"
+#include "ssl/suites/SSLCipherDescriptor.h"
+#include "ssl/suites/SSLGlobals.h"
+#include "ssl/vectors/SSLCertificateChain.h"
+#include "url/registry/ServerEntry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr uint16_t kOwnMessages[] = {MSG_SSL_DELIVER_DATA};
+// A handshake message larger than this is refused before it is gathered.
+constexpr uint32_t kLargestMessage = 1u << 20;
+constexpr uint8_t kRenegotiationInfo[] = {0xFF, 0x01};
+
+char* CopyBuffer(const std::vector<uint8_t>& bytes)
+{
+    char* buffer = new (std::nothrow) char[bytes.size()];
+    if (buffer)
+        std::memcpy(buffer, bytes.data(), bytes.size());
+    return buffer;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A certificate name matches the host exactly (ignoring case), or as "*." followed by at least
+// two labels, where the star stands for exactly one whole label of the host.
+bool HostFits(const std::string& pattern, const std::string& host)
+{
+    const std::string p = Lower(pattern);
+    const std::string h = Lower(host);
+    if (p.empty() || h.empty())
+        return false;
+    if (p.rfind("*.", 0) != 0)
+        return p.find('*') == std::string::npos && p == h;
+    const std::string rest = p.substr(2);
+    if (rest.find('*') != std::string::npos || std::count(rest.begin(), rest.end(), '.') < 1)
+        return false;
+    const size_t dot = h.find('.');
+    return dot != std::string::npos && dot > 0 && h.substr(dot + 1) == rest;
+}
+
+std::string VectorText(const SSLByteVector& v)
+{
+    std::string text(reinterpret_cast<const char*>(v.Bytes()), v.Length());
+    const size_t nul = text.find('\0');
+    return nul == std::string::npos ? text : text.substr(0, nul);
+}
+
+}  // namespace
+
+SSLConnection::SSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port)
+    : SSLConnectionBase(handler, server, port)
+{
+    if (MessageHandler* own = GetMessageHandler())
+        own->SetCallbackList(this, GetId(), kOwnMessages, 1);
+}
+
+SSLConnection::~SSLConnection()
+{
+    delete m_serverKey;
+    m_serverKey = nullptr;
+}
+
+void SSLConnection::SetCallbacks(MessageTarget* object, MessageTarget* target)
+{
+    if (MessageHandler* handler = GetMessageHandler()) {
+        if (target) {
+            handler->SetCallback(target, MSG_COMM_CLOSED, GetId());
+            handler->SetCallback(target, MSG_COMM_ERROR, GetId());
+        }
+        if (object && object != target) {
+            handler->SetCallback(object, MSG_COMM_CLOSED, GetId());
+            handler->SetCallback(object, MSG_COMM_ERROR, GetId());
+        }
+    }
+    ProtocolLayer::SetCallbacks(object, this);
+}
+
+bool SSLConnection::HasId(uint32_t id)
+{
+    return id == GetId() || ProtocolLayer::HasId(id);
+}
+
+int SSLConnection::GetSecurityLevel()
+{
+    SSLSession* session = CurrentState()->session;
+    return session && session->descriptor ? static_cast<int>(session->securityLevel) : 10;
+}
+
+const char* SSLConnection::GetSecurityText()
+{
+    return m_text.empty() ? nullptr : m_text.c_str();
+}
+
+bool SSLConnection::SafeToDelete()
+{
+    return !SSLDialogCounter::Holding() && ProtocolLayer::SafeToDelete();
+}
+
+std::string SSLConnection::Title() const
+{
+    const char* host = Server() ? Server()->Name() : "";
+    return std::string(host ? host : "") + ":" + std::to_string(Port());
+}
+
+int SSLConnection::Connected()
+{
+    SetFlag(1);
+    m_state = Starting;
+    m_failed = false;
+    m_closeBegun = false;
+    m_reported = false;
+    m_incomingMessage.clear();
+    m_hashBacklog.clear();
+    SecurityManager* manager = SecurityManager::Live();
+    if (IsRaised()) {
+        FailWithCurrentError();
+        return 0;
+    }
+    if (!manager || !manager->SettingsLoaded()) {
+        HandleAlert(511, 1104);
+        return 0;
+    }
+    if (!manager->SSLv3Enabled() && !manager->TLSv1Enabled()) {
+        HandleAlert(511, 592);
+        return 0;
+    }
+    PendingState()->SetSpec(false, std::make_unique<SSLCipherSpec>());
+    PendingState()->SetSpec(true, std::make_unique<SSLCipherSpec>());
+    if (!InitBuffers()) {
+        FailWithCurrentError();
+        return 0;
+    }
+    SSLConnectionBase::Connected();
+    m_state = static_cast<State>(StartHandshake());
+    return m_state != Idle ? 1 : 0;
+}
+
+bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, uint8_t minor)
+{
+    state.negotiatedVersion.Set(major, minor);
+    state.readVersion.Set(major, minor);
+    state.writeVersion.Set(major, minor);
+    state.SetKeyManager(nullptr);
+    if (major != 3 || minor > 1) {
+        RaiseAlert(2, 40);
+        return false;
+    }
+    SSLKeyManager* manager =
+        minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
+                   : static_cast<SSLKeyManager*>(new (std::nothrow) TLS1KeyManager());
+    if (!manager) {
+        RaiseAlert(2, 336);
+        return false;
+    }
+    state.SetKeyManager(manager);
+    return true;
+}
+
+int SSLConnection::StartHandshake()
+{
+    SecurityManager* manager = SecurityManager::Live();
+    SSLSessionCache* port = PortState().State();
+    SetProgressInformation(5, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
+    SetConnectedProgressCode(5);
+    const bool tls = manager->TLSv1Enabled() && !(port && port->rejectsTls && manager->SSLv3Enabled());
+    const uint8_t minor = tls ? 1 : 0;
+    if (!SelectKeyManager(*CurrentState(), 3, minor)) {
+        FailWithCurrentError();
+        return m_state;
+    }
+    PendingState()->offeredVersion.Set(3, minor);
+    SSLRandom random;
+    RandomPool::FillHelloRandom(random);
+    PendingState()->clientRandom.AssignBytes(random.Bytes(), SSLRandom::kSize);
+
+    std::vector<uint8_t> body = {3, minor};
+    body.insert(body.end(), random.Bytes(), random.Bytes() + SSLRandom::kSize);
+    SSLSession::Release(PendingState()->session);
+    SSLSession* session = port ? port->NewSession(Server()) : nullptr;
+    if (!session)
+        session = new (std::nothrow) SSLSession(Server(), Port());
+    if (!session) {
+        HandleAlert(511, 336);
+        return m_state;
+    }
+    if (!port)
+        session->references = 1;
+    PendingState()->session = session;
+    body.push_back(0);  // no session id offered yet
+    const SSLCipherIdList& suites = manager->Settings().activeV3;
+    m_offeredSuites.clear();
+    for (uint32_t i = 0; i < suites.Count(); ++i) {
+        m_offeredSuites.push_back(suites.Item(i).First());
+        m_offeredSuites.push_back(suites.Item(i).Second());
+    }
+    // Servers skip suites they do not know: these two carry the secure renegotiation mark
+    // and, on a fall back to SSL 3.0 with TLS on, the fall back mark.
+    m_offeredSuites.push_back(0x00);
+    m_offeredSuites.push_back(0xFF);
+    if (minor == 0 && manager->TLSv1Enabled()) {
+        m_offeredSuites.push_back(0x56);
+        m_offeredSuites.push_back(0x00);
+    }
+    const size_t suiteBytes = m_offeredSuites.size();
+    body.push_back(static_cast<uint8_t>(suiteBytes >> 8));
+    body.push_back(static_cast<uint8_t>(suiteBytes));
+    body.insert(body.end(), m_offeredSuites.begin(), m_offeredSuites.end());
+    body.push_back(1);
+    body.push_back(0);  // null compression
+    SendHandshakeMessage(1, body);
+    return IsRaised() ? m_state : HelloSent;
+}
+
+void SSLConnection::HashHandshakeData(const uint8_t* bytes, size_t length)
+{
+    SSLKeyManager* manager = PendingState()->KeyManager();
+    if (!manager) {
+        m_hashBacklog.insert(m_hashBacklog.end(), bytes, bytes + length);
+        return;
+    }
+    if (!m_hashBacklog.empty()) {
+        manager->UpdateHandshakeHashes(m_hashBacklog.data(), static_cast<uint32_t>(m_hashBacklog.size()));
+        m_hashBacklog.clear();
+    }
+    if (length > 0)
+        manager->UpdateHandshakeHashes(bytes, static_cast<uint32_t>(length));
+}
+
+void SSLConnection::SendHandshakeMessage(uint8_t type, const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> message = {type, static_cast<uint8_t>(body.size() >> 16),
+                                    static_cast<uint8_t>(body.size() >> 8), static_cast<uint8_t>(body.size())};
+    message.insert(message.end(), body.begin(), body.end());
+    if (type != 0)
+        HashHandshakeData(message.data(), message.size());
+    if (m_closeBegun)
+        return;
+    char* buffer = CopyBuffer(message);
+    if (!buffer) {
+        RaiseAlert(511, 336);
+        return;
+    }
+    QueueRecordData(22, buffer, static_cast<uint32_t>(message.size()));
+}
+
+void SSLConnection::SendChangeCipherSpec()
+{
+    char* buffer = CopyBuffer({1});
+    if (!buffer) {
+        RaiseAlert(511, 336);
+        return;
+    }
+    QueueRecordData(20, buffer, 1);
+}
+
+void SSLConnection::SendAlert(uint32_t level, uint32_t description)
+{
+    char* buffer = CopyBuffer({static_cast<uint8_t>(level), static_cast<uint8_t>(description)});
+    if (buffer)
+        QueueRecordData(21, buffer, 2);
+}
+
+bool SSLConnection::AcceptRecordVersion(const SSLRecord& record)
+{
+    if (m_state != HelloSent)
+        return false;
+    const SSLProtocolVersion& version = record.GetVersion();
+    // The server may answer in a version at most the one offered, and one that is on.
+    SecurityManager* manager = SecurityManager::Live();
+    const SSLProtocolVersion& offered = PendingState()->offeredVersion;
+    const bool enabled = version.Major() == 3 && manager &&
+        ((version.Minor() == 0 && manager->SSLv3Enabled()) || (version.Minor() == 1 && manager->TLSv1Enabled()));
+    if (!enabled || version.Minor() > offered.Minor())
+        return false;
+    CurrentState()->readVersion = version;
+    return true;
+}
+
+void SSLConnection::ProcessRecord(SSLRecord* record, uint32_t contentType)
+{
+    std::unique_ptr<SSLRecord> owned(record);
+    switch (contentType) {
+    case 21:
+        ProcessAlertRecord(record->Bytes(), record->Length());
+        break;
+    case 22:
+        if (m_state == ClosingOpen || m_state == Closing || m_state == Idle)
+            break;
+        if (m_state == FinishedSent || m_state == Starting) {
+            HandleAlert(2, 10);
+            break;
+        }
+        ProcessHandshakeBytes(record->Bytes(), record->Length());
+        break;
+    case 20:
+        if (m_state != FinishedSent) {
+            if (!m_failed)
+                HandleAlert(2, 10);
+            break;
+        }
+        ProcessChangeCipherSpec(record->Bytes(), record->Length());
+        break;
+    case 23:
+        if (m_state == Open || m_state == ClosingOpen || m_state == Closing || m_state == Idle) {
+            DeliverPlaintext(owned.release());
+            break;
+        }
+        if (!m_failed)
+            HandleAlert(2, 10);
+        break;
+    default:
+        break;
+    }
+    if (IsRaised())
+        FailWithCurrentError();
+}
+
+void SSLConnection::ProcessHandshakeBytes(const uint8_t* bytes, uint32_t length)
+{
+    m_incomingMessage.insert(m_incomingMessage.end(), bytes, bytes + length);
+    while (m_incomingMessage.size() >= 4 && !m_failed && !m_closeBegun) {
+        const uint32_t bodyLength = (uint32_t(m_incomingMessage[1]) << 16) | (uint32_t(m_incomingMessage[2]) << 8) |
+            m_incomingMessage[3];
+        if (bodyLength > kLargestMessage) {
+            HandleAlert(2, 47);
+            return;
+        }
+        if (m_incomingMessage.size() < 4 + bodyLength)
+            return;
+        std::vector<uint8_t> message(m_incomingMessage.begin(), m_incomingMessage.begin() + 4 + bodyLength);
+        m_incomingMessage.erase(m_incomingMessage.begin(), m_incomingMessage.begin() + 4 + bodyLength);
+        const uint8_t type = message[0];
+        // The Finished is checked against the hash before it; hello requests are never hashed.
+        if (type != 0 && type != 20)
+            HashHandshakeData(message.data(), message.size());
+        ProcessHandshakeMessage(type, message.data() + 4, bodyLength);
+        if (type == 20)
+            HashHandshakeData(message.data(), message.size());
+        if (IsRaised())
+            FailWithCurrentError();
+    }
+}
+
+void SSLConnection::ProcessHandshakeMessage(uint8_t type, const uint8_t* body, uint32_t length)
+{
+    switch (m_state) {
+    case Open:
+        if (type == 0) {
+            // No renegotiation without the secure renegotiation mark: the warning answers.
+            SendAlert(1, 100);
+            return;
+        }
+        break;
+    case HelloSent:
+        if (type == 0)
+            return;
+        if (type == 2) {
+            ProcessServerHello(body, length);
+            return;
+        }
+        break;
+    case ServerHelloSeen:
+        if (type == 0)
+            return;
+        if (type == 11 && !m_certificateSeen) {
+            ProcessCertificate(body, length);
+            return;
+        }
+        if (type == 13 && m_certificateSeen) {
+            m_certificateRequested = true;
+            return;
+        }
+        if (type == 14 && m_certificateSeen) {
+            ProcessServerHelloDone();
+            return;
+        }
+        break;
+    case ServerChangeSeen:
+        if (type == 0)
+            return;
+        if (type == 20) {
+            ProcessFinished(body, length);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!m_failed)
+        HandleAlert(2, 10);
+}
+
+void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
+{
+    if (SSLSessionCache* port = PortState().State())
+        port->speaksV3 = true;
+    SSLConnectionState& pending = *PendingState();
+    // version 2, random 32, session id 1 + n, suite 2, compression 1, then extensions or nothing
+    if (length < 2 + 32 + 1) {
+        HandleAlert(2, 47);
+        return;
+    }
+    const uint8_t major = body[0];
+    const uint8_t minor = body[1];
+    uint32_t at = 2;
+    pending.serverRandom.AssignBytes(body + at, 32);
+    at += 32;
+    const uint32_t idLength = body[at++];
+    if (idLength > 32 || at + idLength + 3 > length) {
+        HandleAlert(2, 47);
+        return;
+    }
+    const uint8_t* id = body + at;
+    at += idLength;
+    const uint8_t suite[2] = {body[at], body[at + 1]};
+    const uint8_t compression = body[at + 2];
+    at += 3;
+    m_secureRenegotiation = false;
+    if (at < length) {
+        // Extensions: only an empty renegotiation_info is taken.
+        if (at + 2 > length || ((uint32_t(body[at]) << 8) | body[at + 1]) != length - at - 2) {
+            HandleAlert(2, 47);
+            return;
+        }
+        at += 2;
+        while (at < length) {
+            if (at + 4 > length) {
+                HandleAlert(2, 47);
+                return;
+            }
+            const uint32_t extLength = (uint32_t(body[at + 2]) << 8) | body[at + 3];
+            const bool renegotiation = body[at] == kRenegotiationInfo[0] && body[at + 1] == kRenegotiationInfo[1];
+            if (!renegotiation || extLength != 1 || at + 5 > length || body[at + 4] != 0) {
+                HandleAlert(2, 47);
+                return;
+            }
+            m_secureRenegotiation = true;
+            at += 4 + extLength;
+        }
+    }
+    SecurityManager* manager = SecurityManager::Live();
+    const SSLProtocolVersion& offered = pending.offeredVersion;
+    const bool enabled = major == 3 &&
+        ((minor == 0 && manager->SSLv3Enabled()) || (minor == 1 && manager->TLSv1Enabled()));
+    if (!enabled || minor > offered.Minor()) {
+        HandleAlert(2, 40);
+        return;
+    }
+    bool offeredSuite = false;
+    // The two marks at the end are never a real suite.
+    for (size_t i = 0; i + 1 < m_offeredSuites.size(); i += 2)
+        if (m_offeredSuites[i] == suite[0] && m_offeredSuites[i + 1] == suite[1] && suite[0] != 0x56 &&
+            !(suite[0] == 0 && suite[1] == 0xFF))
+            offeredSuite = true;
+    if (!offeredSuite || compression != 0) {
+        HandleAlert(2, 40);
+        return;
+    }
+    if (!SelectKeyManager(pending, major, minor)) {
+        FailWithCurrentError();
+        return;
+    }
+    SSLKeyManager* keys = pending.KeyManager();
+    keys->SetMd5Method(SSLDigestHolder(SSLGlobals::Md5Method()));
+    keys->SetShaMethod(SSLDigestHolder(SSLGlobals::ShaMethod()));
+    keys->SetSecret(SSLKeyManager::ServerRandom, pending.serverRandom);
+    keys->SetSecret(SSLKeyManager::ClientRandom, pending.clientRandom);
+    // The hello and the server hello were gathered before the version was known.
+    HashHandshakeData(nullptr, 0);
+    CurrentState()->readVersion.Set(major, minor);
+    CurrentState()->writeVersion.Set(major, minor);
+    pending.cipherId = SSLCipherId(suite[0], suite[1]);
+    pending.compression = compression;
+    SSLSession* session = pending.session;
+    session->sessionId.AssignBytes(id, idLength);
+    session->cipherId = pending.cipherId;
+    session->compression = compression;
+    session->version.Set(major, minor);
+    session->resumable = idLength > 0;
+    if (!SetupCipherSuite()) {
+        HandleAlert(2, 40);
+        return;
+    }
+    m_certificateSeen = false;
+    m_certificateRequested = false;
+    m_state = ServerHelloSeen;
+}
+
+bool SSLConnection::SetupCipherSuite()
+{
+    SecurityManager* manager = SecurityManager::Live();
+    SSLConnectionState& pending = *PendingState();
+    const SSLProtocolVersion v3(3, 0);
+    const SSLCipherDescriptor* descriptor = nullptr;
+    for (uint32_t n = 0;; ++n) {
+        const SSLCipherDescriptor* d = manager->GetDescriptor(v3, n);
+        if (!d)
+            break;
+        if (d->cipherId == pending.cipherId) {
+            descriptor = d;
+            break;
+        }
+    }
+    if (!descriptor || !descriptor->cipher || !descriptor->digest)
+        return false;
+    pending.session->descriptor = descriptor;
+    pending.session->securityLevel = descriptor->securityLevel;
+    for (bool write : {false, true}) {
+        auto spec = std::make_unique<SSLCipherSpec>();
+        SSLSymmetricCipher* cipher = descriptor->cipher->Clone();
+        SSLMac* mac = pending.KeyManager()->CreateMac();
+        if (!cipher || !mac) {
+            delete cipher;
+            delete mac;
+            return false;
+        }
+        spec->SetCipher(cipher);
+        mac->SetMacDigest(descriptor->digest);
+        spec->SetMac(mac);
+        pending.SetSpec(write, std::move(spec));
+    }
+    return true;
+}
+
+void SSLConnection::ProcessCertificate(const uint8_t* body, uint32_t length)
+{
+    SSLSession* session = PendingState()->session;
+    SSLCertificateChain& chain = session->serverChain;
+    chain.ResetError();
+    uint32_t remaining = length;
+    chain.Decode(body, remaining);
+    if (remaining != 0 || !chain.Finished() || !chain.Valid() || chain.Count() == 0) {
+        HandleAlert(2, 47);
+        return;
+    }
+    m_certificateSeen = true;
+    std::unique_ptr<SSLCertificate> certificate(SSLGlobals::CertificatePrototype()->CreateEmpty());
+    if (!certificate) {
+        HandleAlert(511, 336);
+        return;
+    }
+    certificate->SetChain(chain);
+    delete m_serverKey;
+    m_serverKey = certificate->GetPublicKey(0);
+    if (!m_serverKey || m_serverKey->CipherKind() != 6) {
+        HandleAlert(2, 47);
+        return;
+    }
+    m_serverKeyBits = m_serverKey->KeyBits();
+    SSLAlertValue chainAlert;
+    certificate->VerifyChain(chainAlert);
+    if (chainAlert.level == 2 && chainAlert.description != 45 && chainAlert.description != 48) {
+        HandleAlert(chainAlert.level, chainAlert.description);
+        return;
+    }
+    const SSLByteVector& first = chain.Item(0);
+    SSLAcceptedCertificates* accepted = Server() ? SSLAcceptedCertificates::Of(*Server(), false) : nullptr;
+    if (accepted && accepted->IsAccepted(first))
+        return;
+    // No authority is registered yet: the signer is unknown unless the store holds it.
+    int mode = chainAlert.description == 45 ? 10 : 7;
+    bool accept = ConfirmServerCertificate(mode);
+    const std::string host = Server() && Server()->Name() ? Server()->Name() : "";
+    if (accept && !NameMatches(host))
+        accept = ConfirmServerCertificate(5);
+    if (!accept) {
+        HandleAlert(2, mode == 10 ? 45 : 46);
+        return;
+    }
+    if (Server())
+        if (SSLAcceptedCertificates* list = SSLAcceptedCertificates::Of(*Server(), true))
+            list->Add(first, 1);
+}
+
+bool SSLConnection::NameMatches(const std::string& host)
+{
+    std::unique_ptr<SSLCertificate> certificate(SSLGlobals::CertificatePrototype()->CreateEmpty());
+    certificate->SetChain(PendingState()->session->serverChain);
+    SSLVectorList16 names;
+    certificate->GetAltNames(0, names);
+    if (names.Count() > 0) {
+        for (uint32_t i = 0; i < names.Count(); ++i)
+            if (HostFits(VectorText(names.Item(i)), host))
+                return true;
+        return false;
+    }
+    SSLByteVector16 serverName;
+    certificate->GetServerName(0, serverName);
+    return HostFits(VectorText(serverName), host);
+}
+
+bool SSLConnection::ConfirmServerCertificate(int mode)
+{
+    CertificateQuestionInfo info;
+    info.mode = mode;
+    info.title = Title();
+    const SSLProtocolVersion& v = PendingState()->negotiatedVersion;
+    info.version = std::to_string(v.Major()) + "." + std::to_string(v.Minor());
+    const SSLSession* session = PendingState()->session;
+    info.description = session && session->descriptor && session->descriptor->description
+        ? session->descriptor->description
+        : "";
+    SSLDialogCounter::Raise();
+    const bool accepted = CertificateQuestion::AskInstalled(info);
+    SSLDialogCounter::Lower();
+    return accepted;
+}
+
+void SSLConnection::WriteDescription(int keyBits)
+{
+    SSLSession* session = PendingState()->session;
+    const SSLCipherDescriptor* d = session->descriptor;
+    const SSLProtocolVersion& v = PendingState()->negotiatedVersion;
+    const bool tls = v.Major() == 3 && v.Minor() > 0;
+    const int keyBytes = d->exportKeyBytes != 0 && d->exportKeyBytes < d->keyLength ? d->exportKeyBytes : d->keyLength;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s v%d.%d %d bit %s (%d bit %s/%s)%s", tls ? "TLS" : "SSL",
+                  tls ? v.Major() - 2 : v.Major(), tls ? v.Minor() - 1 : v.Minor(), 8 * keyBytes,
+                  d->cipherName ? d->cipherName : "", keyBits, d->keyExchangeName ? d->keyExchangeName : "",
+                  d->digestName ? d->digestName : "", d->IsExport() ? " Exportable" : "");
+    m_text = text;
+    session->description.AssignBytes(reinterpret_cast<const uint8_t*>(text), static_cast<uint32_t>(m_text.size() + 1));
+    uint32_t level = d->securityLevel;
+    if (level >= 2 && level <= 9) {
+        if (keyBits <= 645)
+            level = 1;
+        else if (keyBits <= 837)
+            level -= 1;
+    }
+    session->securityLevel = level;
+}
+
+void SSLConnection::ProcessServerHelloDone()
+{
+    SSLConnectionState& pending = *PendingState();
+    SSLSession* session = pending.session;
+    const SSLProtocolVersion& v = pending.negotiatedVersion;
+    const bool tls = v.Minor() > 0;
+    if (m_certificateRequested) {
+        // No client certificate is chosen yet: TLS sends an empty list, SSL 3.0 the warning.
+        if (tls && session->emptyCertificateAllowed) {
+            session->emptyCertificateSent = true;
+            SendHandshakeMessage(11, {0, 0, 0});
+        } else {
+            session->emptyCertificateSent = false;
+            SendAlert(1, 41);
+        }
+    }
+    // The pre-master secret: the offered version, then 46 random bytes.
+    SSLSecretVector premaster;
+    premaster.Resize(48);
+    premaster.Bytes()[0] = pending.offeredVersion.Major();
+    premaster.Bytes()[1] = pending.offeredVersion.Minor();
+    if (!RandomPool::GetRandomBytes(premaster.Bytes() + 2, 46)) {
+        HandleAlert(511, 336);
+        return;
+    }
+    SSLSecretVector encrypted;
+    m_serverKey->SetPrivate(false);
+    m_serverKey->EncryptVector(premaster, encrypted);
+    if (m_serverKey->IsRaised() || encrypted.Length() == 0) {
+        premaster.Wipe(0);
+        HandleAlert(2, 40);
+        return;
+    }
+    std::vector<uint8_t> body;
+    if (tls) {
+        body.push_back(static_cast<uint8_t>(encrypted.Length() >> 8));
+        body.push_back(static_cast<uint8_t>(encrypted.Length()));
+    }
+    body.insert(body.end(), encrypted.Bytes(), encrypted.Bytes() + encrypted.Length());
+    WriteDescription(m_serverKeyBits);
+    SendHandshakeMessage(16, body);
+
+    SSLKeyManager* keys = pending.KeyManager();
+    keys->ComputeMasterSecret(session->masterSecret, premaster);
+    premaster.Wipe(0);
+    if (session->masterSecret.Length() != 48) {
+        HandleAlert(2, 40);
+        return;
+    }
+    keys->SetSecret(SSLKeyManager::MasterSecret, session->masterSecret);
+    const SSLCipherDescriptor* d = session->descriptor;
+    keys->ComputeKeys(session->masterSecret, pending.WriteSpec(), pending.ReadSpec(), d->IsExport(),
+                      d->exportKeyBytes);
+    if (keys->IsRaised()) {
+        HandleAlert(2, 40);
+        return;
+    }
+    SSLSession::Release(CurrentState()->session);
+    CurrentState()->session = session;
+    ++session->references;
+    SendChangeCipherSpec();
+    SSLByteVector finished;
+    keys->FinishedHash(true, finished);
+    SendHandshakeMessage(20, std::vector<uint8_t>(finished.Bytes(), finished.Bytes() + finished.Length()));
+    SSLByteVector expected;
+    keys->FinishedHash(false, expected);
+    m_expectedServerFinished.assign(expected.Bytes(), expected.Bytes() + expected.Length());
+    m_state = FinishedSent;
+}
+
+void SSLConnection::ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t length)
+{
+    if (length != 1 || bytes[0] != 1) {
+        HandleAlert(2, length == 1 ? 47 : 10);
+        return;
+    }
+    m_state = ServerChangeSeen;
+    ChangeCipherState(false);
+}
+
+void SSLConnection::ProcessFinished(const uint8_t* body, uint32_t length)
+{
+    if (length != m_expectedServerFinished.size() ||
+        std::memcmp(body, m_expectedServerFinished.data(), length) != 0) {
+        HandleAlert(2, 40);
+        return;
+    }
+    m_serverFinished = true;
+    m_state = Open;
+    SSLSession* session = CurrentState()->session;
+    if (session) {
+        session->valid = true;
+        if (SSLSessionCache* port = PortState().State(); port && session->resumable)
+            port->RegisterSession(session);
+    }
+    SetProgressInformation(17, session ? session->securityLevel : 10, reinterpret_cast<quintptr>(m_text.c_str()));
+    SetProgressInformation(8, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
+    SetConnectedProgressCode(31);
+    SetApplicationDataAllowed(true);
+    KickOutgoing();
+    CommLayer::Connected();
+    CommLayer::RequestMoreData();
+}
+
+void SSLConnection::ProcessAlertRecord(const uint8_t* bytes, uint32_t length)
+{
+    for (uint32_t i = 0; i < length; ++i) {
+        m_alertBytes[m_alertFill++] = bytes[i];
+        if (m_alertFill < 2)
+            continue;
+        m_alertFill = 0;
+        const uint32_t level = m_alertBytes[0];
+        const uint32_t description = m_alertBytes[1];
+        if (description == 0) {
+            // close_notify: nothing more is read; the socket's close ends the connection.
+            m_failed = m_failed || (m_state != Open && m_state != ClosingOpen && m_state != Closing);
+            Shutdown();
+            return;
+        }
+        if (level == 1) {
+            // A warning from the server goes on in the state it found.
+            continue;
+        }
+        m_failed = true;
+        Shutdown();
+        return;
+    }
+}
+
+void SSLConnection::HandleAlert(uint32_t level, uint32_t description)
+{
+    SSLAlertValue alert;
+    alert.level = level;
+    alert.description = description;
+    SSLKeyManager* keys = CurrentState()->KeyManager();
+    if (level != 511 && m_state != Idle && m_state != ClosingOpen && m_state != Closing && !m_failed && keys) {
+        SSLAlertValue sent = alert;
+        if (keys->CheckAlert(sent) && sent.level != 511)
+            SendAlert(sent.level, sent.description);
+    }
+    if (level == 1)
+        return;
+    m_failed = true;
+    Shutdown();
+}
+
+void SSLConnection::FailWithCurrentError()
+{
+    const SSLAlertValue alert = Alert();
+    SSLErrorStatus::ResetError();
+    if (!m_failed)
+        HandleAlert(alert.level, alert.description);
+}
+
+void SSLConnection::Shutdown()
+{
+    if (m_inShutdown)
+        return;
+    m_inShutdown = true;
+    if (!m_closeBegun) {
+        SetApplicationDataAllowed(false);
+        SSLKeyManager* keys = CurrentState()->KeyManager();
+        if (!Closed() && keys && keys->SendsCloseNotify() && !m_failed)
+            SendAlert(1, 0);
+        m_closeBegun = true;
+    }
+    const bool wasOpen = m_state == Open || m_state == ClosingOpen;
+    m_state = wasOpen ? ClosingOpen : Closing;
+    if (m_failed) {
+        ClearQueues(false);
+        ReportClose();
+        m_state = Idle;
+    }
+    m_inShutdown = false;
+}
+
+void SSLConnection::ReportClose()
+{
+    if (m_reported)
+        return;
+    m_reported = true;
+    ProtocolLayer::CloseConnection();
+    if (MessageHandler* handler = GetMessageHandler())
+        PostMessage(handler, m_failed ? MSG_COMM_ERROR : MSG_COMM_CLOSED, GetId(), m_failed ? kFailureCode : 0);
+}
+
+void SSLConnection::Stop()
+{
+    if (m_state != Idle && !m_failed && m_state != Open && m_state != ClosingOpen && m_state != Closing) {
+        // The handshake ended before it finished.
+        m_failed = true;
+    }
+    if (PendingState()->session && !PendingState()->session->valid)
+        PendingState()->session->resumable = false;
+    m_state = Idle;
+    ProtocolLayer::Stop();
+}
+
+void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if ((msg == MSG_COMM_CLOSED || msg == MSG_COMM_ERROR) && par1 != GetId()) {
+        // The socket below closed or failed.
+        const bool handshaking = m_state != Idle && m_state != Open && m_state != ClosingOpen && m_state != Closing;
+        if (handshaking && !m_failed) {
+            m_failed = true;
+            ClearQueues(false);
+            ReportClose();
+            m_state = Idle;
+            return;
+        }
+        if (m_reported)
+            return;
+        if (msg == MSG_COMM_ERROR) {
+            m_reported = true;
+            if (MessageHandler* handler = GetMessageHandler())
+                PostMessage(handler, msg, GetId(), par2);
+            return;
+        }
+        // The end of the stream: the layer above reads what is left and meets the close.
+        ProcessReceivedData();
+        return;
+    }
+    if (par1 != GetId())
+        return;
+    SSLConnectionBase::ProcessMessage(msg, par1, par2);
+    if (IsRaised())
+        FailWithCurrentError();
+}

@@ -1,0 +1,95 @@
+// ssl/connection/SSLConnection.h
+// The client side of the SSL 3.0 / TLS 1.0 handshake over the connection layer, with alerts and closing.
+#pragma once
+
+#include "ssl/connection/SSLConnectionBase.h"
+
+#include <string>
+#include <vector>
+
+class SSLCipherDescriptor;
+class SSLPublicKey;
+
+// States of the handshake. The connection starts in Idle, sends its hello when the socket
+// below connects, and reaches Open after the server's Finished.
+class SSLConnection : public SSLConnectionBase {
+public:
+    enum State {
+        Idle = 0,
+        Starting = 1,
+        HelloSent = 3,
+        ServerHelloSeen = 4,
+        FinishedSent = 5,
+        ServerChangeSeen = 7,
+        Open = 9,
+        ClosingOpen = 10,
+        Closing = 11
+    };
+    static constexpr quintptr kFailureCode = 33366;
+
+    SSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port);
+    ~SSLConnection() override;
+
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
+    void SetCallbacks(MessageTarget* object, MessageTarget* target) override;
+    int Connected() override;
+    int GetSecurityLevel() override;
+    const char* GetSecurityText() override;
+    void Stop() override;
+    bool SafeToDelete() override;
+    bool HasId(uint32_t id) override;
+
+    void ProcessRecord(SSLRecord* record, uint32_t contentType) override;
+    bool AcceptRecordVersion(const SSLRecord& record) override;
+
+    State GetState() const { return m_state; }
+    bool HasFailed() const { return m_failed; }
+
+private:
+    int StartHandshake();
+    bool SelectKeyManager(SSLConnectionState& state, uint8_t major, uint8_t minor);
+    void SendHandshakeMessage(uint8_t type, const std::vector<uint8_t>& body);
+    void SendChangeCipherSpec();
+    void SendAlert(uint32_t level, uint32_t description);
+    void HashHandshakeData(const uint8_t* bytes, size_t length);
+    void ProcessHandshakeBytes(const uint8_t* bytes, uint32_t length);
+    void ProcessHandshakeMessage(uint8_t type, const uint8_t* body, uint32_t length);
+    void ProcessServerHello(const uint8_t* body, uint32_t length);
+    void ProcessCertificate(const uint8_t* body, uint32_t length);
+    void ProcessServerHelloDone();
+    void ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t length);
+    void ProcessFinished(const uint8_t* body, uint32_t length);
+    void ProcessAlertRecord(const uint8_t* bytes, uint32_t length);
+    bool SetupCipherSuite();
+    bool ConfirmServerCertificate(int mode);
+    bool NameMatches(const std::string& host);
+    void WriteDescription(int keyBits);
+    // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
+    // closes unless it is a warning that goes on.
+    void HandleAlert(uint32_t level, uint32_t description);
+    void FailWithCurrentError();
+    void Shutdown();
+    void ReportClose();
+    std::string Title() const;
+
+    State m_state = Idle;
+    bool m_failed = false;
+    bool m_closeBegun = false;
+    bool m_reported = false;
+    bool m_inShutdown = false;
+    // Handshake bytes hashed before the pending key manager exists.
+    std::vector<uint8_t> m_hashBacklog;
+    // An incoming handshake message gathered across records.
+    std::vector<uint8_t> m_incomingMessage;
+    uint8_t m_alertBytes[2] = {};
+    uint32_t m_alertFill = 0;
+    std::vector<uint8_t> m_offeredSuites;
+    std::vector<uint8_t> m_expectedServerFinished;
+    SSLPublicKey* m_serverKey = nullptr;
+    int m_serverKeyBits = 0;
+    bool m_certificateSeen = false;
+    bool m_certificateRequested = false;
+    bool m_serverFinished = false;
+    bool m_secureRenegotiation = false;
+    std::string m_text;
+};

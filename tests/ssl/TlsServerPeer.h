@@ -1,0 +1,116 @@
+// tests/ssl/TlsServerPeer.h
+// A TLS server program (openssl s_server) started by a test on 127.0.0.1 and a free port, with its own certificate.
+#pragma once
+
+#include "tests/ssl/SslPeers.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+
+namespace ssltest {
+
+inline int FreeLocalPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(s);
+    return port;
+}
+
+inline bool PortAnswers(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(s);
+    return ok;
+}
+
+// A self-signed RSA certificate for the names (the first is the subject's common name, all
+// go into subjectAltName), made in the folder.
+struct ServerCertificate {
+    std::string key;
+    std::string certificate;
+
+    ServerCertificate(const ScratchFolder& folder, const std::string& name, int bits = 1024,
+                      const std::string& altNames = "")
+    {
+        key = folder.Path(name + ".key");
+        certificate = folder.Path(name + ".pem");
+        std::vector<std::string> args = {"req", "-x509", "-newkey", "rsa:" + std::to_string(bits), "-nodes",
+                                         "-subj", "/CN=" + name, "-days", "2", "-keyout", key, "-out", certificate};
+        if (!altNames.empty()) {
+            args.push_back("-addext");
+            args.push_back("subjectAltName=" + altNames);
+        }
+        Openssl(args);
+    }
+};
+
+// openssl s_server with the given options after the certificate; stopped with the object.
+class TlsServerPeer {
+public:
+    TlsServerPeer() = default;
+    TlsServerPeer(const TlsServerPeer&) = delete;
+    TlsServerPeer& operator=(const TlsServerPeer&) = delete;
+    ~TlsServerPeer() { Stop(); }
+
+    bool Start(const ServerCertificate& certificate, const std::vector<std::string>& options)
+    {
+        m_port = FreeLocalPort();
+        std::vector<std::string> argv = {TIREL_OPENSSL, "s_server", "-accept", "127.0.0.1:" + std::to_string(m_port),
+                                         "-cert", certificate.certificate, "-key", certificate.key, "-quiet"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        m_child = fork();
+        if (m_child == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> args;
+            for (const std::string& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        for (int i = 0; i < 100; ++i) {
+            if (PortAnswers(m_port))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ADD_FAILURE() << "s_server did not start";
+        return false;
+    }
+
+    void Stop()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGTERM);
+            waitpid(m_child, nullptr, 0);
+        }
+        m_child = -1;
+    }
+
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_child = -1;
+    int m_port = 0;
+};
+
+}  // namespace ssltest
