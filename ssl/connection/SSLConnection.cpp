@@ -40,7 +40,7 @@
 
 namespace {
 
-constexpr uint16_t kOwnMessages[] = {MSG_SSL_DELIVER_DATA};
+constexpr uint16_t kOwnMessages[] = {MSG_SSL_DELIVER_DATA, MSG_SSL_CLOSE};
 // A handshake message larger than this is refused before it is gathered.
 constexpr uint32_t kLargestMessage = 1u << 20;
 constexpr uint8_t kRenegotiationInfo[] = {0xFF, 0x01};
@@ -90,7 +90,7 @@ SSLConnection::SSLConnection(MessageHandler* handler, ServerEntry* server, uint1
     : SSLConnectionBase(handler, server, port)
 {
     if (MessageHandler* own = GetMessageHandler())
-        own->SetCallbackList(this, GetId(), kOwnMessages, 1);
+        own->SetCallbackList(this, GetId(), kOwnMessages, 2);
 }
 
 SSLConnection::~SSLConnection()
@@ -116,7 +116,10 @@ void SSLConnection::SetCallbacks(MessageTarget* object, MessageTarget* target)
 
 bool SSLConnection::HasId(uint32_t id)
 {
-    return id == GetId() || ProtocolLayer::HasId(id);
+    if (id == GetId())
+        return true;
+    // While the connection reopens, the socket's messages are its own business.
+    return !m_retry && ProtocolLayer::HasId(id);
 }
 
 int SSLConnection::GetSecurityLevel()
@@ -144,6 +147,8 @@ std::string SSLConnection::Title() const
 int SSLConnection::Connected()
 {
     SetFlag(1);
+    m_fellBack = m_retry;
+    m_retry = false;
     m_state = Starting;
     m_failed = false;
     m_closeBegun = false;
@@ -172,6 +177,24 @@ int SSLConnection::Connected()
     SSLConnectionBase::Connected();
     m_state = static_cast<State>(StartHandshake());
     return m_state != Idle ? 1 : 0;
+}
+
+size_t SSLConnection::ReadData(char* buffer, size_t size)
+{
+    if (m_retry || m_state == Starting || m_state == HelloSent || m_state == ServerHelloSeen ||
+        m_state == FinishedSent || m_state == ServerChangeSeen)
+        return 0;
+    if (m_state == Idle && m_failed)
+        return 0;
+    return SSLConnectionBase::ReadData(buffer, size);
+}
+
+int SSLConnection::ProcessReceivedData()
+{
+    const int result = SSLConnectionBase::ProcessReceivedData();
+    if (IsRaised())
+        FailWithCurrentError();
+    return result;
 }
 
 bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, uint8_t minor)
@@ -792,6 +815,10 @@ void SSLConnection::ProcessAlertRecord(const uint8_t* bytes, uint32_t length)
             // A warning from the server goes on in the state it found.
             continue;
         }
+        if (FallBackPossible()) {
+            StartFallBack();
+            return;
+        }
         m_failed = true;
         Shutdown();
         return;
@@ -850,6 +877,10 @@ void SSLConnection::ReportClose()
     if (m_reported)
         return;
     m_reported = true;
+    // A fall back that failed too does not keep the host on SSL 3.0 for the run.
+    if (m_failed && m_fellBack)
+        if (SSLSessionCache* port = PortState().State())
+            port->rejectsTls = false;
     ProtocolLayer::CloseConnection();
     if (MessageHandler* handler = GetMessageHandler())
         PostMessage(handler, m_failed ? MSG_COMM_ERROR : MSG_COMM_CLOSED, GetId(), m_failed ? kFailureCode : 0);
@@ -871,6 +902,12 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
 {
     if ((msg == MSG_COMM_CLOSED || msg == MSG_COMM_ERROR) && par1 != GetId()) {
         // The socket below closed or failed.
+        if (m_retry)
+            return;
+        if (FallBackPossible()) {
+            StartFallBack();
+            return;
+        }
         const bool handshaking = m_state != Idle && m_state != Open && m_state != ClosingOpen && m_state != Closing;
         if (handshaking && !m_failed) {
             m_failed = true;
@@ -893,7 +930,69 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
     }
     if (par1 != GetId())
         return;
+    if (msg == MSG_SSL_CLOSE) {
+        if (SSLDialogCounter::Holding())
+            PostDelayedMessage(GetMessageHandler(), msg, par1, par2, kDialogDelayMs);
+        else
+            Reopen();
+        return;
+    }
     SSLConnectionBase::ProcessMessage(msg, par1, par2);
     if (IsRaised())
         FailWithCurrentError();
+}
+
+bool SSLConnection::FallBackPossible() const
+{
+    if (m_failed || m_retry || m_fellBack)
+        return false;
+    if (m_state != HelloSent && m_state != ServerHelloSeen && m_state != FinishedSent && m_state != ServerChangeSeen)
+        return false;
+    SecurityManager* manager = SecurityManager::Live();
+    SSLSessionCache* port = const_cast<SSLConnection*>(this)->PortState().State();
+    // Only while SSL 3.0 is on: else the next hello would offer a version that is off.
+    return manager && manager->SSLv3Enabled() && port && !port->rejectsTls &&
+        PendingState()->offeredVersion.Minor() > 0;
+}
+
+void SSLConnection::StartFallBack()
+{
+    if (SSLSessionCache* port = PortState().State())
+        port->rejectsTls = true;
+    m_retry = true;
+    m_state = RetryRequested;
+    SetApplicationDataAllowed(false);
+    ClearQueues(true);
+    PostMessage(GetMessageHandler(), MSG_SSL_CLOSE, GetId(), 0);
+}
+
+void SSLConnection::Reopen()
+{
+    if (!m_retry || m_state != RetryRequested)
+        return;
+    m_state = Reopening;
+    ClearQueues(true);
+    // Back to the clear state of a new connection.
+    CurrentState()->SetSpec(false, std::make_unique<SSLCipherSpec>());
+    CurrentState()->SetSpec(true, std::make_unique<SSLCipherSpec>());
+    CurrentState()->SetKeyManager(nullptr);
+    PendingState()->SetKeyManager(nullptr);
+    SSLSession::Release(CurrentState()->session);
+    SSLSession::Release(PendingState()->session);
+    m_incomingMessage.clear();
+    m_hashBacklog.clear();
+    m_alertFill = 0;
+    m_closeBegun = false;
+    m_reported = false;
+    InitBuffers();
+    // The socket below looks the host up again and connects; Connected sends the new hello.
+    if (ProtocolLayer::Load() == 0) {
+        m_retry = false;
+        m_fellBack = true;
+        m_failed = true;
+        if (SSLSessionCache* port = PortState().State())
+            port->rejectsTls = false;
+        ReportClose();
+        m_state = Idle;
+    }
 }

@@ -23,7 +23,11 @@ public:
         ServerChangeSeen = 7,
         Open = 9,
         ClosingOpen = 10,
-        Closing = 11
+        Closing = 11,
+        // Closed and opening again with a lower version.
+        Reopening = 13,
+        // A fall back is decided: the reopening waits for its posted message.
+        RetryRequested = 16
     };
     static constexpr quintptr kFailureCode = 33366;
 
@@ -33,6 +37,11 @@ public:
     void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override;
     void SetCallbacks(MessageTarget* object, MessageTarget* target) override;
     int Connected() override;
+    // Nothing before the handshake is done (the layer above must not meet a close that
+    // the fall back turns into a reopening); then as the base.
+    size_t ReadData(char* buffer, size_t size) override;
+    // The base's parsing, then any alert a record raised ends the connection.
+    int ProcessReceivedData() override;
     int GetSecurityLevel() override;
     const char* GetSecurityText() override;
     void Stop() override;
@@ -70,6 +79,11 @@ private:
     void FailWithCurrentError();
     void Shutdown();
     void ReportClose();
+    // True when a failure in this state may be a server that does not speak TLS 1.0.
+    bool FallBackPossible() const;
+    // Closes and reopens the connection so that the next hello offers SSL 3.0.
+    void StartFallBack();
+    void Reopen();
     std::string Title() const;
 
     State m_state = Idle;
@@ -77,6 +91,9 @@ private:
     bool m_closeBegun = false;
     bool m_reported = false;
     bool m_inShutdown = false;
+    // The connection is being reopened, or this handshake is the fall back's.
+    bool m_retry = false;
+    bool m_fellBack = false;
     // Handshake bytes hashed before the pending key manager exists.
     std::vector<uint8_t> m_hashBacklog;
     // An incoming handshake message gathered across records.

@@ -16,6 +16,7 @@ struct HandshakeCase {
     const char* name;
     // Names of the certificate ("" none in subjectAltName) and the server's options.
     const char* altNames;
+    int keyBits;
     std::vector<std::string> serverOptions;
     const char* answer;
     int exitStatus;
@@ -26,23 +27,26 @@ struct HandshakeCase {
 const HandshakeCase kCases[] = {
     {"TlsNullShaAccepted",
      "DNS:localhost",
+     1024,
      {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"},
      "yes",
      0,
      {"question 7 accept", "result 1 load=loaded http=200", "security 1 1 \"TLS v1.0 0 bit No encryption (1024 bit RSA/SHA)\""}},
     {"TlsNullShaRefused",
      "DNS:localhost",
+     1024,
      {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"},
      "no",
      1,
      {"question 7 refuse", "result 1 load=failed"}},
     {"WrongNameAskedAfterTheSigner",
      "DNS:elsewhere.example",
+     1024,
      {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"},
      "yes",
      0,
      {"question 7 accept", "question 5 accept", "result 1 load=loaded http=200"}},
-    {"ModernServerFailsWithoutHanging", "DNS:localhost", {"-www"}, "yes", 1, {"result 1 load=failed"}},
+    {"ModernServerFailsWithoutHanging", "DNS:localhost", 2048, {"-www"}, "yes", 1, {"result 1 load=failed"}},
 };
 
 class HandshakeWithServer : public ::testing::TestWithParam<HandshakeCase> {};
@@ -51,12 +55,12 @@ TEST_P(HandshakeWithServer, LoadsOrFailsAsExpected)
 {
     const HandshakeCase& c = GetParam();
     ScratchFolder folder;
-    ServerCertificate certificate(folder, "localhost", 1024, c.altNames);
+    ServerCertificate certificate(folder, "localhost", c.keyBits, c.altNames);
     TlsServerPeer server;
     ASSERT_TRUE(server.Start(certificate, c.serverOptions));
     int status = -1;
     const std::string output =
-        Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", c.answer, "--suites", "0002",
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", c.answer, "--suites", "0002",
              "https://localhost:" + std::to_string(server.Port()) + "/"},
             &status);
     EXPECT_EQ(status, c.exitStatus) << output;
@@ -70,5 +74,59 @@ TEST_P(HandshakeWithServer, LoadsOrFailsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, HandshakeWithServer, ::testing::ValuesIn(kCases), tirel::test::NameField());
+
+// A server that refuses TLS 1.0 hellos: with SSL 3.0 on, the connection reopens once and
+// offers SSL 3.0 with the fall back mark; that failing too ends the load with 33366, and the
+// mark does not stay (the next load starts with TLS 1.0 again).
+struct FallBackCase {
+    const char* name;
+    const char* answer;  // what the server does with a hello: alert or close
+    bool ssl3;
+    const char* hellos;
+};
+
+const FallBackCase kFallBacks[] = {
+    {"AlertWithSsl3On", "alert", true, "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
+    {"CloseWithSsl3On", "close", true, "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
+    {"AlertWithSsl3Off", "alert", false, "hello 3.1 last=00ff\nhello 3.1 last=00ff\n"},
+};
+
+class FallBack : public ::testing::TestWithParam<FallBackCase> {};
+
+TEST_P(FallBack, ReopensOnceWithSsl3AndForgetsTheMarkAfterFailing)
+{
+    const FallBackCase& c = GetParam();
+    ScratchFolder folder;
+    const std::string portFile = folder.Path("port");
+    const std::string log = folder.Path("log");
+    const pid_t peer = fork();
+    if (peer == 0) {
+        execl(TIREL_PYTHON3, TIREL_PYTHON3, (std::string(TIREL_TEST_DATA) + "/intolerant_peer.py").c_str(), portFile.c_str(), log.c_str(),
+              c.answer, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string port;
+    for (int i = 0; i < 100 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Bytes bytes = ReadAll(portFile);
+        port.assign(bytes.begin(), bytes.end());
+    }
+    ASSERT_FALSE(port.empty());
+    const std::string address = "https://localhost:" + port + "/";
+    int status = -1;
+    const std::string output =
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--suites", "0002", "--set",
+                      std::string("Security Prefs|Enable SSL v3=") + (c.ssl3 ? "1" : "0"), address, address},
+                     &status);
+    ::kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(output.find("result 1 load=failed http=0 id=33366"), std::string::npos) << output;
+    EXPECT_NE(output.find("result 2 load=failed http=0 id=33366"), std::string::npos) << output;
+    const Bytes seen = ReadAll(log);
+    EXPECT_EQ(std::string(seen.begin(), seen.end()), c.hellos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, FallBack, ::testing::ValuesIn(kFallBacks), tirel::test::NameField());
 
 }  // namespace

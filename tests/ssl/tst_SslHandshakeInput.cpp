@@ -1,0 +1,146 @@
+// tests/ssl/tst_SslHandshakeInput.cpp
+// Bad server input in each handshake state over a fake sink: the connection sends its alert and fails with 33366.
+#include "core/messages/MessageHandler.h"
+#include "core/messages/MessageNumbers.h"
+#include "ssl/connection/SSLConnection.h"
+#include "tests/ssl/FakeSslSink.h"
+#include "tests/ssl/StoreFixture.h"
+#include "tests/support/EventLoop.h"
+#include "tests/support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ssltest;
+using tirel::test::RunEventLoopFor;
+using tirel::test::RunEventLoopUntil;
+
+namespace {
+
+// What the layer above hears of the connection.
+class Upper : public MessageTarget {
+public:
+    explicit Upper(quintptr id) : m_id(id)
+    {
+        static const uint16_t kMessages[] = {MSG_COMM_CLOSED, MSG_COMM_ERROR};
+        MessageHandler::Global()->SetCallbackList(this, id, kMessages, 2);
+    }
+    ~Upper() override { MessageHandler::Global()->RemoveCallbacks(this); }
+    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
+    {
+        if (par1 == m_id)
+            got.push_back(std::to_string(msg) + " " + std::to_string(par2));
+    }
+    std::vector<std::string> got;
+
+private:
+    quintptr m_id;
+};
+
+// A TLS 1.0 server hello of the suite, with extension bytes after the compression method.
+std::string ServerHello(const std::string& suite, const std::string& extensions = "")
+{
+    const std::string body = "0301" + std::string(64, '1') + "00" + suite + "00" + extensions;
+    char header[16];
+    std::snprintf(header, sizeof header, "02%06zx", body.size() / 2);
+    return header + body;
+}
+
+std::string Record(const std::string& type, const std::string& fragment)
+{
+    char header[16];
+    std::snprintf(header, sizeof header, "%s0301%04zx", type.c_str(), fragment.size() / 2);
+    return header + fragment;
+}
+
+struct InputCase {
+    const char* name;
+    // The server's bytes after the client hello (hex); "close" closes the socket instead.
+    std::string input;
+    // The alert the client sends (its two bytes, hex), or "" for none.
+    const char* alert;
+};
+
+const InputCase kCases[] = {
+    {"GarbageRecordType", "ffffffffff0000", "022f"},
+    {"FatalAlertFromServer", Record("15", "0228"), ""},
+    {"ApplicationDataBeforeHello", Record("17", "616263"), "020a"},
+    {"ChangeCipherSpecBeforeHello", Record("14", "01"), "020a"},
+    {"ServerHelloCutShort", Record("16", "020000050301000000"), "022f"},
+    {"ServerHelloSuiteNotOffered", Record("16", ServerHello("fefe")), "0228"},
+    {"ServerHelloNewerVersion", Record("16", "020000260302" + std::string(64, '1') + "00000500"), "0228"},
+    {"ServerHelloUnknownExtension", Record("16", ServerHello("0005", "00040000" "0000")), "022f"},
+    {"ServerHelloRenegotiationInfoNotEmpty", Record("16", ServerHello("0005", "0006ff01000201aa")), "022f"},
+    {"HandshakeLengthHuge", Record("16", "0bffffff"), "022f"},
+    {"HelloDoneWithoutCertificate", Record("16", ServerHello("0005") + "0e000000"), "020a"},
+    {"EmptyCertificateList", Record("16", ServerHello("0005") + "0b000003000000"), "022f"},
+    {"CertificateNotDer", Record("16", ServerHello("0005") + "0b000009000006000003616263"), "022f"},
+    {"FinishedInsteadOfCertificate", Record("16", ServerHello("0005") + "14000000"), "020a"},
+    {"CloseAfterHello", "close", ""},
+    {"CloseAfterServerHello", Record("16", ServerHello("0005")) + "close", ""},
+};
+
+class HandshakeInput : public StoreFixture, public ::testing::WithParamInterface<InputCase> {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        handler = std::make_unique<MessageHandler>();
+        MessageHandler::SetGlobal(handler.get());
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        MessageHandler::SetGlobal(nullptr);
+        handler.reset();
+        StoreFixture::TearDown();
+    }
+
+    std::unique_ptr<MessageHandler> handler;
+    std::unique_ptr<SSLConnection> connection;
+};
+
+TEST_P(HandshakeInput, FailsWithItsAlert)
+{
+    const InputCase& c = GetParam();
+    connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
+    auto* sink = new FakeSink();
+    connection->SetSink(sink);
+    Upper upper(connection->GetId());
+    ASSERT_EQ(connection->Connected(), 1);
+    RunEventLoopUntil([&] { return !sink->sent.empty(); });
+    ASSERT_FALSE(sink->sent.empty());
+    EXPECT_EQ(Hex(sink->sent[0]).substr(0, 6), "160301");
+    std::string input = c.input;
+    const bool close = input.size() >= 5 && input.substr(input.size() - 5) == "close";
+    if (close)
+        input.resize(input.size() - 5);
+    sink->input = FromHex(input);
+    sink->sent.clear();
+    connection->ProcessReceivedData();
+    if (close) {
+        sink->closed = true;
+        connection->HandleCallback(MSG_COMM_CLOSED, sink->GetId(), 0);
+    }
+    RunEventLoopUntil([&] { return !upper.got.empty(); });
+    ASSERT_EQ(upper.got, std::vector<std::string>({"33328 33366"}));
+    EXPECT_TRUE(connection->HasFailed());
+    std::string sent;
+    for (const Bytes& bytes : sink->sent)
+        sent += Hex(bytes);
+    if (*c.alert)
+        EXPECT_EQ(sent, "1503010002" + std::string(c.alert));
+    else
+        EXPECT_EQ(sent.find("1503010002"), std::string::npos) << sent;
+    // A stop after the failure changes nothing.
+    connection->Stop();
+    RunEventLoopFor(20);
+    EXPECT_EQ(upper.got.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, HandshakeInput, ::testing::ValuesIn(kCases), tirel::test::NameField());
+
+}  // namespace
