@@ -182,7 +182,8 @@ int SSLConnection::Connected()
 size_t SSLConnection::ReadData(char* buffer, size_t size)
 {
     if (m_retry || m_state == Starting || m_state == HelloSent || m_state == ServerHelloSeen ||
-        m_state == FinishedSent || m_state == ServerChangeSeen)
+        m_state == FinishedSent || m_state == ServerChangeSeen || m_state == ResumeAccepted ||
+        m_state == ResumeChangeSeen)
         return 0;
     if (m_state == Idle && m_failed)
         return 0;
@@ -225,33 +226,58 @@ int SSLConnection::StartHandshake()
     SetProgressInformation(5, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
     SetConnectedProgressCode(5);
     const bool tls = manager->TLSv1Enabled() && !(port && port->rejectsTls && manager->SSLv3Enabled());
-    const uint8_t minor = tls ? 1 : 0;
+    uint8_t minor = tls ? 1 : 0;
     if (!SelectKeyManager(*CurrentState(), 3, minor)) {
         FailWithCurrentError();
         return m_state;
     }
-    PendingState()->offeredVersion.Set(3, minor);
     SSLRandom random;
     RandomPool::FillHelloRandom(random);
     PendingState()->clientRandom.AssignBytes(random.Bytes(), SSLRandom::kSize);
 
-    std::vector<uint8_t> body = {3, minor};
-    body.insert(body.end(), random.Bytes(), random.Bytes() + SSLRandom::kSize);
+    std::vector<uint8_t> body;
     SSLSession::Release(PendingState()->session);
-    SSLSession* session = port ? port->NewSession(Server()) : nullptr;
-    if (!session)
-        session = new (std::nothrow) SSLSession(Server(), Port());
+    m_offeredResumption = false;
+    m_resumed = false;
+    const SSLCipherIdList& suites = manager->Settings().activeV3;
+    // A cached session of the port is offered when its version and suite are still on.
+    SSLSession* session = port ? port->FindCachedSession() : nullptr;
+    if (session && (!session->valid || session->version.Major() != 3 || session->version.Minor() > minor ||
+                    !suites.Contains(session->cipherId) || session->sessionId.Length() == 0))
+        session = nullptr;
+    if (session) {
+        ++session->references;
+        m_offeredResumption = true;
+        minor = session->version.Minor();
+        if (!SelectKeyManager(*CurrentState(), 3, minor)) {
+            FailWithCurrentError();
+            return m_state;
+        }
+    } else {
+        session = port ? port->NewSession(Server()) : new (std::nothrow) SSLSession(Server(), Port());
+        if (session && !port)
+            session->references = 1;
+    }
     if (!session) {
         HandleAlert(511, 336);
         return m_state;
     }
-    if (!port)
-        session->references = 1;
     PendingState()->session = session;
-    body.push_back(0);  // no session id offered yet
-    const SSLCipherIdList& suites = manager->Settings().activeV3;
+    PendingState()->offeredVersion.Set(3, minor);
+    body = {3, minor};
+    body.insert(body.end(), random.Bytes(), random.Bytes() + SSLRandom::kSize);
+    const uint32_t idLength = m_offeredResumption ? session->sessionId.Length() : 0;
+    body.push_back(static_cast<uint8_t>(idLength));
+    body.insert(body.end(), session->sessionId.Bytes(), session->sessionId.Bytes() + idLength);
     m_offeredSuites.clear();
+    if (m_offeredResumption) {
+        // The session's suite first, the others in their order behind it.
+        m_offeredSuites.push_back(session->cipherId.First());
+        m_offeredSuites.push_back(session->cipherId.Second());
+    }
     for (uint32_t i = 0; i < suites.Count(); ++i) {
+        if (m_offeredResumption && suites.Item(i) == session->cipherId)
+            continue;
         m_offeredSuites.push_back(suites.Item(i).First());
         m_offeredSuites.push_back(suites.Item(i).Second());
     }
@@ -348,14 +374,14 @@ void SSLConnection::ProcessRecord(SSLRecord* record, uint32_t contentType)
     case 22:
         if (m_state == ClosingOpen || m_state == Closing || m_state == Idle)
             break;
-        if (m_state == FinishedSent || m_state == Starting) {
+        if (m_state == FinishedSent || m_state == ResumeAccepted || m_state == Starting) {
             HandleAlert(2, 10);
             break;
         }
         ProcessHandshakeBytes(record->Bytes(), record->Length());
         break;
     case 20:
-        if (m_state != FinishedSent) {
+        if (m_state != FinishedSent && m_state != ResumeAccepted) {
             if (!m_failed)
                 HandleAlert(2, 10);
             break;
@@ -392,12 +418,10 @@ void SSLConnection::ProcessHandshakeBytes(const uint8_t* bytes, uint32_t length)
         std::vector<uint8_t> message(m_incomingMessage.begin(), m_incomingMessage.begin() + 4 + bodyLength);
         m_incomingMessage.erase(m_incomingMessage.begin(), m_incomingMessage.begin() + 4 + bodyLength);
         const uint8_t type = message[0];
-        // The Finished is checked against the hash before it; hello requests are never hashed.
-        if (type != 0 && type != 20)
+        // Hello requests are never hashed; the server Finished expected was computed before.
+        if (type != 0)
             HashHandshakeData(message.data(), message.size());
         ProcessHandshakeMessage(type, message.data() + 4, bodyLength);
-        if (type == 20)
-            HashHandshakeData(message.data(), message.size());
         if (IsRaised())
             FailWithCurrentError();
     }
@@ -438,6 +462,7 @@ void SSLConnection::ProcessHandshakeMessage(uint8_t type, const uint8_t* body, u
         }
         break;
     case ServerChangeSeen:
+    case ResumeChangeSeen:
         if (type == 0)
             return;
         if (type == 20) {
@@ -534,6 +559,46 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
     pending.cipherId = SSLCipherId(suite[0], suite[1]);
     pending.compression = compression;
     SSLSession* session = pending.session;
+    if (m_offeredResumption) {
+        const bool same = idLength > 0 && idLength == session->sessionId.Length() &&
+            std::memcmp(id, session->sessionId.Bytes(), idLength) == 0;
+        if (same) {
+            if (!(pending.cipherId == session->cipherId) || compression != session->compression ||
+                major != session->version.Major() || minor != session->version.Minor()) {
+                HandleAlert(2, 47);
+                return;
+            }
+            keys->SetSecret(SSLKeyManager::MasterSecret, session->masterSecret);
+            if (!SetupCipherSuite()) {
+                HandleAlert(2, 40);
+                return;
+            }
+            m_text.assign(reinterpret_cast<const char*>(session->description.Bytes()),
+                          session->description.Length() ? session->description.Length() - 1 : 0);
+            const SSLCipherDescriptor* d = session->descriptor;
+            keys->ComputeKeys(session->masterSecret, pending.WriteSpec(), pending.ReadSpec(), d->IsExport(),
+                              d->exportKeyBytes);
+            SSLSession::Release(CurrentState()->session);
+            CurrentState()->session = session;
+            ++session->references;
+            m_resumed = true;
+            m_state = ResumeAccepted;
+            return;
+        }
+        // The server did not take the session up: it is spent, and a new one is made.
+        session->resumable = false;
+        SSLSession::Release(pending.session);
+        SSLSessionCache* port = PortState().State();
+        session = port ? port->NewSession(Server()) : new (std::nothrow) SSLSession(Server(), Port());
+        if (!session) {
+            HandleAlert(511, 336);
+            return;
+        }
+        if (!port)
+            session->references = 1;
+        pending.session = session;
+        m_offeredResumption = false;
+    }
     session->sessionId.AssignBytes(id, idLength);
     session->cipherId = pending.cipherId;
     session->compression = compression;
@@ -752,14 +817,19 @@ void SSLConnection::ProcessServerHelloDone()
     SSLSession::Release(CurrentState()->session);
     CurrentState()->session = session;
     ++session->references;
-    SendChangeCipherSpec();
-    SSLByteVector finished;
-    keys->FinishedHash(true, finished);
-    SendHandshakeMessage(20, std::vector<uint8_t>(finished.Bytes(), finished.Bytes() + finished.Length()));
+    SendClientFinished();
     SSLByteVector expected;
     keys->FinishedHash(false, expected);
     m_expectedServerFinished.assign(expected.Bytes(), expected.Bytes() + expected.Length());
     m_state = FinishedSent;
+}
+
+void SSLConnection::SendClientFinished()
+{
+    SendChangeCipherSpec();
+    SSLByteVector finished;
+    PendingState()->KeyManager()->FinishedHash(true, finished);
+    SendHandshakeMessage(20, std::vector<uint8_t>(finished.Bytes(), finished.Bytes() + finished.Length()));
 }
 
 void SSLConnection::ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t length)
@@ -768,7 +838,16 @@ void SSLConnection::ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t lengt
         HandleAlert(2, length == 1 ? 47 : 10);
         return;
     }
-    m_state = ServerChangeSeen;
+    if (m_state == ResumeAccepted) {
+        // The server's Finished comes first here: it covers the hellos alone.
+        SSLByteVector expected;
+        HashHandshakeData(nullptr, 0);
+        PendingState()->KeyManager()->FinishedHash(false, expected);
+        m_expectedServerFinished.assign(expected.Bytes(), expected.Bytes() + expected.Length());
+        m_state = ResumeChangeSeen;
+    } else {
+        m_state = ServerChangeSeen;
+    }
     ChangeCipherState(false);
 }
 
@@ -780,11 +859,13 @@ void SSLConnection::ProcessFinished(const uint8_t* body, uint32_t length)
         return;
     }
     m_serverFinished = true;
+    if (m_resumed)
+        SendClientFinished();
     m_state = Open;
     SSLSession* session = CurrentState()->session;
     if (session) {
         session->valid = true;
-        if (SSLSessionCache* port = PortState().State(); port && session->resumable)
+        if (SSLSessionCache* port = PortState().State(); port && session->resumable && !m_resumed)
             port->RegisterSession(session);
     }
     SetProgressInformation(17, session ? session->securityLevel : 10, reinterpret_cast<quintptr>(m_text.c_str()));

@@ -20,7 +20,10 @@ public:
         HelloSent = 3,
         ServerHelloSeen = 4,
         FinishedSent = 5,
+        // A resumption the server accepted: its change cipher spec, then its Finished.
+        ResumeAccepted = 6,
         ServerChangeSeen = 7,
+        ResumeChangeSeen = 8,
         Open = 9,
         ClosingOpen = 10,
         Closing = 11,
@@ -68,6 +71,7 @@ private:
     void ProcessServerHelloDone();
     void ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t length);
     void ProcessFinished(const uint8_t* body, uint32_t length);
+    void SendClientFinished();
     void ProcessAlertRecord(const uint8_t* bytes, uint32_t length);
     bool SetupCipherSuite();
     bool ConfirmServerCertificate(int mode);
@@ -108,5 +112,8 @@ private:
     bool m_certificateRequested = false;
     bool m_serverFinished = false;
     bool m_secureRenegotiation = false;
+    // The hello offered a cached session, and the server took it up.
+    bool m_offeredResumption = false;
+    bool m_resumed = false;
     std::string m_text;
 };

@@ -130,3 +130,30 @@ TEST_P(FallBack, ReopensOnceWithSsl3AndForgetsTheMarkAfterFailing)
 INSTANTIATE_TEST_SUITE_P(Peers, FallBack, ::testing::ValuesIn(kFallBacks), tirel::test::NameField());
 
 }  // namespace
+
+namespace {
+
+// Two loads in one run: the second offers the first one's session and the server takes it up
+// (s_server's page says New, then Reused); the certificate is asked about once.
+TEST(SessionReuse, SecondLoadResumesTheFirstSession)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"}));
+    const std::string base = "https://localhost:" + std::to_string(server.Port());
+    int status = -1;
+    const std::string output =
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", "yes", "--suites",
+                      "0002", "-o", folder.Path("first"), "-o", folder.Path("second"), base + "/", base + "/again"},
+                     &status);
+    EXPECT_EQ(status, 0) << output;
+    const std::string question = "question 7 accept";
+    EXPECT_EQ(output.find(question), output.rfind(question)) << output;
+    const Bytes first = ReadAll(folder.Path("first"));
+    const Bytes second = ReadAll(folder.Path("second"));
+    EXPECT_NE(std::string(first.begin(), first.end()).find("New, "), std::string::npos);
+    EXPECT_NE(std::string(second.begin(), second.end()).find("Reused, "), std::string::npos);
+}
+
+}  // namespace
