@@ -2,6 +2,7 @@
 // The client handshake state machine, the RSA key exchange, the server certificate check, alerts and closing.
 #include "ssl/connection/SSLConnection.h"
 
+#include "core/dialogs/MessageBoxService.h"
 #include "core/messages/DelayedMessage.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
@@ -894,6 +895,7 @@ void SSLConnection::ProcessAlertRecord(const uint8_t* bytes, uint32_t length)
         }
         if (level == 1) {
             // A warning from the server goes on in the state it found.
+            ReportWarning(description, true);
             continue;
         }
         if (FallBackPossible()) {
@@ -921,6 +923,37 @@ void SSLConnection::HandleAlert(uint32_t level, uint32_t description)
         return;
     m_failed = true;
     Shutdown();
+}
+
+void SSLConnection::ReportWarning(uint32_t description, bool fromServer)
+{
+    struct Row {
+        uint32_t description;
+        int textId;
+        bool fatal;
+    };
+    static constexpr Row kRows[] = {
+        {0, 0, false},      {41, 0, false},     {100, 0, false},    {90, 0, false},     {10, 21253, true},
+        {20, 21253, true},  {21, 21253, true},  {22, 21253, true},  {30, 21253, true},  {40, 21252, true},
+        {42, 21258, true},  {43, 21259, false}, {44, 21260, false}, {45, 21261, false}, {46, 21262, false},
+        {47, 21253, true},  {48, 21264, true},  {49, 21265, true},  {50, 21253, true},  {51, 21253, true},
+        {60, 21268, true},  {70, 21269, true},  {71, 21270, false}, {80, 21271, true},
+    };
+    Row row {description, 21273, true};
+    for (const Row& r : kRows)
+        if (r.description == description)
+            row = r;
+    // A warning the table counts as fatal is reported as one: nothing is shown.
+    if (row.fatal || row.textId == 0)
+        return;
+    MessageBoxService* boxes = MessageBoxService::Instance();
+    if (!boxes)
+        return;
+    const std::string caption =
+        "Secure Connection: Warning (" + std::to_string(description) + (fromServer ? ") from server" : ")");
+    const std::string title = Title();
+    SSLDialogCounter::Scope dialog;
+    boxes->YesNoCancelBox(nullptr, row.textId, caption.c_str(), title.c_str());
 }
 
 void SSLConnection::FailWithCurrentError()

@@ -80,6 +80,9 @@ private:
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
     // closes unless it is a warning that goes on.
     void HandleAlert(uint32_t level, uint32_t description);
+    // A warning with a text of its own shows a Yes/No/Cancel box; the connection goes on
+    // whatever the answer. Fatal alerts show nothing (the load fails with 33366).
+    void ReportWarning(uint32_t description, bool fromServer);
     void FailWithCurrentError();
     void Shutdown();
     void ReportClose();

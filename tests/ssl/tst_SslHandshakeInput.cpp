@@ -141,6 +141,28 @@ TEST_P(HandshakeInput, FailsWithItsAlert)
     EXPECT_EQ(upper.got.size(), 1u);
 }
 
+// Warnings from the server go on in the state they found (certificate_unknown shows its box,
+// no_renegotiation nothing); a fatal alert behind them still ends the connection.
+TEST_F(HandshakeInput, WarningsGoOn)
+{
+    connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
+    auto* sink = new FakeSink();
+    connection->SetSink(sink);
+    Upper upper(connection->GetId());
+    ASSERT_EQ(connection->Connected(), 1);
+    RunEventLoopUntil([&] { return !sink->sent.empty(); });
+    sink->input = FromHex(Record("15", "012e0164"));
+    connection->ProcessReceivedData();
+    RunEventLoopFor(50);
+    EXPECT_TRUE(upper.got.empty());
+    EXPECT_FALSE(connection->HasFailed());
+    EXPECT_EQ(connection->GetState(), SSLConnection::HelloSent);
+    sink->input = FromHex(Record("15", "0228"));
+    connection->ProcessReceivedData();
+    RunEventLoopUntil([&] { return !upper.got.empty(); });
+    EXPECT_EQ(upper.got, std::vector<std::string>({"33328 33366"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(States, HandshakeInput, ::testing::ValuesIn(kCases), tirel::test::NameField());
 
 }  // namespace
