@@ -31,6 +31,8 @@
 #include "ssl/vectors/SSLCertificateChain.h"
 #include "url/registry/ServerEntry.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -674,7 +676,8 @@ void SSLConnection::ProcessCertificate(const uint8_t* body, uint32_t length)
         HandleAlert(2, 47);
         return;
     }
-    m_serverKeyBits = m_serverKey->KeyBits();
+    // The modulus' own length (a 645-bit key is 645 bits, not its 81 bytes).
+    m_serverKeyBits = m_serverKey->LibraryKey() ? EVP_PKEY_get_bits(m_serverKey->LibraryKey()) : 0;
     SSLAlertValue chainAlert;
     certificate->VerifyChain(chainAlert);
     if (chainAlert.level == 2 && chainAlert.description != 45 && chainAlert.description != 48) {

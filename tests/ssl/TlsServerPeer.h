@@ -75,6 +75,25 @@ public:
         std::vector<std::string> argv = {TIREL_OPENSSL, "s_server", "-accept", "127.0.0.1:" + std::to_string(m_port),
                                          "-cert", certificate.certificate, "-key", certificate.key, "-quiet"};
         argv.insert(argv.end(), options.begin(), options.end());
+        return Launch(argv);
+    }
+
+    // gnutls-serv --http with RC4, triple DES and RSA key exchange allowed under TLS 1.0. It
+    // listens on every interface; the tests connect to 127.0.0.1 only.
+    bool StartGnutls(const ServerCertificate& certificate)
+    {
+        m_port = FreeLocalPort();
+        return Launch({"/usr/bin/gnutls-serv", "--http", "-a", "--x509certfile=" + certificate.certificate,
+                       "--x509keyfile=" + certificate.key, "-p", std::to_string(m_port),
+                       "--priority", "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:%COMPAT"});
+    }
+
+    bool Launch(const std::vector<std::string>& argv)
+    {
+        if (::access(argv[0].c_str(), X_OK) != 0) {
+            ADD_FAILURE() << argv[0] << " is missing (scripts/setup.sh installs it)";
+            return false;
+        }
         m_child = fork();
         if (m_child == 0) {
             const int null = ::open("/dev/null", O_RDWR);
@@ -93,7 +112,7 @@ public:
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ADD_FAILURE() << "s_server did not start";
+        ADD_FAILURE() << argv[0] << " did not start";
         return false;
     }
 

@@ -157,3 +157,44 @@ TEST(SessionReuse, SecondLoadResumesTheFirstSession)
 }
 
 }  // namespace
+
+namespace {
+
+// Each suite's text and level from gnutls-serv: the suite's level, lowered by a short server
+// key (645 bits or less: level 1; up to 837 bits: one lower).
+struct SuiteCase {
+    const char* name;
+    const char* suite;
+    int keyBits;
+    const char* security;
+};
+
+const SuiteCase kSuites[] = {
+    {"Rc4With1024BitKey", "0005", 1024, "security 1 3 \"TLS v1.0 128 bit C4 (1024 bit RSA/SHA)\""},
+    {"TripleDesWith1024BitKey", "000a", 1024, "security 1 3 \"TLS v1.0 192 bit 3DES_EDE_CBC (1024 bit RSA/SHA)\""},
+    {"Rc4With645BitKey", "0005", 645, "security 1 1 \"TLS v1.0 128 bit C4 (645 bit RSA/SHA)\""},
+    {"Rc4With700BitKey", "0005", 700, "security 1 2 \"TLS v1.0 128 bit C4 (700 bit RSA/SHA)\""},
+    {"Rc4With838BitKey", "0005", 838, "security 1 3 \"TLS v1.0 128 bit C4 (838 bit RSA/SHA)\""},
+};
+
+class SuiteText : public ::testing::TestWithParam<SuiteCase> {};
+
+TEST_P(SuiteText, ShowsTheSuitesTextAndLevel)
+{
+    const SuiteCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", c.keyBits, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.StartGnutls(certificate));
+    int status = -1;
+    const std::string output =
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", "yes", "--suites",
+                      c.suite, "https://localhost:" + std::to_string(server.Port()) + "/"},
+                     &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find(c.security), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gnutls, SuiteText, ::testing::ValuesIn(kSuites), tirel::test::NameField());
+
+}  // namespace
