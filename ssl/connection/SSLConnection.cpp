@@ -409,7 +409,7 @@ void SSLConnection::ProcessRecord(SSLRecord* record, uint32_t contentType)
 void SSLConnection::ProcessHandshakeBytes(const uint8_t* bytes, uint32_t length)
 {
     m_incomingMessage.insert(m_incomingMessage.end(), bytes, bytes + length);
-    while (m_incomingMessage.size() >= 4 && !m_failed && !m_closeBegun) {
+    while (m_incomingMessage.size() >= 4 && !m_failed && !m_closeBegun && m_state != Idle) {
         const uint32_t bodyLength = (uint32_t(m_incomingMessage[1]) << 16) | (uint32_t(m_incomingMessage[2]) << 8) |
             m_incomingMessage[3];
         if (bodyLength > kLargestMessage) {
@@ -691,9 +691,15 @@ void SSLConnection::ProcessCertificate(const uint8_t* body, uint32_t length)
     // No authority is registered yet: the signer is unknown unless the store holds it.
     int mode = chainAlert.description == 45 ? 10 : 7;
     bool accept = ConfirmServerCertificate(mode);
+    // A stop while the question was open ends the handshake here.
+    if (m_state != ServerHelloSeen)
+        return;
     const std::string host = Server() && Server()->Name() ? Server()->Name() : "";
-    if (accept && !NameMatches(host))
+    if (accept && !NameMatches(host)) {
         accept = ConfirmServerCertificate(5);
+        if (m_state != ServerHelloSeen)
+            return;
+    }
     if (!accept) {
         HandleAlert(2, mode == 10 ? 45 : 46);
         return;

@@ -3,6 +3,8 @@
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "ssl/connection/SSLConnection.h"
+#include "ssl/seams/CertificateQuestion.h"
+#include "tests/ssl/TlsServerPeer.h"
 #include "tests/ssl/FakeSslSink.h"
 #include "tests/ssl/StoreFixture.h"
 #include "tests/support/EventLoop.h"
@@ -161,6 +163,48 @@ TEST_F(HandshakeInput, WarningsGoOn)
     connection->ProcessReceivedData();
     RunEventLoopUntil([&] { return !upper.got.empty(); });
     EXPECT_EQ(upper.got, std::vector<std::string>({"33328 33366"}));
+}
+
+// The user stops the load while the certificate question is open: once the question
+// returns, the connection sends nothing more and touches nothing of the stopped handshake.
+class StoppingQuestion : public CertificateQuestion {
+public:
+    bool Ask(const CertificateQuestionInfo& info) override
+    {
+        modes.push_back(info.mode);
+        if (connection)
+            connection->Stop();
+        return true;
+    }
+    SSLConnection* connection = nullptr;
+    std::vector<int> modes;
+};
+
+TEST_F(HandshakeInput, StopUnderTheCertificateQuestion)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    const std::string der = Openssl({"x509", "-in", certificate.certificate, "-outform", "DER"});
+    ASSERT_FALSE(der.empty());
+    const std::string derHex = Hex(reinterpret_cast<const uint8_t*>(der.data()), der.size());
+    char lengths[32];
+    std::snprintf(lengths, sizeof lengths, "0b%06zx%06zx%06zx", der.size() + 6, der.size() + 3, der.size());
+    connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
+    auto* sink = new FakeSink();
+    connection->SetSink(sink);
+    StoppingQuestion question;
+    question.connection = connection.get();
+    CertificateQuestion::Install(&question);
+    ASSERT_EQ(connection->Connected(), 1);
+    RunEventLoopUntil([&] { return !sink->sent.empty(); });
+    sink->sent.clear();
+    sink->input = FromHex(Record("16", ServerHello("0005") + lengths + derHex + "0e000000"));
+    connection->ProcessReceivedData();
+    RunEventLoopFor(100);
+    CertificateQuestion::Install(nullptr);
+    EXPECT_EQ(question.modes, std::vector<int>({7}));
+    EXPECT_EQ(connection->GetState(), SSLConnection::Idle);
+    EXPECT_TRUE(sink->sent.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(States, HandshakeInput, ::testing::ValuesIn(kCases), tirel::test::NameField());
