@@ -239,6 +239,8 @@ public:
     bool TablePartGeometry(int* outer, int* left, int* right, int* top);
     // After a cell's box is made: the cell record takes the box, its height and flags.
     void RecordCellBox();
+    // A table's end: its caption beside it moves to the table's top, middle or bottom.
+    void PlaceSideCaption();
     // Generated content: the counters of the element's counter-reset and counter-increment,
     // and on a :before or :after level its content value as the run's generated text (its
     // child is then the generated-text element); a level with :before rules goes into the

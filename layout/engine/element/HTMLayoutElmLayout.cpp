@@ -31,6 +31,8 @@ constexpr int kDisplayRunIn = 51;
 constexpr int kDisplayCompact = 52;
 constexpr int kFloatLeft = 65;
 constexpr int kFloatRight = 66;
+constexpr int kCaptionLeft = 65;
+constexpr int kCaptionRight = 66;
 constexpr int kPositionStatic = 31;
 constexpr int kPositionFixed = 3;
 
@@ -353,8 +355,10 @@ int HTMLayoutElm::ComputeWidth(HTMLayoutInfo& info, const LayoutBox* container, 
         }
         break;
     }
-    if (tableWidths)
+    if (tableWidths) {
         Table()->DistributeWidth(width);
+        Table()->boxWidth = width + insets;
+    }
     *usedLeft = left;
     *usedRight = right;
     *widthGiven = !IsAutoWidth(s.width) || tableWidths;
@@ -407,7 +411,28 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     // A caption above or below its table is as wide as the table, margins and all; one above
     // it stands where the table stood, and the table goes after it.
     LayoutBox* captionedTable = nullptr;
-    if (style.display == 61 && Table() && !measuring && Parent() && Parent()->ownsTableState && Parent()->box) {
+    LayoutBox* besideTable = nullptr;
+    const bool captionBeside = style.display == 61 && (s.captionSide == kCaptionLeft || s.captionSide == kCaptionRight);
+    if (captionBeside && Table() && !measuring && Parent() && Parent()->ownsTableState && Parent()->box &&
+        !Table()->sideCaptionBox) {
+        // A caption beside its table stands out of the flow at the table's side: a given
+        // width is kept, an auto one takes the room beside the table, at most the table's
+        // width. A left caption takes the table's place and the table moves right past it.
+        LayoutBox* tableBox = Parent()->box;
+        besideTable = tableBox;
+        const LayoutProperties* tp = tableBox->GetLayoutProperties();
+        const int tableWidth = Table()->boxWidth;
+        const int tableOuter = tableWidth + (tp ? tp->marginLeft : 0);
+        const int givenWidth = outer - left - right;
+        left = MarginValue(s.marginLeft);
+        right = MarginValue(s.marginRight);
+        if (given) {
+            outer = left + right + givenWidth;
+        } else {
+            const int room = (container ? container->GetFreeWidth() : 0) - tableOuter;
+            outer = left + right + std::max(std::min(room - left - right, tableWidth), 0);
+        }
+    } else if (style.display == 61 && Table() && !measuring && Parent() && Parent()->ownsTableState && Parent()->box) {
         LayoutBox* tableBox = Parent()->box;
         if (const LayoutProperties* tp = tableBox->GetLayoutProperties()) {
             left = MarginValue(s.marginLeft) + tp->marginLeft;
@@ -493,7 +518,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     geometry.descent = descentPlusOne - 1;
     // Floats and absolutely positioned boxes stand out of the flow.
     auto* made = new BlockBox(const_cast<HtmlElement*>(element), container, !row, &geometry, p,
-                              floats || absolute || compact, true);
+                              floats || absolute || compact || besideTable, true);
     LayoutProperties::Release(p);
     // A box that avoids floats does not start above the clearance it was given (below the
     // floats it does not fit beside).
@@ -526,6 +551,20 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     box = made;
     if (captionedTable)
         captionedTable->Into(container);
+    if (besideTable) {
+        TableRecord* record = Table();
+        record->captionSide = s.captionSide;
+        record->captionVerticalAlign = s.verticalAlign;
+        record->sideCaptionBox = made;
+        const int outerWidth = made->GetWidth() + MarginValue(s.marginLeft) + MarginValue(s.marginRight);
+        if (s.captionSide == kCaptionLeft) {
+            made->SetX(besideTable->GetX() + MarginValue(s.marginLeft));
+            besideTable->SetX(besideTable->GetX() + outerWidth);
+        } else {
+            made->SetX(besideTable->GetX() + record->boxWidth + MarginValue(s.marginLeft));
+        }
+        made->SetY(besideTable->GetY());
+    }
     RecordCellBox();
     LoadBoxBackground(info, pageBackground ? pageBackground : made);
     // A table or atomic block of auto width stands clear of the floats already: its content
@@ -711,7 +750,8 @@ void HTMLayoutElm::EndElement(HTMLayoutInfo& info)
                     owner->childCursor = nullptr;
                     owner->keepCursor = 1;
                     owner->stopped = 1;
-                } else if (style.captionSide != 69 && box->GetY() <= owner->box->GetY()) {
+                } else if (style.captionSide != 69 && record->sideCaptionBox != box &&
+                           box->GetY() <= owner->box->GetY()) {
                     // A caption above its table: the table stands below it.
                     owner->box->SetY(box->GetY() + box->GetHeight());
                 }
@@ -770,7 +810,8 @@ void HTMLayoutElm::CloseBox(HTMLayoutInfo& info)
     if (info.paged && pageList)
         ClosePageList(info);
     box->Close();
-    if (box->IsOutOfFlow() && style.position != 3)
+    PlaceSideCaption();
+    if (box->IsOutOfFlow() && style.position != 3 && style.display != 61)
         PlaceFloat(info);
     // A forced break after the element ends the page its parent is on.
     const int after = style.pageBreakAfter;

@@ -30,6 +30,7 @@ constexpr uint16_t kDisplayCaption = 61;
 constexpr uint16_t kDisplayColumn = 62;
 constexpr int kCaptionTop = 68;
 constexpr int kCaptionBottom = 69;
+constexpr int kVerticalMiddle = 84;
 constexpr int kAlignBaseline = 80;
 constexpr int kEmptyCellsShow = 8;
 constexpr int kBorderCollapse = 5;
@@ -672,4 +673,19 @@ void HTMLayoutElm::RecordCellBox()
     cell.height = style.height;
     if (cell.rowspan > 1)
         box->SetFlag(LayoutBox::FlagNotCounted, true);
+}
+
+void HTMLayoutElm::PlaceSideCaption()
+{
+    TableRecord* t = ownsTableState ? Table() : nullptr;
+    LayoutBox* caption = t ? t->sideCaptionBox : nullptr;
+    if (!caption || !box)
+        return;
+    int32_t y = box->GetY();
+    const int32_t rest = box->GetHeight() - caption->GetHeight();
+    if (rest > 0 && t->captionVerticalAlign == kCaptionBottom)
+        y += rest;
+    else if (rest > 0 && t->captionVerticalAlign == kVerticalMiddle)
+        y += rest / 2;
+    caption->SetY(y);
 }

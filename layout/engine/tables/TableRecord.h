@@ -105,6 +105,10 @@ public:
     int captionVerticalAlign = 0;
     const HtmlElement* deferredCaption = nullptr;
     bool captionTaken = false;
+    // A caption beside the table (left or right side), placed when the table's box closes.
+    LayoutBox* sideCaptionBox = nullptr;
+    // The used width of the table's box (borders and paddings included), once known.
+    int boxWidth = 0;
 
     int RowCount() const { return static_cast<int>(rows.size()); }
     // The slot (row r, column c); slots past a row's array read as a free cell starting there.
