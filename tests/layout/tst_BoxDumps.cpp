@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,6 +195,24 @@ const BadTableCase kBadTables[] = {
      },
      2},
     {"tables_never_closed", [] { return std::string("<table><tr><td>a<table><tr><td>b<table><tr><td>c"); }, 3},
+    // Fixed layout lays its later rows out as they arrive: spans, ragged rows, nesting and a
+    // table never closed take that walk too.
+    {"fixed_spans_and_ragged_rows",
+     [] {
+         std::string page = "<table style=\"table-layout:fixed\" width=200><tr><td colspan=3 rowspan=100000>a</td>"
+                            "<td>b</td></tr>";
+         for (int i = 0; i < 200; ++i)
+             page += "<tr>" + Repeat("<td colspan=7 rowspan=2>c</td>", i % 5) + "</tr>";
+         return page + "<tr><td colspan=100000>d</td></tr></table>";
+     },
+     1},
+    {"fixed_nested_and_never_closed",
+     [] {
+         return std::string("<table style=\"table-layout:fixed\" width=300><tr><td>a</td><td>"
+                            "<table style=\"table-layout:fixed\"><tr><td>in</td></tr><tr><td>in2</td></tr></table>"
+                            "</td></tr><tr><td>b<table style=\"table-layout:fixed\"><tr><td>c</td></tr><tr><td>d");
+     },
+     3},
     {"collapsed_spans",
      [] {
          return std::string("<table style=\"border-collapse:collapse\" border=3><tr><td colspan=3 rowspan=2 "
@@ -280,6 +299,49 @@ TEST_F(LayoutSteps, ARunInElementStopsTheWalkUntilItsNextSiblingIsKnown)
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("layout 4\n"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.substr(run.out.size() - 9), "layout 3\n");
+}
+
+// A table of 40 rows arriving in pieces: with fixed layout the first row gives the columns and
+// rows show in the runs that wait for the rest; with automatic layout none shows before the end.
+TEST_F(LayoutSteps, FixedLayoutShowsRowsBeforeTheTableEnds)
+{
+    std::string rows;
+    for (int i = 0; i < 40; ++i)
+        rows += "<tr><td>row " + std::to_string(i) + "</td><td>b</td></tr>\n";
+    struct Case {
+        const char* name;
+        const char* layout;
+        bool early;
+    };
+    const Case cases[] = {{"fixed", "fixed", true}, {"automatic", "auto", false}};
+    for (const Case& c : cases) {
+        const std::string page = Write((std::string(c.name) + ".html").c_str(),
+                                       std::string("<body><table style=\"table-layout:") + c.layout +
+                                           "\" width=300 border=1>" + rows + "</table><p>after</p>");
+        const ToolRun run =
+            Run({QStringLiteral("--step-rows"), QStringLiteral("--chunks"), QStringLiteral("200")}, page);
+        ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+        // Every run but the last waits for the parser; the counts never fall.
+        std::istringstream lines(run.out);
+        std::string line;
+        int waits = 0, shown = 0, last = 0;
+        while (std::getline(lines, line)) {
+            int status = 0, count = 0;
+            ASSERT_EQ(std::sscanf(line.c_str(), "layout %d rows %d", &status, &count), 2) << line;
+            EXPECT_GE(count, last) << c.name << ": " << run.out;
+            last = count;
+            if (status == 5) {
+                ++waits;
+                shown += count > 0 && count < 40;
+            }
+        }
+        EXPECT_GE(waits, 5) << c.name << ": " << run.out;
+        EXPECT_EQ(last, 40) << c.name;
+        if (c.early)
+            EXPECT_GE(shown, waits - 1) << c.name << ": " << run.out;
+        else
+            EXPECT_EQ(shown, 0) << c.name << ": " << run.out;
+    }
 }
 
 TEST_F(LayoutSteps, AnUnreadablePageIsAnError)

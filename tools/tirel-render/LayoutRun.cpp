@@ -13,7 +13,9 @@
 #include "doc/charset/DocumentConverterFactory.h"
 #include "url/loading/CharsetConverterFactory.h"
 #include "doc/document/LogicalDocument.h"
+#include "doc/html/HtmlNames.h"
 #include "doc/style/BoxStyle.h"
+#include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/OutputDeviceOwner.h"
@@ -120,16 +122,43 @@ class StepPrinter : public LayoutWatch {
 public:
     StepPrinter(const LayoutRunOptions& options, std::string& out) : m_options(options), m_out(out) {}
 
+    void SetDocument(FramesDocument* frames) { m_frames = frames; }
     int GetBudget() const override { return m_options.budget; }
     void LayoutRan(int status) override
     {
         ++m_runs;
-        if (m_options.steps)
-            m_out += "layout " + std::to_string(status) + '\n';
+        if (!m_options.steps)
+            return;
+        m_out += "layout " + std::to_string(status);
+        if (m_options.stepRows) {
+            const HtmlDocument* html = m_frames ? m_frames->GetHtmlDocument() : nullptr;
+            m_out += " rows " + std::to_string(CountRows(html ? html->GetRootBox() : nullptr));
+        }
+        m_out += '\n';
     }
     int Runs() const { return m_runs; }
 
 private:
+    // The boxes of table rows in the tree, anonymous ones included (without recursion: boxes
+    // nest as deep as their elements).
+    static size_t CountRows(const LayoutBox* root)
+    {
+        size_t rows = 0;
+        std::vector<const LayoutBox*> open;
+        if (root)
+            open.push_back(root);
+        while (!open.empty()) {
+            const LayoutBox* b = open.back();
+            open.pop_back();
+            if (const HtmlElement* e = b->GetHtmlElement(); e && e->Type() == HE_TR)
+                ++rows;
+            for (const LayoutBox* c = b->GetFirstChildBox(); c; c = c->GetNextBox())
+                open.push_back(c);
+        }
+        return rows;
+    }
+
+    FramesDocument* m_frames = nullptr;
     const LayoutRunOptions& m_options;
     std::string& m_out;
     int m_runs = 0;
@@ -224,6 +253,7 @@ int LayoutRun::Run(std::string& out)
         StepPrinter steps(m_options, out);
         FramesDocument frames(manager, address, device->GetRenderingViewWidth(), device->GetRenderingViewHeight(), -1);
         frames.SetLayoutWatch(&steps);
+        steps.SetDocument(&frames);
         PageViewOwner owner(*manager, frames);
         device->SetOwner(&owner);
         frames.SetInUse(true);

@@ -17,6 +17,8 @@ struct LayoutRunOptions {
     // Each call's work budget; 0 is none.
     int budget = 1000;
     bool steps = false;
+    // With the steps, the count of table row boxes laid out so far (--step-rows).
+    bool stepRows = false;
     bool boxes = false;
     // Document points whose boxes are printed (--at), and the PNG of the window's view as its
     // paint event paints it (--png; --full: the whole document); the view's size and zoom.

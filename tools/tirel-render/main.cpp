@@ -50,6 +50,7 @@ int Usage(const std::string& message = std::string())
     std::fputs(
         "usage: tirel-render [--home DIR] [--set 'Section|Key=Value']... [--width PX] [--height PX] [--zoom PCT]\n"
         "                    [--fonts] [--device-test FILE.png] [--timeout S] [--style] [--steps]\n"
+        "                    [--step-rows]\n"
         "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
         "[--full]]\n"
         "                    [--at X,Y]... [URL|FILE]\n"
@@ -312,6 +313,9 @@ int main(int argc, char** argv)
                 return Usage("--budget wants a number of elements (0: no limit)");
         } else if (arg == "--steps") {
             options.layout.steps = true;
+        } else if (arg == "--step-rows") {
+            options.layout.steps = true;
+            options.layout.stepRows = true;
         } else if (arg == "--boxes") {
             options.layout.boxes = true;
         } else if (arg == "--png") {

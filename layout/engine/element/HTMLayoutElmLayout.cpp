@@ -679,6 +679,13 @@ bool HTMLayoutElm::NextChild(const HtmlElement* openElement)
         keepCursor = 0;
         return true;
     }
+    // Fixed layout: once the first row is measured the measuring pass is over; the table
+    // and its row groups take no further child and the table is walked again, laid out.
+    if (measuring && Table() && Table()->secondPass &&
+        (ownsTableState || (style.display >= 55 && style.display <= 58 && style.display != 56))) {
+        childCursor = nullptr;
+        return true;
+    }
     // An anonymous level walks its parent's children from the element it was put over.
     TableRecord* table = ownsTableState ? Table() : nullptr;
     const HtmlElement* next = table && table->footerTaken && childCursor == table->deferredFooter ? nullptr

@@ -262,6 +262,9 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
             // measures every row).
             record->automatic = style.tableLayout != CSS_VALUE_FIXED || info.paged;
             record->collapse = style.borderCollapse == kBorderCollapse;
+            // Collapsing borders are resolved over the whole grid, and a table inside a
+            // measuring one hands it its widths: both keep the two passes.
+            record->interleaved = !record->automatic && !record->collapse && !(parent && parent->measuring);
             record->hSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingHorizontal));
             record->vSpacing = record->collapse ? 0 : static_cast<int16_t>(NonNegative(style.borderSpacingVertical));
             // On a character grid cells closer than one character would run their words
@@ -336,7 +339,7 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
             *ended = true;
             return 0;
         }
-        if (measuring)
+        if (measuring || (t->interleaved && t->row >= t->measuredRows))
             t->NewRow();
         return 0;
     }
@@ -347,7 +350,8 @@ int HTMLayoutElm::CheckTableParts(HTMLayoutInfo& info, const HtmlElement* openEl
             *ended = true;
             return 0;
         }
-        if (measuring && t->RowCount() > 0) {
+        const bool entered = !measuring && t->interleaved && t->row >= t->measuredRows && t->row < t->RowCount();
+        if ((measuring || entered) && t->RowCount() > 0) {
             const int colspan = element->GetNumberAttr(ATTR_COLSPAN, 1);
             const int rowspan = element->GetNumberAttr(ATTR_ROWSPAN, 1);
             if (t->AddCell(colspan, rowspan, BordersOf(style), style.verticalAlign) < 0)
@@ -477,8 +481,10 @@ void HTMLayoutElm::MeasureRowEnd()
         return;
     const std::vector<TableCell>& cells = t->rows[static_cast<size_t>(t->row)].cells;
     if (!t->automatic) {
-        if (t->row == 0)
+        if (t->row == 0) {
             t->MergeFirstRowFixed();
+            t->secondPass = t->interleaved;
+        }
         return;
     }
     for (size_t c = 0; c < cells.size() && c < t->columns.size(); ++c) {
@@ -559,6 +565,7 @@ void HTMLayoutElm::TableWidths()
             widestLine = std::max<int32_t>(std::min<int32_t>(widestLine, widestItem - min + style.width), widestItem);
         return;
     }
+    t->measuredRows = t->RowCount();
     t->row = 0;
     t->column = 0;
     t->deferredFooter = nullptr;

@@ -97,6 +97,11 @@ public:
     // Fixed layout's walk: whether the first row set the widths, the element measured last.
     bool secondPass = false;
     const HtmlElement* lastMeasured = nullptr;
+    // Fixed layout with separate borders in a table that hands no widths to a measuring
+    // parent: the measuring ends with the first row, and the rows after it are entered into
+    // the grid as they are laid out (from measuredRows on), so they show as they arrive.
+    bool interleaved = false;
+    int measuredRows = 0;
     // The first footer group, laid out after the other rows, and whether it is being laid out.
     const HtmlElement* deferredFooter = nullptr;
     bool footerTaken = false;
