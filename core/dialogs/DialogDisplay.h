@@ -37,7 +37,7 @@ public:
         QString body;
         int buttons = Ok;  // a set of Button values
         QWidget* parent = nullptr;
-        int textId = 0;  // the numeric id of the box's text, 0 when it has none
+        int textId = 0;          // the numeric id of the box's text, 0 when it has none
         bool plainText = false;  // the body is shown as plain text (a page's own text)
     };
 

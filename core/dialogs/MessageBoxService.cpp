@@ -161,10 +161,10 @@ int MessageBoxService::MessageBox(WindowHooks* owner, int bodyId, int captionId,
 {
     QString captionText = caption ? Translate("message", caption) : GetMessageText(captionId, "Tirel");
     const bool plain = (typeCode & kPlainTextBody) != 0;
-    QString bodyText = body ? (plain ? QString::fromLatin1(body) : Translate("message", body))
-                            : GetMessageText(bodyId, "Warning");
-    int button = Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner), bodyId,
-                     plain);
+    QString bodyText =
+        body ? (plain ? QString::fromLatin1(body) : Translate("message", body)) : GetMessageText(bodyId, "Warning");
+    int button =
+        Run(DialogDisplay::Information, captionText, bodyText, ButtonSet(typeCode), ParentFor(owner), bodyId, plain);
     switch (button) {
     case DialogDisplay::Ok:
         return ResultOk;

@@ -98,22 +98,22 @@ void AddDocumentMethods(PrototypeObject& prototype, DomEnvironment& environment)
 {
     DomEnvironment* env = &environment;
     for (const bool lineEnds : {false, true}) {
-        prototype.AddMethod(lineEnds ? "writeln" : "write", "s",
-                            [env, lineEnds](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue*,
-                                            void* hostData) {
-                                if (!PageFor(*env, self))
-                                    return kEndSlice;
-                                for (int i = 0; i < count; ++i) {
-                                    if (const char* text = StringArgument(arguments, count, i))
-                                        env->Write(hostData, text, std::strlen(text));
-                                    if (lineEnds)
-                                        env->Write(hostData, "\n", 1);
-                                }
-                                if (count == 0)
-                                    env->Write(hostData, "", 0);
-                                // The written text reaches the parser before the script goes on.
-                                return kEndSlice;
-                            });
+        prototype.AddMethod(
+            lineEnds ? "writeln" : "write", "s",
+            [env, lineEnds](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue*, void* hostData) {
+                if (!PageFor(*env, self))
+                    return kEndSlice;
+                for (int i = 0; i < count; ++i) {
+                    if (const char* text = StringArgument(arguments, count, i))
+                        env->Write(hostData, text, std::strlen(text));
+                    if (lineEnds)
+                        env->Write(hostData, "\n", 1);
+                }
+                if (count == 0)
+                    env->Write(hostData, "", 0);
+                // The written text reaches the parser before the script goes on.
+                return kEndSlice;
+            });
     }
     prototype.AddMethod("open", "ss", [env](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue*, void*) {
         FramesDocument* page = PageFor(*env, self);
@@ -169,15 +169,16 @@ void AddDocumentMethods(PrototypeObject& prototype, DomEnvironment& environment)
 // item (n) and namedItem (s) ask the collection behind this.
 void AddCollectionMethods(PrototypeObject& prototype)
 {
-    prototype.AddMethod("item", "n", [](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue* result, void*) {
-        auto* collection = static_cast<HostObject*>(ES_GetHostHandle(self));
-        if (!collection || count < 1 || arguments[0].tag != ES_HostValue::HV_NUMBER)
-            return 0;
-        const double index = std::trunc(arguments[0].value.number);
-        if (!(index >= 0 && index <= 4294967295.0))
-            return 0;
-        return collection->GetIndex(static_cast<uint32_t>(index), result, self) ? kResultSet : 0;
-    });
+    prototype.AddMethod("item", "n",
+                        [](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue* result, void*) {
+                            auto* collection = static_cast<HostObject*>(ES_GetHostHandle(self));
+                            if (!collection || count < 1 || arguments[0].tag != ES_HostValue::HV_NUMBER)
+                                return 0;
+                            const double index = std::trunc(arguments[0].value.number);
+                            if (!(index >= 0 && index <= 4294967295.0))
+                                return 0;
+                            return collection->GetIndex(static_cast<uint32_t>(index), result, self) ? kResultSet : 0;
+                        });
     prototype.AddMethod("namedItem", "s",
                         [](ES_Object* self, ES_HostValue* arguments, int count, ES_HostValue* result, void*) {
                             auto* collection = static_cast<HostObject*>(ES_GetHostHandle(self));

@@ -124,8 +124,7 @@ int DocumentObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
     }
     if (Is(name, "referrer")) {
         const Url& referrer = page->GetReferrer();
-        return Answer(referrer.IsEmpty() || !referrer.GetRep() ? "" : referrer.GetRep()->Name(URL_NAME_MASKED),
-                      result);
+        return Answer(referrer.IsEmpty() || !referrer.GetRep() ? "" : referrer.GetRep()->Name(URL_NAME_MASKED), result);
     }
     if (Is(name, "domain")) {
         const ServerEntry* server = record ? record->GetServer() : nullptr;

@@ -40,8 +40,7 @@ int ImageConstructorObject::Construct(ES_Object*, ES_HostValue*, int, ES_HostVal
     return 1;
 }
 
-int ImageConstructorObject::Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result,
-                                 void*)
+int ImageConstructorObject::Call(ES_Object* thisObject, ES_HostValue* arguments, int count, ES_HostValue* result, void*)
 {
     return Construct(thisObject, arguments, count, result);
 }

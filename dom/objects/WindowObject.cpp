@@ -350,8 +350,8 @@ int WindowObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
     }
     if (Is(name, "opener")) {
         Window* opener = window && window->GetOpenerId()
-                             ? WindowListServices::Installed()->FindWindow(window->GetOpenerId())
-                             : nullptr;
+            ? WindowListServices::Installed()->FindWindow(window->GetOpenerId())
+            : nullptr;
         if (opener && AnswerWindow(opener->GetCurrentDoc(), result))
             return 1;
         if (result)
@@ -465,7 +465,7 @@ int WindowObject::Confirm(ES_HostValue* arguments, int count, ES_HostValue* resu
     bool ok = false;
     if (window && boxes && text) {
         ok = boxes->MessageBox(window, 0, 0, 1 | MessageBoxService::kPlainTextBody, text, "JavaScript") ==
-             MessageBoxService::ResultOk;
+            MessageBoxService::ResultOk;
         window->Raise();
     }
     if (result)

@@ -22,7 +22,9 @@ bool Is(const char* name, const char* wanted)
 
 }  // namespace
 
-WindowReferenceObject::WindowReferenceObject(int windowId, int frameId) : m_windowId(windowId), m_frameId(frameId) {}
+WindowReferenceObject::WindowReferenceObject(int windowId, int frameId) : m_windowId(windowId), m_frameId(frameId)
+{
+}
 
 Document* WindowReferenceObject::Target() const
 {

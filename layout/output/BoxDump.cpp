@@ -95,7 +95,7 @@ void DumpBox(std::string& out, const LayoutBox* box, int depth, const PseudoElem
         const auto* alt = static_cast<const AltTextBox*>(box);
         out += ' ';
         AppendQuoted(out, alt->GetAltText() ? alt->GetAltText() : "",
-                      alt->GetAltText() ? static_cast<size_t>(std::max(0, alt->GetAltTextLength())) : 0);
+                     alt->GetAltText() ? static_cast<size_t>(std::max(0, alt->GetAltTextLength())) : 0);
     }
     if (box->GetType() == LayoutBox::KindListMarker) {
         const auto* marker = static_cast<const ListMarkerBox*>(box);

@@ -211,9 +211,8 @@ bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, u
         RaiseAlert(2, 40);
         return false;
     }
-    SSLKeyManager* manager =
-        minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
-                   : static_cast<SSLKeyManager*>(new (std::nothrow) TLS1KeyManager());
+    SSLKeyManager* manager = minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
+                                        : static_cast<SSLKeyManager*>(new (std::nothrow) TLS1KeyManager());
     if (!manager) {
         RaiseAlert(2, 336);
         return false;
@@ -245,8 +244,9 @@ int SSLConnection::StartHandshake()
     const SSLCipherIdList& suites = manager->Settings().activeV3;
     // A cached session of the port is offered when its version and suite are still on.
     SSLSession* session = port ? port->FindCachedSession() : nullptr;
-    if (session && (!session->valid || session->version.Major() != 3 || session->version.Minor() > minor ||
-                    !suites.Contains(session->cipherId) || session->sessionId.Length() == 0))
+    if (session &&
+        (!session->valid || session->version.Major() != 3 || session->version.Minor() > minor ||
+         !suites.Contains(session->cipherId) || session->sessionId.Length() == 0))
         session = nullptr;
     if (session) {
         ++session->references;
@@ -410,8 +410,8 @@ void SSLConnection::ProcessHandshakeBytes(const uint8_t* bytes, uint32_t length)
 {
     m_incomingMessage.insert(m_incomingMessage.end(), bytes, bytes + length);
     while (m_incomingMessage.size() >= 4 && !m_failed && !m_closeBegun && m_state != Idle) {
-        const uint32_t bodyLength = (uint32_t(m_incomingMessage[1]) << 16) | (uint32_t(m_incomingMessage[2]) << 8) |
-            m_incomingMessage[3];
+        const uint32_t bodyLength =
+            (uint32_t(m_incomingMessage[1]) << 16) | (uint32_t(m_incomingMessage[2]) << 8) | m_incomingMessage[3];
         if (bodyLength > kLargestMessage) {
             HandleAlert(2, 47);
             return;
@@ -530,8 +530,8 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
     }
     SecurityManager* manager = SecurityManager::Live();
     const SSLProtocolVersion& offered = pending.offeredVersion;
-    const bool enabled = major == 3 &&
-        ((minor == 0 && manager->SSLv3Enabled()) || (minor == 1 && manager->TLSv1Enabled()));
+    const bool enabled =
+        major == 3 && ((minor == 0 && manager->SSLv3Enabled()) || (minor == 1 && manager->TLSv1Enabled()));
     if (!enabled || minor > offered.Minor()) {
         HandleAlert(2, 40);
         return;
@@ -734,9 +734,8 @@ bool SSLConnection::ConfirmServerCertificate(int mode)
     const SSLProtocolVersion& v = PendingState()->negotiatedVersion;
     info.version = std::to_string(v.Major()) + "." + std::to_string(v.Minor());
     const SSLSession* session = PendingState()->session;
-    info.description = session && session->descriptor && session->descriptor->description
-        ? session->descriptor->description
-        : "";
+    info.description =
+        session && session->descriptor && session->descriptor->description ? session->descriptor->description : "";
     SSLDialogCounter::Raise();
     const bool accepted = CertificateQuestion::AskInstalled(info);
     SSLDialogCounter::Lower();
@@ -818,8 +817,7 @@ void SSLConnection::ProcessServerHelloDone()
     }
     keys->SetSecret(SSLKeyManager::MasterSecret, session->masterSecret);
     const SSLCipherDescriptor* d = session->descriptor;
-    keys->ComputeKeys(session->masterSecret, pending.WriteSpec(), pending.ReadSpec(), d->IsExport(),
-                      d->exportKeyBytes);
+    keys->ComputeKeys(session->masterSecret, pending.WriteSpec(), pending.ReadSpec(), d->IsExport(), d->exportKeyBytes);
     if (keys->IsRaised()) {
         HandleAlert(2, 40);
         return;
@@ -863,8 +861,7 @@ void SSLConnection::ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t lengt
 
 void SSLConnection::ProcessFinished(const uint8_t* body, uint32_t length)
 {
-    if (length != m_expectedServerFinished.size() ||
-        std::memcmp(body, m_expectedServerFinished.data(), length) != 0) {
+    if (length != m_expectedServerFinished.size() || std::memcmp(body, m_expectedServerFinished.data(), length) != 0) {
         HandleAlert(2, 40);
         return;
     }
@@ -942,11 +939,11 @@ void SSLConnection::ReportWarning(uint32_t description, bool fromServer)
         bool fatal;
     };
     static constexpr Row kRows[] = {
-        {0, 0, false},      {41, 0, false},     {100, 0, false},    {90, 0, false},     {10, 21253, true},
-        {20, 21253, true},  {21, 21253, true},  {22, 21253, true},  {30, 21253, true},  {40, 21252, true},
-        {42, 21258, true},  {43, 21259, false}, {44, 21260, false}, {45, 21261, false}, {46, 21262, false},
-        {47, 21253, true},  {48, 21264, true},  {49, 21265, true},  {50, 21253, true},  {51, 21253, true},
-        {60, 21268, true},  {70, 21269, true},  {71, 21270, false}, {80, 21271, true},
+        {0, 0, false},     {41, 0, false},     {100, 0, false},    {90, 0, false},     {10, 21253, true},
+        {20, 21253, true}, {21, 21253, true},  {22, 21253, true},  {30, 21253, true},  {40, 21252, true},
+        {42, 21258, true}, {43, 21259, false}, {44, 21260, false}, {45, 21261, false}, {46, 21262, false},
+        {47, 21253, true}, {48, 21264, true},  {49, 21265, true},  {50, 21253, true},  {51, 21253, true},
+        {60, 21268, true}, {70, 21269, true},  {71, 21270, false}, {80, 21271, true},
     };
     Row row {description, 21273, true};
     for (const Row& r : kRows)

@@ -6,8 +6,7 @@
 
 #include <new>
 
-ProtocolLayer* SslConnectionMaker::CreateSSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port,
-                                                       int)
+ProtocolLayer* SslConnectionMaker::CreateSSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port, int)
 {
     return new (std::nothrow) SSLConnection(handler, server, port);
 }

@@ -9,6 +9,5 @@
 // as the socket connects, so the load ends with 33366 instead of vanishing.
 class SslConnectionMaker : public SslConnectionFactory {
 public:
-    ProtocolLayer* CreateSSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port,
-                                       int flag) override;
+    ProtocolLayer* CreateSSLConnection(MessageHandler* handler, ServerEntry* server, uint16_t port, int flag) override;
 };

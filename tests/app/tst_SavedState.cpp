@@ -164,7 +164,9 @@ TEST_P(DamagedRecordFileTest, IsReportedCopiedAndRewritten)
 {
     QDir().mkpath(Config() + "/cache4");
     // A header of the program's own files, then a record whose length runs past the end.
-    const std::string damaged("\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\x00\x02\x02\x00\x40" "cut", 18);
+    const std::string damaged("\x00\x00\x10\x00\x00\x00\x20\x00\x00\x01\x00\x02\x02\x00\x40"
+                              "cut",
+                              18);
     const QString path = Config() + "/" + GetParam().file;
     WriteFileText(path, damaged);
     auto run = Run();

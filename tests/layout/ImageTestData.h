@@ -17,7 +17,11 @@
 
 namespace tirel::test {
 
-enum class Pieces { Whole, Bytes, Random };
+enum class Pieces {
+    Whole,
+    Bytes,
+    Random
+};
 
 inline const char* PiecesName(Pieces pieces)
 {
@@ -32,7 +36,9 @@ inline void FeedImage(ImageRep& rep, const std::string& data, Pieces mode, unsig
     std::mt19937 random(seed);
     std::uniform_int_distribution<size_t> size(1, 200);
     for (size_t at = 0; at < data.size();) {
-        const size_t n = std::min(mode == Pieces::Whole ? data.size() : mode == Pieces::Bytes ? 1 : size(random),
+        const size_t n = std::min(mode == Pieces::Whole       ? data.size()
+                                      : mode == Pieces::Bytes ? 1
+                                                              : size(random),
                                   data.size() - at);
         pieces.push_back(n);
         at += n;
@@ -87,7 +93,11 @@ inline std::string RgbCrc(const QImage& image)
 class TestPng {
 public:
     TestPng(int colourType, int depth, bool interlaced, int width = 13, int height = 9)
-        : m_type(colourType), m_depth(depth), m_interlaced(interlaced), m_width(width), m_height(height)
+        : m_type(colourType),
+          m_depth(depth),
+          m_interlaced(interlaced),
+          m_width(width),
+          m_height(height)
     {
     }
 
@@ -172,8 +182,9 @@ public:
         Put32(png, static_cast<uint32_t>(data.size()));
         const std::string body = std::string(type, 4) + data;
         png += body;
-        Put32(png, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                               static_cast<uInt>(body.size()))));
+        Put32(png,
+              static_cast<uint32_t>(
+                  crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     }
 
 private:

@@ -51,11 +51,12 @@ std::string RedPng()
 TEST_F(DecodeTool, ARedPngInOneBytePieces)
 {
     const std::string file = Write("red.png", RedPng());
-    const ToolRun run = Render({"--decode", QString::fromStdString(file), "--chunks", "1", "--scale", "6x4",
-                                "--scale", "0x3"});
+    const ToolRun run =
+        Render({"--decode", QString::fromStdString(file), "--chunks", "1", "--scale", "6x4", "--scale", "0x3"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "format PNG\nsize 3 2\nrows 2\ndecoded 1\nloop -\nframes 1\nframe 0 3 2 0 crc=cf3e1269\n"
-                       "scaled 6 4 crc=" +
+    EXPECT_EQ(run.out,
+              "format PNG\nsize 3 2\nrows 2\ndecoded 1\nloop -\nframes 1\nframe 0 3 2 0 crc=cf3e1269\n"
+              "scaled 6 4 crc=" +
                   RgbCrc([] {
                       QImage red(6, 4, QImage::Format_RGB32);
                       red.fill(qRgb(255, 0, 0));
@@ -67,11 +68,12 @@ TEST_F(DecodeTool, ARedPngInOneBytePieces)
 TEST_F(DecodeTool, EventsAreTheConsumerCallsInOrder)
 {
     const std::string file = Write("red.png", RedPng());
-    const ToolRun run = Render({"--decode", QString::fromStdString(file), "--events", "--random-chunks", "3",
-                                "--no-crc"});
+    const ToolRun run =
+        Render({"--decode", QString::fromStdString(file), "--events", "--random-chunks", "3", "--no-crc"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "format PNG\nevent size 3 2\nevent changed 0 0 2 0\nevent changed 0 1 2 1\nevent end\n"
-                       "event frame\nsize 3 2\nrows 2\ndecoded 1\nloop -\nframes 1\nframe 0 3 2 0\n");
+    EXPECT_EQ(run.out,
+              "format PNG\nevent size 3 2\nevent changed 0 0 2 0\nevent changed 0 1 2 1\nevent end\n"
+              "event frame\nsize 3 2\nrows 2\ndecoded 1\nloop -\nframes 1\nframe 0 3 2 0\n");
 }
 
 TEST_F(DecodeTool, DataThatIsNoImageExitsWithOne)
@@ -147,8 +149,8 @@ TEST_F(DecodeTool, BackgroundAndMarkerImagesArePainted)
                                    "<ul style=\"list-style-image: url(dot.png); background: white; margin: 0\">"
                                    "<li>item</ul></body>");
     const std::string picture = dir.filePath("bg.png").toStdString();
-    const ToolRun run = Render({"--width", "300", "--height", "120", "--png", QString::fromStdString(picture),
-                                QString::fromStdString(page)});
+    const ToolRun run = Render(
+        {"--width", "300", "--height", "120", "--png", QString::fromStdString(picture), QString::fromStdString(page)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const QImage shot(QString::fromStdString(picture));
     ASSERT_FALSE(shot.isNull());

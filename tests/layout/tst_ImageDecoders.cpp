@@ -109,16 +109,16 @@ TEST_P(PngKinds, DecodeToTheSamplesPixelsInAnyPieces)
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, PngKinds, ::testing::ValuesIn(PngCases()),
                          [](const ::testing::TestParamInfo<PngCase>& info) {
-                             return JoinName({"type" + std::to_string(info.param.type),
-                                              "depth" + std::to_string(info.param.depth),
-                                              info.param.interlaced ? "interlaced" : "plain",
-                                              PiecesName(info.param.pieces)});
+                             return JoinName(
+                                 {"type" + std::to_string(info.param.type), "depth" + std::to_string(info.param.depth),
+                                  info.param.interlaced ? "interlaced" : "plain", PiecesName(info.param.pieces)});
                          });
 
 TEST(PngDecoder, GreyPalettesAreRampsOfTheFilesDepth)
 {
     const ImageFormats formats;
-    for (const auto& [depth, entries] : std::vector<std::pair<int, int>> {{1, 2}, {2, 4}, {4, 16}, {8, 256}, {16, 256}}) {
+    for (const auto& [depth, entries] :
+         std::vector<std::pair<int, int>> {{1, 2}, {2, 4}, {4, 16}, {8, 256}, {16, 256}}) {
         ImageRep rep;
         FeedImage(rep, TestPng(0, depth, false).Bytes(), Pieces::Whole);
         ASSERT_NE(rep.GetFrame(0), nullptr);

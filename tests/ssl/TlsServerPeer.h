@@ -51,8 +51,10 @@ struct ServerCertificate {
     {
         key = folder.Path(name + ".key");
         certificate = folder.Path(name + ".pem");
-        std::vector<std::string> args = {"req", "-x509", "-newkey", "rsa:" + std::to_string(bits), "-nodes",
-                                         "-subj", "/CN=" + name, "-days", "2", "-keyout", key, "-out", certificate};
+        std::vector<std::string> args = {"req",      "-x509",   "-newkey",     "rsa:" + std::to_string(bits),
+                                         "-nodes",   "-subj",   "/CN=" + name, "-days",
+                                         "2",        "-keyout", key,           "-out",
+                                         certificate};
         if (!altNames.empty()) {
             args.push_back("-addext");
             args.push_back("subjectAltName=" + altNames);
@@ -72,8 +74,11 @@ public:
     bool Start(const ServerCertificate& certificate, const std::vector<std::string>& options)
     {
         m_port = FreeLocalPort();
-        std::vector<std::string> argv = {TIREL_OPENSSL, "s_server", "-accept", "127.0.0.1:" + std::to_string(m_port),
-                                         "-cert", certificate.certificate, "-key", certificate.key, "-quiet"};
+        std::vector<std::string> argv = {TIREL_OPENSSL, "s_server",
+                                         "-accept",     "127.0.0.1:" + std::to_string(m_port),
+                                         "-cert",       certificate.certificate,
+                                         "-key",        certificate.key,
+                                         "-quiet"};
         argv.insert(argv.end(), options.begin(), options.end());
         return Launch(argv);
     }
@@ -84,8 +89,8 @@ public:
     {
         m_port = FreeLocalPort();
         return Launch({"/usr/bin/gnutls-serv", "--http", "-a", "--x509certfile=" + certificate.certificate,
-                       "--x509keyfile=" + certificate.key, "-p", std::to_string(m_port),
-                       "--priority", "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:%COMPAT"});
+                       "--x509keyfile=" + certificate.key, "-p", std::to_string(m_port), "--priority",
+                       "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:%COMPAT"});
     }
 
     bool Launch(const std::vector<std::string>& argv)

@@ -31,7 +31,8 @@ const HandshakeCase kCases[] = {
      {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"},
      "yes",
      0,
-     {"question 7 accept", "result 1 load=loaded http=200", "security 1 1 \"TLS v1.0 0 bit No encryption (1024 bit RSA/SHA)\""}},
+     {"question 7 accept", "result 1 load=loaded http=200",
+      "security 1 1 \"TLS v1.0 0 bit No encryption (1024 bit RSA/SHA)\""}},
     {"TlsNullShaRefused",
      "DNS:localhost",
      1024,
@@ -60,9 +61,9 @@ TEST_P(HandshakeWithServer, LoadsOrFailsAsExpected)
     ASSERT_TRUE(server.Start(certificate, c.serverOptions));
     int status = -1;
     const std::string output =
-        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", c.answer, "--suites", "0002",
-             "https://localhost:" + std::to_string(server.Port()) + "/"},
-            &status);
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", c.answer, "--suites",
+                      "0002", "https://localhost:" + std::to_string(server.Port()) + "/"},
+                     &status);
     EXPECT_EQ(status, c.exitStatus) << output;
     size_t at = 0;
     for (const std::string& line : c.lines) {
@@ -86,8 +87,10 @@ struct FallBackCase {
 };
 
 const FallBackCase kFallBacks[] = {
-    {"AlertWithSsl3On", "alert", true, "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
-    {"CloseWithSsl3On", "close", true, "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
+    {"AlertWithSsl3On", "alert", true,
+     "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
+    {"CloseWithSsl3On", "close", true,
+     "hello 3.1 last=00ff\nhello 3.0 last=5600\nhello 3.1 last=00ff\nhello 3.0 last=5600\n"},
     {"AlertWithSsl3Off", "alert", false, "hello 3.1 last=00ff\nhello 3.1 last=00ff\n"},
 };
 
@@ -101,8 +104,8 @@ TEST_P(FallBack, ReopensOnceWithSsl3AndForgetsTheMarkAfterFailing)
     const std::string log = folder.Path("log");
     const pid_t peer = fork();
     if (peer == 0) {
-        execl(TIREL_PYTHON3, TIREL_PYTHON3, (std::string(TIREL_TEST_DATA) + "/intolerant_peer.py").c_str(), portFile.c_str(), log.c_str(),
-              c.answer, static_cast<char*>(nullptr));
+        execl(TIREL_PYTHON3, TIREL_PYTHON3, (std::string(TIREL_TEST_DATA) + "/intolerant_peer.py").c_str(),
+              portFile.c_str(), log.c_str(), c.answer, static_cast<char*>(nullptr));
         _exit(127);
     }
     std::string port;

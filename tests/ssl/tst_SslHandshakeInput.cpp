@@ -46,14 +46,14 @@ private:
 std::string ServerHello(const std::string& suite, const std::string& extensions = "")
 {
     const std::string body = "0301" + std::string(64, '1') + "00" + suite + "00" + extensions;
-    char header[16];
+    char header[32];
     std::snprintf(header, sizeof header, "02%06zx", body.size() / 2);
     return header + body;
 }
 
 std::string Record(const std::string& type, const std::string& fragment)
 {
-    char header[16];
+    char header[32];
     std::snprintf(header, sizeof header, "%s0301%04zx", type.c_str(), fragment.size() / 2);
     return header + fragment;
 }
@@ -74,7 +74,12 @@ const InputCase kCases[] = {
     {"ServerHelloCutShort", Record("16", "020000050301000000"), "022f"},
     {"ServerHelloSuiteNotOffered", Record("16", ServerHello("fefe")), "0228"},
     {"ServerHelloNewerVersion", Record("16", "020000260302" + std::string(64, '1') + "00000500"), "0228"},
-    {"ServerHelloUnknownExtension", Record("16", ServerHello("0005", "00040000" "0000")), "022f"},
+    {"ServerHelloUnknownExtension",
+     Record("16",
+            ServerHello("0005",
+                        "00040000"
+                        "0000")),
+     "022f"},
     {"ServerHelloRenegotiationInfoNotEmpty", Record("16", ServerHello("0005", "0006ff01000201aa")), "022f"},
     {"HandshakeLengthHuge", Record("16", "0bffffff"), "022f"},
     {"HelloDoneWithoutCertificate", Record("16", ServerHello("0005") + "0e000000"), "020a"},

@@ -28,9 +28,9 @@ protected:
     QString StartServer()
     {
         server.setWorkingDirectory(pages.path());
-        server.start(QStringLiteral(TIREL_PYTHON3), {QStringLiteral("-u"), QStringLiteral("-m"),
-                                                      QStringLiteral("http.server"), QStringLiteral("0"),
-                                                      QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        server.start(QStringLiteral(TIREL_PYTHON3),
+                     {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                      QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
         if (!server.waitForStarted(10000))
             return QString();
         QByteArray said;
@@ -61,8 +61,9 @@ protected:
 
 TEST_F(ScriptDialogScreenTest, AnAlertIsAJavaScriptBoxThatReturnClosesAndTheScriptGoesOn)
 {
-    WritePage("page.html", "<title>alerting</title><p>page<script>alert('<b>plain</b> text'); "
-                           "location = 'next.html'</script>");
+    WritePage("page.html",
+              "<title>alerting</title><p>page<script>alert('<b>plain</b> text'); "
+              "location = 'next.html'</script>");
     WritePage("next.html", "<title>next</title><p>next");
     const QString base = StartServer();
     ASSERT_FALSE(base.isEmpty());

@@ -60,8 +60,8 @@ protected:
 TEST_F(ImagesNginx, ASecondWindowRevalidatesAndA304KeepsTheDecodedImage)
 {
     const std::string page = nginxBase + "/page.html";
-    const ToolRun run = Run({"--set", "Disk Cache|Figs Modification=1", "open", page, "wait", "new", "open", page,
-                             "wait", "imagecache"});
+    const ToolRun run = Run(
+        {"--set", "Disk Cache|Figs Modification=1", "open", page, "wait", "new", "open", page, "wait", "imagecache"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Statuses("200", "/a.png"), 1);
     EXPECT_GE(Statuses("304", "/a.png"), 1);

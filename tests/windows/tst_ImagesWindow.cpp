@@ -17,26 +17,30 @@ using tirel::test::WindowsToolTest;
 class ImagesWindow : public WindowsToolTest {
 protected:
     QImage Picture(const std::string& name) { return QImage(home.filePath(QString::fromStdString(name))); }
-    std::string PicturePath(const std::string& name) { return home.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string PicturePath(const std::string& name)
+    {
+        return home.filePath(QString::fromStdString(name)).toStdString();
+    }
 };
 
 TEST_F(ImagesWindow, AnAnimatedGifMovesAndStopsAfterItsLoops)
 {
     // Three 30 x 20 frames, red, green, blue, 250 ms each, played twice.
     QProcess python;
-    python.start(TIREL_PYTHON3, {"-c",
-                                 "import sys\n"
-                                 "from PIL import Image\n"
-                                 "f = [Image.new('RGB', (30, 20), c).convert('P') for c in "
-                                 "((255, 0, 0), (0, 255, 0), (0, 0, 255))]\n"
-                                 "f[0].save(sys.argv[1], save_all=True, append_images=f[1:], duration=250, loop=2)\n",
-                                 pages.filePath("a.gif")});
+    python.start(TIREL_PYTHON3,
+                 {"-c",
+                  "import sys\n"
+                  "from PIL import Image\n"
+                  "f = [Image.new('RGB', (30, 20), c).convert('P') for c in "
+                  "((255, 0, 0), (0, 255, 0), (0, 0, 255))]\n"
+                  "f[0].save(sys.argv[1], save_all=True, append_images=f[1:], duration=250, loop=2)\n",
+                  pages.filePath("a.gif")});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0);
     WritePage("anim.html", "<body style=\"margin:0\"><img src=a.gif></body>");
     const ToolRun run = Run({"--size", "200x100", "open", "@P@/anim.html", "wait", "png", PicturePath("0.png"), "pause",
-                             "260", "png", PicturePath("1.png"), "pause", "2500", "png", PicturePath("end.png"), "pause",
-                             "600", "png", PicturePath("later.png")});
+                             "260", "png", PicturePath("1.png"), "pause", "2500", "png", PicturePath("end.png"),
+                             "pause", "600", "png", PicturePath("later.png")});
     ASSERT_EQ(run.exitCode, 0);
     auto colour = [&](const char* name) { return Picture(name).pixelColor(10, 10).rgb() & 0xFFFFFF; };
     EXPECT_EQ(colour("0.png"), 0xFF0000u);
@@ -50,13 +54,14 @@ TEST_F(ImagesWindow, ASlowlyServedPngShowsTheRowsThatArrived)
 {
     // 40 x 200 rows of noise (so that they do not compress), 7 bytes every 2 ms: about 5 s.
     QProcess python;
-    python.start(TIREL_PYTHON3, {"-c",
-                                 "import random, sys\n"
-                                 "from PIL import Image\n"
-                                 "random.seed(3)\n"
-                                 "Image.frombytes('RGB', (40, 200), bytes(random.randrange(256) for _ in "
-                                 "range(24000))).save(sys.argv[1])\n",
-                                 pages.filePath("slow.png")});
+    python.start(TIREL_PYTHON3,
+                 {"-c",
+                  "import random, sys\n"
+                  "from PIL import Image\n"
+                  "random.seed(3)\n"
+                  "Image.frombytes('RGB', (40, 200), bytes(random.randrange(256) for _ in "
+                  "range(24000))).save(sys.argv[1])\n",
+                  pages.filePath("slow.png")});
     ASSERT_TRUE(python.waitForFinished(30000));
     ASSERT_EQ(python.exitCode(), 0);
     WritePage("slow.html", "<body style=\"margin:0\"><img src=/trickle/slow.png> after</body>");

@@ -28,10 +28,12 @@ constexpr const char* kMapPage =
     "<area id=plain href=\"plain.html\">"
     "<area id=d2 shape=default href=\"default.html\">"
     "</map>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 usemap=\"#m\"></p>"
+    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 "
+    "usemap=\"#m\"></p>"
     "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=t>X</span><a id=ia href=\"map\"><img id=j "
     "width=200 height=40 ismap></a></p>"
-    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=u>X</span><img id=k width=200 height=40 usemap=\"#nothing\"></p>";
+    "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=u>X</span><img id=k width=200 height=40 "
+    "usemap=\"#nothing\"></p>";
 
 class ImageMapTest : public PageEventsTest {
 protected:
@@ -203,7 +205,8 @@ TEST_F(ImageMapTest, TenThousandAreasWithBrokenCoordsGiveTheDefaultOrNothing)
                               : "rect") +
             " coords=\"" + broken[i % 8] + "\" href=\"a" + std::to_string(i) + ".html\">";
     html += "<area id=d shape=default href=\"default.html\"></map>"
-            "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 usemap=\"#m\"></p>";
+            "<p style=\"margin:0;font-size:30px;line-height:50px\"><span id=s>X</span><img id=i width=200 height=40 "
+            "usemap=\"#m\"></p>";
     ASSERT_NE(Load(html), nullptr);
     LayoutBox* box = PlaceImage("i");
     ASSERT_NE(box, nullptr);

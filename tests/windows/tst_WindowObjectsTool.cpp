@@ -94,11 +94,19 @@ TEST_P(DialogTest, PrintsEachBoxOfThePageThatAsked)
 const DialogCase kDialogCases[] = {
     {"ConfirmYes", "alert('x=' + confirm('go?'))", {"--answer", "yes"}, {"1 confirm \"go?\" ok", "1 alert \"x=true\""}},
     {"ConfirmCancel", "alert('x=' + confirm('go?'))", {}, {"1 confirm \"go?\" cancel", "1 alert \"x=false\""}},
-    {"ConfirmNo", "alert('x=' + confirm('go?'))", {"--answer", "no"}, {"1 confirm \"go?\" cancel", "1 alert \"x=false\""}},
-    {"PromptAnswered", "alert(prompt('who?', 'me'))", {"--prompt", "you"},
+    {"ConfirmNo",
+     "alert('x=' + confirm('go?'))",
+     {"--answer", "no"},
+     {"1 confirm \"go?\" cancel", "1 alert \"x=false\""}},
+    {"PromptAnswered",
+     "alert(prompt('who?', 'me'))",
+     {"--prompt", "you"},
      {"1 prompt \"who?\" \"me\" \"you\"", "1 alert \"you\""}},
     {"PromptCancelled", "alert(prompt('who?', 'me'))", {}, {"1 prompt \"who?\" \"me\" cancel", "1 alert \"null\""}},
-    {"PromptWithoutDefault", "alert(prompt('who?'))", {"--prompt", ""}, {"1 prompt \"who?\" \"\" \"\"", "1 alert \"\""}},
+    {"PromptWithoutDefault",
+     "alert(prompt('who?'))",
+     {"--prompt", ""},
+     {"1 prompt \"who?\" \"\" \"\"", "1 alert \"\""}},
     {"TagsArePlainText", "alert('<b>bold</b> &amp;')", {}, {"1 alert \"<b>bold</b> &amp;\""}},
     {"NumbersAreTexts", "alert(1.5)", {}, {"1 alert \"1.5\""}},
     {"NoArgumentNoBox", "alert(); alert('after ' + confirm())", {}, {"1 alert \"after false\""}},
@@ -106,7 +114,9 @@ const DialogCase kDialogCases[] = {
      "var d = ''; for (var i = 0; i < 5000; i++) d += 'a'; alert(prompt('q', d).length)",
      {"--prompt", "ok"},
      {"1 prompt \"q\" \"" + std::string(4095, 'a') + "\" \"ok\"", "1 alert \"2\""}},
-    {"LongPromptAnswerIsCut", "alert(prompt('q').length)", {"--prompt", std::string(5000, 'b')},
+    {"LongPromptAnswerIsCut",
+     "alert(prompt('q').length)",
+     {"--prompt", std::string(5000, 'b')},
      {"1 prompt \"q\" \"\" \"" + std::string(4095, 'b') + "\"", "1 alert \"4095\""}},
 };
 
@@ -117,15 +127,16 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogTest, ::testing::ValuesIn(kDialogCases),
 
 TEST_F(WindowObjectsToolTest, OpenMakesAWindowOfTheAskedSizeAndFindsItAgainByName)
 {
-    WritePage("o.html", "<title>opener</title><p>o<script>var w = open('b.html', 'n1', 'width=300,height=200,scrollbars=no')</script>");
-    const ToolRun run = Run({"open", "@P@/o.html", "wait", "eval", "open('', 'n1') == w", "eval", "w.document.title",
-                             "window", "2", "eval", "outerWidth + 'x' + outerHeight", "eval", "opener.document.title",
-                             "eval", "name"});
+    WritePage(
+        "o.html",
+        "<title>opener</title><p>o<script>var w = open('b.html', 'n1', 'width=300,height=200,scrollbars=no')</script>");
+    const ToolRun run =
+        Run({"open", "@P@/o.html", "wait", "eval", "open('', 'n1') == w", "eval", "w.document.title", "window", "2",
+             "eval", "outerWidth + 'x' + outerHeight", "eval", "opener.document.title", "eval", "name"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Matching(run, "2 opened").size(), 1u);
     EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"boolean true", "string \"B\""}));
-    EXPECT_EQ(Evals(run, "2"),
-              (std::vector<std::string> {"string \"300x200\"", "string \"opener\"", "string \"n1\""}));
+    EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {"string \"300x200\"", "string \"opener\"", "string \"n1\""}));
 }
 
 struct FeatureCase {
@@ -139,8 +150,8 @@ class OpenFeatureTest : public WindowObjectsToolTest, public ::testing::WithPara
 TEST_P(OpenFeatureTest, SizesThatCannotBeReadOrMadeTakeTheUsualSize)
 {
     WritePage("f.html", std::string("<p>f<script>open('b.html', 'x', '") + GetParam().features + "')</script>");
-    const ToolRun run = Run({"--size", "640x480", "open", "@P@/f.html", "wait", "window", "2", "eval",
-                             "outerWidth + 'x' + outerHeight"});
+    const ToolRun run = Run(
+        {"--size", "640x480", "open", "@P@/f.html", "wait", "window", "2", "eval", "outerWidth + 'x' + outerHeight"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {std::string("string \"") + GetParam().size + "\""}));
 }
@@ -188,9 +199,11 @@ protected:
     void SetUp() override
     {
         WindowObjectsToolTest::SetUp();
-        WritePage("fs.html", "<html><head><title>FS</title><script>var secret = 7</script></head>"
-                             "<frameset cols=\"50%,50%\"><frame name=left src=\"l.html\">"
-                             "<frame name=right src=\"http://127.0.0.1:" + otherPort + "/r.html\"></frameset></html>");
+        WritePage("fs.html",
+                  "<html><head><title>FS</title><script>var secret = 7</script></head>"
+                  "<frameset cols=\"50%,50%\"><frame name=left src=\"l.html\">"
+                  "<frame name=right src=\"http://127.0.0.1:" +
+                      otherPort + "/r.html\"></frameset></html>");
         WritePage("l.html", "<title>L</title><script>var mine = 1</script><p>left");
         WritePage("r.html", "<title>R</title><script>var theirs = 2</script><p>right");
     }
@@ -207,8 +220,8 @@ class FramesOriginCaseTest : public FramesOriginTest, public ::testing::WithPara
 
 TEST_P(FramesOriginCaseTest, AnswersAsTheAskingScriptsOriginAllows)
 {
-    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", std::to_string(GetParam().frame), "eval",
-                                 GetParam().expression});
+    const ToolRun run = RunBoth(
+        {"open", "@P@/fs.html", "wait", "frame", std::to_string(GetParam().frame), "eval", GetParam().expression});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
 }
@@ -247,10 +260,11 @@ INSTANTIATE_TEST_SUITE_P(Origins, FramesOriginCaseTest, ::testing::ValuesIn(kOri
 
 TEST_F(FramesOriginTest, AFramesWindowStoredInItsParentOutlivesTheFramesPage)
 {
-    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", "2", "eval",
-                                 "parent.keep = window; typeof parent.keep", "eval", "location = 'c.html'", "wait",
-                                 "frame", "0", "eval", "keep.document.title + ' ' + typeof keep.mine + ' ' + "
-                                                       "(keep == frames[0])"});
+    const ToolRun run =
+        RunBoth({"open", "@P@/fs.html", "wait", "frame", "2", "eval", "parent.keep = window; typeof parent.keep",
+                 "eval", "location = 'c.html'", "wait", "frame", "0", "eval",
+                 "keep.document.title + ' ' + typeof keep.mine + ' ' + "
+                 "(keep == frames[0])"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> evals = Evals(run);
     ASSERT_EQ(evals.size(), 3u);
@@ -260,10 +274,9 @@ TEST_F(FramesOriginTest, AFramesWindowStoredInItsParentOutlivesTheFramesPage)
 
 TEST_F(FramesOriginTest, AnotherOriginNavigatesTheTopButNeverToAScriptAddress)
 {
-    const ToolRun run = RunBoth({"open", "@P@/fs.html", "wait", "frame", "3", "eval",
-                                 "parent.location = 'javascript:alert(1)'", "wait", "eval",
-                                 "parent.frames[0].location = 'c.html'", "wait", "frame", "2", "eval",
-                                 "document.title"});
+    const ToolRun run =
+        RunBoth({"open", "@P@/fs.html", "wait", "frame", "3", "eval", "parent.location = 'javascript:alert(1)'", "wait",
+                 "eval", "parent.frames[0].location = 'c.html'", "wait", "frame", "2", "eval", "document.title"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Matching(run, "1 alert").empty());
     // The relative text resolves against the asking page: c.html of the other origin.
@@ -277,8 +290,8 @@ TEST_F(FramesOriginTest, OpenIntoAnotherOriginsFrameIsRefused)
                                  "typeof open('javascript:alert(2)', 'right')", "wait", "eval",
                                  "typeof open('c.html', 'left')", "wait"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"undefined\"", "string \"undefined\"",
-                                                     "string \"object\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"undefined\"", "string \"undefined\"", "string \"object\""}));
     EXPECT_TRUE(Matching(run, "1 alert").empty());
     EXPECT_EQ(PeerLines(peer, "REQUEST /c.html").size(), 1u);
     EXPECT_TRUE(PeerLines(other, "REQUEST /c.html").empty());
@@ -286,8 +299,9 @@ TEST_F(FramesOriginTest, OpenIntoAnotherOriginsFrameIsRefused)
 
 TEST_F(WindowObjectsToolTest, AnOpenerOfAnotherOriginIsOnlyAWindow)
 {
-    WritePage("o2.html", "<title>O2</title><script>var mine = 1; open('http://127.0.0.1:" + otherPort +
-                             "/b.html', 'far')</script>");
+    WritePage("o2.html",
+              "<title>O2</title><script>var mine = 1; open('http://127.0.0.1:" + otherPort +
+                  "/b.html', 'far')</script>");
     const ToolRun run = RunBoth({"open", "@P@/o2.html", "wait", "window", "2", "eval",
                                  "typeof opener + typeof opener.document + typeof opener.mine", "window", "1", "eval",
                                  "typeof open('', 'far').document"});
@@ -310,9 +324,9 @@ TEST_F(WindowObjectsToolTest, CookiesGoBothWaysAndRefusedOnesAreNotStored)
                              "document.cookie",
                              "open", "@P@/b.html", "wait"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"fromHeader=1\"",
-                                                     "string \"fromHeader=1; fromScript=2\"",
-                                                     "string \"fromHeader=1; fromScript=2\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"fromHeader=1\"", "string \"fromHeader=1; fromScript=2\"",
+                                         "string \"fromHeader=1; fromScript=2\""}));
     EXPECT_EQ(PeerLines(peer, "COOKIE /b.html"),
               (std::vector<std::string> {"COOKIE /b.html fromHeader=1; fromScript=2"}));
 }
@@ -331,8 +345,9 @@ TEST_F(WindowObjectsToolTest, ReferrerIsTheLinkingPageAndEmptyAfterATypedAddress
     const ToolRun run = Run({"open", "@P@/a.html", "wait", "eval", "document.referrer", "link", "@P@/b.html", "wait",
                              "eval", "document.referrer + ' ' + document.URL + ' ' + document.domain"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {
-                              "string \"\"", "string \"http://127.0.0.1:P/a.html http://127.0.0.1:P/b.html 127.0.0.1\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"\"",
+                                         "string \"http://127.0.0.1:P/a.html http://127.0.0.1:P/b.html 127.0.0.1\""}));
 }
 
 class LastModifiedTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<const char*> {};
@@ -346,8 +361,8 @@ TEST_P(LastModifiedTest, IsTheHeadersTimeInGmtUnderEveryZone)
     const ToolRun run = Run({"open", "@P@/m.html", "wait", "eval", "document.lastModified", "open", "@P@/b.html",
                              "wait", "eval", "typeof document.lastModified"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"Tue, 15 Nov 1994 08:12:31 GMT\"",
-                                                     "string \"undefined\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"Tue, 15 Nov 1994 08:12:31 GMT\"", "string \"undefined\""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, LastModifiedTest, ::testing::Values("UTC", "CET-1", "EST5EDT"),
@@ -368,25 +383,25 @@ TEST_F(WindowObjectsToolTest, WriteWhileParsingGoesIntoThePage)
 TEST_F(WindowObjectsToolTest, OpenReplaceWriteCloseMakesANewPageAndOpenLoadsAgain)
 {
     WritePage("r.html", "<title>old</title><p id=old>old");
-    const ToolRun run = Run({"open", "@P@/r.html", "wait", "eval", "document.open()", "wait", "eval",
-                             "document.title", "eval",
-                             "document.open('text/html', 'replace'); document.write('<title>new</title><p id=n>new'); "
-                             "document.close()",
-                             "wait", "eval", "document.title + (document.getElementById('old') == null)"});
+    const ToolRun run =
+        Run({"open", "@P@/r.html", "wait", "eval", "document.open()", "wait", "eval", "document.title", "eval",
+             "document.open('text/html', 'replace'); document.write('<title>new</title><p id=n>new'); "
+             "document.close()",
+             "wait", "eval", "document.title + (document.getElementById('old') == null)"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"undefined", "string \"old\"", "undefined",
-                                                     "string \"newtrue\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"undefined", "string \"old\"", "undefined", "string \"newtrue\""}));
     // open() loaded the page's address again (from the cache: the peer is asked once).
     EXPECT_EQ(Matching(run, "1 loading").size(), 2u);
 }
 
 TEST_F(WindowObjectsToolTest, TextWrittenFromATimerAfterLoadIsKept)
 {
-    WritePage("t.html", "<p>t<script>setTimeout(function () { var s = ''; for (var i = 0; i < 2000; i++) "
-                        "s += '<p>row of written text ' + i; document.write(s); document.close() }, 10)</script>");
-    const ToolRun run = Run({"open", "@P@/t.html", "wait", "until",
-                             "document.getElementsByTagName('p').length == 2000", "eval",
-                             "document.getElementsByTagName('p').length"});
+    WritePage("t.html",
+              "<p>t<script>setTimeout(function () { var s = ''; for (var i = 0; i < 2000; i++) "
+              "s += '<p>row of written text ' + i; document.write(s); document.close() }, 10)</script>");
+    const ToolRun run = Run({"open", "@P@/t.html", "wait", "until", "document.getElementsByTagName('p').length == 2000",
+                             "eval", "document.getElementsByTagName('p').length"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {"number 2000"}));
 }
@@ -420,9 +435,10 @@ protected:
 
 TEST_P(CollectionTest, AnswersAsItsKindAndNameRulesSay)
 {
-    const ToolRun run = Run({"--set", "User Agent|Spoof UserAgent ID=" +
-                                          std::string(std::string(GetParam().name).rfind("All", 0) == 0 ? "3" : "2"),
-                             "open", "@P@/col.html", "wait", "eval", GetParam().expression});
+    const ToolRun run = Run(
+        {"--set",
+         "User Agent|Spoof UserAgent ID=" + std::string(std::string(GetParam().name).rfind("All", 0) == 0 ? "3" : "2"),
+         "open", "@P@/col.html", "wait", "eval", GetParam().expression});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
 }
@@ -441,17 +457,17 @@ const CollectionCase kCollectionCases[] = {
     {"LinksByName", "document.links.l1 == document.links[0]", "boolean true"},
     // Anchors are the A elements with a NAME.
     {"AnchorsCount", "document.anchors.length", "number 2"},
-    {"AnchorsByNameOnly", "typeof document.anchors.link1 + typeof document.anchors.top1",
-     "string \"undefinedobject\""},
+    {"AnchorsByNameOnly", "typeof document.anchors.link1 + typeof document.anchors.top1", "string \"undefinedobject\""},
     // The parser makes an APPLET an OBJECT: one member, found by the OBJECT's name.
-    {"AppletsCount", "document.applets.length + ' ' + (document.applets[0] == document.applets.ob)", "string \"1 true\""},
+    {"AppletsCount", "document.applets.length + ' ' + (document.applets[0] == document.applets.ob)",
+     "string \"1 true\""},
     {"IndexPastTheEnd", "typeof document.forms[2]", "string \"undefined\""},
-    {"IndexNegative", "typeof document.forms[-1] + typeof document.forms.item(-1)",
-     "string \"undefinedundefined\""},
+    {"IndexNegative", "typeof document.forms[-1] + typeof document.forms.item(-1)", "string \"undefinedundefined\""},
     {"IndexHuge", "typeof document.images[4294967294] + typeof document.images.item(1e300)",
      "string \"undefinedundefined\""},
-    {"NamedElementsOfTheDocument", "(document.f1 == document.forms[0]) + typeof document.i1 + typeof document.if1 + "
-                                   "typeof document.d1",
+    {"NamedElementsOfTheDocument",
+     "(document.f1 == document.forms[0]) + typeof document.i1 + typeof document.if1 + "
+     "typeof document.d1",
      "string \"trueobjectobjectundefined\""},
     {"NamedElementsOfTheWindow", "(f2 == document.forms[1]) + typeof window.d1", "string \"trueundefined\""},
     {"TagsByName", "document.getElementsByTagName('IMG').length + document.getElementsByTagName('a').length",
@@ -464,7 +480,8 @@ const CollectionCase kCollectionCases[] = {
     {"ByName", "document.getElementByName('q') + ''", "string \"[object HTMLInputElement]\""},
     {"NoAllWithoutIdentity3", "typeof document.all", "string \"undefined\""},
     {"AllCount", "document.all.length > 15", "boolean true"},
-    {"AllByNameOrId", "(document.all.f1 == document.forms[0]) + ' ' + (document.all.d1 == document.getElementById('d1'))",
+    {"AllByNameOrId",
+     "(document.all.f1 == document.forms[0]) + ' ' + (document.all.d1 == document.getElementById('d1'))",
      "string \"true true\""},
     {"AllTags", "document.all.tags('option').length", "number 1"},
     {"AllWindowId", "window.d1 == document.getElementById('d1')", "boolean true"},
@@ -472,19 +489,19 @@ const CollectionCase kCollectionCases[] = {
     {"TitleWritesShadow", "document.title = 'T2'; document.title", "string \"T2\""},
     {"ImageObject", "var i = new Image(); i + ' ' + (Image.prototype == Image.prototype) + typeof Image(1, 2)",
      "string \"[object HTMLImageElement] trueobject\""},
-    {"EventConstants", "Event.MOUSEMOVE + ',' + Event.MOUSEUP + ',' + typeof Event.CLICK",
-     "string \"0,1,undefined\""},
+    {"EventConstants", "Event.MOUSEMOVE + ',' + Event.MOUSEUP + ',' + typeof Event.CLICK", "string \"0,1,undefined\""},
     {"WindowNotAnswered", "typeof closed + typeof menubar", "string \"undefinedundefined\""},
     {"WindowStatus", "status = 'st'; defaultStatus = 'df'; status + defaultStatus", "string \"stdf\""},
-    {"ScrollAndMove", "scrollTo(0, 0); moveBy(0, 0); moveTo(1, 2); resizeTo(3, 4); focus(); blur(); "
-                      "pageXOffset + pageYOffset",
+    {"ScrollAndMove",
+     "scrollTo(0, 0); moveBy(0, 0); moveTo(1, 2); resizeTo(3, 4); focus(); blur(); "
+     "pageXOffset + pageYOffset",
      "number 0"},
-    {"SubObjects", "typeof history + typeof navigator + typeof screen + typeof tirel + typeof location + "
-                   "typeof document",
+    {"SubObjects",
+     "typeof history + typeof navigator + typeof screen + typeof tirel + typeof location + "
+     "typeof document",
      "string \"objectobjectobjectobjectobjectobject\""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Collections, CollectionTest, ::testing::ValuesIn(kCollectionCases),
-                         tirel::test::NameField());
+INSTANTIATE_TEST_SUITE_P(Collections, CollectionTest, ::testing::ValuesIn(kCollectionCases), tirel::test::NameField());
 
 }  // namespace

@@ -68,7 +68,8 @@ int BadUsage(const std::string& message)
     std::fprintf(stderr, "tirel-fetch: %s\n", message.c_str());
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
-               "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--suites ID,...] [--messages]\n"
+               "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--suites ID,...] "
+               "[--messages]\n"
                "                   [--referrer URL]\n"
                "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] "
                "[--parts DIR]\n"

@@ -239,8 +239,8 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
         *delay = 1000;
     } else if (verb == QLatin1String("pause")) {
         *delay = std::max(0, argument.toInt());
-    } else if (bool ok = true; FieldSteps::Run(verb, argument, front, ok) ||
-               (m_extraSteps && m_extraSteps(verb, argument, ok))) {
+    } else if (bool ok = true;
+               FieldSteps::Run(verb, argument, front, ok) || (m_extraSteps && m_extraSteps(verb, argument, ok))) {
         if (!ok)
             return false;
     } else {

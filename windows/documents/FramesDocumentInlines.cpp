@@ -310,8 +310,8 @@ void FramesDocument::HandleInlineStatus(quintptr urlId, quintptr par2)
         // that waited for its size goes on once it is known); an inline frame's page reads it.
         if (cache && in->IsImageRegistered()) {
             cache->DecodeUrl(record);
-            if (m_html && in->IsLayoutImage() && !m_html->IsFormatted() &&
-                m_html->GetFormatState() == LAYOUT_STOPPED && !m_tree.IsEmpty()) {
+            if (m_html && in->IsLayoutImage() && !m_html->IsFormatted() && m_html->GetFormatState() == LAYOUT_STOPPED &&
+                !m_tree.IsEmpty()) {
                 const Image image = cache->GetImage(in->GetUrl());
                 if (!image.IsEmpty() && image.Rep()->HasSize())
                     m_html->FormatStep(m_tree.Get());

@@ -51,7 +51,9 @@ Window* WindowListServices::FindNamedWindow(const char*, int* frameId)
     return nullptr;
 }
 
-void WindowListServices::ActivateWindow(Window*) {}
+void WindowListServices::ActivateWindow(Window*)
+{
+}
 
 WindowListServices* WindowListServices::Installed()
 {

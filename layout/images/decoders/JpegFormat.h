@@ -35,7 +35,12 @@ public:
     };
 
 private:
-    enum State { ReadingHeader, Starting, Decoding, Finished };
+    enum State {
+        ReadingHeader,
+        Starting,
+        Decoding,
+        Finished
+    };
     // 1 finished, 0 wants more data, -1 failed; libjpeg errors jump out of it.
     int Steps(QImage& image, ImageConsumer* consumer);
     int ReadRows(QImage& image, ImageConsumer* consumer);

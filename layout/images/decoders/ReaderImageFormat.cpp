@@ -43,7 +43,7 @@ QImage Normalised(const QImage& frame, bool keepAlpha)
         return keepAlpha ? frame : frame.convertToFormat(QImage::Format_RGB32);
     default:
         return frame.convertToFormat(keepAlpha && frame.hasAlphaChannel() ? QImage::Format_ARGB32
-                                                                             : QImage::Format_RGB32);
+                                                                          : QImage::Format_RGB32);
     }
 }
 
@@ -141,7 +141,7 @@ void ReaderImageFormat::Finish(QImage& image, ImageConsumer* consumer)
         consumer->Changed(0, 0, image.width() - 1, image.height() - 1);
         if (gif)
             consumer->SetFramePeriod(static_cast<size_t>(index) < delays.size() ? delays[static_cast<size_t>(index)]
-                                                                                 : std::max(0, reader.nextImageDelay()));
+                                                                                : std::max(0, reader.nextImageDelay()));
         consumer->FrameDone();
         if (!gif || !reader.canRead())
             break;

@@ -117,7 +117,6 @@ bool ES_PureValue(ES_Context* context, AST_Expression* operand, JS_Value& value)
     }
 }
 
-
 bool ES_RunChild(ES_Context* context, JS_State& state, AST_Expression* child)
 {
     if (ES_RunsInOwnState(child)) {

@@ -53,7 +53,8 @@ public:
     // bits but IS_INDEX (which no address has) is the name's address.
     bool HasName(const JS_Identifier* name) const
     {
-        return (key & (kKeyMask | (uint64_t(IS_INDEX) << kAttributeShift))) == uint64_t(reinterpret_cast<uintptr_t>(name));
+        return (key & (kKeyMask | (uint64_t(IS_INDEX) << kAttributeShift))) ==
+            uint64_t(reinterpret_cast<uintptr_t>(name));
     }
 
     // Makes this a named entry holding the name (one reference added).
