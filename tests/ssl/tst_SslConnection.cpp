@@ -12,6 +12,7 @@
 #include "tests/ssl/FakeSslSink.h"
 #include "tests/ssl/RecordKit.h"
 #include "tests/ssl/StoreFixture.h"
+#include "tests/ssl/UpperMessages.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/TestNames.h"
 
@@ -38,26 +39,6 @@ public:
             delete record;
     }
     std::vector<std::string> seen;
-};
-
-// Messages the connection posts to its handler for the layer above.
-class UpperMessages : public MessageTarget {
-public:
-    explicit UpperMessages(quintptr id) : m_id(id)
-    {
-        static const uint16_t kMessages[] = {MSG_COMM_CLOSED, MSG_COMM_ERROR};
-        MessageHandler::Global()->SetCallbackList(this, id, kMessages, 2);
-    }
-    ~UpperMessages() override { MessageHandler::Global()->RemoveCallbacks(this); }
-    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
-    {
-        if (par1 == m_id)
-            got.push_back(std::to_string(msg) + " " + std::to_string(par2));
-    }
-    std::vector<std::string> got;
-
-private:
-    quintptr m_id;
 };
 
 class ConnectionTest : public StoreFixture {

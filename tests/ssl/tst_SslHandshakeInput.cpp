@@ -7,6 +7,7 @@
 #include "tests/ssl/TlsServerPeer.h"
 #include "tests/ssl/FakeSslSink.h"
 #include "tests/ssl/StoreFixture.h"
+#include "tests/ssl/UpperMessages.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/TestNames.h"
 
@@ -21,26 +22,6 @@ using tirel::test::RunEventLoopFor;
 using tirel::test::RunEventLoopUntil;
 
 namespace {
-
-// What the layer above hears of the connection.
-class Upper : public MessageTarget {
-public:
-    explicit Upper(quintptr id) : m_id(id)
-    {
-        static const uint16_t kMessages[] = {MSG_COMM_CLOSED, MSG_COMM_ERROR};
-        MessageHandler::Global()->SetCallbackList(this, id, kMessages, 2);
-    }
-    ~Upper() override { MessageHandler::Global()->RemoveCallbacks(this); }
-    void HandleCallback(uint16_t msg, quintptr par1, quintptr par2) override
-    {
-        if (par1 == m_id)
-            got.push_back(std::to_string(msg) + " " + std::to_string(par2));
-    }
-    std::vector<std::string> got;
-
-private:
-    quintptr m_id;
-};
 
 // A TLS 1.0 server hello of the suite, with extension bytes after the compression method.
 std::string ServerHello(const std::string& suite, const std::string& extensions = "")
@@ -116,7 +97,7 @@ TEST_P(HandshakeInput, FailsWithItsAlert)
     connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
     auto* sink = new FakeSink();
     connection->SetSink(sink);
-    Upper upper(connection->GetId());
+    UpperMessages upper(connection->GetId());
     ASSERT_EQ(connection->Connected(), 1);
     RunEventLoopUntil([&] { return !sink->sent.empty(); });
     ASSERT_FALSE(sink->sent.empty());
@@ -155,7 +136,7 @@ TEST_F(HandshakeInput, WarningsGoOn)
     connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
     auto* sink = new FakeSink();
     connection->SetSink(sink);
-    Upper upper(connection->GetId());
+    UpperMessages upper(connection->GetId());
     ASSERT_EQ(connection->Connected(), 1);
     RunEventLoopUntil([&] { return !sink->sent.empty(); });
     sink->input = FromHex(Record("15", "012e0164"));
