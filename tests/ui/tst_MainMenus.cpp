@@ -5,6 +5,7 @@
 #include "tests/net/ToolProcess.h"
 #include "tests/support/GoldenFiles.h"
 #include "ui/main/BuildMenus.h"
+#include "ui/workspace/MDIChild.h"
 #include "ui/workspace/MDIManager.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -132,10 +132,12 @@ TEST_F(MainMenusTest, WorkspaceFramesBindNoKeys)
 {
     MakeMain();
     DocumentWindow* window = main->newWin();
-    auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    auto* frame = qobject_cast<MDIChild*>(window->parentWidget());
     ASSERT_NE(frame, nullptr);
-    ASSERT_NE(frame->systemMenu(), nullptr);
-    for (QAction* action : frame->systemMenu()->actions())
+    // The workspace's operation menu names Ctrl+W in its text only.
+    for (QAction* action : main->mdiManager()->operationMenu()->actions())
+        EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
+    for (QAction* action : frame->findChildren<QAction*>())
         EXPECT_TRUE(action->shortcuts().isEmpty()) << action->text().toStdString();
 }
 

@@ -3,17 +3,19 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
 #include "ui/toolbars/UrlToolBar.h"
-#include "url/registry/UrlRecord.h"
+#include "ui/workspace/MDIChild.h"
+#include "ui/workspace/MDIChildTitleBar.h"
 #include "ui/workspace/MDIManager.h"
+#include "url/registry/UrlRecord.h"
 #include "windows/seams/DocumentWindowFactory.h"
 #include "windows/window/WindowList.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -116,9 +118,11 @@ TEST_F(MainWindowTest, ActiveWindowFollowsTheWorkspaceAndTheCaptionItsTitle)
     DocumentWindow* second = window.newWin();
     EXPECT_EQ(window.activeDocumentWindow(), second);
     // The workspace frame's title bar shows the window's own 14 x 15 icon.
-    auto* frame = qobject_cast<QMdiSubWindow*>(first->parentWidget());
+    auto* frame = qobject_cast<MDIChild*>(first->parentWidget());
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->windowIcon().cacheKey(), first->windowIcon().cacheKey());
+    auto* icon = frame->titleBar()->findChild<QLabel*>(QStringLiteral("icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
     EXPECT_TRUE(first->windowIcon().availableSizes().contains(QSize(14, 15)));
     EXPECT_EQ(window.mdiManager()->windowList(), (QList<QWidget*> {first, second}));
     second->UpdateTitle(QStringLiteral("Second page"));

@@ -6,6 +6,7 @@
 #include "SignalRecorder.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
+#include "WorkspaceSteps.h"
 
 #include "app/Globals.h"
 #include "app/ProgramRun.h"
@@ -58,7 +59,8 @@ constexpr int kUsage = 2;
                  "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
                  "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
                  "          dialog AskTextDialog gettext|password\n"
-                 "          prefs PAGE (an id or a page name)\n");
+                 "          prefs PAGE (an id or a page name)\n"
+                 "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n");
     std::exit(kUsage);
 }
 
@@ -433,6 +435,48 @@ int RunMain(Words& words, const Options& options, char* program, bool menus)
     return ok ? 0 : 1;
 }
 
+// A top-level with a "&Window" menu around a workspace holding N windows and the --window ones.
+int RunWorkspace(Words& words, const Options& options)
+{
+    QSize area(800, 600);
+    bool menuBar = true;
+    int count = 0;
+    std::vector<WorkspaceSteps::Spec> specs;
+    while (!words.empty()) {
+        const std::string option = words.Next("option");
+        if (option == "--area") {
+            const std::string text = words.Next("area");
+            int w = 0;
+            int h = 0;
+            if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
+                Usage("bad area " + text);
+            area = QSize(w, h);
+        } else if (option == "--no-menubar") {
+            menuBar = false;
+        } else if (option == "--window") {
+            WorkspaceSteps::Spec spec;
+            if (!WorkspaceSteps::ParseSpec(Text(words.Next("window")), spec))
+                Usage("bad window " + option);
+            specs.push_back(spec);
+        } else {
+            char* end = nullptr;
+            count = static_cast<int>(std::strtol(option.c_str(), &end, 10));
+            if (option.empty() || *end || count < 0)
+                Usage("bad count " + option);
+        }
+    }
+    WorkspaceSteps workspace(area, menuBar);
+    for (int i = 1; i <= count; ++i) {
+        WorkspaceSteps::Spec spec;
+        spec.title = QStringLiteral("Window %1").arg(i);
+        spec.size = QSize(300, 200);
+        workspace.Add(spec);
+    }
+    for (const WorkspaceSteps::Spec& spec : specs)
+        workspace.Add(spec);
+    return workspace.Run(options.steps, options.png);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -469,6 +513,8 @@ int main(int argc, char** argv)
             Usage("too many arguments");
         return PrefsCommands::RunPrefs(page, context);
     }
+    if (command == "workspace")
+        return RunWorkspace(words, options);
     if (command != "dialog")
         Usage("unknown command " + command);
     const std::string which = words.Next("dialog kind");

@@ -28,7 +28,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -227,13 +226,6 @@ DocumentWindow* MainWindow::createDocumentWindow()
     window->setAcceptDrops(true);
     addWindowEntry(window);
     m_mdi->adoptWindow(window);
-    // The frame's own menu binds keys (Ctrl+W among them) that belong to this window.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        if (QMenu* system = frame->systemMenu()) {
-            for (QAction* action : system->actions())
-                action->setShortcuts({});
-        }
-    }
     return window;
 }
 

@@ -85,6 +85,15 @@ const QPixmap& WorkspaceWindow::defaultReadyIcon()
     return *pixmap;
 }
 
+QMenu* WorkspaceWindow::actionMenu()
+{
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* workspace = qobject_cast<MDIManager*>(up))
+            return workspace->createActionMenu(this);
+    }
+    return nullptr;
+}
+
 void WorkspaceWindow::closeEvent(QCloseEvent* event)
 {
     if (testAttribute(Qt::WA_DeleteOnClose))

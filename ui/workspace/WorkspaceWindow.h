@@ -8,6 +8,7 @@
 class MDIManager;
 class QCloseEvent;
 class QHideEvent;
+class QMenu;
 
 // Made with the workspace as parent; the constructor hands the window to the workspace,
 // which wraps it in a frame. The workspace shows it when its maker asks (MDIManager::adoptWindow).
@@ -29,6 +30,8 @@ public:
     const QPixmap* downloadIcon() const { return m_downloadIcon.isNull() ? nullptr : &m_downloadIcon; }
     const QPixmap* readyIcon() const { return m_readyIcon.isNull() ? nullptr : &m_readyIcon; }
     MDIManager* manager() const { return m_manager; }
+    // A new operation menu for this window, owned by the caller; none outside a workspace.
+    QMenu* actionMenu();
 
     // The shared 20 x 16 page images of the window bar: a blank page, and a page with lines.
     static const QPixmap& defaultDownloadIcon();

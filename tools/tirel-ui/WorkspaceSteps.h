@@ -1,0 +1,63 @@
+// tools/tirel-ui/WorkspaceSteps.h
+// The workspace command of tirel-ui: a top-level with a Window menu around a workspace, its dump and the steps on it.
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MDIManager;
+class QMainWindow;
+class QMenu;
+class QWidget;
+
+// Windows are named w1, w2... in the order they were made; each step prints `do STEP`, what
+// it caused, and a geom, state or icon line for every window that changed.
+class WorkspaceSteps {
+public:
+    struct Spec {
+        QString title;
+        QSize size;
+        bool onTop = false;
+        bool noMinMax = false;
+        bool keep = false;
+    };
+
+    WorkspaceSteps(const QSize& area, bool menuBar);
+    ~WorkspaceSteps();
+
+    // "TITLE|WxH|FLAGS" with FLAGS among ontop, nominmax, keep (comma-separated).
+    static bool ParseSpec(const QString& text, Spec& spec);
+    void Add(const Spec& spec);
+    int Run(const QStringList& steps, const QString& png);
+    std::string Dump() const;
+
+private:
+    struct Seen {
+        QRect geometry;
+        std::string state;
+        std::string icon;
+    };
+
+    bool RunStep(const QString& step);
+    QWidget* Window(const QString& number) const;
+    std::string NameOf(const QWidget* window) const;
+    std::string StateOf(QWidget* window) const;
+    std::string IconOf(QWidget* window) const;
+    void Snapshot();
+    void ReportChanges();
+    void SetArea(const QSize& size);
+    void DumpMenu(QMenu* menu, const std::string& head) const;
+
+    std::unique_ptr<QMainWindow> m_top;
+    MDIManager* m_workspace = nullptr;
+    QMenu* m_windowMenu = nullptr;
+    std::vector<QPointer<QWidget>> m_windows;
+    QMap<const QWidget*, Seen> m_seen;
+};
