@@ -66,14 +66,15 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     const QImage first = Screenshot(QStringLiteral("first.png"));
     ASSERT_FALSE(first.isNull());
     // The main window fills (0, 0)-(799, 599), the screen beyond it is black. The page's red
-    // block stands at the view's top left, at its size, inside the window and below its
-    // caption; the rest of the view is the white page.
+    // block stands at the view's top left, at its size, inside the window; the first window
+    // is maximized, so its view starts at the workspace's top edge, its frame's title lying
+    // outside; the rest of the view is the white page.
     EXPECT_EQ(first.pixelColor(900, 700), QColor(Qt::black));
     const QRect block = Extent(first, QColor(255, 0, 0));
     EXPECT_EQ(block.size(), QSize(200, 100)) << "red at " << block.x() << "," << block.y();
     EXPECT_GE(block.left(), 0);
     EXPECT_LT(block.left(), 20);
-    EXPECT_GT(block.top(), 10);
+    EXPECT_GE(block.top(), 1);
     EXPECT_LT(block.top(), 120);
     EXPECT_EQ(first.pixelColor(block.right() + 1, block.top()), QColor(Qt::white));
     EXPECT_EQ(first.pixelColor(block.left(), block.bottom() + 1), QColor(Qt::white));

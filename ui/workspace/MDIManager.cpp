@@ -289,12 +289,15 @@ QList<MDIChild*> MDIManager::visibleFrames() const
 
 MDIChild* MDIManager::neighbourOf(MDIChild* frame, bool visibleOnly) const
 {
-    // A window hidden inside its frame (closed but kept) is never a neighbour.
+    // A window hidden inside its frame (closed but kept) is never a neighbour; the frame
+    // itself counts even when its window is already gone.
     QList<MDIChild*> list;
-    for (MDIChild* candidate : frameList()) {
+    for (const QPointer<MDIChild>& candidate : m_windows) {
+        if (!candidate)
+            continue;
         if (candidate == frame)
             list.append(candidate);
-        else if (!candidate->windowWidget()->isHidden() &&
+        else if (candidate->windowWidget() && !candidate->windowWidget()->isHidden() &&
                  (!visibleOnly || !(windowState(candidate->windowWidget()) & Minimized)))
             list.append(candidate);
     }
@@ -397,7 +400,7 @@ void MDIManager::minimizeChild(MDIChild* frame, bool noAnimation)
     insertIcon(icon);
     if (m_animation && !noAnimation) {
         const QRect to = m_visibleIcons ? icon->geometry() : QRect(QPoint(0, height()), icon->size());
-        animate(nullptr, frame->geometry(), to);
+        animateFrame(frame, frame->geometry(), to);
         if (!guard)
             return;
     }
@@ -491,7 +494,7 @@ void MDIManager::animateRestore(MDIChild* frame, const QRect& target, bool noAni
         } else {
             from = frame->geometry();
         }
-        animate(nullptr, from, target);
+        animateFrame(frame, from, target);
     } else if (icon) {
         forgetIcon(icon);
         icon->hide();
@@ -839,7 +842,7 @@ void MDIManager::cascade()
     int x = 0;
     int y = 0;
     for (MDIChild* frame : frames) {
-        if (y + h > available && y > 0) {
+        if (y >= available && y > 0) {
             x = 0;
             y = 0;
         }
@@ -1164,7 +1167,16 @@ void MDIManager::popupOperationMenu(const QPoint& globalPosition)
     popupAt(globalPosition);
 }
 
-void MDIManager::animate(QWidget* window, const QRect& from, const QRect& to)
+void MDIManager::animateFrame(MDIChild* frame, const QRect& from, const QRect& to)
+{
+    m_animated = frame;
+    m_animatesFrame = true;
+    animate(nullptr, from, to);
+    m_animatesFrame = false;
+    m_animated = nullptr;
+}
+
+void MDIManager::animate(QWidget* window, QRect from, QRect to)
 {
     if (m_animating)
         return;
@@ -1197,6 +1209,8 @@ void MDIManager::animate(QWidget* window, const QRect& from, const QRect& to)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!self)
             return;
+        if (m_animatesFrame && !m_animated)
+            break;
         QThread::msleep(5);
     }
     m_outline->setOutline(QRect());

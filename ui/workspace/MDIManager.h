@@ -75,7 +75,7 @@ public:
     // The top of the icon area after laying the icons out again.
     int layoutIcons();
     // The moving outline from one rectangle to the other over animateInterval milliseconds.
-    void animate(QWidget* window, const QRect& from, const QRect& to);
+    void animate(QWidget* window, QRect from, QRect to);
     void setObserver(const Observer& observer) { m_observer = observer; }
     MdiToolButtonBar* maximizeControls() const;
     QAction* iconItem() const { return m_iconItem; }
@@ -149,6 +149,8 @@ private:
     void minimizeChild(MDIChild* frame, bool noAnimation);
     void insertIcon(QWidget* icon);
     void animateRestore(MDIChild* frame, const QRect& target, bool noAnimation);
+    // The outline for a frame: it ends early, erased, when the frame goes meanwhile.
+    void animateFrame(MDIChild* frame, const QRect& from, const QRect& to);
     void showMaximizeControls();
     void hideMaximizeControls();
     void tileGrid(int rows, int columns, const QList<MDIChild*>& frames);
@@ -180,6 +182,8 @@ private:
     bool m_arranging = false;
     bool m_adopting = false;
     bool m_animating = false;
+    QPointer<MDIChild> m_animated;
+    bool m_animatesFrame = false;
     bool m_refitScheduled = false;
     int m_animateInterval = 200;
     bool m_animation = true;
