@@ -35,16 +35,8 @@ MDIChild::MDIChild(QWidget* window, MDIManager* workspace, const char* name)
     setMinimumSize(128, 96);
     setAutoFillBackground(true);
     m_titleBar = new MDIChildTitleBar(window, this, workspace, false);
-    connect(m_titleBar, &MDIChildTitleBar::doActivate, this, &MDIChild::activate);
-    connect(m_titleBar, &MDIChildTitleBar::doClose, this, [this] {
-        if (m_window)
-            m_workspace->closeWindow(m_window);
-    });
+    connectBar(m_titleBar);
     connect(m_titleBar, &MDIChildTitleBar::doMinimize, this, &MDIChild::showMinimized);
-    connect(m_titleBar, &MDIChildTitleBar::doMaximize, this, &MDIChild::showMaximized);
-    connect(m_titleBar, &MDIChildTitleBar::doNormal, this, &MDIChild::showNormal);
-    connect(m_titleBar, &MDIChildTitleBar::popupOperationMenu, this, &MDIChild::popupOperationMenu);
-    connect(m_titleBar, &MDIChildTitleBar::showOperationMenu, this, &MDIChild::showOperationMenu);
     connect(m_titleBar, &MDIChildTitleBar::moveRequested, this, [this](const QPoint& point) { move(point); });
     m_titleBar->setText(window->windowTitle());
     if (!window->windowIcon().isNull())
@@ -53,6 +45,19 @@ MDIChild::MDIChild(QWidget* window, MDIManager* workspace, const char* name)
     window->setParent(this, Qt::Widget);
     fitToWindow();
     window->installEventFilter(this);
+}
+
+void MDIChild::connectBar(MDIChildTitleBar* bar)
+{
+    connect(bar, &MDIChildTitleBar::doActivate, this, &MDIChild::activate);
+    connect(bar, &MDIChildTitleBar::doClose, this, [this] {
+        if (m_window && m_workspace)
+            m_workspace->closeWindow(m_window);
+    });
+    connect(bar, &MDIChildTitleBar::doNormal, this, &MDIChild::showNormal);
+    connect(bar, &MDIChildTitleBar::doMaximize, this, &MDIChild::showMaximized);
+    connect(bar, &MDIChildTitleBar::popupOperationMenu, this, &MDIChild::popupOperationMenu);
+    connect(bar, &MDIChildTitleBar::showOperationMenu, this, &MDIChild::showOperationMenu);
 }
 
 MDIChild::~MDIChild()
@@ -143,15 +148,7 @@ QWidget* MDIChild::iconWidget()
         m_icon = new MDIChildTitleBar(m_window, frame, m_workspace, true);
         layout->addWidget(m_icon);
         m_icon->setActive(m_active);
-        connect(m_icon, &MDIChildTitleBar::doActivate, this, &MDIChild::activate);
-        connect(m_icon, &MDIChildTitleBar::doClose, this, [this] {
-            if (m_window)
-                m_workspace->closeWindow(m_window);
-        });
-        connect(m_icon, &MDIChildTitleBar::doNormal, this, &MDIChild::showNormal);
-        connect(m_icon, &MDIChildTitleBar::doMaximize, this, &MDIChild::showMaximized);
-        connect(m_icon, &MDIChildTitleBar::popupOperationMenu, this, &MDIChild::popupOperationMenu);
-        connect(m_icon, &MDIChildTitleBar::showOperationMenu, this, &MDIChild::showOperationMenu);
+        connectBar(m_icon);
         QPointer<QFrame> guard(frame);
         connect(m_icon, &MDIChildTitleBar::moveRequested, frame, [guard](const QPoint& point) {
             if (guard)

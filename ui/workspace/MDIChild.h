@@ -87,6 +87,8 @@ protected:
 
 private:
     void layoutChildren();
+    // The signals a frame's title bar and its icon's title bar share.
+    void connectBar(MDIChildTitleBar* bar);
     void watchInside(bool on);
     void startKeyboard(Mode mode, const QPoint& local);
     void endDrag();

@@ -14,18 +14,6 @@ namespace {
 
 constexpr int kButton = 18;
 
-QToolButton* MakeButton(QWidget* parent, const char* name, const QPixmap& pixmap)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRaise(true);
-    button->setFixedSize(kButton, kButton);
-    button->setIcon(pixmap);
-    button->setIconSize(QSize(16, 16));
-    return button;
-}
-
 }  // namespace
 
 MDIChildTitleBar::MDIChildTitleBar(QWidget* window, QWidget* parent, QWidget* workspace, bool iconMode)
@@ -48,9 +36,9 @@ MDIChildTitleBar::MDIChildTitleBar(QWidget* window, QWidget* parent, QWidget* wo
     m_iconLabel->setAlignment(Qt::AlignCenter);
     m_iconLabel->setFocusPolicy(Qt::NoFocus);
     m_iconLabel->installEventFilter(this);
-    m_close = MakeButton(this, "close", image(Image::Close));
-    m_maximize = MakeButton(this, "maximize", image(Image::Maximize));
-    m_minimize = MakeButton(this, "iconify", image(iconMode ? Image::Restore : Image::Minimize));
+    m_close = makeButton(this, "close", Image::Close);
+    m_maximize = makeButton(this, "maximize", Image::Maximize);
+    m_minimize = makeButton(this, "iconify", iconMode ? Image::Restore : Image::Minimize);
     connect(m_close, &QToolButton::clicked, this, &MDIChildTitleBar::doClose);
     connect(m_maximize, &QToolButton::clicked, this, &MDIChildTitleBar::doMaximize);
     if (iconMode)
@@ -92,6 +80,18 @@ QStringList MDIChildTitleBar::shownButtons() const
 QToolButton* MDIChildTitleBar::button(const char* name) const
 {
     return findChild<QToolButton*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+}
+
+QToolButton* MDIChildTitleBar::makeButton(QWidget* parent, const char* name, Image which)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setFixedSize(kButton, kButton);
+    button->setIcon(image(which));
+    button->setIconSize(QSize(16, 16));
+    return button;
 }
 
 QPixmap MDIChildTitleBar::image(Image which)

@@ -27,6 +27,8 @@ public:
 
     // The 16 x 16 images of the title-bar and menu-bar buttons.
     static QPixmap image(Image which);
+    // An 18 x 18 auto-raised button without focus showing one of the images.
+    static QToolButton* makeButton(QWidget* parent, const char* name, Image which);
 
 public slots:
     void setActive(bool active);

@@ -8,22 +8,6 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace {
-
-QToolButton* MakeButton(QWidget* parent, const char* name, MDIChildTitleBar::Image image)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(18, 18);
-    button->setIcon(MDIChildTitleBar::image(image));
-    button->setIconSize(QSize(16, 16));
-    return button;
-}
-
-}  // namespace
-
 MdiToolButtonBar::MdiToolButtonBar(QWidget* menuBar) : QWidget(menuBar)
 {
     setObjectName(QStringLiteral("mditoolbar"));
@@ -34,9 +18,9 @@ MdiToolButtonBar::MdiToolButtonBar(QWidget* menuBar) : QWidget(menuBar)
     const int margin = m_frame->frameWidth();
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(0);
-    QToolButton* minimize = MakeButton(m_frame, "minimize", MDIChildTitleBar::Image::Minimize);
-    QToolButton* restore = MakeButton(m_frame, "restore", MDIChildTitleBar::Image::Restore);
-    QToolButton* close = MakeButton(m_frame, "close", MDIChildTitleBar::Image::Close);
+    QToolButton* minimize = MDIChildTitleBar::makeButton(m_frame, "minimize", MDIChildTitleBar::Image::Minimize);
+    QToolButton* restore = MDIChildTitleBar::makeButton(m_frame, "restore", MDIChildTitleBar::Image::Restore);
+    QToolButton* close = MDIChildTitleBar::makeButton(m_frame, "close", MDIChildTitleBar::Image::Close);
     layout->addWidget(minimize);
     layout->addWidget(restore);
     layout->addWidget(close);
