@@ -73,6 +73,10 @@ const ToolCase kCases[] = {
     {"geometry_held_and_refused",
      {"--do", "geometry 1 -5,-5,1000000000,-3", "--do", "geometry 1 5000,5000,300,300", "workspace", "1"},
      {"do geometry 1 -5,-5,1000000000,-3", "geom w1 0,0,800,96", "do geometry 1 5000,5000,300,300"}},
+    {"drag_the_bottom_right_corner",
+     {"--do", "press frame 1 300,220", "--do", "move 400,350", "--do", "release", "workspace", "2"},
+     {"do press frame 1 300,220", "signal windowActivated(w1,0)", "cursor sizeFDiag mode=2", "do move 400,350",
+      "pointer 400,350", "geom w1 20,40,388,320", "do release"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorkspaceToolTest, ::testing::ValuesIn(kCases),

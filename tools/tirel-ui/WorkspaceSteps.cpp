@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -444,6 +445,10 @@ bool WorkspaceSteps::RunStep(const QString& step)
         m_workspace->setWindowGeometry(window, r);
         return true;
     }
+    if (verb == QLatin1String("move") || verb == QLatin1String("hover") || verb == QLatin1String("press") ||
+        verb == QLatin1String("release") || verb == QLatin1String("click") || verb == QLatin1String("rclick") ||
+        verb == QLatin1String("dblclick"))
+        return Pointer(verb, words);
     if (words.size() == 2) {
         QWidget* window = Window(words[1]);
         if (!window)
@@ -480,4 +485,125 @@ bool WorkspaceSteps::RunStep(const QString& step)
         return QMetaObject::invokeMethod(m_workspace, name.constData(), Qt::DirectConnection);
     }
     return false;
+}
+
+bool WorkspaceSteps::Target(const QStringList& words, int& at, QPoint& point) const
+{
+    m_targetFrame = nullptr;
+    if (at >= words.size())
+        return false;
+    auto parsePoint = [](const QString& text, QPoint& out) {
+        const QStringList xy = text.split(QLatin1Char(','));
+        bool okX = false;
+        bool okY = false;
+        if (xy.size() != 2)
+            return false;
+        out = QPoint(xy[0].toInt(&okX), xy[1].toInt(&okY));
+        return okX && okY;
+    };
+    const QString kind = words[at];
+    if (kind == QLatin1String("frame") || kind == QLatin1String("title") || kind == QLatin1String("icon")) {
+        if (at + 1 >= words.size())
+            return false;
+        MDIChild* frame = m_workspace->frameOf(Window(words[at + 1]));
+        if (!frame)
+            return false;
+        at += 2;
+        if (kind == QLatin1String("frame")) {
+            QPoint local;
+            if (at >= words.size() || !parsePoint(words[at++], local))
+                return false;
+            point = frame->geometry().topLeft() + local;
+            m_targetFrame = frame;
+        } else if (kind == QLatin1String("title")) {
+            const QRect bar = frame->titleBar()->geometry();
+            point = frame->geometry().topLeft() + bar.topLeft() + QPoint(bar.width() / 2, bar.height() / 2);
+        } else {
+            QWidget* icon = frame->existingIcon();
+            if (!icon || icon->isHidden())
+                return false;
+            point = icon->geometry().topLeft() + QPoint(icon->width() / 2, icon->height() / 2);
+        }
+        return true;
+    }
+    if (!parsePoint(kind, point))
+        return false;
+    ++at;
+    return true;
+}
+
+void WorkspaceSteps::Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button)
+{
+    QWidget* target = QWidget::mouseGrabber();
+    if (!target && m_pressed && type != QEvent::MouseButtonPress)
+        target = m_pressed;
+    if (!target && m_targetFrame) {
+        const QPoint inFrame = point - m_targetFrame->pos();
+        target = m_targetFrame->childAt(inFrame);
+        if (!target)
+            target = m_targetFrame;
+    }
+    if (!target)
+        target = m_workspace->childAt(point);
+    if (!target)
+        target = m_workspace;
+    const QPoint local = target->mapFrom(m_workspace->window(), m_workspace->mapTo(m_workspace->window(), point));
+    Qt::MouseButtons buttons = m_button;
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        buttons = button;
+    else if (type == QEvent::MouseButtonRelease)
+        buttons = Qt::NoButton;
+    QMouseEvent event(type, local, target->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      buttons, Qt::NoModifier);
+    if (type == QEvent::MouseButtonPress) {
+        m_pressed = target;
+        m_button = button;
+    }
+    QApplication::sendEvent(target, &event);
+    if (type == QEvent::MouseButtonRelease) {
+        m_pressed = nullptr;
+        m_button = Qt::NoButton;
+    }
+    m_pointer = point;
+    Print("pointer " + std::to_string(point.x()) + "," + std::to_string(point.y()));
+    // The cursor the frame under the pointer (or dragging) shows.
+    QWidget* shown = target;
+    while (shown && !qobject_cast<MDIChild*>(shown) && shown != m_workspace)
+        shown = shown->parentWidget();
+    if (auto* frame = qobject_cast<MDIChild*>(shown)) {
+        static const QMap<int, const char*> names = {{Qt::SizeFDiagCursor, "sizeFDiag"}, {Qt::SizeBDiagCursor, "sizeBDiag"},
+                                                     {Qt::SizeVerCursor, "sizeVer"},     {Qt::SizeHorCursor, "sizeHor"},
+                                                     {Qt::SizeAllCursor, "sizeAll"},     {Qt::ArrowCursor, "arrow"}};
+        const QWidget* bar = target == frame->titleBar() || frame->titleBar()->isAncestorOf(target) ? target : frame;
+        const char* name = names.value(bar->cursor().shape(), "arrow");
+        Print(std::string("cursor ") + name + " mode=" + std::to_string(frame->resizeMode()));
+    }
+}
+
+bool WorkspaceSteps::Pointer(const QString& verb, const QStringList& words)
+{
+    int at = 1;
+    QPoint point;
+    if (verb == QLatin1String("release")) {
+        Mouse(QEvent::MouseButtonRelease, m_pointer, m_button == Qt::NoButton ? Qt::LeftButton : m_button);
+        return true;
+    }
+    if (!Target(words, at, point))
+        return false;
+    const bool right = at < words.size() && words[at] == QLatin1String("right");
+    const Qt::MouseButton button = right || verb == QLatin1String("rclick") ? Qt::RightButton : Qt::LeftButton;
+    if (verb == QLatin1String("move") || verb == QLatin1String("hover")) {
+        Mouse(QEvent::MouseMove, point, Qt::NoButton);
+    } else if (verb == QLatin1String("press")) {
+        Mouse(QEvent::MouseButtonPress, point, button);
+    } else if (verb == QLatin1String("dblclick")) {
+        Mouse(QEvent::MouseButtonPress, point, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonDblClick, point, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton);
+    } else {
+        Mouse(QEvent::MouseButtonPress, point, button);
+        Mouse(QEvent::MouseButtonRelease, point, button);
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 // The workspace command of tirel-ui: a top-level with a Window menu around a workspace, its dump and the steps on it.
 #pragma once
 
+#include <QEvent>
 #include <QMap>
 #include <QPointer>
 #include <QRect>
@@ -54,10 +55,20 @@ private:
     void ReportChanges();
     void SetArea(const QSize& size);
     void DumpMenu(QMenu* menu, const std::string& head) const;
+    // A pointer target from the words at `at`: `frame N X,Y`, `title N`, `icon N` or `X,Y`,
+    // as a point of the workspace; `at` moves past the words used.
+    bool Target(const QStringList& words, int& at, QPoint& point) const;
+    bool Pointer(const QString& verb, const QStringList& words);
+    void Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButton button);
 
     std::unique_ptr<QMainWindow> m_top;
     MDIManager* m_workspace = nullptr;
     QMenu* m_windowMenu = nullptr;
     std::vector<QPointer<QWidget>> m_windows;
     QMap<const QWidget*, Seen> m_seen;
+    QPointer<QWidget> m_pressed;
+    Qt::MouseButton m_button = Qt::NoButton;
+    QPoint m_pointer;
+    // The frame a `frame N` target names: it takes the event even below another frame.
+    mutable QPointer<QWidget> m_targetFrame;
 };

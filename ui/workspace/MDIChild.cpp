@@ -417,13 +417,14 @@ void MDIChild::mouseReleaseEvent(QMouseEvent* event)
 
 void MDIChild::endDrag()
 {
+    const bool grabbed = m_keyboardMode;
     m_buttonDown = false;
     m_keyboardMode = false;
     if (mouseGrabber() == this)
         releaseMouse();
     if (keyboardGrabber() == this)
         releaseKeyboard();
-    if (m_workspace)
+    if (m_workspace && grabbed)
         m_workspace->reportGrab(false);
 }
 
