@@ -175,8 +175,13 @@ void MDIChild::setActive(bool active)
     if (active) {
         watchInside(false);
         if (!focus || !m_window->isAncestorOf(focus)) {
+            // The window's own choice comes next: the child it gave the focus to while hidden
+            // (a document window gives it to its address field).
+            QWidget* chosen = m_window->focusWidget();
             if (m_lastFocus && m_window->isAncestorOf(m_lastFocus) && m_lastFocus->focusPolicy() != Qt::NoFocus)
                 m_lastFocus->setFocus();
+            else if (chosen && m_window->isAncestorOf(chosen) && chosen->isEnabled())
+                chosen->setFocus();
             else if (m_window->focusPolicy() != Qt::NoFocus)
                 m_window->setFocus();
             else {
