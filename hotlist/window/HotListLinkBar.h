@@ -19,6 +19,8 @@ public:
     virtual void removeItem(HotListItem* item) = 0;
     // Rebuilds the menu of the button or entry that shows the folder.
     virtual void updateItem(HotListItem* folder) = 0;
+    // The item's button or menu entry takes the item's new name.
+    virtual void updateItemText(HotListItem* item) = 0;
     virtual void setSortOrder(int column, int mode) = 0;
     // Removes every button and forgets the folder.
     virtual void clear() = 0;

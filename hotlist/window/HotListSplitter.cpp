@@ -85,8 +85,7 @@ QSize HotListSplitter::minimumSizeHint() const
 
 void HotListSplitter::addMenu(HotListButton* button)
 {
-    // The File, Edit and New menus come with the hot-list commands; until then a press opens
-    // nothing.
+    // The File, Edit and New menus; each sets its entries' states as it opens.
     auto* window = qobject_cast<HotListView*>(parentWidget());
     if (!window || button->menu())
         return;

@@ -13,11 +13,12 @@
 #include "hotlist/import/NetscapeBookmarkReader.h"
 #include "hotlist/items/HotListItem.h"
 #include "hotlist/items/HotListItemList.h"
+#include "hotlist/menus/BMPopupMenu.h"
+#include "hotlist/menus/BookmarkMenuBuilder.h"
 #include "hotlist/window/HotListDirView.h"
 #include "hotlist/window/HotListDrag.h"
 #include "hotlist/window/HotListEntryView.h"
 #include "hotlist/window/HotListLinkBar.h"
-#include "hotlist/window/HotListMenuBuilder.h"
 #include "hotlist/window/HotListSplitter.h"
 #include "hotlist/window/HotListViewItem.h"
 
@@ -153,6 +154,15 @@ HotListView::HotListView(MainWindow* mainWindow, HotListLinkBar* linkBar, QMenu*
     setWindowTitle(tr("Hotlist"));
     setWindowIcon(QIcon(Shared(WindowPicture)));
     setLinkToolBar(linkBar);
+    m_activeBuilder = new BookmarkMenuBuilder(this, "activebuilder", prefs);
+    m_mainBuilder = new BookmarkMenuBuilder(this, "mainbuilder", prefs);
+    for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+        connect(builder, &BookmarkMenuBuilder::addCurrentPageActivated, this, &HotListView::slotAddCurrentPageToFolder);
+        connect(builder, &BookmarkMenuBuilder::activeFolderActivated, this, &HotListView::slotSetAsActiveFolder);
+        connect(builder, &BookmarkMenuBuilder::linkBarFolderActivated, this, &HotListView::setHotBarFolder);
+        connect(builder, &BookmarkMenuBuilder::openAllActivated, this, &HotListView::slotOpenAllUrls);
+        connect(builder, &BookmarkMenuBuilder::openItem, this, &HotListView::slotOpenUrl);
+    }
     setMainMenu(mainMenu, nullptr);
 
     m_dirView = new HotListDirView(this, this, "hot list dir view");
@@ -254,15 +264,6 @@ void HotListView::box(const QString& text, const QString& caption)
 bool HotListView::underlineListItems() const
 {
     return m_prefs && m_prefs->GetUnderlineListItems() != 0;
-}
-
-void HotListView::popup(const QPoint&)
-{
-}
-
-QMenu* HotListView::barMenu(int) const
-{
-    return nullptr;
 }
 
 void HotListView::showStatusMessage(const QString& text)
@@ -384,7 +385,7 @@ void HotListView::showFolder(HotListItem* folder, HotListItem* itemToShow, bool 
     const int mode = m_entryView->sortMode();
     if (!m_loading) {
         setActiveFolderMenu(folder);
-        for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+        for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
             if (builder)
                 builder->setSortOrder(column, mode);
         }
@@ -455,7 +456,7 @@ HotListItem* HotListView::newBookmark(HotListItem* parent, const QString& name, 
     }
     auto* item = new HotListItem(this, false, target, name, url, created, visited, description);
     if (!m_loading) {
-        for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+        for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
             if (builder)
                 builder->folderChanged(target->id());
         }
@@ -480,7 +481,7 @@ HotListItem* HotListView::newFolder(HotListItem* parent, const QString& name, co
     HotListItem* target = parent ? parent : m_mainRoot;
     auto* folder = new HotListItem(this, true, target, name, QString(), created, visited, description);
     if (!m_loading) {
-        for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+        for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
             if (builder)
                 builder->folderChanged(target->id());
         }
@@ -559,7 +560,7 @@ void HotListView::deleteItems(const QList<HotListItem*>& items, bool reselect)
     bool linkBarGone = false;
     HotListItem* linkFolder = m_linkBar ? m_linkBar->linkFolder() : nullptr;
     for (HotListItem* item : doomed) {
-        for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+        for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
             if (builder)
                 builder->removeItem(item->id());
         }
@@ -668,10 +669,9 @@ void HotListView::setClipboard(const QList<HotListItem*>& items)
 
 void HotListView::setActiveFolderMenu(HotListItem* folder)
 {
-    if (!m_activeBuilder)
-        return;
-    m_activeBuilder->setTopMenu(nullptr, folder);
-    emit activeMenuChanged(nullptr);
+    // A fresh menu for every folder shown; the builder lets go of the one before.
+    m_activeBuilder->setTopMenu(folder ? new BMPopupMenu(nullptr, folder, m_activeBuilder) : nullptr, folder);
+    emit activeMenuChanged(m_activeBuilder->topMenu());
 }
 
 void HotListView::setMainMenu(QMenu* menu, HotListItem* folder)
@@ -679,12 +679,6 @@ void HotListView::setMainMenu(QMenu* menu, HotListItem* folder)
     m_mainMenu = menu;
     if (m_mainBuilder)
         m_mainBuilder->setTopMenu(menu, folder);
-}
-
-void HotListView::setMenuBuilders(HotListMenuBuilder* activeFolderBuilder, HotListMenuBuilder* mainBuilder)
-{
-    m_activeBuilder = activeFolderBuilder;
-    m_mainBuilder = mainBuilder;
 }
 
 void HotListView::setLinkToolBar(HotListLinkBar* linkBar)
@@ -815,7 +809,7 @@ void HotListView::startupInstall()
     const int mode = m_entryView->sortMode();
     setFolderTreeSorting(mode);
     setActiveFolderMenu(m_activeFolder);
-    for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
+    for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
         if (builder)
             builder->setSortOrder(column, mode);
     }
@@ -942,12 +936,6 @@ void HotListView::itemToByteArray(QByteArray& bytes, const HotListItem* item) co
     HotListWriter(this).itemToByteArray(bytes, item);
 }
 
-void HotListView::slotSaveNow()
-{
-    writeHotListFile(m_fileName);
-    m_modified = false;
-}
-
 // ---------------------------------------------------------------------------------------
 // View callbacks
 
@@ -1006,11 +994,6 @@ void HotListView::slotGotoParentItem()
     slotDirSelectionChanged(parent->dirViewItem());
 }
 
-void HotListView::slotAddCurrent()
-{
-    // Adding the current page comes with the hot-list commands.
-}
-
 void HotListView::slotProperties()
 {
     HotListItem* item = m_currentItem;
@@ -1031,13 +1014,11 @@ void HotListView::slotProperties()
     if (!item->isFolder())
         item->setUrl(dialog.url());
     item->setDescription(dialog.description());
+    for (BookmarkMenuBuilder* builder : {m_activeBuilder, m_mainBuilder})
+        builder->updateItemText(item);
+    if (m_linkBar && item->isOnLinkBar())
+        m_linkBar->updateItemText(item);
     m_modified = true;
-    if (HotListItem* parent = item->parentItem()) {
-        for (HotListMenuBuilder* builder : {m_activeBuilder, m_mainBuilder}) {
-            if (builder)
-                builder->folderChanged(parent->id());
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1205,11 +1186,21 @@ void HotListView::resizeEvent(QResizeEvent* event)
 void HotListView::showEvent(QShowEvent* event)
 {
     HotListViewInterface::showEvent(event);
+    enableShortcuts(true);
     layoutChildren();
 }
 
 bool HotListView::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window's keys win over the main window's same keys while the focus is inside.
+    if (watched == m_dirView || watched == m_entryView) {
+        if (event->type() == QEvent::ShortcutOverride && runShortcut(static_cast<QKeyEvent*>(event), false)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && runShortcut(static_cast<QKeyEvent*>(event), true))
+            return true;
+    }
     if ((watched == m_dirView || watched == m_entryView) && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backspace) {
         slotGotoParentItem();

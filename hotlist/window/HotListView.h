@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,12 +20,14 @@ class HotListDirView;
 class HotListEntryView;
 class HotListItem;
 class HotListLinkBar;
-class HotListMenuBuilder;
+class BookmarkMenuBuilder;
 class HotListSplitter;
 class HotListTreeView;
 class HotListViewItem;
 class MainWindow;
 class Prefs;
+class QAction;
+class QKeyEvent;
 class QMenu;
 class QMimeData;
 class QTreeWidgetItem;
@@ -40,6 +43,17 @@ public:
     // Message boxes go through this when set (tools and tests): the caption and text in, the
     // answer (the box's default when unanswered) out.
     using BoxHook = std::function<void(const QString& caption, const QString& text)>;
+    // Questions go through this when set: the caption, text and button labels in, the index
+    // of the button chosen out (the default's index when unanswered).
+    using QuestionHook =
+        std::function<int(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton)>;
+    enum class ChooserKind {
+        Save,
+        Open,
+        Directory
+    };
+    // File choosers go through this when set: the name chosen, empty for cancelled.
+    using ChooserHook = std::function<QString(ChooserKind kind, const QString& caption, const QString& filter)>;
 
     // prefs gives the file name, the columns and the sort order; home is the folder the
     // Netscape and KDE bookmarks are imported from.
@@ -75,11 +89,13 @@ public:
     const QList<HotListItem*>& roots() const { return m_roots; }
     void setActiveFolderMenu(HotListItem* folder);
     void setMainMenu(QMenu* menu, HotListItem* folder);
+    void setBookmarkMenu(QMenu* menu) override { setMainMenu(menu, m_mainRoot); }
     void setLinkBarFolder(HotListItem* folder);
     void clearLinkBarFolder();
     void setLinkToolBar(HotListLinkBar* linkBar);
     HotListLinkBar* linkToolBar() const { return m_linkBar; }
-    void setMenuBuilders(HotListMenuBuilder* activeFolderBuilder, HotListMenuBuilder* mainBuilder);
+    BookmarkMenuBuilder* activeFolderBuilder() const { return m_activeBuilder; }
+    BookmarkMenuBuilder* mainMenuBuilder() const { return m_mainBuilder; }
 
     // The views.
     HotListDirView* dirView() const { return m_dirView; }
@@ -91,10 +107,21 @@ public:
     HotListItem* currentItem() const { return m_currentItem; }
     void setLastUsedView(HotListTreeView* view) { m_lastUsedView = view; }
     HotListTreeView* lastUsedView() const { return m_lastUsedView; }
-    // The context menu; menus come with the hot-list commands, so a right press opens nothing.
+    // The context menu, made on first use and brought up to date, popped up at the point.
     void popup(const QPoint& globalPosition);
-    // The bar's File (0), Edit (1) and New (2) menus, once they exist.
-    QMenu* barMenu(int which) const;
+    QMenu* popupMenu();
+    // The bar's File (0), Edit (1) and New (2) menus, made on first use.
+    QMenu* barMenu(int which);
+    QMenu* fileMenu() { return barMenu(0); }
+    QMenu* editMenu() { return barMenu(1); }
+    QMenu* newMenu() { return barMenu(2); }
+    // The window's eight keys act from its first show on.
+    void enableShortcuts(bool enable);
+    // The item (of any root) with the id, or null.
+    HotListItem* findInRoots(int id) const;
+    void addCurrentDocument(HotListItem* folder, HotListItem* reference);
+    HotListItem* pasteItem(const HotListItem* item, HotListItem* folder);
+    bool askSaveChanges();
     bool underlineListItems() const;
 
     // Docking state, kept for the main window.
@@ -136,6 +163,7 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
     bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isLoading() const { return m_loading; }
     // Whether the start-up load left a file that exists but did not load whole; the exit
     // does not write over it.
@@ -173,10 +201,38 @@ public:
     QSize minimumSizeHint() const override;
 
     static void setBoxHook(BoxHook hook);
+    static void setQuestionHook(QuestionHook hook);
+    static void setChooserHook(ChooserHook hook);
+
+signals:
+    // An entry of the context menu's View sub-menu, by its id, for the main window.
+    void viewCommand(int id);
 
 public slots:
     void startupInstall();
     void slotSaveNow();
+    void slotNewFile();
+    void slotOpenFile();
+    void slotSaveAs();
+    void slotSaveSelectedAs();
+    void slotInsertFile();
+    void slotInsertIEFavorites();
+    void slotGetURL();
+    void slotNewFolder();
+    void slotNewItem();
+    void slotAddAll();
+    void slotCut();
+    void slotCopy();
+    void slotPaste();
+    void slotDelete();
+    void slotSelectAll();
+    void setActiveItemAsHotBarFolder();
+    void slotAddCurrentPageToFolder(int folderId, int referenceId);
+    void slotSetAsActiveFolder(int id);
+    void setHotBarFolder(int id);
+    void slotOpenAllUrls(int id);
+    void slotOpenUrl(int id);
+    void slotRemoveItem(int id);
     void slotDirSelectionChanged(QTreeWidgetItem* row);
     void slotEntryDoubleClicked(QTreeWidgetItem* row);
     void slotUpdateEntryView();
@@ -199,6 +255,16 @@ private:
     void closeEmptyTreeRows();
     QList<const HotListItem*> selectionForWriter() const;
     bool runDirectoryImport(const QString& directory, HotListItem* target, bool kde);
+    int ask(const QString& caption, const QString& text, const QStringList& buttons, int defaultButton,
+            int escapeButton, bool information = false);
+    QString choose(ChooserKind kind, const QString& caption, const QString& filter);
+    bool confirmOpen(int count);
+    void newItemWithDialog(bool folder);
+    QAction* addMenuEntry(QMenu* menu, const QString& text, int id, void (HotListView::*slot)());
+    void addFileEntries(QMenu* menu);
+    void applyMenuRules(QMenu* menu) const;
+    QMenu* makeBarMenu(int which);
+    bool runShortcut(const QKeyEvent* event, bool run);
 
     MainWindow* m_mainWindow;
     Prefs* m_prefs;
@@ -229,8 +295,12 @@ private:
     bool m_keepFile = false;
     int m_dockedWidth = -1;
     QRect m_geometryHint;
-    HotListMenuBuilder* m_activeBuilder = nullptr;
-    HotListMenuBuilder* m_mainBuilder = nullptr;
+    BookmarkMenuBuilder* m_activeBuilder = nullptr;
+    BookmarkMenuBuilder* m_mainBuilder = nullptr;
     QMenu* m_mainMenu = nullptr;
     int m_treeSortMode = 0;
+    QPointer<QMenu> m_contextMenu;
+    bool m_contextMenuReadOnly = false;
+    QMenu* m_barMenus[3] = {nullptr, nullptr, nullptr};
+    bool m_shortcutsEnabled = false;
 };

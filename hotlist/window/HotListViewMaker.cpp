@@ -10,6 +10,6 @@ HotListViewMaker::HotListViewMaker(Prefs* prefs, const QString& home) : m_prefs(
 
 HotListViewInterface* HotListViewMaker::CreateHotListView(MainWindow* mainWindow, QWidget* parent)
 {
-    // The link bar and the bookmark menu come with the hot-list commands.
+    // The main window gives its bookmark menu once its menu bar exists; the link bar comes later.
     return new HotListView(mainWindow, nullptr, nullptr, parent, "hotlist", m_prefs, m_home);
 }

@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ public:
         calls.push_back("removeItem " + Id(item));
     }
     void updateItem(HotListItem* folder) override { calls.push_back("updateItem " + Id(folder)); }
+    void updateItemText(HotListItem* item) override { calls.push_back("updateItemText " + Id(item)); }
     void setSortOrder(int, int) override {}
     void clear() override
     {
@@ -74,6 +76,25 @@ protected:
         HotListView::setBoxHook([this](const QString& caption, const QString& text) {
             boxes.push_back((caption + "|" + text).toStdString());
         });
+        // Questions take the next queued answer (the default without one); choosers the next
+        // queued name (cancelled without one).
+        HotListView::setQuestionHook(
+            [this](const QString& caption, const QString& text, const QStringList&, int defaultButton) {
+                questions.push_back((caption + "|" + text).toStdString());
+                if (answers.empty())
+                    return defaultButton;
+                const int answer = answers.front();
+                answers.pop_front();
+                return answer;
+            });
+        HotListView::setChooserHook([this](HotListView::ChooserKind, const QString& caption, const QString& filter) {
+            choosers.push_back((caption + "|" + filter).toStdString());
+            if (chosen.empty())
+                return QString();
+            const QString name = chosen.front();
+            chosen.pop_front();
+            return name;
+        });
         HotListDrag::setStarter([this](QWidget*, QMimeData* data, int kind) {
             dragKinds.push_back(kind);
             lastDragPath = QString::fromLatin1(data->data(QString::fromLatin1(HotListDrag::kPath)));
@@ -84,6 +105,8 @@ protected:
     {
         window.reset();
         HotListView::setBoxHook(nullptr);
+        HotListView::setQuestionHook(nullptr);
+        HotListView::setChooserHook(nullptr);
         HotListDrag::setStarter(nullptr);
         HotListDrag::setSimulatedSource(nullptr);
     }
@@ -167,6 +190,10 @@ protected:
     RecordingLinkBar linkBar;
     std::unique_ptr<HotListView> window;
     std::vector<std::string> boxes;
+    std::vector<std::string> questions;
+    std::deque<int> answers;
+    std::vector<std::string> choosers;
+    std::deque<QString> chosen;
     std::vector<int> dragKinds;
     QString lastDragPath;
 };

@@ -3,10 +3,13 @@
 #include "HotListSteps.h"
 
 #include "HotListDump.h"
+#include "MenuDump.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
 
 #include "hotlist/items/HotListItem.h"
+#include "hotlist/menus/BMPopupMenu.h"
+#include "hotlist/menus/BookmarkMenuBuilder.h"
 #include "hotlist/window/HotListDirView.h"
 #include "hotlist/window/HotListDrag.h"
 #include "hotlist/window/HotListEntryView.h"
@@ -22,6 +25,7 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTest>
@@ -72,6 +76,15 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
         delete data;
     });
 
+    // Choosers take the name the last `file` step queued ("-" cancels, as does none).
+    HotListView::setChooserHook([this](HotListView::ChooserKind kind, const QString& caption, const QString& filter) {
+        static const char* const kKinds[] = {"save", "open", "directory"};
+        const QString name = m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
+        Print(std::string("filedialog ") + kKinds[static_cast<int>(kind)] + " " + DumpQuoted(caption) + " " +
+              DumpQuoted(filter) + " " + (name.isEmpty() ? std::string("-") : DumpQuoted(name)));
+        return name;
+    });
+
     m_reporter = std::make_unique<StepRunner>(nullptr, m_prefs);
     m_reporter->Begin();
     m_main = std::make_unique<MainWindow>(false);
@@ -79,6 +92,12 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     m_reporter->SetSubject(m_main.get());
     QObject::connect(m_window, &HotListViewInterface::newUrl,
                      [](const QString& url) { Print("signal newUrl(" + DumpQuoted(url) + ")"); });
+    QObject::connect(m_window, &HotListViewInterface::newUrls, [](const QStringList& urls) {
+        std::string line = "signal newUrls(";
+        for (int i = 0; i < urls.size(); ++i)
+            line += (i ? "," : "") + DumpQuoted(urls[i]);
+        Print(line + ")");
+    });
     QObject::connect(m_window, &HotListViewInterface::statusMessage,
                      [](const QString& text) { Print("status " + DumpQuoted(text)); });
     m_main->resize(800, 600);
@@ -102,6 +121,7 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     m_main.reset();
     HotListViewFactory::Install(nullptr);
     HotListView::setBoxHook(nullptr);
+    HotListView::setChooserHook(nullptr);
     HotListDrag::setStarter(nullptr);
     return m_failed ? 1 : 0;
 }
@@ -334,6 +354,107 @@ bool HotListSteps::DeleteItems(const QStringList& words)
     return true;
 }
 
+namespace {
+
+// The entry with the id anywhere below the menu, and the menu that holds it.
+QAction* FindEntry(QMenu* menu, int id, QMenu** holder)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && BMPopupMenu::entryId(action) == id) {
+            *holder = menu;
+            return action;
+        }
+        if (QMenu* sub = action->menu()) {
+            if (QAction* found = FindEntry(sub, id, holder))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool HotListSteps::MenuStep(const QStringList& words)
+{
+    const QString which = words.value(0);
+    QMenu* menu = nullptr;
+    HotListItem* top = nullptr;
+    if (which == QLatin1String("bookmarks")) {
+        menu = m_main->bookmarksMenu();
+        top = m_window->mainMenuBuilder()->topFolder();
+        if (menu)
+            emit menu->aboutToShow();
+    } else if (which == QLatin1String("active")) {
+        menu = m_window->activeFolderBuilder()->topMenu();
+        top = m_window->activeFolderBuilder()->topFolder();
+        if (auto* page = qobject_cast<BMPopupMenu*>(menu))
+            page->prepareToShow();
+    } else {
+        const int bar = which == QLatin1String("file") ? 0
+            : which == QLatin1String("edit")           ? 1
+            : which == QLatin1String("new")            ? 2
+                                                       : -1;
+        menu = bar < 0 ? nullptr : m_window->barMenu(bar);
+        if (menu)
+            emit menu->aboutToShow();
+    }
+    if (!menu)
+        return false;
+    if (words.size() > 1) {
+        // The folder's page, opened through its parents from the top.
+        HotListItem* folder = top ? top->findById(words[1].toInt()) : nullptr;
+        if (!folder || !folder->isFolder())
+            return false;
+        QList<HotListItem*> chain;
+        for (HotListItem* up = folder; up && up != top; up = up->parentItem())
+            chain.prepend(up);
+        QMenu* page = menu;
+        for (HotListItem* step : chain) {
+            QMenu* holder = nullptr;
+            QAction* entry = FindEntry(page, step->id(), &holder);
+            if (!entry || !entry->menu())
+                return false;
+            page = entry->menu();
+            emit page->aboutToShow();
+        }
+    }
+    m_lastMenu = menu;
+    std::fputs(DumpMenu(menu, which.toStdString()).c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+bool HotListSteps::RightClick(const QStringList& words)
+{
+    int used = 0;
+    Target target;
+    if (!FindTarget(words, used, target))
+        return false;
+    QTest::mousePress(target.widget, Qt::RightButton, {}, target.point);
+    QTest::mouseRelease(target.widget, Qt::RightButton, {}, target.point);
+    QMenu* menu = m_window->popupMenu();
+    menu->hide();
+    m_lastMenu = menu;
+    std::fputs(DumpMenu(menu, "rmbpopup").c_str(), stdout);
+    std::fflush(stdout);
+    return true;
+}
+
+bool HotListSteps::EntryStep(const QStringList& words, bool choose)
+{
+    if (!m_lastMenu || words.isEmpty())
+        return false;
+    QMenu* holder = nullptr;
+    QAction* entry = FindEntry(m_lastMenu, words[0].toInt(), &holder);
+    if (!entry || !entry->isEnabled())
+        return false;
+    if (choose)
+        entry->trigger();
+    else
+        emit holder->hovered(entry);
+    return true;
+}
+
 bool HotListSteps::DialogStep(const QString& verb, const QString& argument)
 {
     QWidget* front = QApplication::activeModalWidget();
@@ -431,7 +552,23 @@ bool HotListSteps::RunStep(const QString& step)
         ok = !words.isEmpty() && Splitter(words[0].toInt());
     else if (verb == QLatin1String("delete"))
         ok = DeleteItems(words);
-    else if (verb == QLatin1String("wait"))
+    else if (verb == QLatin1String("menu"))
+        ok = MenuStep(words);
+    else if (verb == QLatin1String("rclick"))
+        ok = RightClick(words);
+    else if (verb == QLatin1String("choose"))
+        ok = EntryStep(words, true);
+    else if (verb == QLatin1String("highlight"))
+        ok = EntryStep(words, false);
+    else if (verb == QLatin1String("file"))
+        m_chosen.append(argument == QLatin1String("-") ? QString() : argument);
+    else if (verb == QLatin1String("open")) {
+        ok = !argument.isEmpty();
+        if (ok) {
+            m_main->openUrl(argument);
+            StepRunner::Spin(500);
+        }
+    } else if (verb == QLatin1String("wait"))
         StepRunner::Spin(1000);
     else if (verb == QLatin1String("pause"))
         StepRunner::Spin(argument.toInt());

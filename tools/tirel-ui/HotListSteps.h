@@ -16,6 +16,7 @@ class HotListView;
 class MainWindow;
 class Prefs;
 class QEventLoop;
+class QMenu;
 class QMimeData;
 class QWidget;
 class StepRunner;
@@ -51,6 +52,9 @@ private:
     bool Splitter(int y);
     bool DeleteItems(const QStringList& words);
     bool DialogStep(const QString& verb, const QString& argument);
+    bool MenuStep(const QStringList& words);
+    bool RightClick(const QStringList& words);
+    bool EntryStep(const QStringList& words, bool choose);
     void Report();
 
     Prefs* m_prefs;
@@ -67,4 +71,6 @@ private:
     QPointer<QWidget> m_lastModal;
     Target m_pressed;
     bool m_hasPress = false;
+    QPointer<QMenu> m_lastMenu;
+    QStringList m_chosen;
 };

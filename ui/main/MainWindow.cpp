@@ -118,6 +118,9 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
 
     if (!m_bare) {
         setupMenuBar();
+        // The hot list fills the Bookmarks menu with its main folder.
+        if (m_hotList)
+            m_hotList->setBookmarkMenu(m_bookmarksMenu);
         bindKeys();
         m_statusBar = new StatusBar(tr("Status bar"), this);
         addToolBarBreak(Qt::BottomToolBarArea);
@@ -932,7 +935,8 @@ void MainWindow::home()
 
 void MainWindow::addActive()
 {
-    // The hot list adds the active document once it exists.
+    if (m_hotList)
+        m_hotList->slotAddCurrent();
 }
 
 void MainWindow::helpContents()

@@ -36,6 +36,8 @@ public:
     virtual void reconfigure() = 0;
     // Adds the active document to the hot list.
     virtual void slotAddCurrent() = 0;
+    // The main window's bookmark menu, which the hot list fills with its main folder.
+    virtual void setBookmarkMenu(QMenu* menu) = 0;
 
 signals:
     void newUrl(const QString& url);
