@@ -22,6 +22,8 @@ public:
     // The item's button or menu entry takes the item's new name.
     virtual void updateItemText(HotListItem* item) = 0;
     virtual void setSortOrder(int column, int mode) = 0;
+    // Puts the buttons in the link folder's order again.
+    virtual void sortButtons() = 0;
     // Removes every button and forgets the folder.
     virtual void clear() = 0;
 };

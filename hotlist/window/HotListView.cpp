@@ -499,8 +499,11 @@ HotListItem* HotListView::newFolder(HotListItem* parent, const QString& name, co
 void HotListView::slotMoveItem(int32_t folderId, int32_t itemId, int32_t referenceId)
 {
     HotListItem* folder = itemById(folderId);
-    if (folder && folder->moveChild(itemId, referenceId) && !m_loading)
-        m_modified = true;
+    if (!folder || !folder->moveChild(itemId, referenceId) || m_loading)
+        return;
+    m_modified = true;
+    if (m_linkBar && folder == m_linkBar->linkFolder())
+        m_linkBar->sortButtons();
 }
 
 bool HotListView::addUrls(const QStringList& urls, HotListItem* folder, int referenceId)

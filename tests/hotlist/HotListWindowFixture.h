@@ -47,6 +47,7 @@ public:
     void updateItem(HotListItem* folder) override { calls.push_back("updateItem " + Id(folder)); }
     void updateItemText(HotListItem* item) override { calls.push_back("updateItemText " + Id(item)); }
     void setSortOrder(int, int) override {}
+    void sortButtons() override { calls.push_back("sortButtons"); }
     void clear() override
     {
         m_folder = nullptr;

@@ -333,8 +333,9 @@ TEST_F(HotListFileCommandsTest, OpenWithoutChangesAsksNothingAndAReadOnlyFileDis
     w.slotOpenFile();
     EXPECT_TRUE(questions.empty());
     // The super-user may write anything; the flag is then set by hand.
-    if (geteuid() != 0)
+    if (geteuid() != 0) {
         EXPECT_TRUE(w.isReadOnly());
+    }
     w.setReadOnly(true);
     QMenu* file = w.fileMenu();
     emit file->aboutToShow();

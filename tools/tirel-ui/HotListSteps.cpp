@@ -3,6 +3,7 @@
 #include "HotListSteps.h"
 
 #include "HotListDump.h"
+#include "LinkBarDump.h"
 #include "MenuDump.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
@@ -17,6 +18,9 @@
 #include "hotlist/window/HotListView.h"
 #include "hotlist/window/HotListViewItem.h"
 #include "hotlist/window/HotListViewMaker.h"
+#include "ui/linkbar/LinkButton.h"
+#include "ui/linkbar/LinkManager.h"
+#include "ui/linkbar/LinkToolBar.h"
 #include "ui/main/MainWindow.h"
 
 #include <QApplication>
@@ -58,6 +62,101 @@ HotListSteps::HotListSteps(Prefs* prefs, const QString& home) : m_prefs(prefs), 
 }
 
 HotListSteps::~HotListSteps() = default;
+
+int HotListSteps::RunLinkBar(const QStringList& steps, const QString& png, int width)
+{
+    m_linkBarWidth = width > 0 ? width : 800;
+    return Run(steps, png);
+}
+
+void HotListSteps::DumpSubject() const
+{
+    if (m_linkBarWidth > 0 && m_main->linkToolBar()) {
+        LinkManager* manager = m_main->linkToolBar()->manager();
+        manager->setFixedWidth(m_linkBarWidth);
+        manager->flushLayout();
+        std::fputs(DumpLinkBar(m_main->linkToolBar()).c_str(), stdout);
+    } else {
+        std::fputs(DumpHotList(m_window).c_str(), stdout);
+    }
+    std::fflush(stdout);
+}
+
+LinkButton* HotListSteps::LinkButtonById(int id) const
+{
+    if (!m_main->linkToolBar())
+        return nullptr;
+    for (LinkButton* button : m_main->linkToolBar()->manager()->buttons()) {
+        if (button->itemId() == id)
+            return button;
+    }
+    return nullptr;
+}
+
+bool HotListSteps::LinkBarStep(const QString& verb, const QStringList& words, bool& handled)
+{
+    handled = false;
+    if (m_linkBarWidth <= 0 || !m_main->linkToolBar())
+        return true;
+    LinkToolBar* bar = m_main->linkToolBar();
+    LinkManager* manager = bar->manager();
+    if (verb == QLatin1String("width") && words.size() == 1) {
+        handled = true;
+        m_linkBarWidth = words[0].toInt();
+        DumpSubject();
+        return m_linkBarWidth > 0;
+    }
+    if (verb == QLatin1String("menu") && words.value(0) == QLatin1String("arrow")) {
+        handled = true;
+        QMenu* menu = manager->arrowMenu();
+        if (!menu)
+            return false;
+        emit menu->aboutToShow();
+        m_lastMenu = menu;
+        std::fputs(DumpMenu(menu, "arrow").c_str(), stdout);
+        return true;
+    }
+    if (verb == QLatin1String("menu") && words.value(0) == QLatin1String("folder")) {
+        handled = true;
+        QMenu* menu = manager->folderMenu(words.value(1).toInt());
+        if (!menu)
+            return false;
+        emit menu->aboutToShow();
+        m_lastMenu = menu;
+        std::fputs(DumpMenu(menu, "folder").c_str(), stdout);
+        return true;
+    }
+    if ((verb == QLatin1String("click") || verb == QLatin1String("rclick") || verb == QLatin1String("key")) &&
+        (words.value(0) == QLatin1String("link") || words.value(0) == QLatin1String("bar"))) {
+        handled = true;
+        QWidget* target = manager;
+        int used = 1;
+        if (words[0] == QLatin1String("link")) {
+            target = LinkButtonById(words.value(1).toInt());
+            used = 2;
+        }
+        if (!target || target->isHidden())
+            return false;
+        const QPoint centre = target->rect().center();
+        if (verb == QLatin1String("click")) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+        } else if (verb == QLatin1String("rclick")) {
+            auto* button = qobject_cast<LinkButton*>(target);
+            QMenu* menu = manager->contextMenu(button);
+            m_lastMenu = menu;
+            std::fputs(DumpMenu(menu, "popup").c_str(), stdout);
+        } else {
+            target->setFocus(Qt::OtherFocusReason);
+            const QKeySequence sequence(words.mid(used).join(QLatin1Char(' ')));
+            for (int i = 0; i < sequence.count(); ++i) {
+                QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+                QTest::keyClick(focus, sequence[i].key(), sequence[i].keyboardModifiers());
+            }
+        }
+        return true;
+    }
+    return true;
+}
 
 int HotListSteps::Run(const QStringList& steps, const QString& png)
 {
@@ -105,8 +204,20 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     QApplication::setActiveWindow(m_main.get());
     StepRunner::Spin(50);
     m_reporter->ReportChanges();
-    std::fputs(DumpHotList(m_window).c_str(), stdout);
-    std::fflush(stdout);
+    if (LinkToolBar* bar = m_main->linkToolBar()) {
+        QObject::connect(bar, &LinkToolBar::linkActivated,
+                         [](int id) { Print("signal linkActivated(" + std::to_string(id) + ")"); });
+        QObject::connect(bar, &LinkToolBar::addCurrentPageActivated, [](int folder, int position) {
+            Print("signal addCurrentPageActivated(" + std::to_string(folder) + "," + std::to_string(position) + ")");
+        });
+        QObject::connect(bar, &LinkToolBar::removeItemActivated,
+                         [](int id) { Print("signal removeItemActivated(" + std::to_string(id) + ")"); });
+        QObject::connect(bar, &LinkToolBar::moveButtonActivated, [](int folder, int id, int target) {
+            Print("signal moveButtonActivated(" + std::to_string(folder) + "," + std::to_string(id) + "," +
+                  std::to_string(target) + ")");
+        });
+    }
+    DumpSubject();
 
     m_steps = steps;
     QEventLoop loop;
@@ -115,7 +226,10 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     loop.exec();
     m_loop = nullptr;
 
-    if (!png.isEmpty() && !m_window->grab().save(png))
+    QWidget* pictured = m_window;
+    if (m_linkBarWidth > 0 && m_main->linkToolBar())
+        pictured = m_main->linkToolBar()->manager();
+    if (!png.isEmpty() && !pictured->grab().save(png))
         std::fprintf(stderr, "tirel-ui: cannot write %s\n", png.toLocal8Bit().constData());
     // The end of the program: the hot list saves as it goes.
     m_main.reset();
@@ -482,6 +596,16 @@ bool HotListSteps::RunStep(const QString& step)
     const bool onView = !words.isEmpty() && (words[0] == QLatin1String("tree") || words[0] == QLatin1String("list"));
     QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : m_main.get();
     bool ok = true;
+    bool handled = false;
+    if (!LinkBarStep(verb, words, handled)) {
+        Print("no " + argument.toStdString());
+        return false;
+    }
+    if (handled) {
+        StepRunner::Spin(200);
+        Report();
+        return true;
+    }
 
     if (verb == QLatin1String("click"))
         ok = onView ? Mouse(words, true, true, false) : DialogStep(verb, argument);

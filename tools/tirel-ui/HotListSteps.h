@@ -12,6 +12,7 @@
 #include <vector>
 
 class HotListTreeView;
+class LinkButton;
 class HotListView;
 class MainWindow;
 class Prefs;
@@ -32,6 +33,8 @@ public:
     // the dump, runs the steps, saves the picture and ends the window (which saves). The exit
     // status: 1 when a step's target was missing.
     int Run(const QStringList& steps, const QString& png);
+    // The same with the bookmark bar as the subject: its manager that wide, its dump and picture.
+    int RunLinkBar(const QStringList& steps, const QString& png, int width);
 
 private:
     // Where a target points: the widget that takes the mouse, and the point in it.
@@ -55,6 +58,9 @@ private:
     bool MenuStep(const QStringList& words);
     bool RightClick(const QStringList& words);
     bool EntryStep(const QStringList& words, bool choose);
+    bool LinkBarStep(const QString& verb, const QStringList& words, bool& handled);
+    LinkButton* LinkButtonById(int id) const;
+    void DumpSubject() const;
     void Report();
 
     Prefs* m_prefs;
@@ -73,4 +79,6 @@ private:
     bool m_hasPress = false;
     QPointer<QMenu> m_lastMenu;
     QStringList m_chosen;
+    // The bookmark bar's manager width in the linkbar command, -1 in the hotlist command.
+    int m_linkBarWidth = -1;
 };

@@ -60,7 +60,9 @@ constexpr int kUsage = 2;
                  "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
                  "          dialog AskTextDialog gettext|password\n"
                  "          prefs PAGE (an id or a page name)\n"
-                 "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n");
+                 "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
+
+                 "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n");
     std::exit(kUsage);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/main/BuildMenus.h"
 #include "ui/toolbars/StatusBar.h"
 #include "ui/document/DocumentWindow.h"
+#include "ui/linkbar/LinkToolBar.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
 #include "ui/prefs/HomePageDialog.h"
@@ -98,6 +99,8 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
 
     // The hot list, docked at the left of the workspace; it starts hidden.
     if (!m_bare && HotListViewFactory::Installed()) {
+        m_linkToolBar = new LinkToolBar(this, "linkbar");
+        addToolBar(Qt::TopToolBarArea, m_linkToolBar);
         m_hotList = HotListViewFactory::Installed()->CreateHotListView(this, m_splitter);
         m_splitter->insertWidget(0, m_hotList);
         m_splitter->setStretchFactor(0, 0);

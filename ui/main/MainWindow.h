@@ -15,6 +15,7 @@
 
 class DocumentWindow;
 class HotListViewInterface;
+class LinkToolBar;
 class MDIManager;
 class PreferenceDialog;
 class QAction;
@@ -56,6 +57,8 @@ public:
     // F4 and F7.
     QAction* hotlistToggleAction() const { return m_hotlistToggleAction; }
     QAction* hotlistFocusAction() const { return m_hotlistFocusAction; }
+    // The "Bookmark bar" the hot list keeps in step with its link-bar folder.
+    LinkToolBar* linkToolBar() const { return m_linkToolBar; }
 
     // The menu entry of the id (in any menu), or null.
     QAction* menuEntry(int id) const { return m_entries.value(id); }
@@ -272,6 +275,7 @@ private:
     HotListViewInterface* m_hotList = nullptr;
     QAction* m_hotlistToggleAction = nullptr;
     QAction* m_hotlistFocusAction = nullptr;
+    LinkToolBar* m_linkToolBar = nullptr;
     QHash<int, QAction*> m_entries;
     QList<QMenu*> m_menus;
     QMenu* m_bookmarksMenu = nullptr;
