@@ -257,7 +257,8 @@ void LinkManager::updateLayout()
 
 void LinkManager::flushLayout()
 {
-    updateLayout();
+    m_layoutPending = false;
+    layoutPass();
 }
 
 int LinkManager::maxButtonWidth()

@@ -49,7 +49,7 @@ public:
     void setShortenInCenter(bool center);
     QRect dropMarker() const { return m_dropMarker; }
     int maxButtonWidth();
-    // Runs a layout now when one is pending (tests and tools).
+    // Lays out now, hidden or not (tests and tools).
     void flushLayout();
 
     void setDropMarker(const QRect& rect);
