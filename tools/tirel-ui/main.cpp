@@ -61,7 +61,6 @@ constexpr int kUsage = 2;
                  "          dialog AskTextDialog gettext|password\n"
                  "          prefs PAGE (an id or a page name)\n"
                  "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
-
                  "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n");
     std::exit(kUsage);
 }
