@@ -75,10 +75,10 @@ int KeygenKeySize(int n)
 }
 
 FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* values, int* widthOut, int givenWidth,
-                                          int givenHeight, int flag)
+                                          int givenHeight, int flag, int* heightOut)
 {
     if (OfType(HE_SELECT) || OfType(HE_KEYGEN))
-        return CreateSelectionObject(device, values, widthOut, flag);
+        return CreateSelectionObject(device, values, widthOut, flag, heightOut);
     const int type = GetInputType();
     const char* value = GetValue();
     int columns = 0;
@@ -123,6 +123,8 @@ FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* 
     }
     if (widthOut) {
         *widthOut = width;
+        if (heightOut)
+            *heightOut = height;
         return nullptr;
     }
     FormObjectFactory* factory = FormObjectFactory::Installed();
@@ -153,7 +155,8 @@ FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* 
     return factory->CreateInput(device, type, size, GetMaxLength(), text, width, height, this, flag);
 }
 
-FormObject* HtmlElement::CreateSelectionObject(ElementDevice* device, FormValueList* values, int* widthOut, int flag)
+FormObject* HtmlElement::CreateSelectionObject(ElementDevice* device, FormValueList* values, int* widthOut, int flag,
+                                               int* heightOut)
 {
     const int size = GetNumberAttr(ATTR_SIZE, 0);
     int rows = size > 0 ? size : 1;
@@ -193,8 +196,13 @@ FormObject* HtmlElement::CreateSelectionObject(ElementDevice* device, FormValueL
     }
     if (object)
         factory->UpdateWidth(object);
-    if (widthOut)
+    if (widthOut) {
         *widthOut = widest + 8;
+        if (heightOut) {
+            device->SetFormFont();
+            *heightOut = rows == 1 ? device->GetFieldHeight(1) : device->GetTextAreaHeight(1, rows);
+        }
+    }
     return object;
 }
 

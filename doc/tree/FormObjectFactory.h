@@ -5,10 +5,19 @@
 class ElementDevice;
 class HtmlElement;
 
-// A control's widget object; the document library only hands it on.
+// A control's widget object; the document library only hands it on, and the layout keeps and
+// measures it.
 class FormObject {
 public:
     virtual ~FormObject() = default;
+    // The widget's size in document units.
+    virtual int GetWidth() const { return 0; }
+    virtual int GetHeight() const { return 0; }
+    // The control's current value text: its length, and with a buffer of bufferSize bytes
+    // (room for the length + 1) the text copied with a terminating zero.
+    virtual int GetValue(char* /*buffer*/, int /*bufferSize*/) const { return 0; }
+    // Forgets that the user changed the control.
+    virtual void ClearChanged() {}
 };
 
 // The saved values of a document's form controls (kept by the layout of the document when

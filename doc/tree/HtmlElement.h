@@ -282,11 +282,14 @@ public:
     // The widget object of a form control (FormControls.cpp), measured by the device and
     // started from the saved values (may be null). With widthOut only the width is measured
     // and no object is made; a given width or height above 0 is used instead of measuring.
-    // Null for hidden inputs, when measuring, or with no object factory installed.
+    // Null for hidden inputs, when measuring, or with no object factory installed. When
+    // measuring, heightOut (when given) gets the height the device measures.
     FormObject* CreateFormObject(ElementDevice* device, FormValueList* values, int* widthOut, int givenWidth,
-                                 int givenHeight, int flag);
-    // SELECT and KEYGEN: a selection list with the options (KEYGEN: the key sizes).
-    FormObject* CreateSelectionObject(ElementDevice* device, FormValueList* values, int* widthOut, int flag);
+                                 int givenHeight, int flag, int* heightOut = nullptr);
+    // SELECT and KEYGEN: a selection list with the options (KEYGEN: the key sizes); measured,
+    // a list of one row is a field's height, a longer one a text area's of as many rows.
+    FormObject* CreateSelectionObject(ElementDevice* device, FormValueList* values, int* widthOut, int flag,
+                                      int* heightOut = nullptr);
     // One child of a SELECT (OPTGROUP: its children): adds the options with text to the
     // object (null: only measures), counting their indices; the widest option text.
     int AddSelectOptions(ElementDevice* device, FormValueList* values, FormObject* object, HtmlElement* select,

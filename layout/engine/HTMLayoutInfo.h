@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class DocumentFormValues;
 class HTMLayoutElm;
 class HtmlElement;
 class LayoutBox;
@@ -34,7 +35,7 @@ struct HTMLayoutInfo {
     StyleDevice* device = nullptr;
     LogicalDocumentData* documentData = nullptr;
     void* imageList = nullptr;
-    void* formValues = nullptr;
+    DocumentFormValues* formValues = nullptr;
     int32_t showImages = 1;
     int32_t loadImages = 1;
     LayoutBox* rootBox = nullptr;

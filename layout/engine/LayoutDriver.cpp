@@ -316,21 +316,25 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
                 if (budget)
                     work += copied;
             }
-            if (!level->childCursor && !level->NextChild(openElement)) {
-                status = LAYOUT_WAIT_FOR_PARSER;
-                break;
+            // Atomic content that is done keeps its children to itself (a list's options, a
+            // text area's text): they make no levels.
+            if (!(level->atomic && level->contentDone && !level->childCursor)) {
+                if (!level->childCursor && !level->NextChild(openElement)) {
+                    status = LAYOUT_WAIT_FOR_PARSER;
+                    break;
+                }
+                if (!level->childCursor && !level->atomic)
+                    TakeAfterElement(level, info);
+                if (level->childCursor) {
+                    level = Descend(level, info);
+                    continue;
+                }
+                if (level->atomic && !level->contentDone) {
+                    status = LAYOUT_STOPPED;
+                    break;
+                }
+                level->contentDone = 1;
             }
-            if (!level->childCursor && !level->atomic)
-                TakeAfterElement(level, info);
-            if (level->childCursor) {
-                level = Descend(level, info);
-                continue;
-            }
-            if (level->atomic && !level->contentDone) {
-                status = LAYOUT_STOPPED;
-                break;
-            }
-            level->contentDone = 1;
         }
 
         // Finishing the level.

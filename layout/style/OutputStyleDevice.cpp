@@ -105,3 +105,8 @@ int OutputStyleDevice::GetLineHeight()
 {
     return m_device.GetLineHeight();
 }
+
+int OutputStyleDevice::GetFormControlSpacing()
+{
+    return m_device.GetFormControlSpacing();
+}

@@ -4,12 +4,14 @@
 
 #include "layout/style/StyleDevice.h"
 
+#include "layout/devices/OutputElementDevice.h"
+
 class OutputDevice;
 
 // Forwards every call to the device, which must outlive this.
 class OutputStyleDevice : public StyleDevice {
 public:
-    explicit OutputStyleDevice(OutputDevice& device) : m_device(device) {}
+    explicit OutputStyleDevice(OutputDevice& device) : m_device(device), m_elementDevice(device) {}
     ~OutputStyleDevice() override;
 
     const FontAttributesInterface* GetFontAttributes() const override;
@@ -29,9 +31,12 @@ public:
     bool IsTextDevice() const override;
     int GetLineHeight() override;
     int GetWordWidthKind() const override;
+    ElementDevice* GetElementDevice() override { return &m_elementDevice; }
+    int GetFormControlSpacing() override;
 
     OutputDevice& Device() const { return m_device; }
 
 private:
     OutputDevice& m_device;
+    OutputElementDevice m_elementDevice;
 };

@@ -13,6 +13,8 @@ class FontAttributesInterface;
 
 // The output device of the document offers these; FontStyleDevice keeps a font of its own
 // for tools and tests. Weights are CSS classes 1..9 when set and CSS numbers when read.
+class ElementDevice;
+
 class StyleDevice {
 public:
     virtual ~StyleDevice();
@@ -45,6 +47,11 @@ public:
     virtual int GetTextWidth(const char* text, int length);
     // A grid of characters (plain-text output): lines are whole rows of GetLineHeight.
     virtual bool IsTextDevice() const { return false; }
+    // The device form controls are measured on; null when there is none (controls then
+    // measure nothing and make boxes of 0 by 0).
+    virtual ElementDevice* GetElementDevice() { return nullptr; }
+    // The room the device leaves after each form control.
+    virtual int GetFormControlSpacing() { return 0; }
     // The device's line height: 1.2 times the current pixel size, truncated.
     virtual int GetLineHeight();
     // How a text's word widths may be kept for this device: 0 never (it measures afresh, as a

@@ -2,7 +2,9 @@
 // Making and copying form-control boxes.
 #include "layout/boxes/replaced/FormControlBox.h"
 
+#include "doc/tree/FormObjectFactory.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/replaced/DocumentFormValues.h"
 #include "layout/properties/LayoutValues.h"
 
 namespace {
@@ -25,6 +27,32 @@ FormControlBox::FormControlBox(HtmlElement* element, LayoutBox* parent, FormObje
 
 FormControlBox::FormControlBox(FormControlBox& source) : InlineBox(source), m_formObject(source.TakeFormObject())
 {
+}
+
+FormControlBox::~FormControlBox()
+{
+    delete m_formObject;
+}
+
+void FormControlBox::SaveOwnState(DocumentFormValues& list, bool clearChanged)
+{
+    if (!m_formObject || !m_element)
+        return;
+    list.AddValue(m_element->GetFormElementId(), m_formObject);
+    if (clearChanged)
+        m_formObject->ClearChanged();
+}
+
+void FormControlBox::StoreOwnFormObject(DocumentFormValues& list)
+{
+    if (!m_formObject || !m_element)
+        return;
+    list.SetFormObject(m_element->GetFormElementId(), TakeFormObject());
+}
+
+void FormControlBox::ReleaseOwnObjects()
+{
+    delete TakeFormObject();
 }
 
 FormObject* FormControlBox::TakeFormObject()

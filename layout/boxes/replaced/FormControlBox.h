@@ -17,6 +17,8 @@ public:
     // Takes the source's widget over: the source keeps none. When the source had none, the
     // copier gives the copy the widget the form values keep for the element.
     explicit FormControlBox(FormControlBox& source);
+    // Deletes the widget the box still holds.
+    ~FormControlBox() override;
 
     int GetType() const override { return KindFormControl; }
 
@@ -24,6 +26,12 @@ public:
     void SetFormObjectPointer(FormObject* formObject) { m_formObject = formObject; }
     // Hands the widget to the caller; the box keeps none.
     FormObject* TakeFormObject();
+
+    // The widget's value goes into the list under the element's form id.
+    void SaveOwnState(DocumentFormValues& list, bool clearChanged) override;
+    // The widget goes to the list; the box keeps none.
+    void StoreOwnFormObject(DocumentFormValues& list) override;
+    void ReleaseOwnObjects() override;
 
 private:
     FormObject* m_formObject;

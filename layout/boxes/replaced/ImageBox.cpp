@@ -2,6 +2,8 @@
 // Making and copying image boxes, and the repaints their images ask for while they decode.
 #include "layout/boxes/replaced/ImageBox.h"
 
+#include "doc/tree/HtmlElement.h"
+#include "layout/boxes/replaced/DocumentFormValues.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/images/DocumentImageList.h"
 #include "layout/images/ImageRep.h"
@@ -56,4 +58,10 @@ int32_t ImageBox::PaintProgressive(OutputDevice* device, DocumentImageList* imag
     device->Update(static_cast<int>(x0 - x), static_cast<int>(y0 - y), static_cast<int>(x1 - x0),
                    static_cast<int>(y1 - y0));
     return image.Rep()->IsDecoded() ? static_cast<int32_t>(areaHeight) : state;
+}
+
+void ImageBox::SaveOwnState(DocumentFormValues& list, bool /*clearChanged*/)
+{
+    if (m_element)
+        list.AddState(m_element->GetElementIndex(), HasFlag(FlagBit3) ? 1 : 0);
 }

@@ -19,6 +19,8 @@ public:
     int GetType() const override { return KindImage; }
     int GetImage() const override { return m_image; }
     int GetImageFlag() const override { return m_imageFlag; }
+    // A state record keyed by the element's number, holding the box's flag bit 3.
+    void SaveOwnState(DocumentFormValues& list, bool clearChanged) override;
 
     // More of the box's image was decoded: asks the device to repaint the part of the image
     // area from row `state` down that lies in the visible rectangle (x, y, w, h) (document

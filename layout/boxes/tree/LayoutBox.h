@@ -9,6 +9,7 @@
 
 class BoxProperties;
 class DocumentImageList;
+class DocumentFormValues;
 class HtmlElement;
 class LayoutProperties;
 class OutputDevice;
@@ -135,6 +136,18 @@ public:
     // Hands the full property records of every descendant, then of the box, back to the memory
     // manager; the boxes then hold no record. For unfinished boxes about to be dropped.
     static void ReleaseSubtreeProperties(LayoutBox* box);
+
+    // Form state around a new layout, over the box and its whole subtree in document order
+    // (LayoutBoxFormState.cpp): records each control's value (and clears its changed flag when
+    // asked) and each image's state; hands every kept widget to the list; deletes the widgets
+    // and forgets embedded objects.
+    void SaveState(DocumentFormValues& list, bool clearChanged);
+    void StoreFormObjects(DocumentFormValues& list);
+    void ReleaseObjects();
+    // What one box adds to the above; nothing for most boxes.
+    virtual void SaveOwnState(DocumentFormValues& /*list*/, bool /*clearChanged*/) {}
+    virtual void StoreOwnFormObject(DocumentFormValues& /*list*/) {}
+    virtual void ReleaseOwnObjects() {}
     // Hands the box's own full record back (nothing for a compact record or none).
     virtual void ReleaseFullProperties() {}
 

@@ -266,6 +266,11 @@ public:
     // CSS or the decoded image (a wait while an unsized image loads), or its alternative text.
     void LayOutReplacedContent(HTMLayoutInfo& info);
     bool IsReplacedImage() const;
+    // INPUT (but images), SELECT, KEYGEN and TEXTAREA (HTMLayoutElmFormControl.cpp): a box as
+    // large as the control's widget, or as the device measures the control while no widget
+    // layer makes one; a hidden INPUT makes none.
+    void LayOutFormControl(HTMLayoutInfo& info);
+    bool IsControlBox() const;
     // The text's words into text boxes on lines (or, while measuring, its widths).
     void LayOutTextContent(HTMLayoutInfo& info, const char* text);
     // The absolute x of the tab stop `tabs` stops after x: stops are eight widest characters of

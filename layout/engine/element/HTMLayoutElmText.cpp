@@ -152,7 +152,11 @@ void HTMLayoutElm::LayOutContent(HTMLayoutInfo& info)
         LayOutReplacedContent(info);
         return;
     }
-    // Other replaced content and form controls come later; for now they make nothing.
+    if (IsControlBox()) {
+        LayOutFormControl(info);
+        return;
+    }
+    // Other replaced content comes later; for now it makes nothing.
     contentDone = 1;
 }
 
