@@ -109,6 +109,9 @@ public:
     float wordSpacing() const { return m_wordSpacing; }
     void setResolution(int dotsPerInch) { m_resolution = dotsPerInch; }
     void setPageDevice(bool page) { m_pageDevice = page; }
+    // The device form controls are measured on (not owned; null: none).
+    ElementDevice* GetElementDevice() override { return m_elementDevice; }
+    void setElementDevice(ElementDevice* device) { m_elementDevice = device; }
     // A page device with this printable size at these page offsets.
     void setPageGeometry(int contentWidth, int contentHeight, int left, int top)
     {
@@ -127,6 +130,7 @@ private:
     int m_resolution = 100;
     bool m_pageDevice = false;
     int m_page[4] = {};
+    ElementDevice* m_elementDevice = nullptr;
     // The metrics of the current font, made on first use after a change.
     std::optional<QFontMetrics> m_metrics;
 };
