@@ -7,6 +7,7 @@
 #include "layout/boxes/inline/AltTextBox.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/replaced/EmbedBox.h"
+#include "doc/tree/FormObjectFactory.h"
 #include "layout/boxes/replaced/FormControlBox.h"
 #include "layout/boxes/replaced/FrameBox.h"
 #include "layout/boxes/replaced/ImageBox.h"
@@ -395,7 +396,7 @@ TEST_F(LayoutBoxes, CopiesTakeWidgetsObjectsAndADeepCopyOfTheStyle)
     auto* line = new LineBox(nullptr, &g);
     line->SetX(3);
     line->SetY(4);
-    auto* widget = reinterpret_cast<FormObject*>(&border);  // stands for a widget; never used as one
+    auto* widget = new FormObject();  // the copy owns it and deletes it with itself
     auto* control = new FormControlBox(nullptr, line, widget, &g, nullptr, true);
     control->SetStyle(&style);
     control->SetX(11);
