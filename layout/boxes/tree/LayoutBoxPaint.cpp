@@ -360,8 +360,14 @@ void PaintBackgroundAndBorders(PaintItem& item, const PaintArgs& args)
         const bool outOfFlow = box->IsOutOfFlow();
         // Boxes in the flow get their borders with the backgrounds, out-of-flow boxes with
         // their content.
-        if ((args.pass == 1 && !outOfFlow) || (args.pass == 0 && outOfFlow))
-            PaintBorders(device, x, y, w, h, *border);
+        if ((args.pass == 1 && !outOfFlow) || (args.pass == 0 && outOfFlow)) {
+            // A text device shows a rule as a run of dashes across its width.
+            const HtmlElement* element = box->GetHtmlElement();
+            if (device->IsTextDevice() && element && element->Type() == HE_HR)
+                device->DrawHorizontalRule(x, y, w, h, false);
+            else
+                PaintBorders(device, x, y, w, h, *border);
+        }
     }
 }
 

@@ -542,6 +542,10 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
             SuppressedMargins(info, suppressTop, suppressBottom);
     }
 
+    // A text device shows no gap smaller than a row: its list items take consecutive rows.
+    if (type == HE_LI && info.device && info.device->IsTextDevice())
+        suppressTop = suppressBottom = true;
+
     // 15. Margins from the layout words.
     if (s.marginTop == HTMLayoutProps::kUnsetLength)
         s.marginTop = static_cast<int16_t>(suppressTop ? 0 : ClampLength(lay[5], -32767, 32767));
@@ -846,6 +850,12 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
             s.styleFlags[0] |= HTMLayoutProps::kMarginLeftAuto;
         if (s.textAlign == 67)
             s.styleFlags[0] |= HTMLayoutProps::kMarginRightAuto;
+        // On a text device the rule is a row of dashes: it takes a row of its own.
+        if (info.device && info.device->IsTextDevice()) {
+            const int64_t outer = int64_t(std::max<int>(0, s.marginTop)) + std::max<int>(0, s.marginBottom) +
+                std::max(1, info.device->GetLineHeight());
+            s.height = static_cast<int32_t>(std::min<int64_t>(outer, 32767));
+        }
     }
 
     // 32. Alignment handed to the children.
