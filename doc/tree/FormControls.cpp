@@ -107,9 +107,8 @@ FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* 
             width = givenWidth > 0 ? givenWidth : device->GetTextAreaWidth(columns, rows);
             height = givenHeight > 0 ? givenHeight : device->GetTextAreaHeight(columns, rows);
         } else if (type != 6) {
-            if (givenWidth > 0) {
-                width = givenWidth;
-            } else if (size > 0) {
+            // A given width leaves the control its measured height.
+            if (size > 0) {
                 width = device->GetFieldWidth(size + 1);
                 height = device->GetFieldHeight(size + 1);
             } else {
@@ -117,6 +116,8 @@ FormObject* HtmlElement::CreateFormObject(ElementDevice* device, FormValueList* 
                 width = device->GetButtonWidth(label.c_str());
                 height = device->GetButtonHeight(label.c_str());
             }
+            if (givenWidth > 0)
+                width = givenWidth;
             if (givenHeight > 0)
                 height = givenHeight;
         }

@@ -113,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BoxDump, testing::ValuesIn(DumpCases("blocks"))
 INSTANTIATE_TEST_SUITE_P(Lines, BoxDump, testing::ValuesIn(DumpCases("lines")), DumpCaseName);
 INSTANTIATE_TEST_SUITE_P(Heights, BoxDump, testing::ValuesIn(DumpCases("heights")), DumpCaseName);
 INSTANTIATE_TEST_SUITE_P(Tables, BoxDump, testing::ValuesIn(DumpCases("tables")), DumpCaseName);
+INSTANTIATE_TEST_SUITE_P(Replaced, BoxDump, testing::ValuesIn(DumpCases("replaced")), DumpCaseName);
 
 // Runs on pages written into a folder of their own.
 class LayoutSteps : public testing::Test {
