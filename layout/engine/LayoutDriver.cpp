@@ -318,7 +318,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             }
             // Atomic content that is done keeps its children to itself (a list's options, a
             // text area's text): they make no levels.
-            if (!(level->atomic && level->contentDone && !level->childCursor)) {
+            if (!(level->atomic && level->contentDone && !level->childCursor && !level->showsContent)) {
                 if (!level->childCursor && !level->NextChild(openElement)) {
                     status = LAYOUT_WAIT_FOR_PARSER;
                     break;
@@ -329,7 +329,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
                     level = Descend(level, info);
                     continue;
                 }
-                if (level->atomic && !level->contentDone) {
+                if (level->atomic && !level->contentDone && !level->showsContent) {
                     status = LAYOUT_STOPPED;
                     break;
                 }

@@ -21,6 +21,8 @@ public:
     void SetObject(void* object, void* second, int32_t state);
     // Clears the object and the state.
     void ReleaseObject();
+    // Forgets the object and its state (the box never owned them).
+    void ReleaseOwnObjects() override { ReleaseObject(); }
 
 private:
     void* m_object = nullptr;

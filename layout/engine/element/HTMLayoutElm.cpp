@@ -76,6 +76,7 @@ void HTMLayoutElm::Reset()
     waiting = 0;
     hidden = 0;
     atomic = 0;
+    showsContent = 0;
     driverWord3 = 0;
     endedEarly = 0;
     pendingInlineBox = nullptr;

@@ -266,6 +266,11 @@ public:
     // CSS or the decoded image (a wait while an unsized image loads), or its alternative text.
     void LayOutReplacedContent(HTMLayoutInfo& info);
     bool IsReplacedImage() const;
+    // What an EMBED or OBJECT shows: an embedded object, an applet, an image, or (an OBJECT
+    // nothing else fits) its own content.
+    enum class EmbeddedKind { None, Embed, Applet, ObjectImage, ObjectContent };
+    EmbeddedKind GetEmbeddedKind() const;
+    void ShowObjectContent();
     // INPUT (but images), SELECT, KEYGEN and TEXTAREA (HTMLayoutElmFormControl.cpp): a box as
     // large as the control's widget, or as the device measures the control while no widget
     // layer makes one; a hidden INPUT makes none.
@@ -369,6 +374,8 @@ public:
     int32_t waiting = 0;
     int32_t hidden = 0;
     int32_t atomic = 0;
+    // An atomic element whose children are laid out after all (an OBJECT showing its content).
+    int32_t showsContent = 0;
     uint32_t driverWord3 = 0;
     int32_t endedEarly = 0;
     LayoutBox* pendingInlineBox = nullptr;

@@ -5,6 +5,7 @@
 #include "layout/boxes/inline/AltTextBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/WrapperBox.h"
+#include "layout/boxes/replaced/EmbedBox.h"
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/element/HTMLayoutElm.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <string>
 
 namespace {
@@ -49,6 +51,24 @@ const char* MissingAltText()
     return text.c_str();
 }
 
+bool EqualsNoCase(const char* a, const char* b)
+{
+    return a && b && strcasecmp(a, b) == 0;
+}
+
+bool StartsWithNoCase(const char* text, const char* prefix)
+{
+    return text && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+// What an OBJECT of this TYPE shows: an image for image types; anything else (no plug-ins or
+// documents in objects yet) shows the OBJECT's own content.
+HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type)
+{
+    return StartsWithNoCase(type, "image/") ? HTMLayoutElm::EmbeddedKind::ObjectImage
+                                            : HTMLayoutElm::EmbeddedKind::ObjectContent;
+}
+
 bool IsLoading(const Url* url)
 {
     return url && !url->IsEmpty() && url->GetRep() && url->GetRep()->GetLoadStatus(true) == URL_LOADING;
@@ -63,11 +83,44 @@ bool HTMLayoutElm::IsReplacedImage() const
     return element->Type() == HE_IMG || (element->Type() == HE_INPUT && element->GetInputType() == kInputImage);
 }
 
+HTMLayoutElm::EmbeddedKind HTMLayoutElm::GetEmbeddedKind() const
+{
+    if (!element)
+        return EmbeddedKind::None;
+    if (element->Type() == HE_EMBED)
+        return EmbeddedKind::Embed;
+    if (element->Type() != HE_OBJECT)
+        return EmbeddedKind::None;
+    // An applet by its code type, else its type, else (without a type) a Java class.
+    const char* codeType = element->GetStringAttr(ATTR_CODETYPE);
+    const char* type = element->GetTypeText();
+    const char* classId = element->GetStringAttr(ATTR_CLASSID);
+    if (codeType && *codeType)
+        return EqualsNoCase(codeType, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type);
+    if (type && *type)
+        return EqualsNoCase(type, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type);
+    if (classId && StartsWithNoCase(classId, "java:"))
+        return EmbeddedKind::Applet;
+    return ObjectKindByType(type);
+}
+
 void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
 {
     waiting = 0;
     const bool isImg = element->Type() == HE_IMG;
-    bool showAlt = !info.showImages;
+    const EmbeddedKind kind = GetEmbeddedKind();
+    const bool embed = kind == EmbeddedKind::Embed || kind == EmbeddedKind::Applet;
+    const bool object = kind == EmbeddedKind::ObjectImage;
+    if (kind == EmbeddedKind::ObjectContent) {
+        ShowObjectContent();
+        return;
+    }
+    // Embedded objects show nothing while images are not shown.
+    if (embed && !info.showImages) {
+        contentDone = 1;
+        return;
+    }
+    bool showAlt = !info.showImages && !embed;
 
     // Insets: margins, and paddings with borders, on each axis.
     LayoutProperties* p = MakeLayoutProperties(info, false);
@@ -94,8 +147,12 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     int h = autoH ? 0 : ClampSize(static_cast<long long>(style.height) - vm - vi);
 
     // The image, from the image cache (the host starts its load when it is not there yet).
-    const Url* url = element->GetImageURL();
+    const Url* url = embed ? nullptr : element->GetImageURL();
     Image image;
+    if (object && !info.showImages) {
+        ShowObjectContent();
+        return;
+    }
     if (!showAlt && url && !url->IsEmpty() && url->GetRep() && info.document) {
         // A page from the network never reaches local files or internal pages.
         const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
@@ -106,8 +163,13 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     }
     ImageRep* rep = image.IsEmpty() ? nullptr : image.Rep();
 
-    // Intrinsic sizes.
-    if (!showAlt && (autoW || autoH)) {
+    // Intrinsic sizes: embedded objects are 150 a side unless told otherwise.
+    if (embed) {
+        if (w <= 0)
+            w = 150;
+        if (h <= 0)
+            h = 150;
+    } else if (!showAlt && (autoW || autoH)) {
         const int iw = rep ? rep->GetWidth() : -1;
         const int ih = rep ? rep->GetHeight() : -1;
         if (iw < 1 || ih < 1) {
@@ -115,6 +177,12 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
                 // The image's size decides the line: the layout waits for it.
                 waiting = 1;
                 LayoutProperties::Release(p);
+                return;
+            }
+            if (object) {
+                // An OBJECT whose image does not come shows its content.
+                LayoutProperties::Release(p);
+                ShowObjectContent();
                 return;
             }
             if (isImg)
@@ -185,7 +253,9 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     const int border = 0;
     auto makeInner = [&](LayoutBox* parent, const BoxGeometry& geometry, const LayoutProperties* properties) {
         LayoutBox* made = nullptr;
-        if (showAlt) {
+        if (embed) {
+            made = new EmbedBox(const_cast<HtmlElement*>(element), parent, &geometry, properties, nullptr);
+        } else if (showAlt) {
             made = new AltTextBox(const_cast<HtmlElement*>(element), parent, alt, altLength, 1, &geometry, properties);
             made->PlaceAfterPrevious(false);
         } else {
@@ -230,4 +300,11 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     }
     LayoutProperties::Release(p);
     contentDone = 1;
+}
+
+void HTMLayoutElm::ShowObjectContent()
+{
+    // The OBJECT's children are laid out as ordinary content in its place.
+    showsContent = 1;
+    contentDone = 0;
 }

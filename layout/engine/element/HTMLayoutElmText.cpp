@@ -148,7 +148,7 @@ void HTMLayoutElm::LayOutContent(HTMLayoutInfo& info)
         contentDone = 1;
         return;
     }
-    if (IsReplacedImage()) {
+    if (IsReplacedImage() || GetEmbeddedKind() != EmbeddedKind::None) {
         LayOutReplacedContent(info);
         return;
     }
