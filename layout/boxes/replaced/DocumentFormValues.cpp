@@ -18,6 +18,7 @@ void DocumentFormValues::AddValue(int key, const FormObject* formObject)
 {
     Record& record = m_records.emplace_back();
     record.key = key;
+    m_firstByKey.try_emplace(key, &record);
     const int length = formObject ? formObject->GetValue(nullptr, 0) : 0;
     if (length > 0) {
         record.text = std::make_unique<char[]>(static_cast<size_t>(length) + 1);
@@ -32,14 +33,13 @@ void DocumentFormValues::AddState(int key, int state)
     Record& record = m_records.emplace_back();
     record.key = key;
     record.state = state;
+    m_firstByKey.try_emplace(key, &record);
 }
 
 DocumentFormValues::Record* DocumentFormValues::Find(int key)
 {
-    for (Record& record : m_records)
-        if (record.key == key)
-            return &record;
-    return nullptr;
+    const auto found = m_firstByKey.find(key);
+    return found == m_firstByKey.end() ? nullptr : found->second;
 }
 
 bool DocumentFormValues::GetValue(int key, const char*& text)
@@ -81,5 +81,6 @@ void DocumentFormValues::DeleteFormObjects()
 
 void DocumentFormValues::Clear()
 {
+    m_firstByKey.clear();
     m_records.clear();
 }

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <unordered_map>
 
 // The list an HTML document keeps across its layouts. Before the old boxes go, each
 // form-control box records its control's text here or hands its widget over; the controls of
-// the next layout start from what was kept. Records are kept in the order they were added and
-// looked up from the front, so the first of two records of one key answers.
+// the next layout start from what was kept. Records are kept in the order they were added; the
+// first of two records of one key answers.
 class DocumentFormValues : public FormValueList {
 public:
     // One saved value. A record owns the widget it keeps.
@@ -61,6 +62,8 @@ public:
 private:
     // A deque keeps every record where it is, so texts handed out stay valid while others are added.
     std::deque<Record> m_records;
+    // The first record of each key, so that relaying out a page of many controls stays linear.
+    std::unordered_map<int, Record*> m_firstByKey;
     unsigned m_serial;
     int m_widgetsAllowed = 0;
     bool m_radioFlag = false;
