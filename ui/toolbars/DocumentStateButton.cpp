@@ -7,9 +7,12 @@ DocumentStateButton::DocumentStateButton(QWidget* parent, const char* name) : To
     setToolTip(tr("Toggle document settings"));
     setText(tr("Document"));
     setLabels({tr("Document"), tr("User")});
+    setToolbarImage(1, 26);
     connect(this, &QToolButton::clicked, this, [this] {
         m_enabled = !m_enabled;
         setText(m_enabled ? tr("Document") : tr("User"));
+        // Image 26 "Document Mode" or 27 "User Mode" of the address bar.
+        setToolbarImage(1, m_enabled ? 26 : 27);
         emit documentEnabled(m_enabled);
     });
 }

@@ -14,6 +14,8 @@ void ImageStateButton::setState(int state)
 {
     m_state = state >= Off && state <= Load ? state : Off;
     static const char* const kLabels[] = {"Off", "Show", "Load"};
+    // Images 19 "No Images", 18 "Show Images", 17 "Load Images" of the address bar.
+    setToolbarImage(1, 19 - m_state);
     setText(tr(kLabels[m_state]));
     emit stateChanged(m_state);
 }

@@ -13,4 +13,6 @@ void SecurityStateButton::setSecurityState(int state)
     static const char* const kNames[] = {"No Security", "Low Security", "Medium Security", "High Security"};
     m_state = state >= 0 && state <= 3 ? state : 0;
     setAccessibleName(tr(kNames[m_state]));
+    // Images 22 "No Security" to 25 "High Security" of the address bar.
+    setToolbarImage(1, 22 + m_state);
 }

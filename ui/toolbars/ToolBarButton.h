@@ -1,13 +1,17 @@
 // ui/toolbars/ToolBarButton.h
-// A bar button with three looks (image, text, both), an optional border and a fixed or natural width.
+// A bar button with three looks (image, text, both), an optional border, a fixed or natural width and a grey image until the pointer comes.
 #pragma once
 
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStringList>
 #include <QToolButton>
 
-// Looks: 1 image only, 2 text only, 3 image and text. Borderless buttons show their frame
+// Looks: 1 image only, 2 text only, 3 image above text. Borderless buttons show their frame
 // only under the pointer. The labels list names every text the button may show, so its
-// natural width fits the widest.
+// natural width fits the widest. Without "Button Color" the image is drawn grey while the
+// pointer is not over the button.
 class ToolBarButton : public QToolButton {
     Q_OBJECT
 public:
@@ -20,13 +24,36 @@ public:
     void setLabels(const QStringList& labels)
     {
         m_labels = labels;
-        updateGeometry();
+        updateSize();
     }
     // The natural width back (no fixed width).
     void setNaturalWidth();
+    // The button's image; `source` is the image it was made from (an indexed file is greyed
+    // from it).
+    void setIconSet(const QIcon& icon, const QImage& source = QImage());
+    // The kind and index of the bar images the button shows (see loadToolbarIcon).
+    void setToolbarImage(int kind, int index);
+    const QPixmap& imagePixmap() const { return m_pixmap; }
+    // The pixmap drawn now: the image, or its grey copy.
+    QPixmap shownPixmap() const;
+    bool isHover() const { return m_hover; }
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void updateSize();
+    void updateShownIcon();
+
     int m_look = 3;
     QStringList m_labels;
+    QPixmap m_pixmap;
+    QImage m_source;
+    bool m_hover = false;
+    bool m_updatingIcon = false;
 };

@@ -76,6 +76,7 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     progress->setSpacing(2);
     m_stop = new ToolBarButton(m_progressRow, "stop loading");
     m_stop->setText(tr("Stop"));
+    m_stop->setToolbarImage(1, 16);
     progress->addWidget(m_stop);
     m_docProgress = new DocProgress(m_progressRow);
     progress->addWidget(m_docProgress, 0, Qt::AlignVCenter);
