@@ -1,6 +1,7 @@
 // tools/tirel-ui/main.cpp
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
 #include "HotListSteps.h"
+#include "ImageCommands.h"
 #include "MainSteps.h"
 #include "PrefsCommands.h"
 #include "SignalRecorder.h"
@@ -61,7 +62,8 @@ constexpr int kUsage = 2;
                  "          dialog AskTextDialog gettext|password\n"
                  "          prefs PAGE (an id or a page name)\n"
                  "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
-                 "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n");
+                 "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
+                 "          icon KIND INDEX | gray FILE [X,Y]...\n");
     std::exit(kUsage);
 }
 
@@ -516,6 +518,20 @@ int main(int argc, char** argv)
     }
     if (command == "workspace")
         return RunWorkspace(words, options);
+    if (command == "icon") {
+        const int kind = words.NextNumber("KIND");
+        const int index = words.NextNumber("INDEX");
+        if (!words.empty())
+            Usage("too many arguments");
+        return ImageCommands::RunIcon(kind, index, prefs.get());
+    }
+    if (command == "gray") {
+        const std::string file = words.Next("FILE");
+        std::vector<std::string> points;
+        while (!words.empty())
+            points.push_back(words.Next("point"));
+        return ImageCommands::RunGray(file, points);
+    }
     if (command != "dialog")
         Usage("unknown command " + command);
     const std::string which = words.Next("dialog kind");
