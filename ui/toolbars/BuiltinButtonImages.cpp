@@ -10,7 +10,7 @@ namespace {
 
 // What each image shows: a simple figure in one colour over a transparent ground.
 enum class Figure { Page, Folder, Disk, Printer, Pages, Lens, Left, Right, Circle, House, Globe, Book, Tiles,
-                    Stack, Cross, Picture, Eye, NoPicture, Bar, Lock, OpenLock, Key, Sheet, Person, None };
+                    Stack, Screen, Bookmark, Cross, Picture, Eye, NoPicture, Bar, Lock, OpenLock, Key, Sheet, Person, None };
 
 struct ImageEntry {
     Figure figure;
@@ -211,9 +211,35 @@ void DrawFigure(QPainter& painter, Figure figure, const QRectF& box, const QColo
         painter.drawEllipse(QRectF(x + w / 2 - h * 0.2, y, h * 0.4, h * 0.4));
         painter.drawChord(QRectF(x + w / 2 - h * 0.4, y + h * 0.45, h * 0.8, h * 0.9), 0, 180 * 16);
         break;
+    case Figure::Screen:
+        painter.setBrush(Qt::white);
+        painter.drawRect(box.adjusted(0, 0, 0, -h * 0.2));
+        painter.setBrush(colour);
+        painter.drawRect(box.adjusted(w * 0.1, h * 0.1, -w * 0.1, -h * 0.3));
+        painter.drawRect(QRectF(x + w * 0.35, y + h * 0.85, w * 0.3, h * 0.15));
+        break;
+    case Figure::Bookmark: {
+        QPolygonF ribbon;
+        ribbon << QPointF(x + w * 0.25, y) << QPointF(x + w * 0.75, y) << QPointF(x + w * 0.75, y + h)
+               << QPointF(x + w / 2, y + h * 0.75) << QPointF(x + w * 0.25, y + h);
+        painter.setBrush(colour);
+        painter.drawPolygon(ribbon);
+        break;
+    }
     case Figure::None:
         break;
     }
+}
+
+QImage MakeImage(Figure figure, QRgb colour, bool small)
+{
+    QImage image(small ? QSize(20, 16) : QSize(32, 32), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = small ? QRectF(1.5, 1.5, 17, 13) : QRectF(3.5, 3.5, 25, 25);
+    DrawFigure(painter, figure, box, QColor::fromRgba(colour));
+    return image;
 }
 
 }  // namespace
@@ -222,12 +248,15 @@ QImage builtinButtonImage(int index)
 {
     if (index < 0 || index > kLastIndex || kImages[index].figure == Figure::None)
         return QImage();
-    const QSize size = index >= kFirstSmall ? QSize(20, 16) : QSize(32, 32);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = index >= kFirstSmall ? QRectF(1.5, 1.5, 17, 13) : QRectF(3.5, 3.5, 25, 25);
-    DrawFigure(painter, kImages[index].figure, box, QColor::fromRgba(kImages[index].colour));
-    return image;
+    return MakeImage(kImages[index].figure, kImages[index].colour, index >= kFirstSmall);
+}
+
+QImage builtinFullScreenImage()
+{
+    return MakeImage(Figure::Screen, 0xff2a5db0, false);
+}
+
+QImage builtinBookmarkImage()
+{
+    return MakeImage(Figure::Bookmark, 0xffb02a2a, false);
 }

@@ -134,3 +134,19 @@ void ToolBarButton::changeEvent(QEvent* event)
     }
     QToolButton::changeEvent(event);
 }
+
+void ToolBarButton::showToolTip(bool on)
+{
+    const bool shown = on && !m_toolTipText.isEmpty();
+    setToolTip(shown ? m_toolTipText : QString());
+    setStatusTip(shown ? m_toolTipText : QString());
+}
+
+void ToolBarButton::setPopup(QMenu* menu)
+{
+    m_popup = menu;
+    // A button with a menu opens it when pressed and reports no click.
+    setMenu(menu);
+    setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
+    update();
+}

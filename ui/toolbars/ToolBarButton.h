@@ -4,7 +4,9 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QMenu>
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QToolButton>
 
@@ -37,6 +39,16 @@ public:
     // The pixmap drawn now: the image, or its grey copy.
     QPixmap shownPixmap() const;
     bool isHover() const { return m_hover; }
+    // Bit 0: shown in the simple layout; bit 1: a separator follows it.
+    int category() const { return m_category; }
+    void setCategory(int category) { m_category = category; }
+    const QString& toolTipText() const { return m_toolTipText; }
+    void setToolTipText(const QString& text) { m_toolTipText = text; }
+    // Shows the tool tip (and the same text as status tip) or none.
+    void showToolTip(bool on);
+    // A menu that opens beside the button in place of its click; not owned.
+    QMenu* popup() const { return m_popup; }
+    void setPopup(QMenu* menu);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -56,4 +68,7 @@ private:
     QImage m_source;
     bool m_hover = false;
     bool m_updatingIcon = false;
+    int m_category = 0;
+    QString m_toolTipText;
+    QPointer<QMenu> m_popup;
 };

@@ -8,7 +8,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMenu>
 #include <QPixmapCache>
+#include <QToolBar>
 
 namespace {
 
@@ -133,4 +135,30 @@ QPixmap makeGrayPixmap(const QPixmap& pixmap, const QImage& source)
     gray = QPixmap::fromImage(makeGrayImage(source.isNull() ? pixmap.toImage() : source));
     QPixmapCache::insert(key, gray);
     return gray;
+}
+
+QPoint besideWidgetPosition(const QSize& menuSize, QWidget* widget)
+{
+    if (widget->x() < 0) {
+        QWidget* base = widget->parentWidget() ? widget->parentWidget() : widget;
+        return base->mapToGlobal(QPoint(0, widget->height() - 1));
+    }
+    QToolBar* bar = nullptr;
+    for (QWidget* up = widget->parentWidget(); up && !bar; up = up->parentWidget())
+        bar = qobject_cast<QToolBar*>(up);
+    if (!bar)
+        return widget->mapToGlobal(QPoint(0, widget->height() - 1));
+    const QPoint centre = widget->mapToGlobal(widget->rect().center());
+    const QWidget* top = widget->window();
+    const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const bool far = vertical ? centre.x() > frame.x() + frame.width() / 2 : centre.y() > frame.y() + frame.height() / 2;
+    if (!vertical)
+        return far ? widget->mapToGlobal(QPoint(0, -menuSize.height())) : widget->mapToGlobal(QPoint(0, widget->height() - 1));
+    return far ? widget->mapToGlobal(QPoint(-menuSize.width(), 0)) : widget->mapToGlobal(QPoint(widget->width() - 1, 0));
+}
+
+void popupBesideWidget(QMenu* menu, QWidget* widget)
+{
+    menu->popup(besideWidgetPosition(menu->sizeHint(), widget));
 }

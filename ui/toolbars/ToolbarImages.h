@@ -8,6 +8,8 @@
 #include <QString>
 
 class Prefs;
+class QMenu;
+class QWidget;
 
 // Where a button image came from. A set entry whose file does not load gives a null pixmap
 // (kind File), not the built-in image; an index without a built-in image gives None.
@@ -41,3 +43,10 @@ QImage makeGrayImage(const QImage& image);
 QPixmap makeGrayPixmap(const QPixmap& pixmap, const QImage& source = QImage());
 // The cache key of that grey copy.
 QString grayPixmapKey(const QPixmap& pixmap);
+
+// Where popupBesideWidget opens a menu of `menuSize` beside `widget`: below (a horizontal bar)
+// or right of it (a vertical bar) in the half of the window nearer the bar's edge, above or
+// left of it in the far half.
+QPoint besideWidgetPosition(const QSize& menuSize, QWidget* widget);
+// Pops `menu` up there.
+void popupBesideWidget(QMenu* menu, QWidget* widget);
