@@ -14,6 +14,8 @@
 #include "ui/prefs/HomePageDialog.h"
 #include "ui/prefs/PreferenceDialog.h"
 #include "ui/prefs/UrlDialog.h"
+#include "ui/toolbars/ButtonManager.h"
+#include "ui/toolbars/ButtonToolBar.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/UrlRegistry.h"
@@ -125,6 +127,9 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         if (m_hotList)
             m_hotList->setBookmarkMenu(m_bookmarksMenu);
         bindKeys();
+        m_buttonBar = new ButtonToolBar(tr("Button bar"), this, this);
+        addToolBar(Qt::TopToolBarArea, m_buttonBar);
+        connect(m_buttonBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_buttonBar); });
         m_statusBar = new StatusBar(tr("Status bar"), this);
         addToolBarBreak(Qt::BottomToolBarArea);
         addToolBar(Qt::BottomToolBarArea, m_statusBar);
@@ -137,6 +142,8 @@ void MainWindow::applyBarPreferences()
 {
     const Prefs* prefs = CurrentPrefs();
     const int line = prefs ? prefs->GetStatusLine() : 2;
+    if (prefs && prefs->GetToolBarType() == 0)
+        m_buttonBar->QToolBar::hide();
     if (line == 0) {
         m_statusBar->QToolBar::hide();
     } else {
@@ -507,6 +514,8 @@ void MainWindow::reconfigureToolbars()
         return;
     if (m_statusBar)
         m_statusBar->reconfigure();
+    if (m_buttonBar)
+        m_buttonBar->reconfigure();
     for (DocumentWindow* window : documentWindows()) {
         if (UrlToolBar* toolbar = window->urlToolBar())
             toolbar->reconfigure();
@@ -723,8 +732,7 @@ int ToolbarType(Prefs* prefs)
 
 void MainWindow::setupButtonBarMenu()
 {
-    // No button bar yet: its location is 0.
-    const int location = 0;
+    const int location = toolBarLocation(m_buttonBar);
     const int ids[] = {10245, 10241, 10242, 10243, 10244};
     for (int code = 0; code < 5; ++code)
         checkEntry(ids[code], location == code);
@@ -986,36 +994,45 @@ void MainWindow::aboutQt()
 // ---------------------------------------------------------------------------------------
 // Bars
 
-void MainWindow::setButtonBarLocation()
+void MainWindow::setButtonBarLocation(int location)
 {
-    // The button bar is not built yet; its type comes back when it is placed.
+    // A bar switched off comes back in the full layout.
     Prefs* prefs = CurrentPrefs();
-    if (prefs && ToolbarType(prefs) == 0)
+    const bool wasOff = prefs && ToolbarType(prefs) == 0;
+    if (wasOff)
         prefs->SetToolbarType(2);
+    if (!m_buttonBar)
+        return;
+    m_buttonBar->setLocation(location);
+    if (wasOff)
+        m_buttonBar->reconfigure();
+    m_buttonBar->manager()->show();
 }
 
 void MainWindow::buttonBarTop()
 {
-    setButtonBarLocation();
+    setButtonBarLocation(0);
 }
 
 void MainWindow::buttonBarBottom()
 {
-    setButtonBarLocation();
+    setButtonBarLocation(1);
 }
 
 void MainWindow::buttonBarLeft()
 {
-    setButtonBarLocation();
+    setButtonBarLocation(2);
 }
 
 void MainWindow::buttonBarRight()
 {
-    setButtonBarLocation();
+    setButtonBarLocation(3);
 }
 
 void MainWindow::buttonBarOff()
 {
+    if (m_buttonBar)
+        m_buttonBar->QToolBar::hide();
     if (Prefs* prefs = CurrentPrefs())
         prefs->SetToolbarType(0);
     emit sigToolbarMoved(4);
@@ -1023,13 +1040,17 @@ void MainWindow::buttonBarOff()
 
 void MainWindow::buttonBarSimple()
 {
-    if (Prefs* prefs = CurrentPrefs())
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::FullLayout, false);
+    else if (Prefs* prefs = CurrentPrefs())
         prefs->SetToolbarType(1);
 }
 
 void MainWindow::buttonBarFull()
 {
-    if (Prefs* prefs = CurrentPrefs())
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::FullLayout, true);
+    else if (Prefs* prefs = CurrentPrefs())
         prefs->SetToolbarType(2);
 }
 

@@ -24,6 +24,7 @@ class QMenu;
 class QSplitter;
 class QToolBar;
 class StatusBar;
+class ButtonToolBar;
 class Window;
 
 // Made once by main. It follows which document window of its workspace is active, routes
@@ -74,6 +75,7 @@ public:
     QDialog* findDialog() const { return m_findDialog; }
     bool hiddenAcceleratorsEnabled() const { return m_hiddenAccelerators; }
     StatusBar* statusBar() const { return m_statusBar; }
+    ButtonToolBar* buttonBar() const { return m_buttonBar; }
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
@@ -259,7 +261,7 @@ private:
     void runSetupOf(int id);
     void setEntry(int id, bool enabled);
     void checkEntry(int id, bool checked);
-    void setButtonBarLocation();
+    void setButtonBarLocation(int location);
     const SearchParameter& currentSearch();
     void connectActive(DocumentWindow* window);
     void disconnectActive(DocumentWindow* window);
@@ -282,6 +284,7 @@ private:
     QMenu* m_windowMenu = nullptr;
     QDialog* m_findDialog = nullptr;
     StatusBar* m_statusBar = nullptr;
+    ButtonToolBar* m_buttonBar = nullptr;
     bool m_hiddenAccelerators = false;
     QPointer<PreferenceDialog> m_preferenceDialog;
 };
