@@ -2,6 +2,7 @@
 // The button bar: simple and full layouts with their separators, looks from the preferences, tiled rows, the overflow arrow and its menu, the context menu's layout entries.
 #include "tests/net/NetFixture.h"
 #include "tests/support/TestNames.h"
+#include "tests/ui/UiFixture.h"
 #include "ui/toolbars/ButtonManager.h"
 #include "ui/toolbars/ButtonToolBar.h"
 #include "ui/toolbars/ToolArrowButton.h"
@@ -221,6 +222,42 @@ TEST_F(ButtonBarTest, SeparatorTakesSixPixelsAndDrawsNothingOutsideTheWindowsSty
     EXPECT_EQ(separator.sizeHint(), QSize(0, 6));
     if (separator.style()->name().compare("windows", Qt::CaseInsensitive) != 0)
         EXPECT_EQ(separator.frameStyle(), QFrame::NoFrame);
+}
+
+}  // namespace
+}  // namespace tirel::test
+
+namespace tirel::test {
+namespace {
+
+class MainButtonBarTest : public UiFixture {};
+
+TEST_F(MainButtonBarTest, WindowCommandsFollowTheActiveWindowAndOffThenTopBringsTheBarBackFull)
+{
+    MainWindow& window = MakeMain();
+    ButtonToolBar* bar = window.buttonBar();
+    ASSERT_NE(bar, nullptr);
+    ButtonManager* manager = bar->manager();
+    window.closeAll();
+    RunEventLoopUntil([&] { return window.documentWindows().isEmpty(); }, 5000);
+    for (int id : {3, 4, 6, 9, 10, 11, 15, 16})
+        EXPECT_FALSE(manager->button(id)->isEnabled()) << id;
+    window.newWin();
+    for (int id : {3, 4, 6, 10, 15, 16})
+        EXPECT_TRUE(manager->button(id)->isEnabled()) << id;
+    EXPECT_FALSE(manager->button(9)->isEnabled());
+    window.buttonBarOff();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(prefs->GetToolBarType(), 0);
+    window.buttonBarTop();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(prefs->GetToolBarType(), 2);
+    EXPECT_TRUE(manager->option(ButtonManager::FullLayout));
+    // Every button's slot exists on the main window (all but Bookmarks have one).
+    for (const char* slot : {"newWin()", "open()", "saveAs()", "print()", "copy()", "find()",
+                             "hotlistVisibilityToggle()", "fullScreen()", "previous()", "reload()", "next()", "home()",
+                             "openRemote()", "tileVertical()", "cascade()"})
+        EXPECT_GE(window.metaObject()->indexOfSlot(slot), 0) << slot;
 }
 
 }  // namespace

@@ -135,6 +135,7 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         addToolBar(Qt::BottomToolBarArea, m_statusBar);
         connect(m_statusBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_statusBar); });
         applyBarPreferences();
+        updateButtonBar();
     }
 }
 
@@ -1187,6 +1188,9 @@ void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
     if (!m_bare && documentWindow) {
         m_active = documentWindow;
         connectActive(documentWindow);
+        // Any window's load may change what Back and Forward can do; the bar asks the active one.
+        connect(documentWindow, &DocumentWindow::loadingChanged, this, &MainWindow::updateButtonBar,
+                Qt::UniqueConnection);
         // The window list's active window follows the workspace.
         if (auto* list = dynamic_cast<WindowList*>(WindowListServices::Installed()))
             list->SetActiveWindow(documentWindow->coreWindow());
@@ -1194,6 +1198,7 @@ void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
         m_active = nullptr;
     }
     setWindowTitle(window, window ? window->windowTitle() : QString());
+    updateButtonBar();
 }
 
 void MainWindow::updateEmptyWorkspace()
@@ -1201,6 +1206,18 @@ void MainWindow::updateEmptyWorkspace()
     disconnectActive(m_active);
     m_active = nullptr;
     setWindowTitle(nullptr, QString());
+    updateButtonBar();
+}
+
+void MainWindow::updateButtonBar()
+{
+    if (!m_buttonBar)
+        return;
+    // Save, Print, Search, Reload, Tile and Cascade need a window; Back and Forward its history.
+    for (int id : {3, 4, 6, 10, 15, 16})
+        m_buttonBar->setButtonEnabled(id, m_active != nullptr);
+    m_buttonBar->setButtonEnabled(9, m_active && m_active->canGoBack());
+    m_buttonBar->setButtonEnabled(11, m_active && m_active->canGoForward());
 }
 
 void MainWindow::addWindowEntry(QWidget*)
@@ -1216,6 +1233,7 @@ void MainWindow::removeWindowEntry(QWidget* window)
     if (m_active == documentWindow) {
         disconnectActive(documentWindow);
         m_active = nullptr;
+        updateButtonBar();
     }
     m_documentWindows.removeIf(
         [documentWindow](const QPointer<DocumentWindow>& p) { return p.isNull() || p == documentWindow; });

@@ -262,6 +262,8 @@ private:
     void setEntry(int id, bool enabled);
     void checkEntry(int id, bool checked);
     void setButtonBarLocation(int location);
+    // Enables the button bar's window commands by the active window.
+    void updateButtonBar();
     const SearchParameter& currentSearch();
     void connectActive(DocumentWindow* window);
     void disconnectActive(DocumentWindow* window);
