@@ -450,5 +450,8 @@ bool ButtonManager::eventFilter(QObject* watched, QEvent* event)
         contextMenu()->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
     }
+    // The press opened the bar's own menu; the main window's list of bars must not follow it.
+    if (event->type() == QEvent::ContextMenu)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
