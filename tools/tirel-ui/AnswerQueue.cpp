@@ -15,7 +15,10 @@ bool AnswerQueue::Add(const QString& answer)
 {
     const qsizetype blank = answer.indexOf(QLatin1Char(' '));
     const QString kind = blank < 0 ? answer : answer.left(blank);
-    const QString value = blank < 0 ? QString() : answer.mid(blank + 1);
+    QString value = blank < 0 ? QString() : answer.mid(blank + 1);
+    // A value with blanks (a font's family, a path) may come in double quotes.
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
     if (value.isEmpty())
         return false;
     if (kind == QLatin1String("font")) {
@@ -27,7 +30,7 @@ bool AnswerQueue::Add(const QString& answer)
     } else if (kind != QLatin1String("file")) {
         return false;
     }
-    m_answers.append(answer);
+    m_answers.append(kind + QLatin1Char(' ') + value);
     return true;
 }
 

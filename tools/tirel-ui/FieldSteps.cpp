@@ -104,7 +104,8 @@ bool SetValue(QWidget* widget, const QString& value)
         return true;
     }
     if (auto* list = qobject_cast<QListWidget*>(widget)) {
-        const QList<QListWidgetItem*> found = list->findItems(value, Qt::MatchExactly);
+        // An entry's text may hold blanks, so it can come quoted.
+        const QList<QListWidgetItem*> found = list->findItems(Unquoted(value), Qt::MatchExactly);
         if (found.isEmpty())
             return false;
         list->setCurrentItem(found.first());

@@ -9,6 +9,9 @@
 
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
+#include "doc/style/StartupStyles.h"
+#include "doc/style/Style.h"
+#include "doc/style/StyleManager.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/main/MainWindow.h"
 #include "ui/prefs/AskTextDialog.h"
@@ -19,6 +22,7 @@
 #include "ui/prefs/PreferenceDialog.h"
 #include "ui/prefs/PreferenceTrace.h"
 #include "ui/prefs/UrlDialog.h"
+#include "ui/prefs/document/DocumentAppearanceDialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,6 +30,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -42,6 +47,11 @@ public:
         DialogDisplay::Install(&m_display);
         PreferenceTrace::SetListener([](const QString& line) { StepRunner::Print(line.toStdString()); });
         if (prefs) {
+            // The program's style records, made from the fonts read, so the pages can change them.
+            if (!StyleManager::Instance()) {
+                m_styles = std::make_unique<StyleManager>();
+                m_globalStyle = CreateStartupStyles(*m_styles, *prefs);
+            }
             prefs->Store().SetWriteObserver(
                 [](const char* section, const char* key, std::string_view value, bool accepted) {
                     std::string line = std::string(accepted ? "pref " : "refused ") + section + "|" + key;
@@ -59,6 +69,8 @@ public:
         DialogDisplay::Install(nullptr);
         StandardDialogs::Install(nullptr);
         PagePrefs::SetOverride(nullptr);
+        m_globalStyle.reset();
+        m_styles.reset();
     }
 
     // The program's exit writes what is pending; so does the tool, and nothing else.
@@ -72,6 +84,8 @@ public:
 private:
     Prefs* m_prefs;
     ToolDialogDisplay m_display;
+    std::unique_ptr<StyleManager> m_styles;
+    std::unique_ptr<Style> m_globalStyle;
 };
 
 void SavePicture(QWidget* window, const QString& file)
@@ -188,7 +202,7 @@ int PrefsCommands::RunPrefs(const std::string& page, const CommandContext& conte
 bool PrefsCommands::IsDialog(const std::string& name)
 {
     return name == "HomePageDialog" || name == "UrlDialog" || name == "ButtonStatusBarDialog" ||
-        name == "AskTextDialog";
+        name == "AskTextDialog" || name == "DocumentAppearanceDialog";
 }
 
 int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
@@ -216,6 +230,11 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
     } else if (name == "HomePageDialog") {
         status = RunModal(context, [&main] {
             HomePageDialog dialog(&main, "homepage", true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "DocumentAppearanceDialog") {
+        status = RunModal(context, [&main] {
+            DocumentAppearanceDialog dialog(&main, "appearance", true);
             StepRunner::Print("result " + std::to_string(dialog.exec()));
         });
     } else if (name == "ButtonStatusBarDialog") {

@@ -7,6 +7,7 @@
 #include "ui/prefs/StartExitWidget.h"
 #include "ui/prefs/ToolbarWidget.h"
 #include "ui/prefs/WindowWidget.h"
+#include "ui/prefs/document/DocumentAppearanceWidget.h"
 
 #include <QBoxLayout>
 
@@ -36,6 +37,8 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new AccessibilityWidget(parent, "accessibility", true);
     case 5:
         return new StartExitWidget(parent, "startexit", true);
+    case 6:
+        return new DocumentAppearanceWidget(parent, "appearance", true);
     default:
         return nullptr;
     }
