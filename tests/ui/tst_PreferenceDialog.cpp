@@ -81,11 +81,12 @@ TEST_F(PreferenceDialogTest, PagesAreMadeWhenTheirTabIsFirstShown)
 {
     Load("");
     dialog = std::make_unique<PreferenceDialog>(nullptr, "preference", false);
-    EXPECT_TRUE(Created().empty());
+    // The appearance page is made with the dialog, the others when first shown.
+    EXPECT_EQ(Created(), std::vector<unsigned> {6});
     Open(1);
-    EXPECT_EQ(Created(), std::vector<unsigned> {1});
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 6}));
     Open(4);
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 4}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 4, 6}));
     EXPECT_EQ(TabsOf(4)->currentWidget(), dialog->pageWidget(4));
 }
 
@@ -142,7 +143,7 @@ TEST_F(PreferenceDialogTest, ReopeningShowsStoredValuesAgainAndOkHides)
             dialog->hide();
         }
     }
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(PreferenceDialogTest, FailedCommitIsReportedAndRetried)

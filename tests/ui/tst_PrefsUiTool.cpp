@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tirel::test {
 namespace {
 
@@ -63,7 +65,7 @@ TEST_F(PrefsUiToolTest, WindowPageExampleStoresTheScale)
     EXPECT_EQ(dump.value(combo + 1).trimmed(), "item - \"20%\" enabled=1 checked=0");
     EXPECT_EQ(dump.value(combo + 21).trimmed(), "item - \"1000%\" enabled=1 checked=0");
     EXPECT_TRUE(dump.contains("    list folders \"\" enabled=1"));
-    EXPECT_TRUE(dump.contains("pages created=1"));
+    EXPECT_TRUE(dump.contains("pages created=1,6"));
 
     int exitCode = -1;
     const QList<QByteArray> effects =
@@ -136,6 +138,42 @@ TEST_F(PrefsUiToolTest, PasswordLimitOfFifty)
         EXPECT_TRUE(effects.contains(length < 50 ? QByteArray("answer password=49") : QByteArray("answer cancel")))
             << length;
     }
+}
+
+TEST_F(PrefsUiToolTest, AppearancePreFontExampleWritesItsSectionAndTheStyles)
+{
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("set @fonts \"Preformatted text (PRE)\""), QStringLiteral("--do"),
+             QStringLiteral("answer font \"DejaVu Sans Mono,14,400,0\""), QStringLiteral("--do"),
+             QStringLiteral("click \"User f&onts and colors/Choose\""), QStringLiteral("--do"), QStringLiteral("click OK"),
+             QStringLiteral("prefs"), QStringLiteral("6")}));
+    for (const char* key : {"FaceName=DejaVu Sans Mono", "Height=14", "Weight=400", "Italic=0", "Underline=0",
+                            "StrikeOut=0"})
+        EXPECT_TRUE(effects.contains(QByteArray("pref Font.PRE|") + key)) << key;
+    EXPECT_TRUE(effects.contains("pref Font.Normal|FaceName=times"));
+    qsizetype from = effects.indexOf("pref Font.PRE|StrikeOut=0");
+    for (const char* type : {"284", "344", "356", "289", "311", "312", "278"}) {
+        const QByteArray line = QByteArray("style ") + type + " \"DejaVu Sans Mono\" 14 400 0";
+        EXPECT_TRUE(effects.contains(line)) << type;
+    }
+    EXPECT_GT(from, 0);
+    EXPECT_EQ(effects.value(effects.size() - 4), "commit");
+    EXPECT_TRUE(Stored().contains("[Font.PRE]\nFaceName=DejaVu Sans Mono\n"));
+}
+
+TEST_F(PrefsUiToolTest, AppearanceDialogCancelWritesNothing)
+{
+    const QList<QByteArray> dump = Run({QStringLiteral("dialog"), QStringLiteral("DocumentAppearanceDialog")});
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const QByteArray& line) {
+        return line.startsWith("dialog appearance \"Document appearance\"");
+    }));
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set @user2 1"), QStringLiteral("--do"),
+                     QStringLiteral("click Cancel"), QStringLiteral("dialog"), QStringLiteral("DocumentAppearanceDialog")}));
+    EXPECT_TRUE(effects.contains("result 0"));
+    for (const QByteArray& line : effects)
+        EXPECT_FALSE(line.startsWith("pref ") || line.startsWith("commit")) << line.constData();
+    EXPECT_TRUE(Stored().isEmpty());
 }
 
 }  // namespace
