@@ -1,5 +1,5 @@
 // tests/ui/tst_DocumentPages.cpp
-// Tests of the document appearance page and its dialog: stored values, shown states, written keys and style records.
+// Tests of the document appearance and link pages: stored values, shown states, written keys and style records.
 #include "PrefsPageFixture.h"
 
 #include "doc/style/FontDescription.h"
@@ -8,7 +8,9 @@
 #include "doc/style/StyleManager.h"
 #include "layout/devices/FontAttributes.h"
 #include "tests/support/TestNames.h"
+#include "ui/dialogs/ConfigureWidget.h"
 #include "ui/dialogs/DialogBaseButton.h"
+#include "ui/prefs/ColorButton.h"
 #include "ui/prefs/PageWidget.h"
 #include "ui/prefs/document/DocumentAppearanceDialog.h"
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
@@ -293,6 +295,107 @@ TEST_F(AppearancePageTest, DialogCancelWritesNothingAndOkCommits)
     QFile file(QString::fromStdString(userPath));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("[User Mode]"));
+}
+
+struct LinkCase {
+    const char* name;
+    const char* stored;
+    std::vector<std::pair<const char*, const char*>> shown;
+    // Spin boxes set before the store (label text, value); check boxes toggled.
+    std::vector<std::pair<const char*, int>> spins;
+    std::vector<const char*> toggles;
+    std::vector<std::string> written;
+};
+
+const LinkCase kLinkCases[] = {
+    {"FreshDefaults",
+     "",
+     {{"&Underline", "1"}, {"&Strike through", "0"}, {"&Color", "1"}, {"Colo&r", "1"}, {"&Days", "10"},
+      {"&Hours", "10"}, {"&Always have border on links", "0"}},
+     {},
+     {},
+     {"Link|Color=1", "Link|Underline=1", "Link|StrikeThrough=0", "Link|Frame=0", "Link|Force Image Frame=0",
+      "Visited link|Color=1", "Visited link|Underline=1", "Visited link|StrikeThrough=0", "Link|Expiry=10",
+      "Link|Expiry (Hours)=10"}},
+    {"StoredExpiryAboveNinetyNineShowsNinetyNine",
+     "[Link]\nExpiry=150\nExpiry (Hours)=300\n",
+     {{"&Days", "99"}, {"&Hours", "99"}},
+     {},
+     {},
+     {"Link|Expiry=99", "Link|Expiry (Hours)=99"}},
+    {"TypedDaysOfFiveHundredStoreNinetyNine",
+     "",
+     {},
+     {{"&Days", 500}, {"&Hours", 0}},
+     {},
+     {"Link|Expiry=99", "Link|Expiry (Hours)=0"}},
+    {"BordersKeptAcrossStoreAndLoad",
+     "[Link]\nFrame=1\nForce Image Frame=1\n",
+     {{"&Always have border on links", "1"}, {"Always have border on &image links", "1"}},
+     {},
+     {},
+     {"Link|Frame=1", "Link|Force Image Frame=1"}},
+    {"VisitedMarksStoredApart",
+     "[Visited link]\nStrikeThrough=1\nColor=0\n",
+     {{"Strike &through", "1"}, {"Colo&r", "0"}, {"&Strike through", "0"}},
+     {},
+     {"Under&line", "&Strike through"},
+     {"Link|StrikeThrough=1", "Visited link|Color=0", "Visited link|Underline=0", "Visited link|StrikeThrough=1"}},
+};
+
+class LinkPageTest : public PrefsPageTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkPageTest, ShowsStoredValuesAndWritesThem)
+{
+    const LinkCase& test = GetParam();
+    Load(test.stored);
+    std::unique_ptr<ConfigureWidget> page(PageWidget::MakePage(7, nullptr));
+    ASSERT_NE(page, nullptr);
+    page->show();
+    for (const auto& [text, state] : test.shown) {
+        QWidget* control = Find<QWidget>(page.get(), QString::fromUtf8(text));
+        ASSERT_NE(control, nullptr) << text;
+        const QString shown = qobject_cast<QSpinBox*>(control)
+            ? QString::number(qobject_cast<QSpinBox*>(control)->value())
+            : QString::number(qobject_cast<QAbstractButton*>(control)->isChecked() ? 1 : 0);
+        EXPECT_EQ(shown.toStdString(), state) << text;
+    }
+    for (const auto& [text, value] : test.spins) {
+        auto* spin = Find<QSpinBox>(page.get(), QString::fromUtf8(text));
+        ASSERT_NE(spin, nullptr);
+        spin->setValue(value);
+    }
+    for (const char* text : test.toggles)
+        Find<QAbstractButton>(page.get(), QString::fromUtf8(text))->toggle();
+    writes.clear();
+    page->writeSettings();
+    auto from = writes.begin();
+    for (const std::string& line : test.written) {
+        auto found = std::find(from, writes.end(), line);
+        EXPECT_NE(found, writes.end()) << "missing or out of order: " << line;
+        if (found != writes.end())
+            from = found + 1;
+    }
+    EXPECT_FALSE(prefs->Store().HasChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkPageTest, ::testing::ValuesIn(kLinkCases),
+                         [](const auto& info) { return NameFromText(info.param.name); });
+
+TEST_F(PrefsPageTest, LinkColourBoxEnablesItsButton)
+{
+    Load("");
+    std::unique_ptr<ConfigureWidget> page(PageWidget::MakePage(7, nullptr));
+    page->show();
+    auto* box = Find<QAbstractButton>(page.get(), QStringLiteral("&Color"));
+    const QList<ColorButton*> buttons = page->findChildren<ColorButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    ColorButton* own = buttons.first()->parentWidget() == box->parentWidget() ? buttons.first() : buttons.last();
+    EXPECT_TRUE(own->isEnabled());
+    box->setChecked(false);
+    EXPECT_FALSE(own->isEnabled());
+    box->setChecked(true);
+    EXPECT_TRUE(own->isEnabled());
 }
 
 }  // namespace

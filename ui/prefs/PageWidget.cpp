@@ -8,6 +8,7 @@
 #include "ui/prefs/ToolbarWidget.h"
 #include "ui/prefs/WindowWidget.h"
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
+#include "ui/prefs/document/LinkPresentationWidget.h"
 
 #include <QBoxLayout>
 
@@ -39,6 +40,8 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new StartExitWidget(parent, "startexit", true);
     case 6:
         return new DocumentAppearanceWidget(parent, "appearance", true);
+    case 7:
+        return new LinkPresentationWidget(parent, "link", true);
     default:
         return nullptr;
     }
