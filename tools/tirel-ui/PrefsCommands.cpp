@@ -23,6 +23,7 @@
 #include "ui/prefs/PreferenceTrace.h"
 #include "ui/prefs/UrlDialog.h"
 #include "ui/prefs/document/DocumentAppearanceDialog.h"
+#include "ui/prefs/language/AddLanguageDialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -202,7 +203,7 @@ int PrefsCommands::RunPrefs(const std::string& page, const CommandContext& conte
 bool PrefsCommands::IsDialog(const std::string& name)
 {
     return name == "HomePageDialog" || name == "UrlDialog" || name == "ButtonStatusBarDialog" ||
-        name == "AskTextDialog" || name == "DocumentAppearanceDialog";
+        name == "AskTextDialog" || name == "DocumentAppearanceDialog" || name == "AddLanguageDialog";
 }
 
 int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
@@ -235,6 +236,15 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
     } else if (name == "DocumentAppearanceDialog") {
         status = RunModal(context, [&main] {
             DocumentAppearanceDialog dialog(&main, "appearance", true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "AddLanguageDialog") {
+        status = RunModal(context, [&main] {
+            AddLanguageDialog dialog(&main, "addlanguage", true);
+            QObject::connect(&dialog, qOverload<int>(&AddLanguageDialog::selectedLanguage),
+                             [](int index) { StepRunner::Print("answer language " + std::to_string(index)); });
+            QObject::connect(&dialog, qOverload<const QString&>(&AddLanguageDialog::selectedLanguage),
+                             [](const QString& code) { StepRunner::Print("answer language " + DumpQuoted(code)); });
             StepRunner::Print("result " + std::to_string(dialog.exec()));
         });
     } else if (name == "ButtonStatusBarDialog") {

@@ -58,7 +58,7 @@ constexpr int kUsage = 2;
                  "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
                  "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
                  "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
-                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog|DocumentAppearanceDialog\n"
+                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog|DocumentAppearanceDialog|AddLanguageDialog\n"
                  "          dialog AskTextDialog gettext|password\n"
                  "          prefs PAGE (an id or a page name)\n"
                  "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"

@@ -9,6 +9,7 @@
 #include "ui/prefs/WindowWidget.h"
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
 #include "ui/prefs/document/LinkPresentationWidget.h"
+#include "ui/prefs/language/LanguagePreferencesWidget.h"
 
 #include <QBoxLayout>
 
@@ -42,6 +43,8 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new DocumentAppearanceWidget(parent, "appearance", true);
     case 7:
         return new LinkPresentationWidget(parent, "link", true);
+    case 8:
+        return new LanguagePreferencesWidget(parent, "language", true);
     default:
         return nullptr;
     }
