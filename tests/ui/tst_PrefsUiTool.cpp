@@ -176,5 +176,24 @@ TEST_F(PrefsUiToolTest, AppearanceDialogCancelWritesNothing)
     EXPECT_TRUE(Stored().isEmpty());
 }
 
+TEST_F(PrefsUiToolTest, LanguageExampleShowsEntriesAndStoresTokens)
+{
+    Store("[Adv User Prefs]\nHTTP Accept Language=de, en\n");
+    const QList<QByteArray> dump = Run({QStringLiteral("prefs"), QStringLiteral("language")});
+    const qsizetype german = dump.indexOf("                    item - \"German, [de]\" enabled=1 checked=0");
+    ASSERT_GE(german, 0);
+    EXPECT_EQ(dump.value(german + 1).trimmed(), "item - \"English, [en]\" enabled=1 checked=0");
+    const QList<QByteArray> effects = Effects(Run({QStringLiteral("--do"), QStringLiteral("click OK"),
+                                                   QStringLiteral("prefs"), QStringLiteral("language")}));
+    const qsizetype pref = effects.indexOf("pref Adv User Prefs|HTTP Accept Language=de,en");
+    ASSERT_GE(pref, 0);
+    EXPECT_EQ(effects.value(pref + 1), "commit");
+    const QList<QByteArray> picked = Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&User defined\" de"),
+                                                  QStringLiteral("--do"), QStringLiteral("click OK"),
+                                                  QStringLiteral("dialog"), QStringLiteral("AddLanguageDialog")}));
+    EXPECT_TRUE(picked.contains("answer language 21"));
+    EXPECT_TRUE(picked.contains("result 1"));
+}
+
 }  // namespace
 }  // namespace tirel::test
