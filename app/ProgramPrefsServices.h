@@ -8,9 +8,10 @@
 // that may save: a run that saves nothing keeps its private folder), and so does the disk
 // cache size. Font numbers and the generic families go to the style manager, and the user's,
 // the WML and the default style sheets are read and parsed by the document library. The
-// window list is not built yet; its operation keeps the default, which does nothing.
+// image mode goes to every window of the program's window list.
 class ProgramPrefsServices : public StylePrefsServices {
 public:
     void SetCacheDirectory(const char* directory) override;
     void SetDiskCacheSize(long bytes) override;
+    void SetImageMode(int mode) override;
 };

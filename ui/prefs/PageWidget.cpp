@@ -10,6 +10,7 @@
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
 #include "ui/prefs/document/LinkPresentationWidget.h"
 #include "ui/prefs/language/LanguagePreferencesWidget.h"
+#include "ui/prefs/media/Multimedia2Widget.h"
 
 #include <QBoxLayout>
 
@@ -45,6 +46,8 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new LinkPresentationWidget(parent, "link", true);
     case 8:
         return new LanguagePreferencesWidget(parent, "language", true);
+    case 10:
+        return new Multimedia2Widget(parent, "multimedia", true);
     default:
         return nullptr;
     }
