@@ -195,5 +195,19 @@ TEST_F(PrefsUiToolTest, LanguageExampleShowsEntriesAndStoresTokens)
     EXPECT_TRUE(picked.contains("result 1"));
 }
 
+TEST_F(PrefsUiToolTest, MultimediaImageModeIsHandedOnBeforeItsKeys)
+{
+    Store("[User Prefs]\nLoad Figures=1\nShow Figures=0\n");
+    const QList<QByteArray> dump = Run({QStringLiteral("prefs"), QStringLiteral("multimedia")});
+    EXPECT_TRUE(dump.contains("                  radio - \"Show &no images\" enabled=1 checked=1"));
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&Show cached images only\" 1"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("multimedia")}));
+    const qsizetype call = effects.indexOf("call SetImageMode 2");
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(effects.value(call + 1), "pref User Prefs|Load Figures=0");
+    EXPECT_EQ(effects.value(call + 2), "pref User Prefs|Show Figures=1");
+}
+
 }  // namespace
 }  // namespace tirel::test

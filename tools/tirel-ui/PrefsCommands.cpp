@@ -5,6 +5,7 @@
 #include "AnswerQueue.h"
 #include "StepRunner.h"
 #include "ToolDialogDisplay.h"
+#include "ToolPrefsServices.h"
 #include "WidgetDump.h"
 
 #include "core/prefs/Prefs.h"
@@ -47,6 +48,7 @@ public:
         StandardDialogs::Install(&AnswerQueue::Instance());
         DialogDisplay::Install(&m_display);
         PreferenceTrace::SetListener([](const QString& line) { StepRunner::Print(line.toStdString()); });
+        PrefsServices::Install(&m_services);
         if (prefs) {
             // The program's style records, made from the fonts read, so the pages can change them.
             if (!StyleManager::Instance()) {
@@ -67,6 +69,7 @@ public:
         if (m_prefs)
             m_prefs->Store().SetWriteObserver(nullptr);
         PreferenceTrace::SetListener(nullptr);
+        PrefsServices::Install(nullptr);
         DialogDisplay::Install(nullptr);
         StandardDialogs::Install(nullptr);
         PagePrefs::SetOverride(nullptr);
@@ -85,6 +88,7 @@ public:
 private:
     Prefs* m_prefs;
     ToolDialogDisplay m_display;
+    ToolPrefsServices m_services;
     std::unique_ptr<StyleManager> m_styles;
     std::unique_ptr<Style> m_globalStyle;
 };
