@@ -87,18 +87,23 @@ struct ModeCase {
 const ModeCase kModeCases[] = {
     {"FreshColumnsShowTheirDefaults",
      "",
-     {{"@document0", true}, {"@document1", true}, {"@document2", false}, {"@document3", false}, {"@document5", true},
-      {"@user0", false}, {"@user1", false}, {"@user2", true}, {"@user3", true}, {"@user5", true},
-      {"Document &mode as default", true}, {"&Invert marked text", false}},
+     {{"@document0", true},
+      {"@document1", true},
+      {"@document2", false},
+      {"@document3", false},
+      {"@document5", true},
+      {"@user0", false},
+      {"@user1", false},
+      {"@user2", true},
+      {"@user3", true},
+      {"@user5", true},
+      {"Document &mode as default", true},
+      {"&Invert marked text", false}},
      nullptr,
      {"User Mode|Author CSS=1", "User Mode|User CSS=0", "User Mode|Tables=1", "Document Mode|Author CSS=0",
       "Document Mode|User CSS=1", "Document Mode|Tables=1", "User Prefs|Document Mode=1",
       "User Prefs|Minimum Font Size=12"}},
-    {"DocumentColumnStoresUserModeSection",
-     "",
-     {},
-     "@document2",
-     {"User Mode|User CSS=1", "Document Mode|User CSS=1"}},
+    {"DocumentColumnStoresUserModeSection", "", {}, "@document2", {"User Mode|User CSS=1", "Document Mode|User CSS=1"}},
     {"UserColumnShowsDocumentModeSection",
      "[Document Mode]\nTables=0\nAuthor CSS=7\n[User Mode]\nUser CSS=1\n",
      {{"@user5", false}, {"@user0", true}, {"@document2", true}, {"@document5", true}},
@@ -240,7 +245,7 @@ TEST_F(AppearancePageTest, GenericFamilyStoresOnlyItsName)
     calls.clear();
     page->writeSettings();
     EXPECT_EQ(WritesOf("CSS Generic Font Family|"),
-              std::vector<std::string>{"CSS Generic Font Family|Monospace=DejaVu Sans Mono"});
+              std::vector<std::string> {"CSS Generic Font Family|Monospace=DejaVu Sans Mono"});
     EXPECT_NE(std::find(calls.begin(), calls.end(), "generic monospace \"DejaVu Sans Mono\""), calls.end());
 }
 
@@ -310,8 +315,13 @@ struct LinkCase {
 const LinkCase kLinkCases[] = {
     {"FreshDefaults",
      "",
-     {{"&Underline", "1"}, {"&Strike through", "0"}, {"&Color", "1"}, {"Colo&r", "1"}, {"&Days", "10"},
-      {"&Hours", "10"}, {"&Always have border on links", "0"}},
+     {{"&Underline", "1"},
+      {"&Strike through", "0"},
+      {"&Color", "1"},
+      {"Colo&r", "1"},
+      {"&Days", "10"},
+      {"&Hours", "10"},
+      {"&Always have border on links", "0"}},
      {},
      {},
      {"Link|Color=1", "Link|Underline=1", "Link|StrikeThrough=0", "Link|Frame=0", "Link|Force Image Frame=0",

@@ -33,7 +33,8 @@ protected:
     std::string Stored()
     {
         const std::vector<std::string> found = WritesOf("Adv User Prefs|HTTP Accept Language=");
-        return found.empty() ? std::string("(none)") : found.back().substr(std::strlen("Adv User Prefs|HTTP Accept Language="));
+        return found.empty() ? std::string("(none)")
+                             : found.back().substr(std::strlen("Adv User Prefs|HTTP Accept Language="));
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(LanguagePageTest, MovesAtTheEndsAndRemoveWithoutCurrentDoNothing)
     page->slotMoveUp();
     List(page.get())->setCurrentRow(2);
     page->slotMoveDown();
-    EXPECT_EQ(Entries(page.get()), (QStringList{"German, [de]", "English, [en]", "French, [fr]"}));
+    EXPECT_EQ(Entries(page.get()), (QStringList {"German, [de]", "English, [en]", "French, [fr]"}));
     page->slotMoveUp();
     EXPECT_EQ(List(page.get())->currentRow(), 1);
     EXPECT_EQ(List(page.get())->selectedItems().size(), 1);
@@ -113,7 +114,7 @@ TEST_F(LanguagePageTest, AddedEntriesFromTheDialog)
     dialog->body()->writeSettings();
     field->setText(QStringLiteral("  DE "));
     dialog->body()->writeSettings();
-    EXPECT_EQ(Entries(page.get()), (QStringList{"German, [de]", "French, [fr]", "DE"}));
+    EXPECT_EQ(Entries(page.get()), (QStringList {"German, [de]", "French, [fr]", "DE"}));
     page->writeSettings();
     EXPECT_EQ(Stored(), "de,fr,DE");
     // The same dialog comes back keeping its field.
@@ -134,13 +135,13 @@ TEST_F(LanguagePageTest, DoubleClickOnAnEntryTakesItAndCloses)
     list->setCurrentRow(24);
     emit list->itemActivated(list->item(24));
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Entries(page.get()), QStringList{"English, [en]"});
+    EXPECT_EQ(Entries(page.get()), QStringList {"English, [en]"});
 }
 
 TEST(LanguageTokens, CommasThatSeparate)
 {
-    EXPECT_EQ(LanguagePreferencesWidget::Tokens(QStringLiteral("de,,en")), (QStringList{"de", ",en"}));
-    EXPECT_EQ(LanguagePreferencesWidget::Tokens(QStringLiteral("de")), QStringList{"de"});
+    EXPECT_EQ(LanguagePreferencesWidget::Tokens(QStringLiteral("de,,en")), (QStringList {"de", ",en"}));
+    EXPECT_EQ(LanguagePreferencesWidget::Tokens(QStringLiteral("de")), QStringList {"de"});
     EXPECT_EQ(LanguagePreferencesWidget::TokenOf(QStringLiteral("a [b] [c]")), QStringLiteral("b] [c"));
     EXPECT_EQ(LanguagePreferencesWidget::TokenOf(QStringLiteral("DE")), QStringLiteral("DE"));
 }

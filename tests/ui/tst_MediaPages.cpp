@@ -34,17 +34,42 @@ struct MediaCase {
 };
 
 const MediaCase kMediaCases[] = {
-    {"FreshShowsAll", "", "", "Show all &images", nullptr, 3,
+    {"FreshShowsAll",
+     "",
+     "",
+     "Show all &images",
+     nullptr,
+     3,
      {"User Prefs|Load Figures=1", "User Prefs|Show Figures=1", "Multimedia|Show Animation=1",
       "Multimedia|Show Video=1", "Multimedia|Play Background Sound=1"}},
-    {"LoadWithoutShowShowsNone", "[User Prefs]\nLoad Figures=1\nShow Figures=0\n", "", "Show &no images", nullptr, 1,
+    {"LoadWithoutShowShowsNone",
+     "[User Prefs]\nLoad Figures=1\nShow Figures=0\n",
+     "",
+     "Show &no images",
+     nullptr,
+     1,
      {"User Prefs|Load Figures=0", "User Prefs|Show Figures=0"}},
-    {"ShowWithoutLoadShowsCached", "[User Prefs]\nLoad Figures=0\nShow Figures=5\n", "", "&Show cached images only",
-     nullptr, 2, {"User Prefs|Load Figures=0", "User Prefs|Show Figures=1"}},
-    {"PickedNoneStoresModeOne", "", "", "Show all &images", "Show &no images", 1,
+    {"ShowWithoutLoadShowsCached",
+     "[User Prefs]\nLoad Figures=0\nShow Figures=5\n",
+     "",
+     "&Show cached images only",
+     nullptr,
+     2,
+     {"User Prefs|Load Figures=0", "User Prefs|Show Figures=1"}},
+    {"PickedNoneStoresModeOne",
+     "",
+     "",
+     "Show all &images",
+     "Show &no images",
+     1,
      {"User Prefs|Load Figures=0", "User Prefs|Show Figures=0"}},
-    {"RefusedModeStillReachesTheWindows", "", "[User Prefs]\nShow Figures=1\n", "Show all &images",
-     "Show &no images", 1, {"User Prefs|Load Figures=0", "refused User Prefs|Show Figures"}},
+    {"RefusedModeStillReachesTheWindows",
+     "",
+     "[User Prefs]\nShow Figures=1\n",
+     "Show all &images",
+     "Show &no images",
+     1,
+     {"User Prefs|Load Figures=0", "refused User Prefs|Show Figures"}},
 };
 
 class MediaPageTest : public PrefsPageTest, public ::testing::WithParamInterface<MediaCase> {
@@ -72,7 +97,7 @@ TEST_P(MediaPageTest, ShowsTheImageModeAndStoresIt)
         Find<QRadioButton>(page.get(), QString::fromUtf8(test.pick))->setChecked(true);
     writes.clear();
     page->writeSettings();
-    EXPECT_EQ(recorder.modes, std::vector<int>{test.mode});
+    EXPECT_EQ(recorder.modes, std::vector<int> {test.mode});
     auto from = writes.begin();
     for (const std::string& line : test.written) {
         auto found = std::find(from, writes.end(), line);
@@ -96,8 +121,8 @@ TEST_F(PrefsPageTest, MediaBoxesStoredAsShown)
     writes.clear();
     page->writeSettings();
     EXPECT_EQ(WritesOf("Multimedia|"),
-              (std::vector<std::string>{"Multimedia|Show Animation=0", "Multimedia|Show Video=0",
-                                        "Multimedia|Play Background Sound=1"}));
+              (std::vector<std::string> {"Multimedia|Show Animation=0", "Multimedia|Show Video=0",
+                                         "Multimedia|Play Background Sound=1"}));
     EXPECT_FALSE(prefs->Store().HasChanges());
 }
 

@@ -145,10 +145,10 @@ TEST_F(PrefsUiToolTest, AppearancePreFontExampleWritesItsSectionAndTheStyles)
     const QList<QByteArray> effects = Effects(
         Run({QStringLiteral("--do"), QStringLiteral("set @fonts \"Preformatted text (PRE)\""), QStringLiteral("--do"),
              QStringLiteral("answer font \"DejaVu Sans Mono,14,400,0\""), QStringLiteral("--do"),
-             QStringLiteral("click \"User f&onts and colors/Choose\""), QStringLiteral("--do"), QStringLiteral("click OK"),
-             QStringLiteral("prefs"), QStringLiteral("6")}));
-    for (const char* key : {"FaceName=DejaVu Sans Mono", "Height=14", "Weight=400", "Italic=0", "Underline=0",
-                            "StrikeOut=0"})
+             QStringLiteral("click \"User f&onts and colors/Choose\""), QStringLiteral("--do"),
+             QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("6")}));
+    for (const char* key :
+         {"FaceName=DejaVu Sans Mono", "Height=14", "Weight=400", "Italic=0", "Underline=0", "StrikeOut=0"})
         EXPECT_TRUE(effects.contains(QByteArray("pref Font.PRE|") + key)) << key;
     EXPECT_TRUE(effects.contains("pref Font.Normal|FaceName=times"));
     qsizetype from = effects.indexOf("pref Font.PRE|StrikeOut=0");
@@ -167,9 +167,9 @@ TEST_F(PrefsUiToolTest, AppearanceDialogCancelWritesNothing)
     EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const QByteArray& line) {
         return line.startsWith("dialog appearance \"Document appearance\"");
     }));
-    const QList<QByteArray> effects =
-        Effects(Run({QStringLiteral("--do"), QStringLiteral("set @user2 1"), QStringLiteral("--do"),
-                     QStringLiteral("click Cancel"), QStringLiteral("dialog"), QStringLiteral("DocumentAppearanceDialog")}));
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("set @user2 1"), QStringLiteral("--do"),
+             QStringLiteral("click Cancel"), QStringLiteral("dialog"), QStringLiteral("DocumentAppearanceDialog")}));
     EXPECT_TRUE(effects.contains("result 0"));
     for (const QByteArray& line : effects)
         EXPECT_FALSE(line.startsWith("pref ") || line.startsWith("commit")) << line.constData();
@@ -183,14 +183,14 @@ TEST_F(PrefsUiToolTest, LanguageExampleShowsEntriesAndStoresTokens)
     const qsizetype german = dump.indexOf("                    item - \"German, [de]\" enabled=1 checked=0");
     ASSERT_GE(german, 0);
     EXPECT_EQ(dump.value(german + 1).trimmed(), "item - \"English, [en]\" enabled=1 checked=0");
-    const QList<QByteArray> effects = Effects(Run({QStringLiteral("--do"), QStringLiteral("click OK"),
-                                                   QStringLiteral("prefs"), QStringLiteral("language")}));
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("language")}));
     const qsizetype pref = effects.indexOf("pref Adv User Prefs|HTTP Accept Language=de,en");
     ASSERT_GE(pref, 0);
     EXPECT_EQ(effects.value(pref + 1), "commit");
-    const QList<QByteArray> picked = Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&User defined\" de"),
-                                                  QStringLiteral("--do"), QStringLiteral("click OK"),
-                                                  QStringLiteral("dialog"), QStringLiteral("AddLanguageDialog")}));
+    const QList<QByteArray> picked =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&User defined\" de"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("dialog"), QStringLiteral("AddLanguageDialog")}));
     EXPECT_TRUE(picked.contains("answer language 21"));
     EXPECT_TRUE(picked.contains("result 1"));
 }
@@ -200,9 +200,9 @@ TEST_F(PrefsUiToolTest, MultimediaImageModeIsHandedOnBeforeItsKeys)
     Store("[User Prefs]\nLoad Figures=1\nShow Figures=0\n");
     const QList<QByteArray> dump = Run({QStringLiteral("prefs"), QStringLiteral("multimedia")});
     EXPECT_TRUE(dump.contains("                  radio - \"Show &no images\" enabled=1 checked=1"));
-    const QList<QByteArray> effects =
-        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&Show cached images only\" 1"), QStringLiteral("--do"),
-                     QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("multimedia")}));
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("set \"&Show cached images only\" 1"), QStringLiteral("--do"),
+             QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("multimedia")}));
     const qsizetype call = effects.indexOf("call SetImageMode 2");
     ASSERT_GE(call, 0);
     EXPECT_EQ(effects.value(call + 1), "pref User Prefs|Load Figures=0");

@@ -25,4 +25,6 @@ void DocumentAppearanceDialog::slotApply()
     m_page->writeSettings();
 }
 
-void DocumentAppearanceDialog::slotHelp() {}
+void DocumentAppearanceDialog::slotHelp()
+{
+}

@@ -29,7 +29,11 @@
 
 namespace {
 
-enum class Target { Element, Extra, Generic };
+enum class Target {
+    Element,
+    Extra,
+    Generic
+};
 
 struct FontItem {
     const char* text;
@@ -218,7 +222,8 @@ DocumentAppearanceWidget::DocumentAppearanceWidget(QWidget* parent, const char* 
         grid->addWidget(label, index + 1, 0);
         for (int side = 0; side < 2; ++side) {
             auto* box = new NoTextCheckBox(
-                modes, (QString::fromLatin1(side == 0 ? "document" : "user") + QString::number(index)).toLatin1().constData());
+                modes,
+                (QString::fromLatin1(side == 0 ? "document" : "user") + QString::number(index)).toLatin1().constData());
             grid->addWidget(box, index + 1, side + 1, side == 0 ? Qt::AlignRight : Qt::AlignLeft);
             m_modes[index][side] = box;
             if (previous)
@@ -371,8 +376,8 @@ void DocumentAppearanceWidget::writeFont(int item, const QFont& chosen)
             SetGenericFace(*prefs, entry.number, face.constData());
         if (StyleManager* styles = StyleManager::Instance())
             styles->SetGenericFamily(kGenericNames[entry.number], face.constData());
-        PreferenceTrace::Note(QStringLiteral("generic %1 \"%2\"")
-                                  .arg(QLatin1String(kGenericNames[entry.number]), chosen.family()));
+        PreferenceTrace::Note(
+            QStringLiteral("generic %1 \"%2\"").arg(QLatin1String(kGenericNames[entry.number]), chosen.family()));
         return;
     }
     Style* style = StyleOf(entry);
