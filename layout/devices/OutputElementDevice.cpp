@@ -81,7 +81,7 @@ void OutputElementDevice::DrawAreaCircle(int /*dx*/, int /*dy*/, const int* /*co
     // Image-map outlines are drawn by the windows' own outline code.
 }
 
-void OutputElementDevice::DrawAreaPolygon(int /*dx*/, int /*dy*/, const int* /*coords*/, int /*points*/,
-                                          int /*mode*/, int* /*rect*/)
+void OutputElementDevice::DrawAreaPolygon(int /*dx*/, int /*dy*/, const int* /*coords*/, int /*points*/, int /*mode*/,
+                                          int* /*rect*/)
 {
 }

@@ -28,7 +28,9 @@ using tirel::test::StyleTestDocument;
 class FakeFormObject : public FormObject {
 public:
     FakeFormObject(std::string value, int width = 50, int height = 20)
-        : value(std::move(value)), width(width), height(height)
+        : value(std::move(value)),
+          width(width),
+          height(height)
     {
         ++live;
     }

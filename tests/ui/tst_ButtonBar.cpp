@@ -254,9 +254,9 @@ TEST_F(MainButtonBarTest, WindowCommandsFollowTheActiveWindowAndOffThenTopBrings
     EXPECT_EQ(prefs->GetToolBarType(), 2);
     EXPECT_TRUE(manager->option(ButtonManager::FullLayout));
     // Every button's slot exists on the main window (all but Bookmarks have one).
-    for (const char* slot : {"newWin()", "open()", "saveAs()", "print()", "copy()", "find()",
-                             "hotlistVisibilityToggle()", "fullScreen()", "previous()", "reload()", "next()", "home()",
-                             "openRemote()", "tileVertical()", "cascade()"})
+    for (const char* slot :
+         {"newWin()", "open()", "saveAs()", "print()", "copy()", "find()", "hotlistVisibilityToggle()", "fullScreen()",
+          "previous()", "reload()", "next()", "home()", "openRemote()", "tileVertical()", "cascade()"})
         EXPECT_GE(window.metaObject()->indexOfSlot(slot), 0) << slot;
 }
 

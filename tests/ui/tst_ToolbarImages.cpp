@@ -49,7 +49,7 @@ protected:
         if (setText)
             WriteFile("buttons.ini", setText);
         const std::string user = "[User Prefs]\nButton Directory=" + (setName ? Path(ButtonDir()) : std::string()) +
-                                 "\nButton Set=" + (setName ? setName : "buttons.ini") + "\n";
+            "\nButton Set=" + (setName ? setName : "buttons.ini") + "\n";
         WriteHomeFile(QStringLiteral("tirel.ini"), user.c_str());
         Start();
         registry = std::make_unique<UrlRegistry>(prefs.get(), &viewers);
@@ -71,7 +71,7 @@ struct LookupCase {
     int kind;
     int index;
     ToolbarImage::Source source;
-    QSize size;  // of the pixmap; empty for a null one
+    QSize size;                           // of the pixmap; empty for a null one
     const char* setName = "buttons.ini";  // "Button Set"; null for an empty "Button Directory"
 };
 
@@ -227,8 +227,8 @@ TEST_P(ButtonSizeTest, ImageWidestLabelAndMargins)
     label += metrics.horizontalAdvance(QStringLiteral("  "));
     const int image = c.image ? 32 : 0;
     const QSize expected = c.look == 1 ? QSize(image + 7, image + 6)
-                           : c.look == 2 ? QSize(label + 7, metrics.lineSpacing() + 12)
-                                         : QSize(std::max(label, image) + 7, image + metrics.lineSpacing() + 9);
+        : c.look == 2                  ? QSize(label + 7, metrics.lineSpacing() + 12)
+                                       : QSize(std::max(label, image) + 7, image + metrics.lineSpacing() + 9);
     EXPECT_EQ(button.sizeHint(), expected);
     EXPECT_EQ(button.minimumSizeHint(), expected);
 }

@@ -31,7 +31,7 @@ void Print(const std::string& line)
 std::string Rect(const QRect& r)
 {
     return std::to_string(r.x()) + "," + std::to_string(r.y()) + "," + std::to_string(r.width()) + "," +
-           std::to_string(r.height());
+        std::to_string(r.height());
 }
 
 // A window of the workspace with a fixed size hint and half of it as its smallest.
@@ -146,8 +146,10 @@ void WorkspaceSteps::Add(const Spec& spec)
     window->setStaysOnTop(spec.onTop);
     window->setWindowTitle(spec.title);
     m_windows.emplace_back(window);
-    QObject::connect(window, &WorkspaceWindow::closed, [this](QWidget* w) { Print("signal closed(" + NameOf(w) + ")"); });
-    QObject::connect(window, &WorkspaceWindow::hidden, [this](QWidget* w) { Print("signal hidden(" + NameOf(w) + ")"); });
+    QObject::connect(window, &WorkspaceWindow::closed,
+                     [this](QWidget* w) { Print("signal closed(" + NameOf(w) + ")"); });
+    QObject::connect(window, &WorkspaceWindow::hidden,
+                     [this](QWidget* w) { Print("signal hidden(" + NameOf(w) + ")"); });
     m_workspace->adoptWindow(window);
 }
 
@@ -196,13 +198,13 @@ std::string WorkspaceSteps::Dump() const
     auto flag = [](bool on) { return on ? "1" : "0"; };
     MDIManager* ws = m_workspace;
     out += "workspace mdimanager \"\" size=" + std::to_string(ws->width()) + "x" + std::to_string(ws->height()) +
-           " active=" + (ws->activeWindow() ? NameOf(ws->activeWindow()) : "-") +
-           " maximized=" + (ws->maximizedFrame() ? NameOf(ws->maximizedFrame()->windowWidget()) : "-") +
-           " interval=" + std::to_string(ws->animateInterval()) + " animation=" + flag(ws->animation()) +
-           " icons=" + flag(ws->visibleIcons()) + " bypass=" + flag(ws->bypassIcons()) +
-           " first=" + flag(ws->maximizeFirstWindow()) + " autotile=" + flag(ws->automaticTile()) +
-           " overlap=" + flag(ws->overlapIcons()) + " fromcenter=" + flag(ws->animateFromCenter()) +
-           " autominimize=" + flag(ws->autoMinimize()) + " background=" + flag(ws->openInBackground()) + "\n";
+        " active=" + (ws->activeWindow() ? NameOf(ws->activeWindow()) : "-") +
+        " maximized=" + (ws->maximizedFrame() ? NameOf(ws->maximizedFrame()->windowWidget()) : "-") +
+        " interval=" + std::to_string(ws->animateInterval()) + " animation=" + flag(ws->animation()) +
+        " icons=" + flag(ws->visibleIcons()) + " bypass=" + flag(ws->bypassIcons()) +
+        " first=" + flag(ws->maximizeFirstWindow()) + " autotile=" + flag(ws->automaticTile()) +
+        " overlap=" + flag(ws->overlapIcons()) + " fromcenter=" + flag(ws->animateFromCenter()) +
+        " autominimize=" + flag(ws->autoMinimize()) + " background=" + flag(ws->openInBackground()) + "\n";
     QList<MDIChild*> stacking;
     for (QObject* child : ws->children()) {
         if (auto* frame = qobject_cast<MDIChild*>(child))
@@ -218,12 +220,13 @@ std::string WorkspaceSteps::Dump() const
             anchors = "right";
         else if (frame->anchoredBottom())
             anchors = "bottom";
-        out += "  frame " + NameOf(window) + " " + DumpQuoted(window->windowTitle()) + " geom=" + Rect(frame->geometry()) +
-               " state=" + StateOf(window) + " active=" + flag(frame == ws->activeFrame()) +
-               " normal=" + (normal.isValid() ? Rect(normal) : "-") + " restore=" + std::to_string(frame->restoreState()) +
-               " anchors=" + anchors + " z=" + std::to_string(stacking.indexOf(frame)) +
-               " fw=" + std::to_string(frame->frameWidth()) + " th=" + std::to_string(frame->titleHeight()) +
-               " buttons=" + frame->titleBar()->shownButtons().join(QLatin1Char(',')).toStdString() + "\n";
+        out += "  frame " + NameOf(window) + " " + DumpQuoted(window->windowTitle()) +
+            " geom=" + Rect(frame->geometry()) + " state=" + StateOf(window) +
+            " active=" + flag(frame == ws->activeFrame()) + " normal=" + (normal.isValid() ? Rect(normal) : "-") +
+            " restore=" + std::to_string(frame->restoreState()) + " anchors=" + anchors +
+            " z=" + std::to_string(stacking.indexOf(frame)) + " fw=" + std::to_string(frame->frameWidth()) +
+            " th=" + std::to_string(frame->titleHeight()) +
+            " buttons=" + frame->titleBar()->shownButtons().join(QLatin1Char(',')).toStdString() + "\n";
     }
     for (QWidget* icon : ws->icons()) {
         QWidget* window = nullptr;
@@ -232,7 +235,7 @@ std::string WorkspaceSteps::Dump() const
                 window = frame->windowWidget();
         }
         out += "  icon " + NameOf(window) + " " + DumpQuoted(window ? window->windowTitle() : QString()) +
-               " geom=" + Rect(icon->geometry()) + " shown=" + flag(!icon->isHidden()) + "\n";
+            " geom=" + Rect(icon->geometry()) + " shown=" + flag(!icon->isHidden()) + "\n";
     }
     if (QMenuBar* bar = m_top->findChild<QMenuBar*>(); bar && !bar->isHidden()) {
         out += "bar menubar \"\"\n";
@@ -256,7 +259,7 @@ void WorkspaceSteps::Snapshot()
     m_seen.clear();
     for (MDIChild* frame : m_workspace->frameList()) {
         QWidget* window = frame->windowWidget();
-        m_seen[window] = Seen{frame->geometry(), StateOf(window), IconOf(window)};
+        m_seen[window] = Seen {frame->geometry(), StateOf(window), IconOf(window)};
     }
 }
 
@@ -571,9 +574,9 @@ void WorkspaceSteps::Mouse(QEvent::Type type, const QPoint& point, Qt::MouseButt
     while (shown && !qobject_cast<MDIChild*>(shown) && shown != m_workspace)
         shown = shown->parentWidget();
     if (auto* frame = qobject_cast<MDIChild*>(shown)) {
-        static const QMap<int, const char*> names = {{Qt::SizeFDiagCursor, "sizeFDiag"}, {Qt::SizeBDiagCursor, "sizeBDiag"},
-                                                     {Qt::SizeVerCursor, "sizeVer"},     {Qt::SizeHorCursor, "sizeHor"},
-                                                     {Qt::SizeAllCursor, "sizeAll"},     {Qt::ArrowCursor, "arrow"}};
+        static const QMap<int, const char*> names = {
+            {Qt::SizeFDiagCursor, "sizeFDiag"}, {Qt::SizeBDiagCursor, "sizeBDiag"}, {Qt::SizeVerCursor, "sizeVer"},
+            {Qt::SizeHorCursor, "sizeHor"},     {Qt::SizeAllCursor, "sizeAll"},     {Qt::ArrowCursor, "arrow"}};
         const QWidget* bar = target == frame->titleBar() || frame->titleBar()->isAncestorOf(target) ? target : frame;
         const char* name = names.value(bar->cursor().shape(), "arrow");
         Print(std::string("cursor ") + name + " mode=" + std::to_string(frame->resizeMode()));

@@ -9,8 +9,35 @@
 namespace {
 
 // What each image shows: a simple figure in one colour over a transparent ground.
-enum class Figure { Page, Folder, Disk, Printer, Pages, Lens, Left, Right, Circle, House, Globe, Book, Tiles,
-                    Stack, Screen, Bookmark, Cross, Picture, Eye, NoPicture, Bar, Lock, OpenLock, Key, Sheet, Person, None };
+enum class Figure {
+    Page,
+    Folder,
+    Disk,
+    Printer,
+    Pages,
+    Lens,
+    Left,
+    Right,
+    Circle,
+    House,
+    Globe,
+    Book,
+    Tiles,
+    Stack,
+    Screen,
+    Bookmark,
+    Cross,
+    Picture,
+    Eye,
+    NoPicture,
+    Bar,
+    Lock,
+    OpenLock,
+    Key,
+    Sheet,
+    Person,
+    None
+};
 
 struct ImageEntry {
     Figure figure;
@@ -21,15 +48,33 @@ constexpr int kFirstSmall = 16;
 constexpr int kLastIndex = 27;
 
 constexpr ImageEntry kImages[kLastIndex + 1] = {
-    {Figure::Page, 0xff2a5db0},     {Figure::Folder, 0xffc08a1e},  {Figure::Disk, 0xff3c6e3c},
-    {Figure::Printer, 0xff505050},  {Figure::Pages, 0xff2a5db0},   {Figure::Lens, 0xff8a3a9a},
-    {Figure::Left, 0xff1e7a3c},     {Figure::Right, 0xff1e7a3c},   {Figure::Circle, 0xff2a6ab0},
-    {Figure::House, 0xffa0421e},    {Figure::Globe, 0xff1e6aa0},   {Figure::Book, 0xff8a2a2a},
-    {Figure::Tiles, 0xff3a5a8a},    {Figure::Stack, 0xff3a5a8a},   {Figure::None, 0},
-    {Figure::None, 0},              {Figure::Cross, 0xffc02020},   {Figure::Picture, 0xff2a7a2a},
-    {Figure::Eye, 0xff2a5db0},      {Figure::NoPicture, 0xff7a7a7a}, {Figure::Bar, 0xff2a5db0},
-    {Figure::Bar, 0xff2a7a2a},      {Figure::OpenLock, 0xff7a7a7a}, {Figure::Lock, 0xffb08a1e},
-    {Figure::Lock, 0xffc07a1e},     {Figure::Key, 0xff2a8a2a},     {Figure::Sheet, 0xff2a5db0},
+    {Figure::Page, 0xff2a5db0},
+    {Figure::Folder, 0xffc08a1e},
+    {Figure::Disk, 0xff3c6e3c},
+    {Figure::Printer, 0xff505050},
+    {Figure::Pages, 0xff2a5db0},
+    {Figure::Lens, 0xff8a3a9a},
+    {Figure::Left, 0xff1e7a3c},
+    {Figure::Right, 0xff1e7a3c},
+    {Figure::Circle, 0xff2a6ab0},
+    {Figure::House, 0xffa0421e},
+    {Figure::Globe, 0xff1e6aa0},
+    {Figure::Book, 0xff8a2a2a},
+    {Figure::Tiles, 0xff3a5a8a},
+    {Figure::Stack, 0xff3a5a8a},
+    {Figure::None, 0},
+    {Figure::None, 0},
+    {Figure::Cross, 0xffc02020},
+    {Figure::Picture, 0xff2a7a2a},
+    {Figure::Eye, 0xff2a5db0},
+    {Figure::NoPicture, 0xff7a7a7a},
+    {Figure::Bar, 0xff2a5db0},
+    {Figure::Bar, 0xff2a7a2a},
+    {Figure::OpenLock, 0xff7a7a7a},
+    {Figure::Lock, 0xffb08a1e},
+    {Figure::Lock, 0xffc07a1e},
+    {Figure::Key, 0xff2a8a2a},
+    {Figure::Sheet, 0xff2a5db0},
     {Figure::Person, 0xff8a4a2a},
 };
 
@@ -39,12 +84,14 @@ void DrawArrow(QPainter& painter, const QRectF& box, bool left)
     QPolygonF shape;
     if (left)
         shape << QPointF(box.left(), middle) << QPointF(box.center().x(), box.top())
-              << QPointF(box.center().x(), box.top() + box.height() / 3) << QPointF(box.right(), box.top() + box.height() / 3)
+              << QPointF(box.center().x(), box.top() + box.height() / 3)
+              << QPointF(box.right(), box.top() + box.height() / 3)
               << QPointF(box.right(), box.bottom() - box.height() / 3)
               << QPointF(box.center().x(), box.bottom() - box.height() / 3) << QPointF(box.center().x(), box.bottom());
     else
         shape << QPointF(box.right(), middle) << QPointF(box.center().x(), box.top())
-              << QPointF(box.center().x(), box.top() + box.height() / 3) << QPointF(box.left(), box.top() + box.height() / 3)
+              << QPointF(box.center().x(), box.top() + box.height() / 3)
+              << QPointF(box.left(), box.top() + box.height() / 3)
               << QPointF(box.left(), box.bottom() - box.height() / 3)
               << QPointF(box.center().x(), box.bottom() - box.height() / 3) << QPointF(box.center().x(), box.bottom());
     painter.drawPolygon(shape);

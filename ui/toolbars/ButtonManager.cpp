@@ -194,8 +194,8 @@ void ButtonManager::reconfigure()
     const int separators = prefs ? prefs->GetButtonSeparators() : 1;
     const int type = prefs ? prefs->GetButtonType() : 0;
     const int layout = prefs ? prefs->GetToolBarType() : 2;
-    m_options = (m_options & ~(EqualWidths | Border | Separators)) | (width ? EqualWidths : 0) |
-                (border ? Border : 0) | (separators ? Separators : 0);
+    m_options = (m_options & ~(EqualWidths | Border | Separators)) | (width ? EqualWidths : 0) | (border ? Border : 0) |
+        (separators ? Separators : 0);
     setLookOption(type == 1 ? LabelsOnly : type != 0 ? ImagesAndLabels : ImagesOnly);
     const bool tips = prefs && prefs->GetPopupButtonHelp() != 0;
     for (QWidget* widget : std::as_const(m_widgets)) {

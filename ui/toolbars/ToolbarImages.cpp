@@ -17,10 +17,12 @@ namespace {
 constexpr const char* kSections[] = {"Toolbar", "Progressbar"};
 
 constexpr const char* kKeys[] = {
-    "New",         "Open",        "Save",          "Print",      "Copy",         "Search",       "Previous",
-    "Next",        "Reload",      "Home",          "URL",        "Hotlist",      "Tile",         "Cascade",
-    "Abc",         "Keyb",        "Stop",          "Load Images", "Show Images", "No Images",    "Doc Progress",
-    "Fig Progress", "No Security", "Low Security", "Medium Security", "High Security", "Document Mode", "User Mode",
+    "New",           "Open",          "Save",        "Print",        "Copy",
+    "Search",        "Previous",      "Next",        "Reload",       "Home",
+    "URL",           "Hotlist",       "Tile",        "Cascade",      "Abc",
+    "Keyb",          "Stop",          "Load Images", "Show Images",  "No Images",
+    "Doc Progress",  "Fig Progress",  "No Security", "Low Security", "Medium Security",
+    "High Security", "Document Mode", "User Mode",
 };
 constexpr int kKeyCount = static_cast<int>(sizeof(kKeys) / sizeof(kKeys[0]));
 
@@ -152,10 +154,13 @@ QPoint besideWidgetPosition(const QSize& menuSize, QWidget* widget)
     const QWidget* top = widget->window();
     const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
     const bool vertical = bar->orientation() == Qt::Vertical;
-    const bool far = vertical ? centre.x() > frame.x() + frame.width() / 2 : centre.y() > frame.y() + frame.height() / 2;
+    const bool far =
+        vertical ? centre.x() > frame.x() + frame.width() / 2 : centre.y() > frame.y() + frame.height() / 2;
     if (!vertical)
-        return far ? widget->mapToGlobal(QPoint(0, -menuSize.height())) : widget->mapToGlobal(QPoint(0, widget->height() - 1));
-    return far ? widget->mapToGlobal(QPoint(-menuSize.width(), 0)) : widget->mapToGlobal(QPoint(widget->width() - 1, 0));
+        return far ? widget->mapToGlobal(QPoint(0, -menuSize.height()))
+                   : widget->mapToGlobal(QPoint(0, widget->height() - 1));
+    return far ? widget->mapToGlobal(QPoint(-menuSize.width(), 0))
+               : widget->mapToGlobal(QPoint(widget->width() - 1, 0));
 }
 
 void popupBesideWidget(QMenu* menu, QWidget* widget)

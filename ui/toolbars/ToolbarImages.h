@@ -14,7 +14,11 @@ class QWidget;
 // Where a button image came from. A set entry whose file does not load gives a null pixmap
 // (kind File), not the built-in image; an index without a built-in image gives None.
 struct ToolbarImage {
-    enum class Source { None, Builtin, File };
+    enum class Source {
+        None,
+        Builtin,
+        File
+    };
     Source source = Source::None;
     QString path;
     QImage image;

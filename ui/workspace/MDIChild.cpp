@@ -186,7 +186,8 @@ void MDIChild::setActive(bool active)
                 m_window->setFocus();
             else {
                 for (QWidget* widget : m_window->findChildren<QWidget*>()) {
-                    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(m_window)) {
+                    if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+                        widget->isVisibleTo(m_window)) {
                         widget->setFocus();
                         break;
                     }
@@ -522,9 +523,8 @@ void MDIChild::keyPressEvent(QKeyEvent* event)
     }
     m_keyPointer += delta;
     const bool atEdge = (delta.x() < 0 && m_keyPointer.x() <= desktop.left()) ||
-                        (delta.x() > 0 && m_keyPointer.x() >= desktop.right()) ||
-                        (delta.y() < 0 && m_keyPointer.y() <= desktop.top()) ||
-                        (delta.y() > 0 && m_keyPointer.y() >= desktop.bottom());
+        (delta.x() > 0 && m_keyPointer.x() >= desktop.right()) ||
+        (delta.y() < 0 && m_keyPointer.y() <= desktop.top()) || (delta.y() > 0 && m_keyPointer.y() >= desktop.bottom());
     if (atEdge) {
         bool grows = false;
         if (delta.x() < 0)

@@ -13,8 +13,22 @@ class MDIManager;
 class MDIChild : public QFrame {
     Q_OBJECT
 public:
-    enum Anchor { AnchorRight = 1, AnchorBottom = 2 };
-    enum Mode { NoMode = 0, TopLeft, BottomRight, BottomLeft, TopRight, Top, Bottom, Left, Right, Move };
+    enum Anchor {
+        AnchorRight = 1,
+        AnchorBottom = 2
+    };
+    enum Mode {
+        NoMode = 0,
+        TopLeft,
+        BottomRight,
+        BottomLeft,
+        TopRight,
+        Top,
+        Bottom,
+        Left,
+        Right,
+        Move
+    };
 
     MDIChild(QWidget* window, MDIManager* workspace, const char* name = "mdichild");
     ~MDIChild() override;

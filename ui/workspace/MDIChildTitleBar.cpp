@@ -48,7 +48,8 @@ MDIChildTitleBar::MDIChildTitleBar(QWidget* window, QWidget* parent, QWidget* wo
     // A window made to lack both minimizing and maximizing keeps only its close button.
     if (!iconMode && window) {
         const Qt::WindowFlags flags = window->windowFlags();
-        m_minMax = !(flags & Qt::CustomizeWindowHint) || (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        m_minMax = !(flags & Qt::CustomizeWindowHint) ||
+            (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         if (!m_minMax) {
             m_minimize->hide();
             m_maximize->hide();

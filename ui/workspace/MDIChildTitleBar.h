@@ -13,7 +13,12 @@ class QToolButton;
 class MDIChildTitleBar : public QWidget {
     Q_OBJECT
 public:
-    enum class Image { Close, Maximize, Minimize, Restore };
+    enum class Image {
+        Close,
+        Maximize,
+        Minimize,
+        Restore
+    };
 
     MDIChildTitleBar(QWidget* window, QWidget* parent, QWidget* workspace, bool iconMode);
 

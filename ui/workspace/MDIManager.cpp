@@ -90,7 +90,8 @@ QMenu* MDIManager::buildMenu()
         menu->addAction(tr(texts[id - 1]))->setData(id);
     menu->addSeparator();
     // The text names the main window's Close key; the key itself is bound there.
-    menu->addAction(tr("Close") + QLatin1Char('\t') + QKeySequence(Qt::CTRL | Qt::Key_W).toString(QKeySequence::NativeText))
+    menu->addAction(tr("Close") + QLatin1Char('\t') +
+                    QKeySequence(Qt::CTRL | Qt::Key_W).toString(QKeySequence::NativeText))
         ->setData(static_cast<int>(ItemClose));
     return menu;
 }
@@ -1194,9 +1195,9 @@ void MDIManager::animate(QWidget* window, QRect from, QRect to)
     // Each step is on screen at once; input waits until the outline has arrived.
     for (;;) {
         t = std::min(clock.nsecsElapsed() / 1e6, static_cast<double>(kLongestAnimation));
-        const QRect current(QPoint(from.left() + static_cast<int>(speedLeft * t), from.top() + static_cast<int>(speedTop * t)),
-                            QPoint(from.right() + static_cast<int>(speedRight * t),
-                                   from.bottom() + static_cast<int>(speedBottom * t)));
+        const QRect current(
+            QPoint(from.left() + static_cast<int>(speedLeft * t), from.top() + static_cast<int>(speedTop * t)),
+            QPoint(from.right() + static_cast<int>(speedRight * t), from.bottom() + static_cast<int>(speedBottom * t)));
         if (current != drawn) {
             m_outline->setOutline(current);
             m_outline->repaint();

@@ -23,9 +23,21 @@ class MDIManager : public QWidget {
     Q_OBJECT
 public:
     // Window states as windowState gives them.
-    enum State { Active = 1, Minimized = 2, Normal = 4, Maximized = 8 };
+    enum State {
+        Active = 1,
+        Minimized = 2,
+        Normal = 4,
+        Maximized = 8
+    };
     // Operation menu item ids.
-    enum Item { ItemRestore = 1, ItemMove, ItemSize, ItemMinimize, ItemMaximize, ItemClose };
+    enum Item {
+        ItemRestore = 1,
+        ItemMove,
+        ItemSize,
+        ItemMinimize,
+        ItemMaximize,
+        ItemClose
+    };
 
     // What the workspace draws and grabs, for developer tools that print it.
     struct Observer {

@@ -10,7 +10,9 @@ std::atomic<unsigned> g_nextSerial {1};
 
 }  // namespace
 
-DocumentFormValues::DocumentFormValues() : m_serial(g_nextSerial.fetch_add(1)) {}
+DocumentFormValues::DocumentFormValues() : m_serial(g_nextSerial.fetch_add(1))
+{
+}
 
 DocumentFormValues::~DocumentFormValues() = default;
 

@@ -268,7 +268,13 @@ public:
     bool IsReplacedImage() const;
     // What an EMBED or OBJECT shows: an embedded object, an applet, an image, or (an OBJECT
     // nothing else fits) its own content.
-    enum class EmbeddedKind { None, Embed, Applet, ObjectImage, ObjectContent };
+    enum class EmbeddedKind {
+        None,
+        Embed,
+        Applet,
+        ObjectImage,
+        ObjectContent
+    };
     EmbeddedKind GetEmbeddedKind() const;
     void ShowObjectContent();
     // INPUT (but images), SELECT, KEYGEN and TEXTAREA (HTMLayoutElmFormControl.cpp): a box as

@@ -61,9 +61,8 @@ void HTMLayoutElm::LayOutFormControl(HTMLayoutInfo& info)
             measuring ? 0 : ClampSize(static_cast<long long>(percent) * GetAvailableWidth(info) / 100));
     }
     const int givenWidth = style.width > 0 ? style.width : 0;
-    const int givenHeight = style.height != HTMLayoutProps::kUnsetHeight && style.height > 0
-        ? ClampSize(style.height)
-        : 0;
+    const int givenHeight =
+        style.height != HTMLayoutProps::kUnsetHeight && style.height > 0 ? ClampSize(style.height) : 0;
 
     StyleDevice* styleDevice = info.device;
     ElementDevice* device = styleDevice ? styleDevice->GetElementDevice() : nullptr;
@@ -75,8 +74,7 @@ void HTMLayoutElm::LayOutFormControl(HTMLayoutInfo& info)
     int measuredWidth = 0;
     int measuredHeight = 0;
     if (device)
-        control->CreateFormObject(device, info.formValues, &measuredWidth, givenWidth, givenHeight, 0,
-                                  &measuredHeight);
+        control->CreateFormObject(device, info.formValues, &measuredWidth, givenWidth, givenHeight, 0, &measuredHeight);
     if (measuring) {
         const int item = ClampSize(static_cast<long long>(measuredWidth) + spacing);
         widestItem = static_cast<int16_t>(item);
@@ -94,7 +92,8 @@ void HTMLayoutElm::LayOutFormControl(HTMLayoutInfo& info)
             widget = control->CreateFormObject(device, info.formValues, nullptr, givenWidth, givenHeight, 0);
     }
     LayoutProperties* p = MakeLayoutProperties(info, false);
-    const int borders = std::max(0, p->GetTopInset() - p->paddingTop) + std::max(0, p->GetBottomInset() - p->paddingBottom);
+    const int borders =
+        std::max(0, p->GetTopInset() - p->paddingTop) + std::max(0, p->GetBottomInset() - p->paddingBottom);
     const int w = widget ? ClampSize(widget->GetWidth()) : ClampSize(measuredWidth);
     const int h = ClampSize(static_cast<long long>(widget ? widget->GetHeight() : measuredHeight) + borders);
 
