@@ -220,8 +220,9 @@ TEST_F(ButtonBarTest, SeparatorTakesSixPixelsAndDrawsNothingOutsideTheWindowsSty
     EXPECT_EQ(separator.sizeHint(), QSize(6, 0));
     separator.setOrientation(Qt::Vertical);
     EXPECT_EQ(separator.sizeHint(), QSize(0, 6));
-    if (separator.style()->name().compare("windows", Qt::CaseInsensitive) != 0)
+    if (separator.style()->name().compare("windows", Qt::CaseInsensitive) != 0) {
         EXPECT_EQ(separator.frameStyle(), QFrame::NoFrame);
+    }
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST_P(LookupTest, SetEntryFileOrBuiltinImage)
     const ToolbarImage image = findToolbarImage(c.kind, c.index, prefs.get());
     EXPECT_EQ(image.source, c.source);
     EXPECT_EQ(image.pixmap.isNull(), c.size.isEmpty());
-    if (!c.size.isEmpty())
+    if (!c.size.isEmpty()) {
         EXPECT_EQ(image.pixmap.size(), c.size);
+    }
     EXPECT_EQ(loadToolbarIcon(c.kind, c.index, prefs.get()).isNull(), c.size.isEmpty());
 }
 

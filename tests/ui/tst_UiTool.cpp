@@ -51,8 +51,12 @@ TEST_F(UiToolTest, MainShowsTheDocumentWindowWithItsAddress)
     EXPECT_EQ(out.rfind("window \"Tirel main window\" \"Tirel 4.0b1 - [", 0), 0u) << out;
     EXPECT_NE(out.find("window documentwindow "), std::string::npos) << out;
     EXPECT_NE(out.find(" value=\"tirel:about\"\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos)
-        << out;
+    // The page view holds the focus at start; F8 hands it to the address field.
+    EXPECT_EQ(out.find("focus=1"), std::string::npos) << out;
+    const std::string moved = Run({"main", "tirel:about", "--do", "key F8", "--do", "dump"}, 0);
+    const std::string after = moved.substr(moved.find("do dump"));
+    EXPECT_NE(after.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos)
+        << moved;
 }
 
 TEST_F(UiToolTest, AnAddressWithAPasswordNeverShowsIt)

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
@@ -459,6 +461,33 @@ const GeometryCase kGeometries[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, GeometryTest, ::testing::ValuesIn(kGeometries),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An activated window without focus of its own gives it to the first child that takes it, and
+// gets back the child that had it when it was left.
+TEST_F(WorkspaceTest, ActivationFocusesTheFirstChildThenTheRememberedOne)
+{
+    HintedWindow* first = Add();
+    auto* central = new QWidget(first);
+    auto* label = new QLabel(QStringLiteral("no focus"), central);
+    auto* made = new QLineEdit(central);
+    auto* later = new QLineEdit(central);
+    label->setFocusPolicy(Qt::NoFocus);
+    first->setCentralWidget(central);
+    HintedWindow* second = Add();
+    Settle();
+
+    workspace->activateWindow(first);
+    Settle();
+    EXPECT_EQ(first->focusWidget(), made);
+
+    later->setFocus();
+    workspace->activateWindow(second);
+    Settle();
+    EXPECT_EQ(first->focusWidget(), later);  // kept while the window is inactive
+    workspace->activateWindow(first);
+    Settle();
+    EXPECT_EQ(first->focusWidget(), later);
+}
 
 TEST_F(WorkspaceTest, TwoHundredWindowsAndATinyWorkspaceArrangeWithoutHarm)
 {
