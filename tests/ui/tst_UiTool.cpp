@@ -55,7 +55,8 @@ TEST_F(UiToolTest, MainShowsTheDocumentWindowWithItsAddress)
     EXPECT_EQ(out.find("focus=1"), std::string::npos) << out;
     const std::string moved = Run({"main", "tirel:about", "--do", "key F8", "--do", "dump"}, 0);
     const std::string after = moved.substr(moved.find("do dump"));
-    EXPECT_NE(after.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"), std::string::npos)
+    EXPECT_NE(after.find("combo \"document history\" \"\" enabled=1 focus=1 value=\"tirel:about\"\n"),
+              std::string::npos)
         << moved;
 }
 
