@@ -252,6 +252,22 @@ TEST_F(InternalPagesTest, NoHistoryRowsWhenTheHistoryHasNoLines)
     EXPECT_EQ(page.find("<TR"), std::string::npos);
 }
 
+// The generated pages are HTML documents, not text: a window parses them as pages.
+class GeneratedPages : public InternalPagesTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GeneratedPages, AreHtmlDocuments)
+{
+    UrlRecord* record = Load(GetParam());
+    EXPECT_EQ(record->GetLoadStatus(false), URL_LOADED);
+    EXPECT_STREQ(record->GetLoadState()->GetMimeType(), "text/html");
+    EXPECT_EQ(record->GetContentType(), ContentHtml);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, GeneratedPages, ::testing::Values("tirel:about", "tirel:cache", "tirel:history"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param).substr(6);
+                         });
+
 TEST_F(InternalPagesTest, TheAboutPageListsEveryFamilyInTwoLines)
 {
     FakeFonts fonts({"DejaVu Sans", "A&B <Mono>", "Fixed"});

@@ -254,7 +254,7 @@ void InternalPageHandler::WriteCachePage(UrlRegistry* registry, UrlRecord* recor
     char* buffer = memory ? memory->ScratchBuffer(kPageScratchBuffer) : fallback;
     const size_t size = MemoryManager::kScratchBufferSize;
     const Url url(record);
-    page->SetMimeTypeText("text/html");
+    page->SetMimeType("text/html");
     url.WriteFormatted(buffer, size,
                        "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>\r\n<TABLE border=1>\r\n",
                        EscapeHtml(Translated("Cache contents")).c_str());
@@ -287,7 +287,7 @@ void InternalPageHandler::WriteHistoryPage(UrlRegistry* registry, UrlRecord* rec
     char* buffer = formatted.get();
     const size_t size = kHistoryBufferSize;
     const Url url(record);
-    page->SetMimeTypeText("text/html");
+    page->SetMimeType("text/html");
     url.WriteFormatted(buffer, size, "<HTML>\r\n<HEAD>\r\n<TITLE>%s</TITLE>\r\n</HEAD>\r\n<BODY>",
                        EscapeHtml(Translated("Global history")).c_str());
     page->WriteText("<TABLE CELLSPACING=0 CELLPADDING=0>\n");
@@ -329,7 +329,7 @@ void InternalPageHandler::WriteAboutPage(UrlRegistry* registry, UrlRecord* recor
     UrlLoadState* page = PageState(record);
     if (!page)
         return;
-    page->SetMimeTypeText("text/html");
+    page->SetMimeType("text/html");
     AboutPage about(registry ? registry->GetPrefs() : nullptr);
     const char* text = about.GetText();
     page->WriteDocumentData(text, about.GetLength());
