@@ -158,6 +158,41 @@ const FrameSecurityCase kFrameSecurityCases[] = {
 INSTANTIATE_TEST_SUITE_P(Frames, WindowFrameSecurityTest, ::testing::ValuesIn(kFrameSecurityCases),
                          [](const ::testing::TestParamInfo<FrameSecurityCase>& info) { return info.param.name; });
 
+struct InlineSecurityCase {
+    const char* name;
+    int page;                // the page's own level (10: none)
+    std::vector<int> parts;  // the inline loads' levels in the order they finish (10: none)
+    int expected;
+};
+
+class WindowInlineSecurityTest : public WindowFixture, public ::testing::WithParamInterface<InlineSecurityCase> {};
+
+// Inline loads only ever lower the window's state: to the weakest part's level, and a part
+// without security marks the state as mixed (the odd value below); none raises or resets it,
+// whatever order they finish in.
+TEST_P(WindowInlineSecurityTest, PartsLowerTheStateToTheWeakestInAnyOrder)
+{
+    const InlineSecurityCase& c = GetParam();
+    window->SetSecurityState(c.page, 0, "page");
+    for (int level : c.parts)
+        window->SetInlineSecurityState(-1, level);
+    EXPECT_EQ(window->GetSecurityLevel(), c.expected);
+}
+
+const InlineSecurityCase kInlineSecurityCases[] = {
+    {"strong_then_weak", 3, {3, 1}, 2},
+    {"weak_then_strong", 3, {1, 3}, 2},
+    {"part_without_security_marks_mixed", 3, {10}, 5},
+    {"weak_then_without_security", 3, {1, 10}, 1},
+    {"without_security_then_weak_keeps_the_mark", 3, {10, 1}, 1},
+    {"stronger_part_never_raises", 1, {3}, 2},
+    {"parts_never_reset", 3, {10, 10, 3}, 5},
+    {"page_without_security_stays", 10, {3, 1}, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inlines, WindowInlineSecurityTest, ::testing::ValuesIn(kInlineSecurityCases),
+                         [](const ::testing::TestParamInfo<InlineSecurityCase>& info) { return info.param.name; });
+
 TEST_F(WindowFixture, HistoryMovesAreClampedToTheRange)
 {
     // Four entries' worth of numbers, standing at 2.

@@ -714,10 +714,16 @@ void Window::SetInlineSecurityState(int frameId, int level)
     if (current == kNotSecure || current == 0)
         return;
     // A secure page with a part of no security: the odd value below its own.
-    if (level == kNotSecure || level == 0)
+    if (level == kNotSecure || level == 0) {
         SetFrameSecurityState(frameId, 0, 1, nullptr);
-    else if (2 * level < current)
-        SetFrameSecurityState(frameId, level, 0, slot->text.c_str());
+    } else if (2 * level < current) {
+        const bool mixed = current % 2 == 1;
+        const std::string text = slot->text;
+        SetFrameSecurityState(frameId, level, 0, text.c_str());
+        // A part without security seen before keeps its mark at the lower level.
+        if (mixed)
+            SetFrameSecurityState(frameId, 0, 1, nullptr);
+    }
 }
 
 void Window::SetFrameSecurityState(int frameId, int level, int inlineLoad, const char* text)
