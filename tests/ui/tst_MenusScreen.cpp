@@ -14,23 +14,7 @@ namespace {
 
 class MenusScreenTest : public ScreenTest {
 protected:
-    void TearDown() override
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.kill();
-            server.waitForFinished(5000);
-        }
-        ScreenTest::TearDown();
-    }
-
-    QString StartServer()
-    {
-        server.start(QStringLiteral(TIREL_PYTHON3), {QStringLiteral(TIREL_TEST_DATA "/basic_auth_server.py")});
-        if (!server.waitForStarted(10000) ||
-            !RunEventLoopUntil([this] { return server.canReadLine() || server.waitForReadyRead(10); }, 20000))
-            return QString();
-        return QStringLiteral("http://127.0.0.1:%1/").arg(QString::fromLatin1(server.readLine().trimmed()));
-    }
+    QString StartServer() { return StartPythonServer(QStringLiteral(TIREL_TEST_DATA "/basic_auth_server.py")); }
 
     QString Caption(const QString& window)
     {
@@ -55,7 +39,6 @@ protected:
         return static_cast<int>(log.count(path + " "));
     }
 
-    QProcess server;
     QByteArray log;
 };
 

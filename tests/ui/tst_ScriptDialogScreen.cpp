@@ -14,15 +14,6 @@ namespace {
 
 class ScriptDialogScreenTest : public ScreenTest {
 protected:
-    void TearDown() override
-    {
-        if (server.state() != QProcess::NotRunning) {
-            server.kill();
-            server.waitForFinished(5000);
-        }
-        ScreenTest::TearDown();
-    }
-
     // python3's own HTTP server over the folder; its address, or empty. It logs each request
     // on its standard error.
     QString StartServer()
@@ -56,7 +47,6 @@ protected:
     }
 
     QTemporaryDir pages;
-    QProcess server;
 };
 
 TEST_F(ScriptDialogScreenTest, AnAlertIsAJavaScriptBoxThatReturnClosesAndTheScriptGoesOn)
