@@ -489,6 +489,40 @@ TEST_F(WorkspaceTest, ActivationFocusesTheFirstChildThenTheRememberedOne)
     EXPECT_EQ(first->focusWidget(), later);
 }
 
+// While the active window is maximized, Tab walks its own fields and never reaches the
+// windows behind it.
+TEST_F(WorkspaceTest, TabWhileMaximizedStaysInsideTheMaximizedWindow)
+{
+    auto fields = [this](HintedWindow* window, int count) {
+        auto* central = new QWidget(window);
+        std::vector<QLineEdit*> edits;
+        for (int i = 0; i < count; ++i)
+            edits.push_back(new QLineEdit(central));
+        window->setCentralWidget(central);
+        return edits;
+    };
+    HintedWindow* front = Add();
+    const std::vector<QLineEdit*> own = fields(front, 2);
+    HintedWindow* behind = Add();
+    const std::vector<QLineEdit*> other = fields(behind, 1);
+    Settle();
+    workspace->activateWindow(front);
+    workspace->maximizeWindow(front);
+    Settle();
+    top->activateWindow();
+    own[1]->setFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), own[1]);
+
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(own[1], &tab);
+    EXPECT_EQ(QApplication::focusWidget(), own[0]);
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(own[0], &backtab);
+    EXPECT_EQ(QApplication::focusWidget(), own[1]);
+    EXPECT_FALSE(other[0]->hasFocus());
+}
+
 TEST_F(WorkspaceTest, TwoHundredWindowsAndATinyWorkspaceArrangeWithoutHarm)
 {
     AddMany(200);

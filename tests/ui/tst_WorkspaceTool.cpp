@@ -77,6 +77,11 @@ const ToolCase kCases[] = {
      {"--do", "press frame 1 300,220", "--do", "move 400,350", "--do", "release", "workspace", "2"},
      {"do press frame 1 300,220", "signal windowActivated(w1,0)", "cursor sizeFDiag mode=2", "do move 400,350",
       "pointer 400,350", "geom w1 20,40,388,320", "do release"}},
+    // Alt+W closes the active window each time, though the menu bar's "&Window" has the same key.
+    {"alt_w_closes_the_active_window_before_the_window_menu",
+     {"--do", "key Alt+W", "--do", "key Alt+W", "workspace", "2"},
+     {"do key Alt+W", "signal closed(w2)", "signal windowActivated(w1,0)", "do key Alt+W", "signal closed(w1)",
+      "signal empty()"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorkspaceToolTest, ::testing::ValuesIn(kCases),

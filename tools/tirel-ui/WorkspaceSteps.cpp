@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -335,6 +336,18 @@ bool WorkspaceSteps::RunStep(const QString& step)
         if (!ParseSpec(rest, spec))
             return false;
         Add(spec);
+        return true;
+    }
+    if (verb == QLatin1String("key") && !rest.isEmpty()) {
+        // Keys as a user presses them in the top-level window: through its shortcuts first.
+        const QKeySequence sequence(rest);
+        if (sequence.isEmpty())
+            return false;
+        for (int index = 0; index < sequence.count(); ++index) {
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_top.get();
+            QTest::keyClick(focus, sequence[index].key(), sequence[index].keyboardModifiers());
+        }
+        StepRunner::Spin(20);
         return true;
     }
     if (verb == QLatin1String("area") && words.size() == 3) {

@@ -585,27 +585,7 @@ void MainWindow::bindKeys()
             bindKey(entry.keys, [this, id, accelerator] { actOnKey(id, accelerator); });
         }
     }
-    // Alt+W closes the active window (eventFilter): it wins over the "&Window" mnemonic,
-    // which leaves that menu to the mouse and the menu bar's own navigation.
-    qApp->installEventFilter(this);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
-        return QMainWindow::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (key->key() != Qt::Key_W || key->modifiers() != Qt::AltModifier || !widget || widget->window() != this)
-        return QMainWindow::eventFilter(watched, event);
-    if (type == QEvent::ShortcutOverride) {
-        // Taken as a key press: no shortcut of this window sees it.
-        event->accept();
-        return true;
-    }
-    closeWindow();
-    return true;
+    // Alt+W (close the active window) is the workspace's own key.
 }
 
 void MainWindow::runSetupOf(int id)

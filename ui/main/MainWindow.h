@@ -244,9 +244,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Alt+W inside this window closes the active window before the menu bar's "&Window"
-    // mnemonic sees it (both on one key would fire neither).
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void setupMenuBar();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -46,7 +47,6 @@ MDIManager::MDIManager(QWidget* parent, const char* name) : QWidget(parent)
     };
     const Binding bindings[] = {
         {QKeySequence(Qt::ALT | Qt::Key_Minus), &MDIManager::showOperationMenu},
-        {QKeySequence(Qt::ALT | Qt::Key_W), &MDIManager::closeActiveWindow},
         {QKeySequence(Qt::ALT | Qt::Key_F6), &MDIManager::activateNextWindow},
         {QKeySequence(Qt::CTRL | Qt::Key_Tab), &MDIManager::activateNextWindow},
         {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Tab), &MDIManager::activateNextWindow},
@@ -60,6 +60,10 @@ MDIManager::MDIManager(QWidget* parent, const char* name) : QWidget(parent)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, binding.slot);
     }
+    // Alt+W closes the active window. As a shortcut it would be ambiguous with the menu bar's
+    // "&Window" mnemonic (Qt then gives each press to one of them in turn), so the key is taken
+    // before the shortcuts are matched.
+    qApp->installEventFilter(this);
 }
 
 MDIManager::~MDIManager()
@@ -342,6 +346,46 @@ void MDIManager::activateWindow(QWidget* window, bool notifyIfActive)
     m_active->internalRaise();
     m_outline->raise();
     emit windowActivated(window, false);
+}
+
+bool MDIManager::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (key->key() != Qt::Key_W || key->modifiers() != Qt::AltModifier || !widget || widget->window() != window() ||
+        QApplication::activePopupWidget())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Claimed: the key goes on as a key press to the focus widget, not to a shortcut.
+        event->accept();
+        return true;
+    }
+    closeActiveWindow();
+    return true;
+}
+
+bool MDIManager::focusNextPrevChild(bool next)
+{
+    MDIChild* maximized = m_maximized.data();
+    if (!maximized || maximized != m_active.data())
+        return QWidget::focusNextPrevChild(next);
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return QWidget::focusNextPrevChild(next);
+    for (QWidget* candidate = next ? start->nextInFocusChain() : start->previousInFocusChain();
+         candidate && candidate != start;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        if (!(candidate->focusPolicy() & Qt::TabFocus) || candidate->focusProxy() || !candidate->isVisible() ||
+            !candidate->isEnabled())
+            continue;
+        if (maximized->isAncestorOf(candidate) || !isAncestorOf(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MDIManager::showEvent(QShowEvent* event)

@@ -154,6 +154,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // While the active frame is maximized, Tab stays inside it or leaves the workspace: the
+    // frames behind it are never reached.
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void adopt(MDIChild* frame);
