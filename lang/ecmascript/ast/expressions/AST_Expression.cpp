@@ -96,7 +96,7 @@ bool ES_IsPureObject(ES_Object* object)
     // A host object without a handle (the global object of a run without a
     // window) looks up as an ordinary object.
     for (; object; object = object->GetPrototype())
-        if (object->IsHostObject() && static_cast<ES_HostObject*>(object)->GetHostHandle())
+        if (!object->HasPlainLookup() && object->IsHostObject() && static_cast<ES_HostObject*>(object)->GetHostHandle())
             return false;
     return true;
 }

@@ -21,6 +21,7 @@ public:
         : ES_NativeObject(owner, object_prototype, "Object")
     {
         activation_flag = true;
+        plain_lookup = false;  // "arguments" is made by its FindProperty
     }
     ~ES_ActivationObject() override;
 

@@ -73,7 +73,7 @@ const char* const kNativeErrorNames[ES_NATIVE_ERROR_COUNT] = {
 
 void ES_GlobalObject::InitStandardObjects()
 {
-    handle = nullptr;
+    SetHostHandle(nullptr);
     auto* object_prototype = new (std::nothrow) ES_NativeObject(this, nullptr, "Object");
     SetStandardObject(ES_STANDARD_OBJECT, object_prototype);
     JS_Identifier* function_name = JS_Identifier::Intern("Function");

@@ -42,6 +42,9 @@ ES_HostObject::ES_HostObject(ES_Object* owner, ES_Object* prototype_object, cons
     : ES_NativeObject(owner, prototype_object, "Object"),
       handle(host_handle)
 {
+    // With a handle its lookups prepare the object and may ask the host;
+    // without one they are an ordinary object's.
+    plain_lookup = host_handle == nullptr;
     class_identifier = JS_Identifier::Intern(name ? name : "Object");
     if (class_identifier) {
         class_identifier->AddRef();

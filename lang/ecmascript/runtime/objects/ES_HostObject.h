@@ -19,7 +19,11 @@ public:
     ~ES_HostObject() override;
 
     void* GetHostHandle() const { return handle; }
-    void SetHostHandle(void* new_handle) { handle = new_handle; }
+    void SetHostHandle(void* new_handle)
+    {
+        handle = new_handle;
+        plain_lookup = new_handle == nullptr;
+    }
 
     int Get(JS_Identifier* name, JS_Value& result, ES_Object* this_object) override;
     int GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object) override;

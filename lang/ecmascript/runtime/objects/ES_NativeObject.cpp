@@ -18,6 +18,7 @@ JS_Property& EmptyEntry()
 ES_NativeObject::ES_NativeObject(ES_Object* owner, ES_Object* prototype_object, const char* name)
     : ES_Object(owner, prototype_object, name)
 {
+    plain_lookup = true;
 }
 
 ES_NativeObject::~ES_NativeObject()
@@ -150,6 +151,36 @@ int ES_NativeObject::Get(JS_Identifier* name, JS_Value& result, ES_Object* this_
         return prototype->Get(name, result, this_object);
     result.SetUndefined();
     return 0;
+}
+
+JS_Property* ES_NativeObject::FindHinted(ES_Object*& object, JS_Identifier* name, ES_LookupHint& hint)
+{
+    uint32_t depth = 0;
+    for (; object && object->HasPlainLookup(); object = object->GetPrototype(), ++depth) {
+        auto* native = static_cast<ES_NativeObject*>(object);
+        NewArray<JS_Property>& table = native->named;
+        if (depth == hint.depth && hint.position < table.Size() && table[hint.position].HasName(name))
+            return &table[hint.position];
+        if (JS_Property* entry = native->ES_NativeObject::FindProperty(name)) {
+            hint.depth = depth;
+            hint.position = uint32_t(entry - &table[0]);
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
+void ES_NativeObject::GetHinted(ES_Object* object, JS_Identifier* name, JS_Value& result, ES_LookupHint& hint)
+{
+    if (JS_Property* entry = FindHinted(object, name, hint)) {
+        result = entry->value;
+        return;
+    }
+    if (object) {
+        object->Get(name, result, nullptr);
+        return;
+    }
+    result.SetUndefined();
 }
 
 int ES_NativeObject::GetIndex(uint32_t index, JS_Value& result, ES_Object* this_object)

@@ -14,8 +14,28 @@
 // so the index finds what the search would). Indexed entries are kept sorted by unsigned index (the
 // array methods move entries within the order, which must hold for indices
 // of 2^31 and above too), and found by binary search.
+// Where a named lookup from one place in the code found its name last: how
+// many prototype links up, and the entry's position in that object's table.
+struct ES_LookupHint {
+    uint32_t position = 0;
+    uint32_t depth = 0;
+};
+
 class ES_NativeObject : public ES_Object {
 public:
+    // What object->Get(name, result, nullptr) gives, looked up with the hint
+    // (which becomes where the name is found now): along the prototype chain
+    // each object's own table is searched in place while its lookups are
+    // plain, and the entry at the hint's position is taken when it has the
+    // name (a table holds no name twice). The first object that is not
+    // plain answers by its own Get.
+    static void GetHinted(ES_Object* object, JS_Identifier* name, JS_Value& result, ES_LookupHint& hint);
+    // The entry GetHinted reads, searching the objects of plain lookups from
+    // `object` up. Null when not found there: `object` is then null (the
+    // chain holds no such name) or the first object that is not plain,
+    // which must be asked itself (HasProperty, Get).
+    static JS_Property* FindHinted(ES_Object*& object, JS_Identifier* name, ES_LookupHint& hint);
+
     ES_NativeObject(ES_Object* owner, ES_Object* prototype, const char* class_name);
     ~ES_NativeObject() override;
 

@@ -122,6 +122,10 @@ public:
     // True for a call's activation object (ES_ActivationObject), without a
     // virtual call: name lookups test it on every scope object.
     bool IsActivationObject() const { return activation_flag; }
+    // True for an object whose named lookups are exactly those of its own
+    // table (ES_NativeObject's FindProperty and Get): a hinted lookup may
+    // then search the table itself, without a virtual call.
+    bool HasPlainLookup() const { return plain_lookup; }
 
     ES_Object* GetPrototype() const { return prototype; }
     const char* GetClassName() const { return class_name; }
@@ -155,6 +159,7 @@ protected:
     const char* class_name;
     uint32_t ref_count = 0;
     bool activation_flag = false;
+    bool plain_lookup = false;
     ES_Object* next = nullptr;
     ES_Object* previous = nullptr;
 };

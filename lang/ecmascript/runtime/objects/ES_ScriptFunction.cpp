@@ -37,6 +37,8 @@ ES_ScriptFunction::ES_ScriptFunction(ES_Object* owner, ES_Object* object_prototy
     ES_Object::PutKnown(this, nullptr, ES_NAME_LENGTH, JS_Value::Number(length), nullptr, true, true, false);
     pending_owner = owner;
     pending_object_prototype = object_prototype;
+    // Its FindProperty makes the pending "prototype" first.
+    plain_lookup = false;
 }
 
 void ES_ScriptFunction::MakePrototypeProperty()
@@ -44,6 +46,7 @@ void ES_ScriptFunction::MakePrototypeProperty()
     ES_Object* owner = pending_owner;
     ES_Object* object_prototype = pending_object_prototype;
     pending_owner = pending_object_prototype = nullptr;
+    plain_lookup = true;
     JS_Identifier* prototype_name = ES_KnownIdentifier(ES_NAME_PROTOTYPE);
     if (!prototype_name)
         return;
@@ -99,6 +102,7 @@ void ES_ScriptFunction::ReleaseScopeChain()
 void ES_ScriptFunction::Finalise()
 {
     pending_owner = pending_object_prototype = nullptr;
+    plain_lookup = true;
     ES_NativeObject::Finalise();
     ReleaseScopeChain();
 }

@@ -42,20 +42,6 @@ JS_Value& JS_Value::AssignCounted(const JS_Value& other)
     return *this;  // `old` releases the previous content last
 }
 
-JS_Value JS_Value::Number(double d)
-{
-    JS_Value v;
-    v.SetNumber(d);
-    return v;
-}
-
-JS_Value JS_Value::Boolean(bool b)
-{
-    JS_Value v;
-    v.SetBoolean(b);
-    return v;
-}
-
 JS_Value JS_Value::String(const char* text)
 {
     JS_Value v;

@@ -61,8 +61,18 @@ public:
             ReleaseContent();
     }
 
-    static JS_Value Number(double d);
-    static JS_Value Boolean(bool b);
+    static JS_Value Number(double d)
+    {
+        JS_Value v;
+        v.SetNumber(d);
+        return v;
+    }
+    static JS_Value Boolean(bool b)
+    {
+        JS_Value v;
+        v.SetBoolean(b);
+        return v;
+    }
     // A new string value with a copy of the text.
     static JS_Value String(const char* text);
     static JS_Value Object(ES_Object* object);

@@ -114,9 +114,13 @@ int AST_CallExpression::Evaluate(ES_Context* context, JS_State& state)
     }
     if (phase == n + 1) {
         JS_Value function;
-        if (!GetValue(v.Top(), context, function))
-            return ES_ERROR;
         const JS_Value& reference = v.Top();
+        if (reference.GetType() == JS_Value::IS_REFERENCE && reference.GetBase()) {
+            // GetValue's read, found where this call's callee was last time.
+            ES_NativeObject::GetHinted(reference.GetBase(), reference.GetPropertyName(), function, callee_hint);
+        } else if (!GetValue(reference, context, function)) {
+            return ES_ERROR;
+        }
         if (!function.IsObject()) {
             ReportNotCallable(context, construct, reference, function);
             return ES_ERROR;

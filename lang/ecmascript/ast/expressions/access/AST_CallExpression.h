@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 #include "lang/ecmascript/runtime/ES_Stack.h"
 
 class AST_CallExpression : public AST_Expression {
@@ -31,4 +32,6 @@ protected:
     Stack<AST_Expression*> arguments;
     bool construct;
     bool has_argument_list;
+    // Where the callee's reference found its function last.
+    ES_LookupHint callee_hint;
 };

@@ -6,6 +6,7 @@
 #include "lang/ecmascript/ast/expressions/primary/AST_LeafValue.h"
 #include "lang/ecmascript/ast/expressions/primary/AST_Literal.h"
 #include "lang/ecmascript/runtime/ES_Context.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 #include "lang/ecmascript/runtime/values/ES_Conversion.h"
 #include "lang/ecmascript/runtime/objects/ES_Object.h"
 #include "lang/ecmascript/runtime/values/ES_StringBuffer.h"
@@ -133,7 +134,7 @@ bool AST_MemberExpression::ReadObject(ES_Context* context, JS_Value& base)
     // The inner access's reference, read by this member's next step.
     --context->step_budget;
     JS_Value read;
-    inner_base.GetObject()->Get(inner->name, read, nullptr);
+    ES_NativeObject::GetHinted(inner_base.GetObject(), inner->name, read, inner->lookup_hint);
     base = std::move(read);
     return !name || ToObject(base, context);
 }
@@ -149,7 +150,7 @@ bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent,
         JS_Value* slot = parent.values.Append();
         if (read) {
             --context->step_budget;
-            base.GetObject()->Get(name, *slot, nullptr);
+            ES_NativeObject::GetHinted(base.GetObject(), name, *slot, lookup_hint);
         } else {
             slot->SetReference(base.GetObject(), name);
         }
@@ -209,7 +210,7 @@ bool AST_MemberExpression::EvaluatePure(ES_Context* context, JS_Value& value)
     if (!ES_PureValue(context, object, base) || !base.IsObject() || !ES_IsPureObject(base.GetObject()))
         return false;
     if (name) {
-        base.GetObject()->Get(name, value, nullptr);
+        ES_NativeObject::GetHinted(base.GetObject(), name, value, lookup_hint);
         return !value.IsReference();
     }
     JS_Value key;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class ES_Object;
 class JS_Identifier;
@@ -48,6 +49,8 @@ private:
 
     AST_Expression* object;
     JS_Identifier* name;
+    // Where a read by name found it last (ES_NativeObject::GetHinted).
+    ES_LookupHint lookup_hint;
     AST_Expression* property;
 };
 

@@ -153,15 +153,9 @@ bool AST_BinaryExpression::EvaluateNumbersAtOnce(ES_Context* context, JS_State& 
 
 double ES_ApplyBinaryOperator(int op, double l, double r)
 {
-    int32_t li = JS_Value::Number(l).Int32();
-    uint32_t shift = JS_Value::Number(r).Uint32() & 31;
+    // The arithmetic first and the 32-bit conversions only where the
+    // operator takes them: `n - 1` pays for no integer conversion.
     switch (op) {
-    case ES_OP_BIT_AND:
-        return double(li & JS_Value::Number(r).Int32());
-    case ES_OP_BIT_XOR:
-        return double(li ^ JS_Value::Number(r).Int32());
-    case ES_OP_BIT_OR:
-        return double(li | JS_Value::Number(r).Int32());
     case ES_OP_SUBTRACT:
         return l - r;
     case ES_OP_MULTIPLY:
@@ -179,12 +173,18 @@ double ES_ApplyBinaryOperator(int op, double l, double r)
             return double(m);
         }
         return std::fmod(l, r);
+    case ES_OP_BIT_AND:
+        return double(JS_Value::Number(l).Int32() & JS_Value::Number(r).Int32());
+    case ES_OP_BIT_XOR:
+        return double(JS_Value::Number(l).Int32() ^ JS_Value::Number(r).Int32());
+    case ES_OP_BIT_OR:
+        return double(JS_Value::Number(l).Int32() | JS_Value::Number(r).Int32());
     case ES_OP_SHIFT_LEFT:
-        return double(int32_t(uint32_t(li) << shift));
+        return double(int32_t(uint32_t(JS_Value::Number(l).Int32()) << (JS_Value::Number(r).Uint32() & 31)));
     case ES_OP_SHIFT_RIGHT:
-        return double(li >> shift);
+        return double(JS_Value::Number(l).Int32() >> (JS_Value::Number(r).Uint32() & 31));
     case ES_OP_SHIFT_RIGHT_UNSIGNED:
-        return double(JS_Value::Number(l).Uint32() >> shift);
+        return double(JS_Value::Number(l).Uint32() >> (JS_Value::Number(r).Uint32() & 31));
     default:
         return std::nan("");
     }

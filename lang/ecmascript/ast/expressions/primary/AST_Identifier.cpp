@@ -31,15 +31,17 @@ void AST_Identifier::MakeReference(ES_Context* context, JS_Value& reference)
     Stack<ES_Object*>& chain = context->CurrentScopeChain();
     for (uint32_t i = chain.Size(); i > 0; --i) {
         ES_Object* object = chain[i - 1];
-        bool found;
+        ES_Object* search = object;
         if (object->IsActivationObject()) {
-            ES_Object* prototype = object->GetPrototype();
-            found = static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position) ||
-                (prototype && prototype->HasProperty(name, nullptr));
-        } else {
-            found = object->HasProperty(name, nullptr);
+            if (static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position)) {
+                reference.SetReference(object, name);
+                return;
+            }
+            search = object->GetPrototype();
         }
-        if (found) {
+        // The plain objects of the chain searched in place, the first other
+        // one asked for itself and its prototypes.
+        if (ES_NativeObject::FindHinted(search, name, lookup_hint) || (search && search->HasProperty(name, nullptr))) {
             reference.SetReference(object, name);
             return;
         }
@@ -57,12 +59,14 @@ void AST_Identifier::ReadValue(ES_Context* context, JS_Value& value)
                 value = entry->value;
                 return;
             }
-            ES_Object* prototype = object->GetPrototype();
-            if (prototype && prototype->HasThenGet(name, value))
-                return;
-        } else if (object->HasThenGet(name, value)) {
+            object = object->GetPrototype();
+        }
+        if (JS_Property* entry = ES_NativeObject::FindHinted(object, name, lookup_hint)) {
+            value = entry->value;
             return;
         }
+        if (object && object->HasThenGet(name, value))
+            return;
     }
     value.SetUnresolvedReference(name);
 }
@@ -78,9 +82,14 @@ bool AST_Identifier::ReadPure(ES_Context* context, JS_Value& value)
                 return !value.IsReference();
             }
             object = object->GetPrototype();
-            if (!object)
-                continue;
         }
+        // Found on a plain object before any host object: no host is asked.
+        if (JS_Property* entry = ES_NativeObject::FindHinted(object, name, lookup_hint)) {
+            value = entry->value;
+            return !value.IsReference();
+        }
+        if (!object)
+            continue;
         if (!ES_IsPureObject(object))
             return false;
         if (object->HasThenGet(name, value))

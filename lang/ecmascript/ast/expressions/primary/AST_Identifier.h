@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lang/ecmascript/ast/expressions/AST_Expression.h"
+#include "lang/ecmascript/runtime/objects/ES_NativeObject.h"
 
 class JS_Identifier;
 class JS_Value;
@@ -34,4 +35,7 @@ private:
     // Where the name was last found in an activation's table (a hint that
     // each lookup checks, so any value is safe).
     uint32_t activation_position = 0;
+    // Where it was last found on the other scope objects and prototypes
+    // (ES_NativeObject::FindHinted; also checked on every lookup).
+    ES_LookupHint lookup_hint;
 };
