@@ -48,7 +48,7 @@ ES_HostObject::ES_HostObject(ES_Object* owner, ES_Object* prototype_object, cons
     class_identifier = JS_Identifier::Intern(name ? name : "Object");
     if (class_identifier) {
         class_identifier->AddRef();
-        class_name = class_identifier->Text();
+        class_code = ES_ClassNames::CodeOf(class_identifier->Text());
     }
 }
 
@@ -57,7 +57,7 @@ ES_HostObject::~ES_HostObject()
     if (handle && g_table && g_table->release)
         g_table->release(handle);
     handle = nullptr;
-    class_name = "Object";
+    class_code = 0;
     if (class_identifier)
         class_identifier->Release();
 }

@@ -32,9 +32,8 @@ void ES_NativeObject::DropNameIndex()
 {
     if (!name_index)
         return;
-    ES_Free(name_index);
+    ES_Free(name_index - 1);
     name_index = nullptr;
-    name_index_mask = 0;
 }
 
 void ES_NativeObject::RebuildNameIndex()
@@ -46,17 +45,18 @@ void ES_NativeObject::RebuildNameIndex()
     uint32_t slots = 16;
     while (slots < n * 4)
         slots *= 2;
-    auto* block = static_cast<uint32_t*>(ES_Malloc(sizeof(uint32_t) * slots));
+    // The mask first, then the slots: the object keeps one pointer.
+    auto* block = static_cast<uint32_t*>(ES_Malloc(sizeof(uint32_t) * (slots + 1)));
     if (!block)
         return;
-    for (uint32_t i = 0; i < slots; ++i)
+    block[0] = slots - 1;
+    for (uint32_t i = 1; i <= slots; ++i)
         block[i] = 0;
-    name_index = block;
-    name_index_mask = slots - 1;
+    name_index = block + 1;
     for (uint32_t position = 0; position < n; ++position) {
         uint32_t slot = NameSlot(named[position].GetName());
         while (name_index[slot])
-            slot = (slot + 1) & name_index_mask;
+            slot = (slot + 1) & NameIndexMask();
         name_index[slot] = position + 1;
     }
 }
@@ -68,13 +68,13 @@ void ES_NativeObject::IndexNamedEntry(uint32_t position)
             RebuildNameIndex();
         return;
     }
-    if (uint64_t(named.Size()) * 2 > uint64_t(name_index_mask) + 1) {
+    if (uint64_t(named.Size()) * 2 > uint64_t(NameIndexMask()) + 1) {
         RebuildNameIndex();
         return;
     }
     uint32_t slot = NameSlot(named[position].GetName());
     while (name_index[slot])
-        slot = (slot + 1) & name_index_mask;
+        slot = (slot + 1) & NameIndexMask();
     name_index[slot] = position + 1;
 }
 
@@ -98,7 +98,8 @@ void ES_NativeObject::Finalise()
 JS_Property* ES_NativeObject::FindProperty(JS_Identifier* name)
 {
     if (name_index) {
-        for (uint32_t slot = NameSlot(name);; slot = (slot + 1) & name_index_mask) {
+        const uint32_t mask = NameIndexMask();
+        for (uint32_t slot = NameSlot(name);; slot = (slot + 1) & mask) {
             uint32_t entry = name_index[slot];
             if (!entry)
                 return nullptr;
@@ -362,3 +363,7 @@ int ES_NativeObject::InsertIndexPropertyAt(uint32_t position)
     indexed[position].SetIndex(0);
     return 1;
 }
+
+// A plain object takes an 80-byte block (the allocator's classes are 16
+// bytes apart): the class name is a code and the name index keeps its mask.
+static_assert(sizeof(ES_NativeObject) <= 80, "a plain object fits 80 bytes");

@@ -114,10 +114,12 @@ private:
     void RebuildNameIndex();
     uint32_t NameSlot(JS_Identifier* name) const
     {
-        return uint32_t((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & name_index_mask;
+        return uint32_t((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 32) & NameIndexMask();
     }
 
     // Open addressing with linear probing: a slot holds position + 1, 0 when free.
+    // The slot count less one (a power of two), stored just before the slots.
+    uint32_t NameIndexMask() const { return name_index[-1]; }
+
     uint32_t* name_index = nullptr;
-    uint32_t name_index_mask = 0;
 };

@@ -13,7 +13,7 @@
 
 ES_Object::ES_Object(ES_Object* owner, ES_Object* prototype_object, const char* name)
     : prototype(prototype_object),
-      class_name(name)
+      class_code(ES_ClassNames::CodeOf(name))
 {
     // The prototype link holds a reference: a prototype may be replaced on
     // its constructor while objects made from it live on.

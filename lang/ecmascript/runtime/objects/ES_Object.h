@@ -2,6 +2,7 @@
 // The abstract script object: prototype link, owner list, reference count, and the virtual object protocol.
 #pragma once
 
+#include "lang/ecmascript/runtime/objects/ES_ClassNames.h"
 #include "lang/ecmascript/runtime/ES_Memory.h"
 #include "lang/ecmascript/runtime/values/JS_Identifier.h"
 
@@ -128,7 +129,7 @@ public:
     bool HasPlainLookup() const { return plain_lookup; }
 
     ES_Object* GetPrototype() const { return prototype; }
-    const char* GetClassName() const { return class_name; }
+    const char* GetClassName() const { return ES_ClassNames::NameOf(class_code); }
     ES_Object* GetNext() const { return next; }
 
     // Property access by NUL-terminated name (the name is interned).
@@ -156,10 +157,11 @@ protected:
     void ReleasePrototype();
 
     ES_Object* prototype;
-    const char* class_name;
     uint32_t ref_count = 0;
     bool activation_flag = false;
     bool plain_lookup = false;
+    // The class name's code (ES_ClassNames), in the bytes the flags leave.
+    uint16_t class_code = 0;
     ES_Object* next = nullptr;
     ES_Object* previous = nullptr;
 };
