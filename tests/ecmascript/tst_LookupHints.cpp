@@ -71,6 +71,14 @@ const HintCase kCases[] = {
      "delete this.later; function read() { return typeof later == 'undefined' ? 'none' : later; } var r = read();"
      "later = 'set'; r += read(); r += this.later;",
      "'nonesetset'"},
+    {"PendingPrototypeReadThroughAVariableAndThis",
+     "function F() {} var o = F; var r = typeof o.prototype + (o.prototype.constructor === F);"
+     "F.prototype.get = function () { return this.prototype; }; r += typeof F.prototype.get();",
+     "'objecttrueundefined'"},
+    {"PrimitivesAndTheGlobalObjectAsBases",
+     "var s = 'abc', n = 5, x = 7; var r = '' + s.length + (n.constructor === Number) + this.x + (this.nothing === "
+     "undefined);",
+     "'3true7true'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LookupHintTest, ::testing::ValuesIn(kCases), tirel::test::NameField());

@@ -206,13 +206,24 @@ bool AST_MemberExpression::EvaluateAtOnce(ES_Context* context, JS_State& parent,
 
 bool AST_MemberExpression::EvaluatePure(ES_Context* context, JS_Value& value)
 {
-    JS_Value base;
-    if (!ES_PureValue(context, object, base) || !base.IsObject() || !ES_IsPureObject(base.GetObject()))
-        return false;
-    if (name) {
-        ES_NativeObject::GetHinted(base.GetObject(), name, value, lookup_hint);
-        return !value.IsReference();
+    if (name && object->leaf_kind == ES_LEAF_THIS) {
+        // this.name: the this-object is read where it is, without a copy.
+        return ReadPureName(context->ThisObject(), value);
     }
+    if (name && object->leaf_kind == ES_LEAF_NAME) {
+        // v.name: the object is taken where the variable holds it, without
+        // a copy (the stored value is not used after that).
+        const JS_Value* held = static_cast<AST_Identifier*>(object)->PeekPure(context);
+        if (held && held->IsObject())
+            return ReadPureName(held->GetObject(), value);
+    }
+    JS_Value base;
+    if (!ES_PureValue(context, object, base) || !base.IsObject())
+        return false;
+    if (name)
+        return ReadPureName(base.GetObject(), value);
+    if (!ES_IsPureObject(base.GetObject()))
+        return false;
     JS_Value key;
     if (!ES_PureValue(context, property, key) || !key.IsNumber())
         return false;
@@ -220,6 +231,25 @@ bool AST_MemberExpression::EvaluatePure(ES_Context* context, JS_Value& value)
     if (!(d >= 0 && d < 4294967296.0 && d == double(uint32_t(d))))
         return false;
     base.GetObject()->GetIndex(uint32_t(d), value, nullptr);
+    return !value.IsReference();
+}
+
+bool AST_MemberExpression::ReadPureName(ES_Object* base, JS_Value& value)
+{
+    // Found on a plain object before any host object: no host is asked, and
+    // the value is the one the step-by-step read gives.
+    ES_Object* holder = base;
+    if (JS_Property* entry = ES_NativeObject::FindHinted(holder, name, lookup_hint)) {
+        value = entry->value;
+        return !value.IsReference();
+    }
+    if (!holder) {
+        value.SetUndefined();
+        return true;
+    }
+    if (!ES_IsPureObject(holder))
+        return false;
+    holder->Get(name, value, nullptr);
     return !value.IsReference();
 }
 

@@ -35,6 +35,9 @@ public:
     void PrintAt(ES_StringBuffer& buffer, int place) override;
 
 private:
+    // EvaluatePure's read of the name on its base object: false when a host
+    // object with a handle would have to be asked.
+    bool ReadPureName(ES_Object* base, JS_Value& value);
     friend bool ES_HasCallOnObjectChain(AST_Expression* expression);
     int MakeReference(ES_Context* context, JS_State& state);
     // For a member of leaves: runs its start, its object's steps and the

@@ -98,6 +98,24 @@ bool AST_Identifier::ReadPure(ES_Context* context, JS_Value& value)
     return false;
 }
 
+const JS_Value* AST_Identifier::PeekPure(ES_Context* context)
+{
+    Stack<ES_Object*>& chain = context->CurrentScopeChain();
+    for (uint32_t i = chain.Size(); i > 0; --i) {
+        ES_Object* object = chain[i - 1];
+        if (object->IsActivationObject()) {
+            if (JS_Property* entry = static_cast<ES_ActivationObject*>(object)->FindOwnAt(name, activation_position))
+                return &entry->value;
+            object = object->GetPrototype();
+        }
+        if (JS_Property* entry = ES_NativeObject::FindHinted(object, name, lookup_hint))
+            return &entry->value;
+        if (object)
+            return nullptr;  // another kind of object answers for itself
+    }
+    return nullptr;
+}
+
 int AST_Identifier::Evaluate(ES_Context* context, JS_State& state)
 {
     JS_Value reference;

@@ -27,6 +27,11 @@ public:
     // with the value; false when it is not found or a host object would
     // have to be asked.
     bool ReadPure(ES_Context* context, JS_Value& value);
+    // The value ReadPure would copy, where it is stored, when the name is
+    // found on an activation or a plain object before any other kind of
+    // object; null otherwise (ReadPure then answers). Valid until the next
+    // change of a scope object's properties.
+    const JS_Value* PeekPure(ES_Context* context);
     int Evaluate(ES_Context* context, JS_State& state) override;
     void PrintAt(ES_StringBuffer& buffer, int place) override;
 
