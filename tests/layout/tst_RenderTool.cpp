@@ -2,6 +2,7 @@
 // tirel-render run as a program: the font list, device-test scripts and their pictures, and bad input.
 #include "tests/layout/RenderToolRun.h"
 #include "tests/net/PeerProcess.h"
+#include "tests/support/RefusingPort.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -259,12 +260,14 @@ TEST_F(RenderTool, StyleOfAnAddressLoadsThePageAndItsSheetThroughTheRegistry)
     EXPECT_TRUE(
         tirel::test::RunEventLoopUntil([&] { return peer.CountLines(QStringLiteral("REQUEST /s.css")) == 1; }, 5000));
 
-    // Nobody listens on the port any more: the load fails.
-    peer.Stop();
+    // Nobody listens on the port: the load fails.
+    const tirel::test::RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/page.html").arg(refusing.Port());
     const ToolRun failed =
-        Render(Args({QStringLiteral("--style"), QStringLiteral("--timeout"), QStringLiteral("20"), address}));
+        Render(Args({QStringLiteral("--style"), QStringLiteral("--timeout"), QStringLiteral("20"), refused}));
     EXPECT_EQ(failed.exitCode, 1);
-    EXPECT_NE(failed.err.find("tirel-render: cannot load " + address.toStdString() + ": "), std::string::npos)
+    EXPECT_NE(failed.err.find("tirel-render: cannot load " + refused.toStdString() + ": "), std::string::npos)
         << failed.err;
     EXPECT_EQ(failed.out, "");
 }
