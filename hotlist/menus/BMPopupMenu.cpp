@@ -70,9 +70,14 @@ void BMPopupMenu::setupAboutToHide()
 
 void BMPopupMenu::highlightUrl(int id)
 {
-    if (!m_folder || id < 0)
+    showHighlighted(m_folder.data(), id);
+}
+
+void BMPopupMenu::showHighlighted(HotListItem* folder, int id)
+{
+    if (!folder || id < 0)
         return;
-    HotListItem* item = m_folder->findById(id);
+    HotListItem* item = folder->findById(id);
     if (!item || !item->owner())
         return;
     if (item->isFolder())

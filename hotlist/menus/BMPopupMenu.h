@@ -29,6 +29,9 @@ public:
     // An entry's icon by kind ("folder", "openfolder", "bookmark"), kept on the entry so that
     // dumps can name it.
     static void setEntryIcon(QAction* action, const char* kind);
+    // Shows in the status line what the entry of item id below folder leads to: a folder's
+    // name, or a bookmark's address with its password masked.
+    static void showHighlighted(HotListItem* folder, int id);
     static QString entryIconKind(const QAction* action);
 
 signals:

@@ -156,15 +156,7 @@ void BookmarkMenuBuilder::closeMenuPage(HotListItem* folder)
 
 void BookmarkMenuBuilder::highlightUrl(int id)
 {
-    if (!m_topFolder || id < 0)
-        return;
-    HotListItem* item = m_topFolder->findById(id);
-    if (!item || !item->owner())
-        return;
-    if (item->isFolder())
-        item->owner()->showStatusMessage(tr("Folder: %1").arg(item->name()));
-    else
-        item->owner()->showStatusMessage(HotListView::maskedAddress(item->url()));
+    BMPopupMenu::showHighlighted(m_topFolder.data(), id);
 }
 
 void BookmarkMenuBuilder::slotAddCurrentPageToFolder(int id)
