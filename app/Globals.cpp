@@ -38,6 +38,7 @@
 #include "doc/html/DocumentTokenizerHooks.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/tree/DefaultElements.h"
+#include "doc/tree/FormObjectFactory.h"
 #include "layout/images/Image.h"
 #include "layout/images/UrlImageCache.h"
 #include "ssl/crypto/RandomPool.h"
@@ -54,6 +55,7 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/ImageCacheHooks.h"
+#include "windows/forms/WidgetFormObjectFactory.h"
 #include "windows/window/WindowList.h"
 
 #include <clocale>
@@ -69,6 +71,8 @@ WidgetPasswordPrompt g_passwordPrompt;
 // https: the SSL layer for the connection queues, and the Yes/No box for certificate questions.
 SslConnectionMaker g_sslMaker;
 CertificateQuestionBox g_certificateQuestion;
+// Form controls get real widgets on their document views.
+WidgetFormObjectFactory g_formObjects;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 void NamedStep(const char* name)
@@ -135,6 +139,7 @@ void CreateGlobals()
     PasswordPrompt::Install(&g_passwordPrompt);
     SslConnectionFactory::Install(&g_sslMaker);
     CertificateQuestion::Install(&g_certificateQuestion);
+    FormObjectFactory::Install(&g_formObjects);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());

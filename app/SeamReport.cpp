@@ -14,6 +14,7 @@
 #include "doc/style/FontAttributesFactory.h"
 #include "doc/style/SystemFontList.h"
 #include "doc/tree/FormObjectFactory.h"
+#include "windows/seams/KeyGenerator.h"
 #include "layout/devices/DeviceViewFactory.h"
 #include "ssl/seams/CertificateQuestion.h"
 #include "ssl/seams/PasswordPrompt.h"
@@ -96,4 +97,5 @@ void TraceSeams()
     Line("PasswordPrompt", PasswordPrompt::Installed());
     Line("HotListViewFactory", HotListViewFactory::Installed());
     Line("CertificateQuestion", CertificateQuestion::Installed());
+    Line("KeyGenerator", KeyGenerator::Installed());
 }

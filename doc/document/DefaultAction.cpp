@@ -137,7 +137,9 @@ void HtmlElement::PerformDefaultAction(int event, EventDocument* document, HtmlE
                 const Url& own = document->GetDocumentUrl();
                 UrlRecord* last = own.GetRep() ? own.GetRep()->FollowMovedTo(true) : nullptr;
                 const Url from = last && last != own.GetRep() ? Url(last) : own;
-                const Url submission = document->SubmitForm(from, target, element, x, y);
+                // The activated button comes as the event's source; the form itself names none.
+                HtmlElement* submitter = source && source != element ? source : nullptr;
+                const Url submission = document->SubmitForm(from, submitter, element, x, y);
                 document->SetSubmitWindow();
                 document->HandleLinkEvent(submission, TargetOf(element), EventDocument::kSubmit, modifier1, modifier2);
                 return;

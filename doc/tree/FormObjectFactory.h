@@ -18,6 +18,11 @@ public:
     virtual int GetValue(char* /*buffer*/, int /*bufferSize*/) const { return 0; }
     // Forgets that the user changed the control.
     virtual void ClearChanged() {}
+    // Its box is painted with its top-left corner at (x, y), relative to the visible area in
+    // document units: the widget goes there.
+    virtual void SetPosition(int /*x*/, int /*y*/) {}
+    // Back to the value and state the control started with (a form reset).
+    virtual void ResetValue() {}
 };
 
 // The saved values of a document's form controls (kept by the layout of the document when

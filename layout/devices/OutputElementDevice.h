@@ -12,6 +12,9 @@ class OutputElementDevice : public ElementDevice {
 public:
     explicit OutputElementDevice(OutputDevice& device) : m_device(device) {}
 
+    // The device the controls stand on (their widgets go on its view).
+    OutputDevice& GetOutputDevice() const { return m_device; }
+
     void SetFormFont() override;
     int GetRadioWidth() override;
     int GetRadioHeight() override;

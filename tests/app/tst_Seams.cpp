@@ -29,7 +29,7 @@ const SeamCase kSeams[] = {
     {"MemoryPurgeHooks", "ImageCacheHooks"},
     {"ServerSecurity", "SslServerSecurity"},
     {"CharsetConverterFactory", "DocumentConverterFactory"},
-    {"FormObjectFactory", "none"},
+    {"FormObjectFactory", "WidgetFormObjectFactory"},
     {"HtmlTokenizerHooks", "DocumentTokenizerHooks"},
     {"SystemFontList", "QtSystemFontList"},
     {"FontAttributesFactory", "FontAttributesMaker"},
@@ -46,6 +46,7 @@ const SeamCase kSeams[] = {
     {"PasswordPrompt", "WidgetPasswordPrompt"},
     {"HotListViewFactory", "HotListViewMaker"},
     {"CertificateQuestion", "CertificateQuestionBox"},
+    {"KeyGenerator", "none"},
 };
 
 class SeamsTest : public ProgramFixture {};

@@ -1,5 +1,8 @@
 // tools/tirel-window/main.cpp
 // Drives one core window headless on the real message loop, registry and sockets, and prints what it shows.
+#include "tools/tirel-window/FormCommands.h"
+#include "windows/forms/WidgetFormObjectFactory.h"
+#include "doc/tree/FormObjectFactory.h"
 #include "comm/http/ConnectionQueue.h"
 #include "comm/sockets/CommEvent.h"
 #include "comm/sockets/CommNetworkHooks.h"
@@ -167,7 +170,9 @@ int Usage(const char* message)
                "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS,\n"
                "          click X,Y, hover X,Y, status, key Tab|shift+Tab|Return, scroll [X,Y], size WxH,\n"
                "          at X,Y, refresh, inlines [FRAME], imagecache, frame N, eval EXPR, until EXPR,\n"
-               "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE\n"
+               "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE,\n"
+               "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,\n"
+               "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F)\n"
                "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
@@ -797,7 +802,7 @@ bool IsCommandWord(const std::string& word)
           "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key"})
         if (word == command)
             return true;
-    return false;
+    return FormCommands::IsFormCommand(word);
 }
 
 bool IsNumber(const char* text)
@@ -977,6 +982,14 @@ int main(int argc, char** argv)
             if (!IsNumber(argv[k + 2]))
                 return Usage("fire-key wants a key code");
             k += 2;
+        } else if (FormCommands::IsFormCommand(command)) {
+            int least = 0, most = 0;
+            FormCommands::ArgumentCount(command, &least, &most);
+            if (k + least >= argc)
+                return Usage(("missing argument of " + command).c_str());
+            k += least;
+            if (most > least && k + 1 < argc && !IsCommandWord(argv[k + 1]))
+                ++k;
         } else if (!IsCommandWord(command)) {
             return Usage(("unknown command " + command).c_str());
         }
@@ -1054,6 +1067,10 @@ int main(int argc, char** argv)
         ToolWindows factory(windows, width, height);
         factory.promptAnswer = hasPromptAnswer ? &promptAnswer : nullptr;
         DocumentWindowFactory::Install(&factory);
+        // Form controls get their widgets on the windows' views.
+        WidgetFormObjectFactory formObjects;
+        FormObjectFactory::Install(&formObjects);
+        FormCommands forms(Line);
         DomScriptHost scripts;
         ScriptEnvironmentFactory::Install(&scripts);
         ScriptErrorPrinter errorPrinter(prefs, stopScripts, [&factory, &windows](const QWidget* widget) -> Window* {
@@ -1247,6 +1264,18 @@ int main(int argc, char** argv)
                          " cursor=" + std::to_string(window->GetCursor()));
             } else if (command == "key") {
                 KeyCommand(*window, argv[++k]);
+            } else if (FormCommands::IsFormCommand(command)) {
+                int least = 0, most = 0;
+                FormCommands::ArgumentCount(command, &least, &most);
+                const char* first = least >= 1 ? argv[++k] : nullptr;
+                const char* second = least >= 2 ? argv[++k] : nullptr;
+                if (most > least)
+                    second = optional();
+                std::string error;
+                if (!forms.Run(*window, command, first, second, &error)) {
+                    Print(error);
+                    status = 1;
+                }
             } else if (command == "scroll") {
                 if (const char* pair = optional()) {
                     int x = 0, y = 0;
@@ -1368,6 +1397,7 @@ int main(int argc, char** argv)
         }
         FramesDocument::SetEventWatch(nullptr);
         MessageBoxHost::Install(nullptr);
+        FormObjectFactory::Install(nullptr);
         ScriptEnvironmentFactory::Install(nullptr);
         DocumentWindowFactory::Install(nullptr);
         WindowListHooks::Install(nullptr);

@@ -8,6 +8,7 @@
 #include "core/prefs/Prefs.h"
 #include "doc/document/ParseSettings.h"
 #include "doc/document/PendingData.h"
+#include "layout/boxes/replaced/DocumentFormValues.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/loading/ScriptEnvironment.h"
 #include "url/loading/UrlDataReader.h"
@@ -47,6 +48,7 @@ const Prefs* CurrentPrefs()
 FramesDocument::FramesDocument(DocumentManager* manager, const Url& url, int width, int height, int frameId)
     : Document(manager, url, width, height, frameId),
       m_positions(std::make_unique<DocumentPositions>(url.IsEmpty() ? nullptr : url.GetAnchorName())),
+      m_formValues(std::make_unique<DocumentFormValues>()),
       m_writtenTree(true),
       m_tree(true)
 {

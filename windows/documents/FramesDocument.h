@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+class DocumentFormValues;
 class DocumentPositions;
 class ElementEventWatch;
 class FrameElement;
@@ -113,12 +114,16 @@ public:
     using Document::HandleLinkEvent;
     void HandleLinkEvent(const Url& url, const char* target, int event, int modifier1, int modifier2) override;
     void HandleElementEvent(int event, HtmlElement* element, const ElementEvent& from) override;
-    using Document::ResetForm;
-    void ResetForm(int) override {}
-    // Form submission comes with the form controls: no address yet.
-    Url SubmitForm(const Url&, HtmlElement*, HtmlElement*, int, int) override { return Url(); }
+    // Forms (FramesDocumentForms.cpp): a reset gives the form's controls (null: every form's)
+    // their first values back; a submission's address is told to the FormSubmitWatch.
+    void ResetForm(HtmlElement* form) override;
+    void ResetForm(int formNumber) override;
+    Url SubmitForm(const Url& documentUrl, HtmlElement* submitter, HtmlElement* form, int x, int y) override;
     void SetSubmitWindow() override {}
-    bool GetFormValueText(HtmlElement*, std::string&) override { return false; }
+    bool GetFormValueText(HtmlElement* element, std::string& text) override;
+    // The saved values and kept widgets of the page's controls, which outlive its layouts and
+    // its HTML document (never null).
+    DocumentFormValues* GetFormValues() const { return m_formValues.get(); }
     void OpenURLInTarget(const Url& url) override;
     void SetIsmapClickText(const std::string& text) override { m_ismapText = text; }
     HtmlElement* GetMouseDownElement() override { return m_mouseDownElement; }
@@ -340,6 +345,7 @@ private:
     void RunElementEvents(uint64_t upTo);
 
     std::unique_ptr<DocumentPositions> m_positions;
+    std::unique_ptr<DocumentFormValues> m_formValues;
     std::deque<QueuedEvent> m_events;
     HtmlElement* m_mouseDownElement = nullptr;
     std::string m_ismapText;

@@ -10,6 +10,7 @@
 #include "core/prefs/Prefs.h"
 #include "doc/document/LogicalDocument.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/replaced/DocumentFormValues.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/devices/OutputDevice.h"
@@ -65,6 +66,11 @@ HtmlDocument::HtmlDocument(FramesDocument* frames, DocumentManager* manager, con
 HtmlDocument::~HtmlDocument()
 {
     RemoveCallbacks();
+    // The values stay with the page for its next HTML document; the widgets go with the boxes,
+    // and those still kept point at this layout's elements too.
+    KeepFormControls(m_rootBox, false);
+    if (DocumentFormValues* values = GetFormValues())
+        values->DeleteFormObjects();
     // Placements point at boxes of the layouts: they go first.
     m_images->Clear();
     DropOldLayout();
@@ -145,6 +151,7 @@ void HtmlDocument::FillLayoutInfo(HTMLayoutInfo& info, LogicalDocument& tree)
     info.cssMode = m_documentMode;
     info.settings = LayoutSettings::FromPrefs(prefs, info.cssMode);
     info.documentTextColour = tree.GetData() ? tree.GetData()->textColor : -1;
+    info.formValues = GetFormValues();
 }
 
 int HtmlDocument::LayOutDocument(RepaintArea* area)
@@ -226,6 +233,8 @@ int HtmlDocument::Format(int reloadImages, int, int, int allowKeepingOldLayout)
     m_images->Clear();
     if (!keep)
         m_images->ClearImages();
+    // The controls' widgets go to the form values, and the new layout takes them from there.
+    KeepFormControls(m_rootBox, true);
     if (m_rootBox) {
         bool becameSecond = false;
         if (!m_oldRootBox) {
@@ -465,6 +474,7 @@ void HtmlDocument::SetInUse(bool inUse)
         if (m_formatState != LAYOUT_COMPLETE)
             DropOldLayout();
         RemoveCallbacks();
+        HideFormWidgets();
         m_inUse = false;
     }
 }
@@ -498,6 +508,10 @@ int HtmlDocument::PurgeContent()
     if (m_rootBox || m_oldRootBox) {
         m_images->Clear();
         m_images->ClearImages();
+        // The elements go: the values stay, the widgets go.
+        KeepFormControls(m_rootBox, false);
+        if (DocumentFormValues* values = GetFormValues())
+            values->DeleteFormObjects();
         DropOldLayout();
         ReleaseLayoutStack();
         DropLayout(&m_rootBox, m_pool.get());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class DocumentFormValues;
 class DocumentImageList;
 class FramesDocument;
 class LayoutWatch;
@@ -136,6 +137,14 @@ public:
     // document waits for next. True when the layout is complete.
     bool FormatStep(LogicalDocument* tree);
     void DropOldLayout();
+    // Form controls (HtmlDocumentForms.cpp). The page's form values take the current value of
+    // every control of the layout and, with keepWidgets, its widget (hidden until a layout
+    // places it again).
+    void KeepFormControls(LayoutBox* root, bool keepWidgets);
+    // Hides the widgets of the layout (the page is no longer shown).
+    void HideFormWidgets();
+    // The frames document's form values (null without one).
+    DocumentFormValues* GetFormValues() const;
     void ReleaseLayoutStack();
     void OnLoadComplete();
 

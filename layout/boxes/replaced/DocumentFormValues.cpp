@@ -30,6 +30,24 @@ void DocumentFormValues::AddValue(int key, const FormObject* formObject)
     }
 }
 
+void DocumentFormValues::SetValue(int key, const FormObject* formObject)
+{
+    Record* record = Find(key);
+    if (!record) {
+        AddValue(key, formObject);
+        return;
+    }
+    const int length = formObject ? formObject->GetValue(nullptr, 0) : 0;
+    record->hasText = false;
+    record->text.reset();
+    if (length > 0) {
+        record->text = std::make_unique<char[]>(static_cast<size_t>(length) + 1);
+        const int copied = formObject->GetValue(record->text.get(), length + 1);
+        record->text[copied >= 0 && copied <= length ? copied : length] = '\0';
+        record->hasText = true;
+    }
+}
+
 void DocumentFormValues::AddState(int key, int state)
 {
     Record& record = m_records.emplace_back();

@@ -32,6 +32,9 @@ public:
 
     // Appends a record holding the control's current value (no text when it is empty).
     void AddValue(int key, const FormObject* formObject);
+    // The key's first record takes the control's current value (the record is added when the
+    // key has none), so that saving a layout again and again keeps one record per control.
+    void SetValue(int key, const FormObject* formObject);
     // Appends a record with a state and no text.
     void AddState(int key, int state);
     // The first record with the key, or null.

@@ -4,6 +4,7 @@
 #include "doc/style/BoxStyle.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
+#include "doc/tree/FormObjectFactory.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/block/RuleBox.h"
@@ -13,6 +14,7 @@
 #include "layout/boxes/inline/ListMarkerText.h"
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
+#include "layout/boxes/replaced/FormControlBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/PaintArgs.h"
 #include "layout/devices/OutputDevice.h"
@@ -821,6 +823,13 @@ bool LayoutBox::PaintContent(const PaintArgs& args, int x, int32_t y, bool inLin
         return PaintAltText(static_cast<AltTextBox*>(this), args, x, y);
     case KindImage:
         return PaintImage(this, args, x, y, inLink);
+    case KindFormControl:
+        // The widget paints itself: it only moves to where its box is.
+        if (FormObject* widget = static_cast<FormControlBox*>(this)->GetFormObjectPointer()) {
+            const int lowered = HasFlag(FormControlBox::FlagLowered) ? 2 : 0;
+            widget->SetPosition(x - args.viewX, static_cast<int>(y - args.viewY) + lowered);
+        }
+        return NoSelectionStart(args);
     default:
         // Form widgets and frames paint themselves; embedded objects show nothing.
         return NoSelectionStart(args);
