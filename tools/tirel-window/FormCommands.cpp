@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -163,20 +164,32 @@ bool FindControl(Window& window, const char* text, FramesDocument** page, Contro
     return false;
 }
 
-// Keys typed into the widget at the end of its text, as the keyboard would give them.
+// Keys typed into the widget at the end of its text, as the keyboard gives them: each run of
+// text without line ends in one key event (as an input method hands it over), a line end as
+// Return.
+void SendKey(QWidget* widget, int code, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
 void TypeInto(QWidget* widget, const std::string& text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(widget))
         edit->end(false);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(widget))
         edit->moveCursor(QTextCursor::End);
-    for (char c : text) {
-        const QString key = QString::fromLatin1(&c, 1);
-        const int code = c == '\n' ? Qt::Key_Return : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, c == '\n' ? QString() : key);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, c == '\n' ? QString() : key);
-        QApplication::sendEvent(widget, &release);
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            SendKey(widget, Qt::Key_unknown, QString::fromLatin1(text.data() + start, static_cast<int>(end - start)));
+        if (end >= text.size())
+            break;
+        SendKey(widget, Qt::Key_Return, QString());
+        start = end + 1;
     }
 }
 

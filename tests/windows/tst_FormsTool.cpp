@@ -1,0 +1,221 @@
+// tests/windows/tst_FormsTool.cpp
+// tirel-window against a peer that prints each request's bytes: the controls' values, GET and POST submissions, Return, reset and kept values.
+#include "tests/support/EventLoop.h"
+#include "tests/support/TestNames.h"
+#include "tests/windows/WindowsToolFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using tirel::test::ToolRun;
+using tirel::test::WindowsToolTest;
+
+// The pages come from the form peer, which prints "REQUEST", "TYPE", "LENGTH" and "BODY"
+// lines for every request it reads.
+class FormsToolTest : public WindowsToolTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(peer.StartFixture("form_peer.py", {pages.path()}));
+        port = std::to_string(peer.Port());
+    }
+
+    // The tool on page.html, Warn Insecure Form off, then the commands.
+    ToolRun RunOnPage(const std::string& html, std::vector<std::string> commands, const char* timeout = "20")
+    {
+        WritePage("page.html", html);
+        std::vector<std::string> arguments {"--set", "User Prefs|Warn Insecure Form=0", "open", "@P@/page.html",
+                                            "wait"};
+        arguments.insert(arguments.end(), commands.begin(), commands.end());
+        return Run(arguments, timeout);
+    }
+
+    // The peer's lines after the page's own request, once they have come in.
+    std::vector<std::string> PeerLinesAfterPage()
+    {
+        tirel::test::RunEventLoopFor(300);
+        std::vector<std::string> lines;
+        bool afterPage = false;
+        for (const QString& line : peer.Lines()) {
+            const std::string text = line.toStdString();
+            if (text.rfind("ACCEPT", 0) == 0)
+                continue;
+            if (afterPage)
+                lines.push_back(text);
+            if (text == "REQUEST GET /page.html HTTP/1.1")
+                afterPage = true;
+        }
+        return lines;
+    }
+};
+
+struct SubmitCase {
+    const char* name;
+    const char* page;
+    std::vector<std::string> commands;
+    // The tool's submit line (":P" for the port) and the request line the peer read.
+    const char* submit;
+    const char* request;
+};
+
+const char* const kTextForm = "<form action=\"ACTION\"><input name=q value=v><input type=submit name=go value=Go></form>";
+
+std::string WithAction(const char* action)
+{
+    std::string page = kTextForm;
+    page.replace(page.find("ACTION"), 6, action);
+    return page;
+}
+
+const SubmitCase kSubmitCases[] = {
+    {"typed text with a space and an ampersand",
+     "<form action=\"/s\"><input name=q><input type=checkbox name=c value=y checked>"
+     "<input type=submit name=go value=Go></form>",
+     {"type", "1", "a b&c", "press", "3", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=a+b%26c&c=y&go=Go",
+     "REQUEST GET /s?q=a+b%26c&c=y&go=Go HTTP/1.1"},
+    {"action with a query gets an ampersand", nullptr, {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?x=1&q=v&go=Go", "REQUEST GET /s?x=1&q=v&go=Go HTTP/1.1"},
+    {"action ending in a question mark gets the data directly", nullptr, {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go", "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
+    {"fragment of the action stays after the data", nullptr, {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go#part", "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
+    {"form without named controls sends a bare question mark",
+     "<form action=\"/s\"><input type=submit></form>", {"press", "1", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?", "REQUEST GET /s? HTTP/1.1"},
+    {"selected options in index order then the image point last",
+     "<form action=\"/s\"><input type=image name=go alt=Go><select name=s multiple><option value=a>A"
+     "<option value=b>B<option>  C  text <option value=d>D</select></form>",
+     {"select", "2", "3,1", "press", "1", "10,20", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?s=b&s=d&go.x=10&go.y=20",
+     "REQUEST GET /s?s=b&s=d&go.x=10&go.y=20 HTTP/1.1"},
+    {"option without value sends its collapsed text",
+     "<form action=\"/s\"><select name=s><option>A<option selected>  two   words </select>"
+     "<input type=submit></form>",
+     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?s=two+words", "REQUEST GET /s?s=two+words HTTP/1.1"},
+    {"escapes of signs and high bytes",
+     "<form action=\"/s\"><input type=hidden name=h value=\"*~\xe9@._-\"><input type=submit></form>",
+     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?h=%2A%7E%E9@._-",
+     "REQUEST GET /s?h=%2A%7E%E9@._- HTTP/1.1"},
+    {"check box without value sends on and one that is off nothing",
+     "<form action=\"/s\"><input type=checkbox name=a checked><input type=checkbox name=b value=x>"
+     "<input type=checkbox name=e value=\"\" checked><input type=submit></form>",
+     {"press", "4", "wait"}, "1 submit GET http://127.0.0.1:P/s?a=on", "REQUEST GET /s?a=on HTTP/1.1"},
+    {"radio group keeps one choice",
+     "<form action=\"/s\"><input type=radio name=r value=a checked><input type=radio name=r value=b>"
+     "<input type=radio name=z value=c checked><input type=submit></form>",
+     {"check", "2", "press", "4", "wait"}, "1 submit GET http://127.0.0.1:P/s?r=b&z=c",
+     "REQUEST GET /s?r=b&z=c HTTP/1.1"},
+    {"only the pressed submit button is sent and never reset or push buttons",
+     "<form action=\"/s\"><input type=submit name=a value=A><input type=submit name=b value=B>"
+     "<input type=reset name=r value=R><input type=button name=p value=P></form>",
+     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?b=B", "REQUEST GET /s?b=B HTTP/1.1"},
+    {"text area lines and signs are escaped whole",
+     "<form action=\"/s\"><textarea name=t rows=2 cols=10>l1\nl2&=%</textarea><input type=submit></form>",
+     {"type", "1", "+", "press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?t=l1%0Al2%26%3D%25%2B",
+     "REQUEST GET /s?t=l1%0Al2%26%3D%25%2B HTTP/1.1"},
+    {"controls outside the form are not sent",
+     "<input name=before value=b><form action=\"/s\"><input name=in value=i><input type=submit></form>"
+     "<input name=after value=a>",
+     {"press", "3", "wait"}, "1 submit GET http://127.0.0.1:P/s?in=i", "REQUEST GET /s?in=i HTTP/1.1"},
+    {"isindex keywords are escaped and joined", "<isindex prompt=Find>",
+     {"type", "1", "  hello   w&rld ", "enter", "1", "wait"}, "1 submit GET http://127.0.0.1:P/page.html?hello+w%26rld",
+     "REQUEST GET /page.html?hello+w%26rld HTTP/1.1"},
+    {"return in the only text field submits with the first submit button",
+     "<form action=\"/s\"><input name=q value=v><input type=checkbox name=c checked>"
+     "<input type=submit name=a value=A><input type=submit name=b value=B></form>",
+     {"enter", "1", "wait"}, "1 submit GET http://127.0.0.1:P/s?q=v&c=on&a=A", "REQUEST GET /s?q=v&c=on&a=A HTTP/1.1"},
+};
+
+class SubmitTest : public FormsToolTest, public ::testing::WithParamInterface<SubmitCase> {};
+
+TEST_P(SubmitTest, ToolAndPeerSeeTheSameAddress)
+{
+    const SubmitCase& c = GetParam();
+    std::string page = c.page ? c.page : "";
+    if (!c.page) {
+        const std::string name = c.name;
+        page = WithAction(name.find("query") != std::string::npos           ? "/s?x=1"
+                              : name.find("question mark") != std::string::npos ? "/s?"
+                                                                                : "/s#part");
+    }
+    const ToolRun run = RunOnPage(page, c.commands);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 submit "), std::vector<std::string> {c.submit});
+    const std::vector<std::string> lines = PeerLinesAfterPage();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), c.request);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SubmitTest, ::testing::ValuesIn(kSubmitCases),
+                         [](const auto& info) { return tirel::test::NameFromText(info.param.name); });
+
+TEST_F(FormsToolTest, ControlsAreListedWithTypeNameValueStateAndPlace)
+{
+    const ToolRun run = RunOnPage("<form action=\"/s\"><input name=q><input type=checkbox name=c value=y checked>"
+                                  "<input type=hidden name=h value=hv><input type=password name=p value=pw>"
+                                  "<select name=s><option>a<option selected>b</select>"
+                                  "<select name=l size=3 multiple><option selected>a<option>b<option selected>c"
+                                  "</select><input type=submit name=go value=Go></form>",
+                                  {"controls"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> controls = Matching(run, "1 control ");
+    ASSERT_EQ(controls.size(), 7u);
+    const std::vector<std::string> heads {"1 control 1 text \"q\" value=\"\" at=",
+                                          "1 control 2 checkbox \"c\" value=\"y\" on at=",
+                                          "1 control 3 hidden \"h\" value=\"hv\" at=-",
+                                          "1 control 4 password \"p\" value=\"pw\" at=",
+                                          "1 control 5 select \"s\" value=\"1\" at=",
+                                          "1 control 6 list \"l\" value=\"0,2\" at=",
+                                          "1 control 7 submit \"go\" value=\"Go\" at="};
+    for (size_t i = 0; i < heads.size(); ++i)
+        EXPECT_EQ(controls[i].substr(0, heads[i].size()), heads[i]) << controls[i];
+    // A field has a real size on the view.
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(controls[0].c_str() + heads[0].size(), "%d,%d,%dx%d", &x, &y, &w, &h), 4);
+    EXPECT_GT(w, 20);
+    EXPECT_GT(h, 10);
+}
+
+TEST_F(FormsToolTest, PostSendsTheUrlencodedBodyWithItsTypeAndLength)
+{
+    const ToolRun run = RunOnPage("<form method=post action=\"/p\"><input name=q><textarea name=t rows=2 cols=8>"
+                                  "</textarea><input type=submit name=go value=Go></form>",
+                                  {"type", "1", "a b&c", "type", "2", "x=y%", "press", "3", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 submit "), std::vector<std::string> {"1 submit POST http://127.0.0.1:P/p"});
+    EXPECT_EQ(Matching(run, "1 body "),
+              std::vector<std::string> {
+                  "1 body \"q=a+b%26c&t=x%3Dy%25&go=Go\" type=\"application/x-www-form-urlencoded\""});
+    const std::vector<std::string> expected {"REQUEST POST /p HTTP/1.1", "TYPE application/x-www-form-urlencoded",
+                                             "LENGTH 26", "BODY q=a+b%26c&t=x%3Dy%25&go=Go"};
+    EXPECT_EQ(PeerLinesAfterPage(), expected);
+}
+
+TEST_F(FormsToolTest, ReturnWithTwoTextFieldsSubmitsNothing)
+{
+    const ToolRun run =
+        RunOnPage("<form action=\"/s\"><input name=a><input name=b><input type=submit></form>", {"enter", "1", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Matching(run, "1 submit ").empty());
+    EXPECT_TRUE(PeerLinesAfterPage().empty());
+}
+
+TEST_F(FormsToolTest, AValueOfAnyLengthIsSentWhole)
+{
+    const std::string value(70000, 'x');
+    const ToolRun run = RunOnPage("<form method=post action=\"/p\"><textarea name=t rows=2 cols=8></textarea>"
+                                  "<input type=submit></form>",
+                                  {"type", "1", value, "press", "2", "wait"}, "60");
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> lines = PeerLinesAfterPage();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "LENGTH " + std::to_string(value.size() + 2));
+    EXPECT_EQ(lines[3], "BODY t=" + value);
+}
+
+}  // namespace
