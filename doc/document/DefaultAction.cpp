@@ -8,6 +8,7 @@
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +47,36 @@ HtmlElement* NthOption(HtmlElement* select, long index)
         if (option->Type() == HE_OPTION && seen++ == index)
             return option;
     }
+    return nullptr;
+}
+
+// A redirected document submits from the address it moved to.
+Url SubmitFrom(EventDocument* document)
+{
+    const Url& own = document->GetDocumentUrl();
+    UrlRecord* last = own.GetRep() ? own.GetRep()->FollowMovedTo(true) : nullptr;
+    return last && last != own.GetRep() ? Url(last) : own;
+}
+
+bool IsWmlNamed(const HtmlElement* element, const char* name)
+{
+    const char* own = element->Type() == HE_ANY ? element->GetXmlElementName() : nullptr;
+    if (!own)
+        return false;
+    for (; *own && *name; ++own, ++name)
+        if (std::tolower(static_cast<unsigned char>(*own)) != std::tolower(static_cast<unsigned char>(*name)))
+            return false;
+    return !*own && !*name;
+}
+
+// The go child of a WML anchor, or null.
+HtmlElement* WmlGoTask(HtmlElement* anchor)
+{
+    if (!IsWmlNamed(anchor, "anchor"))
+        return nullptr;
+    for (TreeNode* node = anchor->FirstChild(); node; node = node->NextSibling())
+        if (IsWmlNamed(static_cast<HtmlElement*>(node), "go"))
+            return static_cast<HtmlElement*>(node);
     return nullptr;
 }
 
@@ -133,10 +164,7 @@ void HtmlElement::PerformDefaultAction(int event, EventDocument* document, HtmlE
         case HE_FORM:
         case HE_ISINDEX:
             if (event == EventDocument::kSubmit) {
-                // A redirected document submits from the address it moved to.
-                const Url& own = document->GetDocumentUrl();
-                UrlRecord* last = own.GetRep() ? own.GetRep()->FollowMovedTo(true) : nullptr;
-                const Url from = last && last != own.GetRep() ? Url(last) : own;
+                const Url from = SubmitFrom(document);
                 // The activated button comes as the event's source; the form itself names none.
                 HtmlElement* submitter = source && source != element ? source : nullptr;
                 const Url submission = document->SubmitForm(from, submitter, element, x, y);
@@ -149,6 +177,15 @@ void HtmlElement::PerformDefaultAction(int event, EventDocument* document, HtmlE
                 return;
             }
             break;
+        case HE_ANY: {
+            // A WML anchor runs its go task: the submission of the go's postfields.
+            HtmlElement* go = event == EventDocument::kClick ? WmlGoTask(element) : nullptr;
+            if (!go)
+                break;
+            const Url submission = document->SubmitForm(SubmitFrom(document), go, go, -1, -1);
+            document->HandleLinkEvent(submission, nullptr, EventDocument::kSubmit, modifier1, modifier2);
+            return;
+        }
         default:
             break;
         }

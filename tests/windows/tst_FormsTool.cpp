@@ -53,6 +53,15 @@ protected:
     }
 };
 
+// Every line of the run, for the message of a failed check.
+std::string Dump(const ToolRun& run)
+{
+    std::string text;
+    for (const std::string& line : run.lines)
+        text += line.substr(0, 200) + "\n";
+    return text;
+}
+
 struct SubmitCase {
     const char* name;
     const char* page;
@@ -216,6 +225,118 @@ TEST_F(FormsToolTest, AValueOfAnyLengthIsSentWhole)
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[2], "LENGTH " + std::to_string(value.size() + 2));
     EXPECT_EQ(lines[3].rfind("BODY t=xxxx", 0), 0u);
+}
+
+
+// The lines of the tool that show a control's value (the place left out).
+std::vector<std::string> Values(const ToolRun& run)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : run.lines)
+        if (line.rfind("1 control ", 0) == 0)
+            out.push_back(line.substr(0, line.find(" at=")));
+    return out;
+}
+
+TEST_F(FormsToolTest, ValuesLastOverRelayoutBackAndForwardAndResetsRestoreTheFirstOnes)
+{
+    WritePage("other.html", "<title>Other</title><p>other");
+    const ToolRun run = RunOnPage(
+        "<form action=\"/s\"><input name=q value=first><input type=checkbox name=c><select name=s><option>a"
+        "<option>b</select><input type=reset></form><form action=\"/205/x\"><input type=submit></form>",
+        {"type", "1", "X", "check", "2", "select", "3", "1", "size", "500x300", "controls", "link", "@P@/other.html",
+         "wait", "back", "wait", "controls", "press", "4", "wait", "controls", "type", "1", "Y", "press", "5", "wait",
+         "controls"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> changed {"1 control 1 text \"q\" value=\"firstX\"",
+                                            "1 control 2 checkbox \"c\" value=\"on\" on",
+                                            "1 control 3 select \"s\" value=\"1\"", "1 control 4 reset \"\" value=\"\"",
+                                            "1 control 5 submit \"\" value=\"\""};
+    const std::vector<std::string> first {"1 control 1 text \"q\" value=\"first\"",
+                                          "1 control 2 checkbox \"c\" value=\"\" off",
+                                          "1 control 3 select \"s\" value=\"0\"", "1 control 4 reset \"\" value=\"\"",
+                                          "1 control 5 submit \"\" value=\"\""};
+    std::vector<std::string> expected = changed;
+    expected.insert(expected.end(), changed.begin(), changed.end());
+    expected.insert(expected.end(), first.begin(), first.end());
+    expected.insert(expected.end(), first.begin(), first.end());
+    EXPECT_EQ(Values(run), expected) << Dump(run);
+}
+
+struct QuestionCase {
+    const char* name;
+    const char* answer;
+    const char* box;
+    bool requested;
+};
+
+const QuestionCase kQuestionCases[] = {
+    {"ok sends the form", "yes", "1 box 20111 ok", true},
+    {"cancel keeps it", "no", "1 box 20111 cancel", false},
+};
+
+class InsecureFormTest : public FormsToolTest, public ::testing::WithParamInterface<QuestionCase> {};
+
+TEST_P(InsecureFormTest, PlainHttpAsksFirst)
+{
+    const QuestionCase& c = GetParam();
+    WritePage("page.html", "<form action=\"/s\"><input name=q value=v><input type=submit></form>");
+    const ToolRun run = Run({"--answer", c.answer, "open", "@P@/page.html", "wait", "press", "2", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> boxes = Matching(run, "1 box ");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, std::string(c.box).size()), c.box);
+    const std::vector<std::string> lines = PeerLinesAfterPage();
+    EXPECT_EQ(!lines.empty() && lines[0] == "REQUEST GET /s?q=v HTTP/1.1", c.requested);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InsecureFormTest, ::testing::ValuesIn(kQuestionCases),
+                         [](const auto& info) { return tirel::test::NameFromText(info.param.name); });
+
+TEST_F(FormsToolTest, AMailFormSaysThatNothingWasSent)
+{
+    WritePage("page.html", "<form action=\"mailto:a@b.example\" method=post><input name=q value=\"v w\">"
+                           "<input type=submit></form>");
+    const ToolRun run = Run({"--answer", "yes", "open", "@P@/page.html", "wait", "press", "2", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 mail "), (std::vector<std::string> {
+                                            "1 mail to=\"a@b.example\" subject=\"Form posted from Tirel\" body=\"q=v+w\""}));
+    const std::vector<std::string> boxes = Matching(run, "1 box ");
+    ASSERT_EQ(boxes.size(), 2u) << Dump(run);
+    EXPECT_EQ(boxes[0].substr(0, 10), "1 box 2010");
+    EXPECT_EQ(boxes[1], "1 box 0 ok \"The form was not sent: Tirel does not send mail.\"");
+    EXPECT_TRUE(PeerLinesAfterPage().empty());
+}
+
+TEST_F(FormsToolTest, AFormInAFrameSubmitsFromItsFramesPage)
+{
+    WritePage("left.html", "<form action=\"/s\"><input name=a value=one><input type=submit></form>");
+    WritePage("right.html", "<form action=\"/t\" method=post><input name=b value=two><input type=submit></form>");
+    WritePage("page.html", "<frameset cols=\"50%,50%\"><frame src=\"left.html\"><frame src=\"right.html\"></frameset>");
+    const ToolRun run = Run({"--set", "User Prefs|Warn Insecure Form=0", "open", "@P@/page.html", "wait", "type", "3.1",
+                             "X", "press", "3.2", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 submit "), std::vector<std::string> {"1 submit POST http://127.0.0.1:P/t"});
+    const std::vector<std::string> lines = PeerLinesAfterPage();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "REQUEST POST /t HTTP/1.1");
+    EXPECT_EQ(lines.back(), "BODY b=twoX");
+}
+
+TEST_F(FormsToolTest, AWmlGoPostsTheVariableItsPostfieldNames)
+{
+    WritePage("card.wml", "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p><input name=\"v\" value=\"w1\"/>"
+                          "<anchor>Go<go href=\"/w\" method=\"post\"><postfield name=\"p\" value=\"$(v)\"/>"
+                          "<postfield name=\"k\" value=\"lit\"/><postfield name=\"n\" value=\"$(none)\"/>"
+                          "</go></anchor></p></card></wml>");
+    const ToolRun run = Run({"--set", "User Prefs|Warn Insecure Form=0", "open", "@P@/card.wml", "wait", "controls",
+                             "type", "1", "Z", "click", "176,14", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Matching(run, "1 body "),
+              std::vector<std::string> {"1 body \"p=w1Z&k=lit\" type=\"application/x-www-form-urlencoded\""})
+        << Dump(run);
+    tirel::test::RunEventLoopFor(300);
+    EXPECT_EQ(peer.CountLines("BODY p=w1Z&k=lit"), 1);
 }
 
 }  // namespace

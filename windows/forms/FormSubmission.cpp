@@ -88,18 +88,6 @@ std::string OptionValue(HtmlElement* option)
     return CollapseSpaces(option->GetOptionText().c_str(), kMaxOptionText);
 }
 
-// The OPTIONs of a SELECT in index order (those inside OPTGROUPs too).
-void CollectOptions(HtmlElement* parent, std::vector<HtmlElement*>& options)
-{
-    for (TreeNode* node = parent->FirstChild(); node; node = node->NextSibling()) {
-        auto* child = static_cast<HtmlElement*>(node);
-        if (child->Type() == HE_OPTION)
-            options.push_back(child);
-        else if (child->Type() == HE_OPTGROUP)
-            CollectOptions(child, options);
-    }
-}
-
 class FormDataBuilder {
 public:
     FormDataBuilder(FormSubmitRequest& request, std::string& data) : m_request(request), m_data(data) {}
@@ -163,8 +151,7 @@ public:
         if (element->Type() == HE_SELECT) {
             if (!hasValue)
                 return;
-            std::vector<HtmlElement*> options;
-            CollectOptions(element, options);
+            const std::vector<HtmlElement*> options = SelectionObject::ShownOptions(element);
             for (int n = 1;; ++n) {
                 const int index = GetListNumber(value.c_str(), n);
                 if (index < 0)

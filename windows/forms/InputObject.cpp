@@ -177,8 +177,12 @@ void InputObject::SetText(const std::string& text)
 
 void InputObject::ResetValue()
 {
-    if (GetType() == kCheckbox || GetType() == kRadio)
-        SetChecked(m_initialChecked);
-    else if (GetType() == kText || GetType() == kPassword)
-        SetText(m_value);
+    // The page's own first state: the saved value a control started from is the user's.
+    const HtmlElement* element = GetElement();
+    if (GetType() == kCheckbox || GetType() == kRadio) {
+        SetChecked(element ? element->IsChecked() : m_initialChecked);
+    } else if (GetType() == kText || GetType() == kPassword) {
+        const char* value = element ? element->GetValue() : nullptr;
+        SetText(element ? std::string(value ? value : "") : m_value);
+    }
 }

@@ -3,6 +3,8 @@
 #include "windows/forms/SelectionObject.h"
 
 #include "doc/document/EventDocument.h"
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
 
 #include <QAbstractScrollArea>
@@ -119,9 +121,45 @@ void SelectionObject::SetSelection(const std::vector<int>& indices)
     MarkChanged();
 }
 
+namespace {
+
+void CollectShown(HtmlElement* parent, std::vector<HtmlElement*>& options)
+{
+    for (TreeNode* node = parent->FirstChild(); node; node = node->NextSibling()) {
+        auto* child = static_cast<HtmlElement*>(node);
+        if (child->Type() == HE_OPTGROUP)
+            CollectShown(child, options);
+        else if (child->Type() == HE_OPTION && !child->GetOptionText().empty())
+            options.push_back(child);
+    }
+}
+
+}  // namespace
+
+std::vector<HtmlElement*> SelectionObject::ShownOptions(HtmlElement* select)
+{
+    std::vector<HtmlElement*> options;
+    if (select && select->Type() == HE_SELECT)
+        CollectShown(select, options);
+    return options;
+}
+
 void SelectionObject::ResetValue()
 {
-    SetSelection(m_initial);
+    // The page's own selection, not the one a saved value gave the list.
+    HtmlElement* element = GetElement();
+    if (!element || element->Type() != HE_SELECT) {
+        SetSelection(m_initial);
+        return;
+    }
+    std::vector<int> selected;
+    const std::vector<HtmlElement*> options = ShownOptions(element);
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i]->IsSelected())
+            selected.push_back(static_cast<int>(i));
+    if (selected.empty() && m_combo)
+        selected.push_back(0);
+    SetSelection(selected);
 }
 
 void SelectionObject::selectChanged(int)

@@ -24,6 +24,10 @@ public:
     void ResetValue() override;
     bool IsListBox() const { return m_list != nullptr; }
     int GetOptionCount() const;
+    // The OPTIONs of a SELECT that the list shows, in its order: those with text, OPTGROUPs'
+    // too. Index i of the widget is option i of this list.
+    static std::vector<HtmlElement*> ShownOptions(HtmlElement* select);
+
     // Selects the options of those indices only (a list box), or makes the first current
     // (a combo box); indices past the options are ignored.
     void SetSelection(const std::vector<int>& indices);

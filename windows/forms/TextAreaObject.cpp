@@ -2,6 +2,8 @@
 // A TEXTAREA as a QPlainTextEdit: its text, typing at its end and its first text for a reset.
 #include "windows/forms/TextAreaObject.h"
 
+#include "doc/html/HtmlNames.h"
+#include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
 
 #include <QAbstractScrollArea>
@@ -49,5 +51,11 @@ void TextAreaObject::AppendText(const std::string& text)
 
 void TextAreaObject::ResetValue()
 {
-    SetText(m_initial);
+    const HtmlElement* element = GetElement();
+    if (element && element->Type() == HE_TEXTAREA)
+        SetText(element->GetTextAreaText());
+    else if (element && element->Type() == HE_INPUT)
+        SetText(element->GetValue() ? element->GetValue() : "");
+    else
+        SetText(m_initial);
 }

@@ -76,6 +76,12 @@ Prefs* CurrentPrefs()
 
 bool CarriesFormData(UrlRecord* record)
 {
+    // A submitted GET form is marked as a form result and carries its data in the query.
+    if (record->GetFlag(URL_FLAG_PRIVATE_A)) {
+        const char* name = record->Name(URL_NAME_FULL);
+        if (name && std::strchr(name, '?'))
+            return true;
+    }
     const UrlLoadState* state = record->GetLoadState();
     if (!state)
         return false;
@@ -271,6 +277,13 @@ void DocumentManager::OpenURL(const Url& urlIn, const Url& referrer, bool checkE
                                      : MessageBoxService::ResultCancel;
             if (answer == MessageBoxService::ResultYes && prefs)
                 record->SetMailFrom(prefs->GetMailAddress());
+            // No mail is sent from here: a Yes must not look like a sent form.
+            if (answer == MessageBoxService::ResultYes && boxes) {
+                const QByteArray text =
+                    QCoreApplication::translate("DocumentManager", "The form was not sent: Tirel does not send mail.")
+                        .toLatin1();
+                boxes->MessageBox(m_window, 0, 0, 0, text.constData(), nullptr);
+            }
             return;
         }
         // A page from the network never opens local files or the program's own pages.
