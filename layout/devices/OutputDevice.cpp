@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -1092,10 +1093,13 @@ int OutputDevice::GetTextAreaWidth(int columns, int /*rows*/)
 
 int OutputDevice::GetTextAreaHeight(int /*columns*/, int rows)
 {
-    const int lines = std::clamp(rows, 0, 1000);
-    return Unscale(HintOf<QTextEdit>(MakeMetricsParent(), [lines](QTextEdit& edit) {
-                       edit.setPlainText(QString(lines, QLatin1Char('\n')));
-                   }).height());
+    // An editor's size hint is the same for any text: the rows come from its font's line
+    // spacing, plus its frame and the document's margins.
+    const int lines = std::clamp(rows, 1, 1000);
+    QTextEdit edit(MakeMetricsParent());
+    const QFontMetrics metrics(edit.font());
+    const int margins = 2 * static_cast<int>(edit.document()->documentMargin());
+    return Unscale(int64_t {metrics.lineSpacing()} * lines + 2 * edit.frameWidth() + margins);
 }
 
 int OutputDevice::GetTextFieldWidth(int characters)

@@ -339,4 +339,23 @@ TEST_F(FormsToolTest, AWmlGoPostsTheVariableItsPostfieldNames)
     EXPECT_EQ(peer.CountLines("BODY p=w1Z&k=lit"), 1);
 }
 
+TEST_F(FormsToolTest, ATextAreaIsAsHighAsItsRows)
+{
+    const ToolRun run = RunOnPage("<textarea rows=3 cols=20></textarea><br><textarea rows=9 cols=20></textarea>",
+                                  {"controls"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> controls = Matching(run, "1 control ");
+    ASSERT_EQ(controls.size(), 2u);
+    int heights[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        int x = 0, y = 0, w = 0;
+        ASSERT_EQ(std::sscanf(controls[static_cast<size_t>(i)].c_str() + controls[static_cast<size_t>(i)].find("at=") + 3,
+                              "%d,%d,%dx%d", &x, &y, &w, &heights[i]),
+                  4);
+    }
+    // Six more rows are six more lines, not one fixed size.
+    EXPECT_GT(heights[1] - heights[0], 6 * 8);
+    EXPECT_LT(heights[0], 100);
+}
+
 }  // namespace
