@@ -358,4 +358,42 @@ TEST_F(FormsToolTest, ATextAreaIsAsHighAsItsRows)
     EXPECT_LT(heights[0], 100);
 }
 
+TEST_F(FormsToolTest, FormFocusWalksControlsAndMovesThroughARadioGroup)
+{
+    const ToolRun run = RunOnPage(
+        "<form action=\"/s\"><input name=q><input type=radio name=r value=a checked><input type=radio name=r value=b>"
+        "<input type=radio name=r value=c><input type=checkbox name=k></form>",
+        {"formfocus", "next", "formfocus", "next", "formfocus", "radio", "controls", "formfocus", "radio", "formfocus",
+         "radio", "formfocus", "leave", "formfocus", "prev", "formfocus", "prev", "formfocus", "prev", "formfocus",
+         "prev"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> expected {"1 formfocus 1", "1 formfocus 2", "1 formfocus 3", "1 formfocus 4",
+                                             "1 formfocus 2", "1 formfocus 5", "1 formfocus 4", "1 formfocus 3",
+                                             "1 formfocus 2", "1 formfocus 1"};
+    EXPECT_EQ(Matching(run, "1 formfocus "), expected) << Dump(run);
+    // The radio step checks the button it moves to.
+    const std::vector<std::string> values = Values(run);
+    ASSERT_GE(values.size(), 3u);
+    EXPECT_EQ(values[1], "1 control 2 radio \"r\" value=\"\" off");
+    EXPECT_EQ(values[2], "1 control 3 radio \"r\" value=\"b\" on");
+}
+
+TEST_F(FormsToolTest, AnImageButtonsLinkIsItsFormsSubmissionAtThePoint)
+{
+    const ToolRun run = RunOnPage("<form action=\"/s\"><input name=q value=v><input type=image name=go src=\"none.png\" "
+                                  "alt=Go width=40 height=20></form>",
+                                  {"controls", "formfocus", "next", "formfocus", "next", "click", "190,20", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> controls = Matching(run, "1 control 2 image ");
+    ASSERT_EQ(controls.size(), 1u);
+    int x = 0, y = 0, w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(controls[0].c_str() + controls[0].find("at=") + 3, "%d,%d,%dx%d", &x, &y, &w, &h), 4);
+    const std::string point = "go.x=" + std::to_string(190 - x) + "&go.y=" + std::to_string(20 - y);
+    EXPECT_EQ(Matching(run, "1 formfocus "), (std::vector<std::string> {"1 formfocus 1", "1 formfocus 2"}));
+    EXPECT_EQ(Matching(run, "1 click "),
+              std::vector<std::string> {"1 click 190,20 link=http://127.0.0.1:P/s?q=v&" + point});
+    EXPECT_EQ(Matching(run, "1 submit "), std::vector<std::string> {"1 submit GET http://127.0.0.1:P/s?q=v&" + point});
+    EXPECT_EQ(PeerLinesAfterPage().back(), "REQUEST GET /s?q=v&" + point + " HTTP/1.1");
+}
+
 }  // namespace

@@ -263,6 +263,28 @@ bool FormCommands::Run(Window& window, const std::string& command, const char* f
         return true;
     }
     if (command == "formfocus") {
+        const std::string how = first;
+        if (how != "next" && how != "prev" && how != "radio" && how != "leave") {
+            *error = "formfocus wants next, prev, radio or leave";
+            return false;
+        }
+        const std::vector<Page> pages = PagesOf(window);
+        FramesDocument* document = pages.empty() ? nullptr : pages.front().document;
+        HtmlDocument* html = document ? document->GetHtmlDocument() : nullptr;
+        int rectangle[4] = {0, 0, 0, 0};
+        const int step = how == "radio" ? 1 : how == "leave" ? -1 : 0;
+        if (!html || !document->MoveFormFocus(how != "prev", rectangle, step)) {
+            m_print(&window, "formfocus none");
+            return true;
+        }
+        int number = 0;
+        for (const Control& control : ControlsOf(document)) {
+            ++number;
+            if (control.box && control.box == html->GetFocusedFormBox()) {
+                m_print(&window, "formfocus " + pages.front().prefix + std::to_string(number));
+                return true;
+            }
+        }
         m_print(&window, "formfocus none");
         return true;
     }

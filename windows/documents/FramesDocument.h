@@ -120,6 +120,10 @@ public:
     void ResetForm(int formNumber) override;
     Url SubmitForm(const Url& documentUrl, HtmlElement* submitter, HtmlElement* form, int x, int y) override;
     void SetSubmitWindow() override {}
+    FormSubmitRequest* GetLinkElementAtPoint(int x, int y, HtmlElement* element, const char** targetName,
+                                             int* frameId) override;
+    int FocusFormControlAt(int x, int y) override;
+    int MoveFormFocus(bool forward, int* rectangle, int radioStep) override;
     bool GetFormValueText(HtmlElement* element, std::string& text) override;
     // The saved values and kept widgets of the page's controls, which outlive its layouts and
     // its HTML document (never null).

@@ -60,3 +60,19 @@ bool FramesDocument::GetFormValueText(HtmlElement* element, std::string& text)
     WidgetFormObject* object = m_html ? FindFormObject(m_html->GetRootBox(), element) : nullptr;
     return object && object->GetValueText(text);
 }
+
+FormSubmitRequest* FramesDocument::GetLinkElementAtPoint(int x, int y, HtmlElement* element, const char** targetName,
+                                                         int* frameId)
+{
+    return m_html && !m_frames ? m_html->GetLinkElementAtPoint(x, y, element, targetName, frameId) : nullptr;
+}
+
+int FramesDocument::FocusFormControlAt(int x, int y)
+{
+    return m_html && !m_frames ? m_html->FocusFormControlAt(x, y) : 0;
+}
+
+int FramesDocument::MoveFormFocus(bool forward, int* rectangle, int radioStep)
+{
+    return m_html && !m_frames ? m_html->MoveFormFocus(forward, rectangle, radioStep) : 0;
+}

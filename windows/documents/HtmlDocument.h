@@ -99,6 +99,19 @@ public:
     void TrackPointer(int x, int y) override;
     int MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle) override;
     Url GetFocusedLinkURL(const char** target) override;
+    // Form controls and the keyboard (HtmlDocumentFormFocus.cpp). The submission activating
+    // the document point (or the element) would make, or null; the caller owns it.
+    FormSubmitRequest* GetLinkElementAtPoint(int x, int y, HtmlElement* element, const char** targetName,
+                                             int* frameId) override;
+    // The control at the view point gets the keyboard focus; whether there was one.
+    int FocusFormControlAt(int x, int y) override;
+    // The next (previous) control gets the focus: radio step 0 any control, +1 the next button
+    // of the focused radio group (checked), -1 the first control outside it.
+    int MoveFormFocus(bool forward, int* rectangle, int radioStep) override;
+    // The address the submission at the document point makes (empty: none).
+    Url SubmitAtPoint(int x, int y, const char** target);
+    // The form-control or image-button box with the keyboard focus (null: none).
+    LayoutBox* GetFocusedFormBox() const { return m_focusedFormBox; }
     // The link element under the view point: an AREA of the image's map, the A around the hit
     // text or image (ismap: the image is a server-side map), an image INPUT; else null.
     HtmlElement* FindLinkAt(int x, int y, bool* ismap, LayoutBox** hitBox);
@@ -246,6 +259,7 @@ private:
     int m_pointerX = INT32_MIN;
     int m_pointerY = INT32_MIN;
     LayoutBox* m_focusedLinkBox = nullptr;
+    LayoutBox* m_focusedFormBox = nullptr;
     HtmlElement* m_focusedArea = nullptr;
     bool m_areaOutlineDrawn = false;
     // The focused link's rectangle in document units (x0, y0, x1, y1), shown as an outline.

@@ -105,6 +105,7 @@ void HtmlDocument::ForgetPointerState()
 {
     m_hoverLinkBox = nullptr;
     m_focusedLinkBox = nullptr;
+    m_focusedFormBox = nullptr;
     m_focusedArea = nullptr;
     m_areaOutlineDrawn = false;
     m_hasFocusRect = false;
@@ -277,7 +278,10 @@ Url HtmlDocument::GetLinkAtPoint(int x, int y, const char** target, int* frameId
         UrlRegistry* registry = UrlRegistry::Current();
         return registry ? registry->MakeUrl(nullptr, m_ismapText.c_str(), href->GetAnchorName(), false) : Url();
     }
-    // Image buttons submit their form, which comes with the form controls.
+    // An image button: the submission its form makes at the point.
+    if (link->Type() == HE_INPUT && link->GetImageURL() && !link->GetImageURL()->IsEmpty())
+        return SubmitAtPoint(static_cast<int>(static_cast<long long>(x) + m_scrollX),
+                             static_cast<int>(static_cast<long long>(y) + m_scrollY), nullptr);
     return Url();
 }
 
@@ -593,5 +597,8 @@ Url HtmlDocument::GetFocusedLinkURL(const char** target)
         const Url* href = anchor->GetAnchorHRef();
         return href ? *href : Url();
     }
+    // A focused image button submits as a click just inside its corner would.
+    if (m_focusedFormBox && m_focusedFormBox->GetType() != LayoutBox::KindFormControl)
+        return SubmitAtPoint(m_focusedFormBox->GetAbsX() + 5, m_focusedFormBox->GetAbsY() + 5, target);
     return Url();
 }

@@ -6,7 +6,8 @@
 
 class HtmlElement;
 
-struct FormSubmitRequest {
+class FormSubmitRequest {
+public:
     // The page's address (the moved-to one for a redirected page).
     Url documentUrl;
     // Set while no pair has been appended yet.
