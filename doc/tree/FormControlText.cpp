@@ -8,7 +8,6 @@
 namespace {
 
 constexpr size_t kMaxOptionText = 4095;
-constexpr size_t kMaxTextAreaText = 65406;
 
 bool IsSpaceByte(char c)
 {
@@ -58,7 +57,8 @@ std::string HtmlElement::GetTextAreaText() const
     std::string text;
     for (const HtmlElement* c = FirstChildElement(); c; c = c->NextSiblingElement()) {
         if (c->IsText())
-            AppendLimited(text, c->GetText(), kMaxTextAreaText);
+            // Whole, whatever its length: a form sends what the page holds.
+            text += c->GetText() ? c->GetText() : "";
     }
     if (!text.empty() && text.back() == ' ')
         text.pop_back();

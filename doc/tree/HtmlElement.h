@@ -269,7 +269,7 @@ public:
     // The label of an OPTION: its text descendants joined (at most 4095 bytes), leading white
     // space dropped and every other run of white space made one space.
     std::string GetOptionText() const;
-    // The content a TEXTAREA starts with: its text children joined (at most 65406 bytes), one
+    // The content a TEXTAREA starts with: its text children joined (whole), one
     // trailing space removed.
     std::string GetTextAreaText() const;
     // Image-map areas: whether the point lies in this AREA (on a hit, its HREF goes to url

@@ -478,8 +478,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "<select><option id=c>" + std::string(5000, 'o') + "</select>", std::string(4095, 'o')},
         ControlTextCase {"textarea_one_trailing_space_removed", "<textarea id=c>ab  </textarea>", "ab "},
         ControlTextCase {"textarea_keeps_inner_lines", "<textarea id=c>a\nb</textarea>", "a\nb"},
-        ControlTextCase {"textarea_joins_at_most_65406_bytes",
-                         "<textarea id=c>" + std::string(70000, 't') + "</textarea>", std::string(65406, 't')}),
+        ControlTextCase {"textarea_of_70000_bytes_is_kept_whole",
+                         "<textarea id=c>" + std::string(70000, 't') + "</textarea>", std::string(70000, 't')}),
     [](const testing::TestParamInfo<ControlTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -396,4 +396,28 @@ TEST_F(FormsToolTest, AnImageButtonsLinkIsItsFormsSubmissionAtThePoint)
     EXPECT_EQ(PeerLinesAfterPage().back(), "REQUEST GET /s?q=v&" + point + " HTTP/1.1");
 }
 
+TEST_F(FormsToolTest, BadInputIsSentEscapedAndWholeWithoutACrash)
+{
+    std::string lines;
+    for (int i = 0; i < 600; ++i)
+        lines += std::string(99, 'l') + "\n";
+    const std::string imageName(5000, 'n');
+    const ToolRun run = RunOnPage(
+        "<input name=before value=b><form method=post action=\"/p\"><form action=\"/nested\">"
+        "<input type=hidden name=\"a&#13;&#10;b=\" value=\"c&amp;d%&#200;\"><select name=s><option>o</select>"
+        "<input type=image name=\"" + imageName + "\" alt=I width=20 height=20>"
+        "<textarea name=t rows=2 cols=10>" + lines + "</textarea></form><input name=after value=a>",
+        {"type", "1", "typed", "press", "4", "10,20", "wait"}, "120");
+    ASSERT_EQ(run.exitCode, 0) << Dump(run);
+    std::string body = "a%0D%0Ab%3D=c%26d%25%C8&s=o&t=";
+    for (int i = 0; i < 600; ++i)
+        body += std::string(99, 'l') + "%0A";
+    body += "&" + imageName + ".x=10&" + imageName + ".y=20";
+    const std::vector<std::string> peerLines = PeerLinesAfterPage();
+    ASSERT_GE(peerLines.size(), 4u);
+    EXPECT_EQ(peerLines[0], "REQUEST POST /p HTTP/1.1");
+    EXPECT_EQ(peerLines[2], "LENGTH " + std::to_string(body.size()));
+    EXPECT_EQ(peerLines[3].substr(0, 40), "BODY " + body.substr(0, 35));
+}
+
 }  // namespace
