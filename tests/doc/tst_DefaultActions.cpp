@@ -150,11 +150,11 @@ const ActionCase kActions[] = {
     {"mouse_over_a_control", "<form id=f><input id=t></form>", "t", 10, "link <> target=- event=10 mods=10\n"},
     {"input_outside_forms_does_nothing", "<input id=t type=submit>", "t", 7, ""},
     {"form_submit", "<base target=top><form id=t action=cgi>", "t", 22,
-     "submit t by t from http://h/dir/page.html at 12,7\nsubmit-window\nlink http://h/cgi?q=1 target=top event=22 "
+     "submit t by - from http://h/dir/page.html at 12,7\nsubmit-window\nlink http://h/cgi?q=1 target=top event=22 "
      "mods=10\n"},
     {"form_reset", "<form id=t></form><form id=second></form>", "t", 23, "reset form 1\n"},
     {"isindex_submit", "<isindex id=t prompt=q>", "t", 22,
-     "submit t by t from http://h/dir/page.html at 12,7\nsubmit-window\nlink http://h/cgi?q=1 target=- event=22 "
+     "submit t by - from http://h/dir/page.html at 12,7\nsubmit-window\nlink http://h/cgi?q=1 target=- event=22 "
      "mods=10\n"},
     {"pick_in_a_list", "<select id=t><option>a<option onpick=a.html>b<option onpick=c.html>c</select>", "t", 21,
      "value of t\nopen http://h/dir/a.html\n"},
