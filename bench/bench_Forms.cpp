@@ -71,10 +71,12 @@ public:
 // n controls of every kind with widgets, in one form.
 std::string ControlsPage(int n)
 {
-    static const char* const kControls[] = {
-        "<input name=t%d value=v>", "<input type=checkbox name=c%d checked>", "<input type=radio name=r value=%d>",
-        "<select name=s%d><option>a<option selected>b</select>", "<textarea name=a%d rows=2 cols=10>x</textarea>",
-        "<input type=submit name=b%d>"};
+    static const char* const kControls[] = {"<input name=t%d value=v>",
+                                            "<input type=checkbox name=c%d checked>",
+                                            "<input type=radio name=r value=%d>",
+                                            "<select name=s%d><option>a<option selected>b</select>",
+                                            "<textarea name=a%d rows=2 cols=10>x</textarea>",
+                                            "<input type=submit name=b%d>"};
     std::string html = "<form action=\"/s\">";
     char buffer[96];
     for (int i = 0; i < n; ++i) {

@@ -84,9 +84,10 @@ protected:
 
 TEST_F(FormScreenTest, ClickTypeTabSpaceSubmitsWhatWasEntered)
 {
-    WritePage("form.html", std::string(kMarker) +
-                               "<form action=\"/s\"><input name=q><input type=checkbox name=c>"
-                               "<input type=submit name=go value=Go></form></body>");
+    WritePage("form.html",
+              std::string(kMarker) +
+                  "<form action=\"/s\"><input name=q><input type=checkbox name=c>"
+                  "<input type=submit name=go value=Go></form></body>");
     const QRect marker = Open("form.html");
     ASSERT_GE(marker.width(), 200) << "the page did not show";
     // The field stands just below the marker.

@@ -71,7 +71,8 @@ struct SubmitCase {
     const char* request;
 };
 
-const char* const kTextForm = "<form action=\"ACTION\"><input name=q value=v><input type=submit name=go value=Go></form>";
+const char* const kTextForm =
+    "<form action=\"ACTION\"><input name=q value=v><input type=submit name=go value=Go></form>";
 
 std::string WithAction(const char* action)
 {
@@ -87,15 +88,26 @@ const SubmitCase kSubmitCases[] = {
      {"type", "1", "a b&c", "press", "3", "wait"},
      "1 submit GET http://127.0.0.1:P/s?q=a+b%26c&c=y&go=Go",
      "REQUEST GET /s?q=a+b%26c&c=y&go=Go HTTP/1.1"},
-    {"action with a query gets an ampersand", nullptr, {"press", "2", "wait"},
-     "1 submit GET http://127.0.0.1:P/s?x=1&q=v&go=Go", "REQUEST GET /s?x=1&q=v&go=Go HTTP/1.1"},
-    {"action ending in a question mark gets the data directly", nullptr, {"press", "2", "wait"},
-     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go", "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
-    {"fragment of the action stays after the data", nullptr, {"press", "2", "wait"},
-     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go#part", "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
+    {"action with a query gets an ampersand",
+     nullptr,
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?x=1&q=v&go=Go",
+     "REQUEST GET /s?x=1&q=v&go=Go HTTP/1.1"},
+    {"action ending in a question mark gets the data directly",
+     nullptr,
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go",
+     "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
+    {"fragment of the action stays after the data",
+     nullptr,
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=v&go=Go#part",
+     "REQUEST GET /s?q=v&go=Go HTTP/1.1"},
     {"form without named controls sends a bare question mark",
-     "<form action=\"/s\"><input type=submit></form>", {"press", "1", "wait"},
-     "1 submit GET http://127.0.0.1:P/s?", "REQUEST GET /s? HTTP/1.1"},
+     "<form action=\"/s\"><input type=submit></form>",
+     {"press", "1", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?",
+     "REQUEST GET /s? HTTP/1.1"},
     {"selected options in index order then the image point last",
      "<form action=\"/s\"><input type=image name=go alt=Go><select name=s multiple><option value=a>A"
      "<option value=b>B<option>  C  text <option value=d>D</select></form>",
@@ -105,39 +117,54 @@ const SubmitCase kSubmitCases[] = {
     {"option without value sends its collapsed text",
      "<form action=\"/s\"><select name=s><option>A<option selected>  two   words </select>"
      "<input type=submit></form>",
-     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?s=two+words", "REQUEST GET /s?s=two+words HTTP/1.1"},
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?s=two+words",
+     "REQUEST GET /s?s=two+words HTTP/1.1"},
     {"escapes of signs and high bytes",
      "<form action=\"/s\"><input type=hidden name=h value=\"*~\xe9@._-\"><input type=submit></form>",
-     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?h=%2A%7E%E9@._-",
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?h=%2A%7E%E9@._-",
      "REQUEST GET /s?h=%2A%7E%E9@._- HTTP/1.1"},
     {"check box without value sends on and one that is off nothing",
      "<form action=\"/s\"><input type=checkbox name=a checked><input type=checkbox name=b value=x>"
      "<input type=checkbox name=e value=\"\" checked><input type=submit></form>",
-     {"press", "4", "wait"}, "1 submit GET http://127.0.0.1:P/s?a=on", "REQUEST GET /s?a=on HTTP/1.1"},
+     {"press", "4", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?a=on",
+     "REQUEST GET /s?a=on HTTP/1.1"},
     {"radio group keeps one choice",
      "<form action=\"/s\"><input type=radio name=r value=a checked><input type=radio name=r value=b>"
      "<input type=radio name=z value=c checked><input type=submit></form>",
-     {"check", "2", "press", "4", "wait"}, "1 submit GET http://127.0.0.1:P/s?r=b&z=c",
+     {"check", "2", "press", "4", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?r=b&z=c",
      "REQUEST GET /s?r=b&z=c HTTP/1.1"},
     {"only the pressed submit button is sent and never reset or push buttons",
      "<form action=\"/s\"><input type=submit name=a value=A><input type=submit name=b value=B>"
      "<input type=reset name=r value=R><input type=button name=p value=P></form>",
-     {"press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?b=B", "REQUEST GET /s?b=B HTTP/1.1"},
+     {"press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?b=B",
+     "REQUEST GET /s?b=B HTTP/1.1"},
     {"text area lines and signs are escaped whole",
      "<form action=\"/s\"><textarea name=t rows=2 cols=10>l1\nl2&=%</textarea><input type=submit></form>",
-     {"type", "1", "+", "press", "2", "wait"}, "1 submit GET http://127.0.0.1:P/s?t=l1%0Al2%26%3D%25%2B",
+     {"type", "1", "+", "press", "2", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?t=l1%0Al2%26%3D%25%2B",
      "REQUEST GET /s?t=l1%0Al2%26%3D%25%2B HTTP/1.1"},
     {"controls outside the form are not sent",
      "<input name=before value=b><form action=\"/s\"><input name=in value=i><input type=submit></form>"
      "<input name=after value=a>",
-     {"press", "3", "wait"}, "1 submit GET http://127.0.0.1:P/s?in=i", "REQUEST GET /s?in=i HTTP/1.1"},
-    {"isindex keywords are escaped and joined", "<isindex prompt=Find>",
-     {"type", "1", "  hello   w&rld ", "enter", "1", "wait"}, "1 submit GET http://127.0.0.1:P/page.html?hello+w%26rld",
+     {"press", "3", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?in=i",
+     "REQUEST GET /s?in=i HTTP/1.1"},
+    {"isindex keywords are escaped and joined",
+     "<isindex prompt=Find>",
+     {"type", "1", "  hello   w&rld ", "enter", "1", "wait"},
+     "1 submit GET http://127.0.0.1:P/page.html?hello+w%26rld",
      "REQUEST GET /page.html?hello+w%26rld HTTP/1.1"},
     {"return in the only text field submits with the first submit button",
      "<form action=\"/s\"><input name=q value=v><input type=checkbox name=c checked>"
      "<input type=submit name=a value=A><input type=submit name=b value=B></form>",
-     {"enter", "1", "wait"}, "1 submit GET http://127.0.0.1:P/s?q=v&c=on&a=A", "REQUEST GET /s?q=v&c=on&a=A HTTP/1.1"},
+     {"enter", "1", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?q=v&c=on&a=A",
+     "REQUEST GET /s?q=v&c=on&a=A HTTP/1.1"},
 };
 
 class SubmitTest : public FormsToolTest, public ::testing::WithParamInterface<SubmitCase> {};
@@ -148,7 +175,7 @@ TEST_P(SubmitTest, ToolAndPeerSeeTheSameAddress)
     std::string page = c.page ? c.page : "";
     if (!c.page) {
         const std::string name = c.name;
-        page = WithAction(name.find("query") != std::string::npos           ? "/s?x=1"
+        page = WithAction(name.find("query") != std::string::npos               ? "/s?x=1"
                               : name.find("question mark") != std::string::npos ? "/s?"
                                                                                 : "/s#part");
     }
@@ -174,13 +201,11 @@ TEST_F(FormsToolTest, ControlsAreListedWithTypeNameValueStateAndPlace)
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> controls = Matching(run, "1 control ");
     ASSERT_EQ(controls.size(), 7u);
-    const std::vector<std::string> heads {"1 control 1 text \"q\" value=\"\" at=",
-                                          "1 control 2 checkbox \"c\" value=\"y\" on at=",
-                                          "1 control 3 hidden \"h\" value=\"hv\" at=-",
-                                          "1 control 4 password \"p\" value=\"pw\" at=",
-                                          "1 control 5 select \"s\" value=\"1\" at=",
-                                          "1 control 6 list \"l\" value=\"0,2\" at=",
-                                          "1 control 7 submit \"go\" value=\"Go\" at="};
+    const std::vector<std::string> heads {
+        "1 control 1 text \"q\" value=\"\" at=",      "1 control 2 checkbox \"c\" value=\"y\" on at=",
+        "1 control 3 hidden \"h\" value=\"hv\" at=-", "1 control 4 password \"p\" value=\"pw\" at=",
+        "1 control 5 select \"s\" value=\"1\" at=",   "1 control 6 list \"l\" value=\"0,2\" at=",
+        "1 control 7 submit \"go\" value=\"Go\" at="};
     for (size_t i = 0; i < heads.size(); ++i)
         EXPECT_EQ(controls[i].substr(0, heads[i].size()), heads[i]) << controls[i];
     // A field has a real size on the view.
@@ -197,9 +222,9 @@ TEST_F(FormsToolTest, PostSendsTheUrlencodedBodyWithItsTypeAndLength)
                                   {"type", "1", "a b&c", "type", "2", "x=y%", "press", "3", "wait"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Matching(run, "1 submit "), std::vector<std::string> {"1 submit POST http://127.0.0.1:P/p"});
-    EXPECT_EQ(Matching(run, "1 body "),
-              std::vector<std::string> {
-                  "1 body \"q=a+b%26c&t=x%3Dy%25&go=Go\" type=\"application/x-www-form-urlencoded\""});
+    EXPECT_EQ(
+        Matching(run, "1 body "),
+        std::vector<std::string> {"1 body \"q=a+b%26c&t=x%3Dy%25&go=Go\" type=\"application/x-www-form-urlencoded\""});
     const std::vector<std::string> expected {"REQUEST POST /p HTTP/1.1", "TYPE application/x-www-form-urlencoded",
                                              "LENGTH 26", "BODY q=a+b%26c&t=x%3Dy%25&go=Go"};
     EXPECT_EQ(PeerLinesAfterPage(), expected);
@@ -227,7 +252,6 @@ TEST_F(FormsToolTest, AValueOfAnyLengthIsSentWhole)
     EXPECT_EQ(lines[3].rfind("BODY t=xxxx", 0), 0u);
 }
 
-
 // The lines of the tool that show a control's value (the place left out).
 std::vector<std::string> Values(const ToolRun& run)
 {
@@ -241,12 +265,13 @@ std::vector<std::string> Values(const ToolRun& run)
 TEST_F(FormsToolTest, ValuesLastOverRelayoutBackAndForwardAndResetsRestoreTheFirstOnes)
 {
     WritePage("other.html", "<title>Other</title><p>other");
-    const ToolRun run = RunOnPage(
-        "<form action=\"/s\"><input name=q value=first><input type=checkbox name=c><select name=s><option>a"
-        "<option>b</select><input type=reset></form><form action=\"/205/x\"><input type=submit></form>",
-        {"type", "1", "X", "check", "2", "select", "3", "1", "size", "500x300", "controls", "link", "@P@/other.html",
-         "wait", "back", "wait", "controls", "press", "4", "wait", "controls", "type", "1", "Y", "press", "5", "wait",
-         "controls"});
+    const ToolRun run =
+        RunOnPage("<form action=\"/s\"><input name=q value=first><input type=checkbox name=c><select name=s><option>a"
+                  "<option>b</select><input type=reset></form><form action=\"/205/x\"><input type=submit></form>",
+                  {"type", "1",    "X",        "check",    "2",    "select",         "3",
+                   "1",    "size", "500x300",  "controls", "link", "@P@/other.html", "wait",
+                   "back", "wait", "controls", "press",    "4",    "wait",           "controls",
+                   "type", "1",    "Y",        "press",    "5",    "wait",           "controls"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> changed {"1 control 1 text \"q\" value=\"firstX\"",
                                             "1 control 2 checkbox \"c\" value=\"on\" on",
@@ -295,12 +320,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsecureFormTest, ::testing::ValuesIn(kQuestionC
 
 TEST_F(FormsToolTest, AMailFormSaysThatNothingWasSent)
 {
-    WritePage("page.html", "<form action=\"mailto:a@b.example\" method=post><input name=q value=\"v w\">"
-                           "<input type=submit></form>");
+    WritePage("page.html",
+              "<form action=\"mailto:a@b.example\" method=post><input name=q value=\"v w\">"
+              "<input type=submit></form>");
     const ToolRun run = Run({"--answer", "yes", "open", "@P@/page.html", "wait", "press", "2", "wait"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Matching(run, "1 mail "), (std::vector<std::string> {
-                                            "1 mail to=\"a@b.example\" subject=\"Form posted from Tirel\" body=\"q=v+w\""}));
+    EXPECT_EQ(
+        Matching(run, "1 mail "),
+        (std::vector<std::string> {"1 mail to=\"a@b.example\" subject=\"Form posted from Tirel\" body=\"q=v+w\""}));
     const std::vector<std::string> boxes = Matching(run, "1 box ");
     ASSERT_EQ(boxes.size(), 2u) << Dump(run);
     EXPECT_EQ(boxes[0].substr(0, 10), "1 box 2010");
@@ -325,10 +352,11 @@ TEST_F(FormsToolTest, AFormInAFrameSubmitsFromItsFramesPage)
 
 TEST_F(FormsToolTest, AWmlGoPostsTheVariableItsPostfieldNames)
 {
-    WritePage("card.wml", "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p><input name=\"v\" value=\"w1\"/>"
-                          "<anchor>Go<go href=\"/w\" method=\"post\"><postfield name=\"p\" value=\"$(v)\"/>"
-                          "<postfield name=\"k\" value=\"lit\"/><postfield name=\"n\" value=\"$(none)\"/>"
-                          "</go></anchor></p></card></wml>");
+    WritePage("card.wml",
+              "<?xml version=\"1.0\"?>\n<wml><card id=\"c\"><p><input name=\"v\" value=\"w1\"/>"
+              "<anchor>Go<go href=\"/w\" method=\"post\"><postfield name=\"p\" value=\"$(v)\"/>"
+              "<postfield name=\"k\" value=\"lit\"/><postfield name=\"n\" value=\"$(none)\"/>"
+              "</go></anchor></p></card></wml>");
     const ToolRun run = Run({"--set", "User Prefs|Warn Insecure Form=0", "open", "@P@/card.wml", "wait", "controls",
                              "type", "1", "Z", "click", "176,14", "wait"});
     ASSERT_EQ(run.exitCode, 0);
@@ -341,17 +369,18 @@ TEST_F(FormsToolTest, AWmlGoPostsTheVariableItsPostfieldNames)
 
 TEST_F(FormsToolTest, ATextAreaIsAsHighAsItsRows)
 {
-    const ToolRun run = RunOnPage("<textarea rows=3 cols=20></textarea><br><textarea rows=9 cols=20></textarea>",
-                                  {"controls"});
+    const ToolRun run =
+        RunOnPage("<textarea rows=3 cols=20></textarea><br><textarea rows=9 cols=20></textarea>", {"controls"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> controls = Matching(run, "1 control ");
     ASSERT_EQ(controls.size(), 2u);
     int heights[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         int x = 0, y = 0, w = 0;
-        ASSERT_EQ(std::sscanf(controls[static_cast<size_t>(i)].c_str() + controls[static_cast<size_t>(i)].find("at=") + 3,
-                              "%d,%d,%dx%d", &x, &y, &w, &heights[i]),
-                  4);
+        ASSERT_EQ(
+            std::sscanf(controls[static_cast<size_t>(i)].c_str() + controls[static_cast<size_t>(i)].find("at=") + 3,
+                        "%d,%d,%dx%d", &x, &y, &w, &heights[i]),
+            4);
     }
     // Six more rows are six more lines, not one fixed size.
     EXPECT_GT(heights[1] - heights[0], 6 * 8);
@@ -363,9 +392,9 @@ TEST_F(FormsToolTest, FormFocusWalksControlsAndMovesThroughARadioGroup)
     const ToolRun run = RunOnPage(
         "<form action=\"/s\"><input name=q><input type=radio name=r value=a checked><input type=radio name=r value=b>"
         "<input type=radio name=r value=c><input type=checkbox name=k></form>",
-        {"formfocus", "next", "formfocus", "next", "formfocus", "radio", "controls", "formfocus", "radio", "formfocus",
-         "radio", "formfocus", "leave", "formfocus", "prev", "formfocus", "prev", "formfocus", "prev", "formfocus",
-         "prev"});
+        {"formfocus", "next",      "formfocus", "next",      "formfocus", "radio",     "controls",
+         "formfocus", "radio",     "formfocus", "radio",     "formfocus", "leave",     "formfocus",
+         "prev",      "formfocus", "prev",      "formfocus", "prev",      "formfocus", "prev"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> expected {"1 formfocus 1", "1 formfocus 2", "1 formfocus 3", "1 formfocus 4",
                                              "1 formfocus 2", "1 formfocus 5", "1 formfocus 4", "1 formfocus 3",
@@ -380,9 +409,10 @@ TEST_F(FormsToolTest, FormFocusWalksControlsAndMovesThroughARadioGroup)
 
 TEST_F(FormsToolTest, AnImageButtonsLinkIsItsFormsSubmissionAtThePoint)
 {
-    const ToolRun run = RunOnPage("<form action=\"/s\"><input name=q value=v><input type=image name=go src=\"none.png\" "
-                                  "alt=Go width=40 height=20></form>",
-                                  {"controls", "formfocus", "next", "formfocus", "next", "click", "190,20", "wait"});
+    const ToolRun run =
+        RunOnPage("<form action=\"/s\"><input name=q value=v><input type=image name=go src=\"none.png\" "
+                  "alt=Go width=40 height=20></form>",
+                  {"controls", "formfocus", "next", "formfocus", "next", "click", "190,20", "wait"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> controls = Matching(run, "1 control 2 image ");
     ASSERT_EQ(controls.size(), 1u);
@@ -402,12 +432,15 @@ TEST_F(FormsToolTest, BadInputIsSentEscapedAndWholeWithoutACrash)
     for (int i = 0; i < 600; ++i)
         lines += std::string(99, 'l') + "\n";
     const std::string imageName(5000, 'n');
-    const ToolRun run = RunOnPage(
-        "<input name=before value=b><form method=post action=\"/p\"><form action=\"/nested\">"
-        "<input type=hidden name=\"a&#13;&#10;b=\" value=\"c&amp;d%&#200;\"><select name=s><option>o</select>"
-        "<input type=image name=\"" + imageName + "\" alt=I width=20 height=20>"
-        "<textarea name=t rows=2 cols=10>" + lines + "</textarea></form><input name=after value=a>",
-        {"type", "1", "typed", "press", "4", "10,20", "wait"}, "120");
+    const ToolRun run =
+        RunOnPage("<input name=before value=b><form method=post action=\"/p\"><form action=\"/nested\">"
+                  "<input type=hidden name=\"a&#13;&#10;b=\" value=\"c&amp;d%&#200;\"><select name=s><option>o</select>"
+                  "<input type=image name=\"" +
+                      imageName +
+                      "\" alt=I width=20 height=20>"
+                      "<textarea name=t rows=2 cols=10>" +
+                      lines + "</textarea></form><input name=after value=a>",
+                  {"type", "1", "typed", "press", "4", "10,20", "wait"}, "120");
     ASSERT_EQ(run.exitCode, 0) << Dump(run);
     std::string body = "a%0D%0Ab%3D=c%26d%25%C8&s=o&t=";
     for (int i = 0; i < 600; ++i)

@@ -93,8 +93,8 @@ std::vector<Control> ControlsOf(FramesDocument* page)
         if (const auto found = boxes.find(e); found != boxes.end()) {
             control.box = found->second;
             if (control.box->GetType() == LayoutBox::KindFormControl)
-                control.object = dynamic_cast<WidgetFormObject*>(
-                    static_cast<FormControlBox*>(control.box)->GetFormObjectPointer());
+                control.object =
+                    dynamic_cast<WidgetFormObject*>(static_cast<FormControlBox*>(control.box)->GetFormObjectPointer());
         }
         controls.push_back(control);
     }
@@ -113,8 +113,8 @@ const char* TypeName(const HtmlElement* element)
     default:
         break;
     }
-    static const char* const kNames[] = {"text",   "text",  "checkbox", "radio",    "submit", "reset",
-                                         "hidden", "image", "password", "file",     "button"};
+    static const char* const kNames[] = {"text",   "text",  "checkbox", "radio", "submit", "reset",
+                                         "hidden", "image", "password", "file",  "button"};
     const int type = element->GetInputType();
     return type >= 1 && type <= 10 ? kNames[type] : "text";
 }
@@ -371,7 +371,8 @@ void FormCommands::FormSubmitted(FramesDocument* document, const Url& url)
     if (mail && record->GetMailBody()) {
         const char* to = record->GetMailTo();
         const char* subject = record->GetMailSubject();
-        m_print(window, "mail to=" + Quoted(to ? to : "") + " subject=" + Quoted(subject ? subject : "") +
-                            " body=" + Quoted(record->GetMailBody()));
+        m_print(window,
+                "mail to=" + Quoted(to ? to : "") + " subject=" + Quoted(subject ? subject : "") +
+                    " body=" + Quoted(record->GetMailBody()));
     }
 }

@@ -23,8 +23,7 @@ public:
     // How many argument words the command takes at least and at most (press: 1 or 2).
     static void ArgumentCount(const std::string& command, int* least, int* most);
     // Runs the command; false with a message when its arguments are wrong.
-    bool Run(Window& window, const std::string& command, const char* first, const char* second,
-             std::string* error);
+    bool Run(Window& window, const std::string& command, const char* first, const char* second, std::string* error);
 
     void FormSubmitted(FramesDocument* document, const Url& url) override;
 

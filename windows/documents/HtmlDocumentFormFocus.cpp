@@ -26,8 +26,8 @@ bool IsImageButtonBox(const LayoutBox* box)
 {
     const HtmlElement* element = box->GetHtmlElement();
     const int kind = box->GetType();
-    return (kind == LayoutBox::KindImage || kind == LayoutBox::KindAltText) && element &&
-        element->Type() == HE_INPUT && element->GetInputType() == kInputImage;
+    return (kind == LayoutBox::KindImage || kind == LayoutBox::KindAltText) && element && element->Type() == HE_INPUT &&
+        element->GetInputType() == kInputImage;
 }
 
 WidgetFormObject* ObjectOf(LayoutBox* box)

@@ -421,8 +421,8 @@ Url SubmitForm(FormSubmitRequest& request, HtmlDocument* document)
         else
             address += (address.find('?') != std::string::npos ? "&" : "?") + data;
     }
-    Url url = registry->MakeUrl(&request.documentUrl, address.c_str(), fragment.empty() ? nullptr : fragment.c_str(),
-                                post);
+    Url url =
+        registry->MakeUrl(&request.documentUrl, address.c_str(), fragment.empty() ? nullptr : fragment.c_str(), post);
     UrlRecord* record = url.GetRep();
     if (!record || url.IsEmpty())
         return url;

@@ -26,8 +26,7 @@ SelectionObject::SelectionObject(OutputDevice* device, bool multiple, int rows, 
     } else {
         m_list = new QListWidget(parent);
         m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_list->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection
-                                          : QAbstractItemView::SingleSelection);
+        m_list->setSelectionMode(multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
         connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { selectChanged(m_list->currentRow()); });
         AdoptWidget(m_list);
     }
