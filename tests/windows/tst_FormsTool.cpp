@@ -453,4 +453,15 @@ TEST_F(FormsToolTest, BadInputIsSentEscapedAndWholeWithoutACrash)
     EXPECT_EQ(peerLines[3].substr(0, 40), "BODY " + body.substr(0, 35));
 }
 
+TEST_F(FormsToolTest, ControlsSendNoEventsWhileANewLoadHasNoDataYet)
+{
+    WritePage("other.html", "<title>Other</title><p>other");
+    const ToolRun run = RunOnPage("<form action=\"/s\"><input name=q><input type=submit></form>",
+                                  {"open", "@P@/other.html", "type", "1", "x", "press", "2", "wait"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(Matching(run, "1 event ").empty()) << Dump(run);
+    EXPECT_TRUE(Matching(run, "1 submit ").empty());
+    EXPECT_FALSE(Matching(run, "1 title \"Other\"").empty());
+}
+
 }  // namespace
