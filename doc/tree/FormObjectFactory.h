@@ -23,6 +23,19 @@ public:
     virtual void SetPosition(int /*x*/, int /*y*/) {}
     // Back to the value and state the control started with (a form reset).
     virtual void ResetValue() {}
+
+    // What page scripts do with a control; a control that cannot do one does nothing.
+    // Whether the control gives a value now: a check box or radio button only when checked.
+    virtual bool GivesValue() const { return true; }
+    // Replaces the value text whole: a line edit's or text area's text; a check box or radio
+    // button is checked by "true" (any case) and unchecked by anything else; a selection list
+    // selects the option of that index (a text that is no index selects nothing).
+    virtual void SetValue(const char* /*text*/) {}
+    // A selection list's option of the index (from 0) is selected or unselected.
+    virtual void SetSelected(int /*index*/, bool /*selected*/) {}
+    // The control takes the keyboard focus; a line edit or text area selects its text.
+    virtual void Focus() {}
+    virtual void Select() {}
 };
 
 // The saved values of a document's form controls (kept by the layout of the document when
