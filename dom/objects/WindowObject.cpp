@@ -14,7 +14,11 @@
 #include "dom/objects/DocumentObject.h"
 #include "dom/objects/EventConstantsObject.h"
 #include "dom/objects/FramesArrayObject.h"
+#include "dom/objects/HistoryObject.h"
 #include "dom/objects/ImageConstructorObject.h"
+#include "dom/objects/LocationObject.h"
+#include "dom/objects/NavigatorObject.h"
+#include "dom/objects/ScreenObject.h"
 #include "dom/objects/WindowFeatures.h"
 #include "dom/objects/WindowReferenceObject.h"
 #include "dom/scheduler/ScriptScheduler.h"
@@ -190,18 +194,21 @@ void WindowObject::Setup()
         PutObjectProperty("Event", m_event->ScriptObject());
     if (DocumentObject* document = environment->Document())
         PutObjectProperty("document", document->ScriptObject());
-    const auto plain = [&](std::unique_ptr<DomObject>& object, ES_Object* prototype, const char* className,
-                           const char* property) {
-        object = std::make_unique<DomObject>();
-        if (object->CreateScriptObject(environment, prototype, className) && property)
-            PutObjectProperty(property, object->ScriptObject());
-    };
-    plain(m_history, environment->Prototype(kHistoryPrototype), "History", "history");
-    plain(m_navigator, environment->Prototype(kNavigatorPrototype), "Navigator", "navigator");
-    plain(m_screen, objectPrototype, "Screen", "screen");
-    plain(m_tirel, objectPrototype, "Tirel", "tirel");
-    // Reached through the location name below, never stored as a property.
-    plain(m_location, environment->Prototype(kLocationPrototype), "Location", nullptr);
+    m_history = std::make_unique<HistoryObject>();
+    if (m_history->CreateScriptObject(environment, environment->Prototype(kHistoryPrototype), "History"))
+        PutObjectProperty("history", m_history->ScriptObject());
+    m_navigator = std::make_unique<NavigatorObject>();
+    if (m_navigator->CreateScriptObject(environment, environment->Prototype(kNavigatorPrototype), "Navigator"))
+        PutObjectProperty("navigator", m_navigator->ScriptObject());
+    m_screen = std::make_unique<ScreenObject>();
+    if (m_screen->CreateScriptObject(environment, objectPrototype, "Screen"))
+        PutObjectProperty("screen", m_screen->ScriptObject());
+    m_tirel = std::make_unique<DomObject>();
+    if (m_tirel->CreateScriptObject(environment, objectPrototype, "Tirel"))
+        PutObjectProperty("tirel", m_tirel->ScriptObject());
+    // Not a stored property: the window answers it, for other origins too.
+    m_location = std::make_unique<LocationObject>();
+    m_location->CreateScriptObject(environment, environment->Prototype(kLocationPrototype), "Location");
     m_frames = std::make_unique<FramesArrayObject>(*this);
     if (m_frames->CreateScriptObject(environment, objectPrototype, "FramesArray"))
         PutObjectProperty("frames", m_frames->ScriptObject());

@@ -12,7 +12,11 @@ class Document;
 class EventConstantsObject;
 class FramesArrayObject;
 class FramesDocument;
+class HistoryObject;
 class ImageConstructorObject;
+class LocationObject;
+class NavigatorObject;
+class ScreenObject;
 class Window;
 class WindowReferenceObject;
 
@@ -89,11 +93,11 @@ private:
     NativeMethod m_setTimeout;
     std::unique_ptr<ImageConstructorObject> m_image;
     std::unique_ptr<EventConstantsObject> m_event;
-    std::unique_ptr<DomObject> m_history;
-    std::unique_ptr<DomObject> m_location;
-    std::unique_ptr<DomObject> m_navigator;
+    std::unique_ptr<HistoryObject> m_history;
+    std::unique_ptr<LocationObject> m_location;
+    std::unique_ptr<NavigatorObject> m_navigator;
     std::unique_ptr<DomObject> m_tirel;
-    std::unique_ptr<DomObject> m_screen;
+    std::unique_ptr<ScreenObject> m_screen;
     std::unique_ptr<FramesArrayObject> m_frames;
     std::unique_ptr<WindowReferenceObject> m_reference;
     // The text of the last string answer, kept until the engine has copied it.
