@@ -423,8 +423,10 @@ void HtmlElement::SetAttr(LogicalDocumentData& data, int code, int type, uintptr
     const bool scriptRegion = type == ATTR_TYPE_SCRIPT_PROPERTY;
     HtmlAttr* entry = FindEntry(code, scriptRegion);
     if (entry) {
-        // The value replaced is released when the element owned it.
-        if (entry->IsOwned() && entry->value != value)
+        // The value replaced is released when the element owned it; a URL in document
+        // memory drops its references all the same.
+        const bool holds = entry->IsOwned() || entry->Type() == ATTR_TYPE_URL || entry->Type() == ATTR_TYPE_STYLE_SHEET;
+        if (holds && entry->value != value)
             ReleaseValue(*entry);
     } else {
         const int from = scriptRegion ? m_attrCount : 0;

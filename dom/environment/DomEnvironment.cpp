@@ -7,11 +7,14 @@
 #include "doc/document/LogicalDocument.h"
 #include "doc/document/LogicalDocumentData.h"
 #include "doc/tree/HtmlElement.h"
+#include "dom/elements/ElementMethods.h"
 #include "dom/environment/PrototypeObject.h"
 #include "dom/environment/ScriptContextRecord.h"
 #include "dom/host/ScriptHostRegistration.h"
 #include "dom/objects/DocumentMethods.h"
 #include "dom/objects/DocumentObject.h"
+#include "dom/objects/HistoryObject.h"
+#include "dom/objects/LocationObject.h"
 #include "dom/objects/ElementObject.h"
 #include "dom/objects/WindowObject.h"
 #include "dom/objects/WindowReferenceObject.h"
@@ -134,8 +137,14 @@ ES_Object* DomEnvironment::Prototype(int slot)
         prototype->AddMethod("initEvent", "sbb", nothing);
     } else if (slot == kHTMLDocumentPrototype || slot == kCollectionPrototype || slot == kAllCollectionPrototype) {
         DocumentMethods::AddTo(*prototype, *this, slot);
+    } else if (slot == kHistoryPrototype) {
+        HistoryObject::AddMethods(*prototype);
+    } else if (slot == kLocationPrototype) {
+        LocationObject::AddMethods(*prototype);
     } else if (slot == kImagePrototype) {
         prototype->SetAnswersItself(true);
+    } else {
+        ElementMethods::AddTo(*prototype, slot);
     }
     const int parentSlot = GetPrototypeRow(slot).parent;
     ES_Object* parent = parentSlot < 0 ? GetObjectPrototype() : Prototype(parentSlot);

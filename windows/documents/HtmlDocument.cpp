@@ -571,6 +571,16 @@ void HtmlDocument::AnimateImage(quintptr image, int frame)
                            device->GetWinHeight(), INT32_MAX, false, frame);
 }
 
+void HtmlDocument::ReloadElementImage(HtmlElement* element)
+{
+    const Url* url = element ? element->GetImageURL() : nullptr;
+    if (!url || url->IsEmpty() || m_printCopy)
+        return;
+    StartImageLoad(*url);
+    if (IsFormatted())
+        Format(0, 0, 1, 1);
+}
+
 Image HtmlDocument::StartImageLoad(const Url& url)
 {
     if (!m_frames || m_printCopy)

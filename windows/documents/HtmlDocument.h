@@ -188,6 +188,8 @@ public:
     void SetUsesLinkSources() override { m_linkSources = true; }
     // Background and list-marker images load as the frames document's inline images.
     Image StartImageLoad(const Url& url) override;
+    // A script changed the image's SRC: the new address loads and the layout shows it.
+    void ReloadElementImage(HtmlElement* element);
 
 private:
     // The layout on screen: the old one while it is shown, else the new one.
