@@ -325,8 +325,9 @@ TEST_F(WindowObjectsToolTest, WriteWhileParsingGoesIntoThePage)
 {
     WritePage("w.html", "<p>a<script>document.write('<b id=w>written</b>', '<i id=v>', 'two</i>')</script><p>z");
     const ToolRun run = Run({"open", "@P@/w.html", "wait", "eval",
-                             "document.getElementById('w') + ' ' + document.getElementsByTagName('i').length"});
-    // B elements have the plain interface.
+                             "Object.prototype.toString.call(document.getElementById('w')) + ' ' + "
+                             "document.getElementsByTagName('i').length"});
+    // B elements have the plain interface (whose toString answers "").
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"[object HTMLElement] 1\""}));
 }
