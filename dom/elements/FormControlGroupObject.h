@@ -2,7 +2,7 @@
 // A form's controls as a collection: all of them (the form's elements) or those of one NAME.
 #pragma once
 
-#include "dom/objects/CollectionObject.h"
+#include "dom/document/CollectionObject.h"
 
 #include <string>
 

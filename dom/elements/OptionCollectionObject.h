@@ -2,7 +2,7 @@
 // A SELECT's options as a collection (class "OptionArray"), with the list's selectedIndex.
 #pragma once
 
-#include "dom/objects/CollectionObject.h"
+#include "dom/document/CollectionObject.h"
 
 // Owned by the SELECT's element object. The members are the OPTION elements inside it.
 class OptionCollectionObject : public CollectionObject {

@@ -6,7 +6,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "dom/environment/DomEnvironment.h"
 #include "dom/environment/ScriptContextRecord.h"
-#include "dom/objects/WindowObject.h"
+#include "dom/window/WindowObject.h"
 #include "dom/scheduler/EventTable.h"
 #include "dom/scheduler/ScriptEventTask.h"
 #include "dom/scheduler/ScriptScheduler.h"

@@ -4,9 +4,9 @@
 
 #include "doc/tree/HtmlElement.h"
 #include "dom/environment/DomEnvironment.h"
-#include "dom/objects/EventObject.h"
-#include "dom/objects/KeyEventObject.h"
-#include "dom/objects/MouseEventObject.h"
+#include "dom/events/EventObject.h"
+#include "dom/events/KeyEventObject.h"
+#include "dom/events/MouseEventObject.h"
 #include "dom/scheduler/EventTable.h"
 #include "lang/ecmascript/ES_EngineAPI.h"
 #include "windows/documents/FramesDocument.h"
