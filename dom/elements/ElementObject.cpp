@@ -8,6 +8,7 @@
 #include "dom/elements/FormControlGroupObject.h"
 #include "dom/elements/OptionCollectionObject.h"
 #include "dom/environment/DomEnvironment.h"
+#include "dom/host/HostArguments.h"
 #include "dom/elements/StyleObject.h"
 #include "dom/window/WindowObject.h"
 #include "dom/scheduler/EventTable.h"
@@ -74,10 +75,7 @@ void ElementObject::EnsureHandlers()
 
 int ElementObject::AnswerText(const std::string& text, ES_HostValue* result)
 {
-    m_text = text;
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, text, result);
 }
 
 int ElementObject::StyleValue(ES_HostValue* result)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace host_arguments {
 
@@ -30,6 +31,25 @@ inline int ClampedInt(double value)
     if (std::isnan(value))
         return 0;
     return static_cast<int>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+// Keeps the text (valid until the next answer through the same keeper) and answers it.
+inline int AnswerText(std::string& keep, const std::string& text, ES_HostValue* result)
+{
+    keep = text;
+    if (result)
+        *result = ES_HostValue::String(keep.c_str());
+    return 1;
+}
+
+// Answers the object; a null object is not answered.
+inline int AnswerObject(ES_Object* object, ES_HostValue* result)
+{
+    if (!object)
+        return 0;
+    if (result)
+        *result = ES_HostValue::Object(object);
+    return 1;
 }
 
 // The host object of the script object as the wanted class, or null (a method borrowed onto

@@ -39,10 +39,5 @@ int MimeTypeArrayObject::GetIndex(uint32_t index, ES_HostValue* result, ES_Objec
     Viewer* viewer = viewers->FirstViewer();
     for (uint32_t i = 0; viewer && i < index; ++i)
         viewer = viewer->Next();
-    ES_Object* object = viewer ? m_navigator.MimeTypeValue(*viewer) : nullptr;
-    if (!object)
-        return 0;
-    if (result)
-        *result = ES_HostValue::Object(object);
-    return 1;
+    return host_arguments::AnswerObject(viewer ? m_navigator.MimeTypeValue(*viewer) : nullptr, result);
 }

@@ -106,10 +106,7 @@ ViewerList* NavigatorObject::Viewers()
 
 int NavigatorObject::Answer(const std::string& text, ES_HostValue* result)
 {
-    m_text = text;
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, text, result);
 }
 
 int NavigatorObject::GetName(const char* name, ES_HostValue* result, ES_Object*)

@@ -20,12 +20,7 @@ int PluginArrayObject::GetName(const char* name, ES_HostValue* result, ES_Object
             *result = ES_HostValue::Number(count);
         return 1;
     }
-    ES_Object* found = m_navigator.PluginNamed(name);
-    if (!found)
-        return 0;
-    if (result)
-        *result = ES_HostValue::Object(found);
-    return 1;
+    return host_arguments::AnswerObject(m_navigator.PluginNamed(name), result);
 }
 
 int PluginArrayObject::GetIndex(uint32_t index, ES_HostValue* result, ES_Object*)
@@ -36,10 +31,5 @@ int PluginArrayObject::GetIndex(uint32_t index, ES_HostValue* result, ES_Object*
     PluginEntry* entry = viewers->FirstPluginEntry();
     for (uint32_t i = 0; entry && i < index; ++i)
         entry = entry->Next();
-    ES_Object* object = entry ? m_navigator.PluginValue(*entry) : nullptr;
-    if (!object)
-        return 0;
-    if (result)
-        *result = ES_HostValue::Object(object);
-    return 1;
+    return host_arguments::AnswerObject(entry ? m_navigator.PluginValue(*entry) : nullptr, result);
 }

@@ -46,14 +46,8 @@ int PluginObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
         return 1;
     }
     for (Viewer* viewer = viewers->FirstViewer(); viewer; viewer = viewer->Next())
-        if (viewer->type() && std::strcmp(viewer->type(), name) == 0 && viewer->FindPluginRef(m_name.c_str())) {
-            ES_Object* object = m_navigator.MimeTypeValue(*viewer);
-            if (!object)
-                return 0;
-            if (result)
-                *result = ES_HostValue::Object(object);
-            return 1;
-        }
+        if (viewer->type() && std::strcmp(viewer->type(), name) == 0 && viewer->FindPluginRef(m_name.c_str()))
+            return host_arguments::AnswerObject(m_navigator.MimeTypeValue(*viewer), result);
     return 0;
 }
 
@@ -68,12 +62,7 @@ int PluginObject::GetIndex(uint32_t index, ES_HostValue* result, ES_Object*)
             continue;
         if (seen++ < index)
             continue;
-        ES_Object* object = m_navigator.MimeTypeValue(*viewer);
-        if (!object)
-            return 0;
-        if (result)
-            *result = ES_HostValue::Object(object);
-        return 1;
+        return host_arguments::AnswerObject(m_navigator.MimeTypeValue(*viewer), result);
     }
     return 0;
 }

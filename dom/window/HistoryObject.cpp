@@ -31,10 +31,7 @@ int HistoryObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
     if (!manager || !Is(name, "current"))
         return 0;
     const Url& url = manager->GetCurrentURL();
-    m_text = url.IsEmpty() ? "" : url.GetNameWithAnchor(URL_NAME_MASKED);
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, url.IsEmpty() ? "" : url.GetNameWithAnchor(URL_NAME_MASKED), result);
 }
 
 int HistoryObject::PutName(const char*, const ES_HostValue*, ES_Object*, void*)

@@ -66,10 +66,7 @@ std::string LocationObject::Href() const
 
 int LocationObject::Answer(const std::string& text, ES_HostValue* result)
 {
-    m_text = text;
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, text, result);
 }
 
 int LocationObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
@@ -191,10 +188,7 @@ void LocationObject::AddMethods(PrototypeObject& prototype)
         LocationObject* location = HostOf<LocationObject>(thisObject);
         if (!location || !location->Readable())
             return 0;
-        location->m_text = location->Href();
-        if (result)
-            *result = ES_HostValue::String(location->m_text.c_str());
-        return 1;
+        return location->Answer(location->Href(), result);
     };
     prototype.AddMethod("toString", "s", text);
     prototype.AddMethod("valueOf", "s", text);
