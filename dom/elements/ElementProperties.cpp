@@ -21,6 +21,7 @@
 #include "lang/ecmascript/HostInterfaceTable.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/images/DocumentImageList.h"
+#include "layout/properties/LayoutValues.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/ServerEntry.h"
 #include "url/registry/UrlRecord.h"
@@ -359,6 +360,18 @@ int GetAttributeName(ElementObject& object, const char* name, ES_HostValue* resu
     return answered;
 }
 
+// The box's offset parent: the nearest positioned box around it, else the root.
+LayoutBox* OffsetParentBox(LayoutBox* box)
+{
+    LayoutBox* top = nullptr;
+    for (LayoutBox* parent = box->GetParentBox(); parent; parent = parent->GetParentBox()) {
+        if (parent->GetPositionKeyword() != LayoutValues::kStatic)
+            return parent;
+        top = parent;
+    }
+    return top;
+}
+
 }  // namespace
 
 int ElementProperties::SelectedIndex(DomEnvironment& environment, HtmlElement* select, ES_HostValue* result)
@@ -381,11 +394,16 @@ int ElementProperties::Get(ElementObject& object, const char* name, ES_HostValue
         return answered;
     if (const int answered = GetAttributeName(object, name, result); answered >= 0)
         return answered;
-    if (Is(name, "offsetLeft") || Is(name, "offsetTop")) {
+    if (Is(name, "offsetParent") || Is(name, "offsetLeft") || Is(name, "offsetTop")) {
         LayoutBox* box = FormControlAccess::BoxOf(environment->GetDocument(), element);
-        if (!box)
+        LayoutBox* parent = box ? OffsetParentBox(box) : nullptr;
+        if (Is(name, "offsetParent"))
+            return parent ? AnswerElement(object, parent->GetHtmlElement(), result) : 0;
+        if (!box || !parent)
             return AnswerNumber(0, result);
-        return AnswerNumber(Is(name, "offsetLeft") ? box->GetAbsX() : box->GetAbsY(), result);
+        return AnswerNumber(Is(name, "offsetLeft") ? box->GetAbsX() - parent->GetAbsX()
+                                                   : box->GetAbsY() - parent->GetAbsY(),
+                            result);
     }
     if (Is(name, "parentNode")) {
         HtmlElement* parent = element->ParentElement();

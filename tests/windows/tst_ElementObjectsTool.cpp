@@ -31,6 +31,7 @@ constexpr const char* kElementsPage =
     "<a id=l href=\"/x/y.html?q#f\">link</a><a id=n name=n>no href</a>"
     "<table><tr><td id=c nowrap colspan=2>c</td></tr></table>"
     "<form name=f action=/s><input id=t name=t type=checkbox value=v checked></form>"
+    "<div id=box style=\"position: relative; left: 30px\"><div id=pos>in</div></div>"
     "</body>";
 
 class AttributePropertyTest : public WindowObjectsToolTest, public ::testing::WithParamInterface<ExpressionCase> {};
@@ -115,6 +116,9 @@ const ExpressionCase kMethodCases[] = {
      "string \"2 1 0\""},
     {"BorrowedMethodDoesNothing", "var o = {c: $('d').contains}; o.c($('s'))", "undefined"},
     {"OffsetsOfABox", "$('p').offsetTop > $('d').offsetTop && typeof $('p').offsetLeft == 'number'", "boolean true"},
+    {"OffsetsFromAPositionedParent",
+     "$('pos').offsetParent == $('box') && $('pos').offsetLeft + ' ' + $('pos').offsetTop", "string \"0 0\""},
+    {"OffsetParentOfAnUnpositionedElementIsNotItsParent", "$('s').offsetParent != $('d')", "boolean true"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Methods, ElementMethodTest, ::testing::ValuesIn(kMethodCases), tirel::test::NameField());
