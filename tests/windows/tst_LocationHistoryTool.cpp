@@ -128,6 +128,14 @@ const NavigationCase kNavigationCases[] = {
      {"string \"/c.html\""},
      "1 history current=1 min=1 max=1 url=http://127.0.0.1:P/a.html",
      1},
+    // The megabyte rides in the fragment: the peer logs each request line whole, and a line of
+    // a megabyte would fill its output pipe while the tool runs.
+    {"AMegabyteHrefLoadsNothingWrong",
+     {"eval", "var h = 'x'; while (h.length < 1048576) h += h; location.href = 'b.html#' + h; 1", "wait", "eval",
+      "document.title + ' ' + location.hash.length"},
+     {"number 1", "string \"B 1048577\""},
+     "",
+     2},
     {"AMegabyteHashLoadsThePageOnce",
      {"eval", "var h = 'x'; while (h.length < 1048576) h += h; location.hash = h; 1", "wait", "eval",
       "location.hash.length"},
