@@ -87,8 +87,8 @@ int AttributeCode(const char* name)
     return GetAttrCode(name, static_cast<int>(length));
 }
 
-const char* const kInputTypeNames[] = {"",       "text",   "checkbox", "radio",  "submit", "reset",
-                                       "hidden", "image",  "password", "button", "button", "file"};
+const char* const kInputTypeNames[] = {"",       "text",  "checkbox", "radio",  "submit", "reset",
+                                       "hidden", "image", "password", "button", "button", "file"};
 
 FramesDocument* PageOf(ElementObject& object)
 {
@@ -334,8 +334,7 @@ int GetAttributeName(ElementObject& object, const char* name, ES_HostValue* resu
     if (type == HE_OPTION && code == ATTR_SELECTED) {
         HtmlElement* select = nullptr;
         const int index = FormControlAccess::OptionIndex(element, &select);
-        std::optional<std::string> value =
-            select ? FormControlAccess::ValueText(PageOf(object), select) : std::nullopt;
+        std::optional<std::string> value = select ? FormControlAccess::ValueText(PageOf(object), select) : std::nullopt;
         if (result)
             *result = ES_HostValue::Boolean(value && index >= 0 && *value == std::to_string(index));
         return 1;
@@ -401,9 +400,8 @@ int ElementProperties::Get(ElementObject& object, const char* name, ES_HostValue
             return parent ? AnswerElement(object, parent->GetHtmlElement(), result) : 0;
         if (!box || !parent)
             return AnswerNumber(0, result);
-        return AnswerNumber(Is(name, "offsetLeft") ? box->GetAbsX() - parent->GetAbsX()
-                                                   : box->GetAbsY() - parent->GetAbsY(),
-                            result);
+        return AnswerNumber(
+            Is(name, "offsetLeft") ? box->GetAbsX() - parent->GetAbsX() : box->GetAbsY() - parent->GetAbsY(), result);
     }
     if (Is(name, "parentNode")) {
         HtmlElement* parent = element->ParentElement();

@@ -25,9 +25,9 @@ int MimeTypeObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
     if (!m_navigator.Readable())
         return 0;
     const std::string* text = Is(name, "description") ? &m_description
-        : Is(name, "suffixes")                         ? &m_suffixes
-        : Is(name, "type")                             ? &m_type
-                                                       : nullptr;
+        : Is(name, "suffixes")                        ? &m_suffixes
+        : Is(name, "type")                            ? &m_type
+                                                      : nullptr;
     if (text) {
         if (result)
             *result = ES_HostValue::String(text->c_str());

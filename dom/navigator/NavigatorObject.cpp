@@ -136,8 +136,8 @@ int NavigatorObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
         case 1:
             return Answer(OrDefault(prefs ? prefs->GetJavaScriptTirelAppName() : nullptr, "Tirel"), result);
         case 3:
-            return Answer(
-                OrDefault(prefs ? prefs->GetJavaScriptIEAppName() : nullptr, "Microsoft Internet Explorer"), result);
+            return Answer(OrDefault(prefs ? prefs->GetJavaScriptIEAppName() : nullptr, "Microsoft Internet Explorer"),
+                          result);
         default:
             return Answer(OrDefault(prefs ? prefs->GetJavaScriptAppName() : nullptr, "Netscape"), result);
         }
@@ -153,8 +153,8 @@ ES_Object* NavigatorObject::MimeTypeValue(const Viewer& viewer)
     for (const std::unique_ptr<MimeTypeObject>& made : m_mimeTypes)
         if (made->Type() == viewer.type())
             return made->ScriptObject();
-    auto object = std::make_unique<MimeTypeObject>(*this, viewer.plugin().GetThirdText(), viewer.extensions(),
-                                                   viewer.type());
+    auto object =
+        std::make_unique<MimeTypeObject>(*this, viewer.plugin().GetThirdText(), viewer.extensions(), viewer.type());
     if (!object->CreateScriptObject(environment, environment->GetObjectPrototype(), "MimeType"))
         return nullptr;
     m_mimeTypes.push_back(std::move(object));
@@ -172,8 +172,8 @@ ES_Object* NavigatorObject::PluginValue(const PluginEntry& entry)
     for (const std::unique_ptr<PluginObject>& made : m_plugins)
         if (made->Name() == name && made->FileName() == file)
             return made->ScriptObject();
-    auto object = std::make_unique<PluginObject>(*this, entry.pluginDescription(), entry.path(),
-                                                 entry.typeDescription());
+    auto object =
+        std::make_unique<PluginObject>(*this, entry.pluginDescription(), entry.path(), entry.typeDescription());
     if (!object->CreateScriptObject(environment, environment->GetObjectPrototype(), "Plugin"))
         return nullptr;
     m_plugins.push_back(std::move(object));

@@ -11,8 +11,7 @@
 
 using host_arguments::Is;
 
-PluginObject::PluginObject(NavigatorObject& navigator, const char* description, const char* fileName,
-                           const char* name)
+PluginObject::PluginObject(NavigatorObject& navigator, const char* description, const char* fileName, const char* name)
     : m_navigator(navigator),
       m_description(description ? description : ""),
       m_fileName(fileName ? fileName : ""),
@@ -26,9 +25,9 @@ int PluginObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
     if (!m_navigator.Readable())
         return 0;
     const std::string* text = Is(name, "description") ? &m_description
-        : Is(name, "filename")                         ? &m_fileName
-        : Is(name, "name")                             ? &m_name
-                                                       : nullptr;
+        : Is(name, "filename")                        ? &m_fileName
+        : Is(name, "name")                            ? &m_name
+                                                      : nullptr;
     if (text) {
         if (result)
             *result = ES_HostValue::String(text->c_str());

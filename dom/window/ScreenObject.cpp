@@ -13,9 +13,8 @@ using host_arguments::Is;
 
 int ScreenObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
 {
-    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-        ? QGuiApplication::primaryScreen()
-        : nullptr;
+    QScreen* screen =
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen)
         return 0;
     const QRect whole = screen->geometry();

@@ -39,9 +39,9 @@ class AttributePropertyTest : public WindowObjectsToolTest, public ::testing::Wi
 TEST_P(AttributePropertyTest, AnswersByElementAndValueType)
 {
     WritePage("e.html", kElementsPage);
-    const ToolRun run = Run({"open", "@P@/e.html", "wait", "eval",
-                             std::string("function $(x) { return document.getElementById(x) } ") +
-                                 GetParam().expression});
+    const ToolRun run =
+        Run({"open", "@P@/e.html", "wait", "eval",
+             std::string("function $(x) { return document.getElementById(x) } ") + GetParam().expression});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
 }
@@ -82,9 +82,9 @@ class ElementMethodTest : public WindowObjectsToolTest, public ::testing::WithPa
 TEST_P(ElementMethodTest, AnswersForTheElement)
 {
     WritePage("e.html", kElementsPage);
-    const ToolRun run = Run({"open", "@P@/e.html", "wait", "eval",
-                             std::string("function $(x) { return document.getElementById(x) } ") +
-                                 GetParam().expression});
+    const ToolRun run =
+        Run({"open", "@P@/e.html", "wait", "eval",
+             std::string("function $(x) { return document.getElementById(x) } ") + GetParam().expression});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
 }
@@ -131,8 +131,9 @@ TEST_F(WindowObjectsToolTest, ImageSrcRequestsTheNewImageAndUpperCaseSrcIsPlain)
              "wait", "eval", "i.src = 'two.gif'; i.src", "wait", "eval",
              "i.src = 'javascript:alert(1)'; i.getAttribute('src')", "wait"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"plain.gif\"", "string \"http://127.0.0.1:P/two.gif\"",
-                                                     "string \"javascript:alert(1)\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"plain.gif\"", "string \"http://127.0.0.1:P/two.gif\"",
+                                         "string \"javascript:alert(1)\""}));
     EXPECT_EQ(PeerLines(peer, "REQUEST "),
               (std::vector<std::string> {"REQUEST /i.html", "REQUEST /one.gif", "REQUEST /two.gif"}));
     EXPECT_TRUE(Matching(run, "1 alert").empty());
@@ -141,10 +142,27 @@ TEST_F(WindowObjectsToolTest, ImageSrcRequestsTheNewImageAndUpperCaseSrcIsPlain)
 TEST_F(WindowObjectsToolTest, AnElementOfAPageThatWentAnswersNothing)
 {
     WritePage("g.html", "<title>G</title><p id=p title=t>x");
-    const ToolRun run = Run({"open", "@P@/g.html", "wait", "eval",
-                             "var kept = document.getElementById('p'); var w = open('c.html', 'other'); 1", "wait",
-                             "eval", "w.kept = kept; 1", "window", "2", "eval", "kept.title", "window", "1", "open", "@P@/b.html", "wait",
-                             "window", "2", "eval", "typeof kept.title + typeof kept.parentNode"});
+    const ToolRun run = Run({"open",
+                             "@P@/g.html",
+                             "wait",
+                             "eval",
+                             "var kept = document.getElementById('p'); var w = open('c.html', 'other'); 1",
+                             "wait",
+                             "eval",
+                             "w.kept = kept; 1",
+                             "window",
+                             "2",
+                             "eval",
+                             "kept.title",
+                             "window",
+                             "1",
+                             "open",
+                             "@P@/b.html",
+                             "wait",
+                             "window",
+                             "2",
+                             "eval",
+                             "typeof kept.title + typeof kept.parentNode"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"number 1", "number 1"}));
     EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {"string \"t\"", "string \"undefinedundefined\""}));
@@ -197,15 +215,16 @@ const ExpressionCase kFormCases[] = {
      "string \"false true false\""},
     {"RadioClickChecks", "f.r[0].click(); f.r[0].checked", "boolean true"},
     {"CheckedWritten", "f.c.checked = true; f.c.checked + ' ' + f.c.value", "string \"true cv\""},
-    {"LikeNamedControlsAreAGroup", "f.r.length + ' ' + f.r[1].value + ' ' + f.r", "string \"2 2 [object ElementArray]\""},
+    {"LikeNamedControlsAreAGroup", "f.r.length + ' ' + f.r[1].value + ' ' + f.r",
+     "string \"2 2 [object ElementArray]\""},
     {"ElementsAndLength", "f.elements.length == f.length && f.length == 11 && f.elements[0] == f.q && f[1] == f.s",
      "boolean true"},
     {"ControlsShareTheirFormsNames", "f.q.form == f && f.q.elements == f.elements && f.q.s == f.s", "boolean true"},
     {"SelectForm", "f.s.form == f", "boolean true"},
     {"FileValueIsEmpty", "f.up.value = '/etc/shadow'; f.up.value", "string \"\""},
     {"TextAreaValue", "f.ta.value", "string \"area\""},
-    {"TextAreaReadWhole",
-     "var t = 'x'; while (t.length < 10000) t += t; f.ta.value = t; f.ta.value.length == t.length", "boolean true"},
+    {"TextAreaReadWhole", "var t = 'x'; while (t.length < 10000) t += t; f.ta.value = t; f.ta.value.length == t.length",
+     "boolean true"},
     {"HiddenValue", "f.h.value", "string \"hv\""},
     {"ControlWithoutBoxGivesNothing", "f.gone.focus(); f.gone.value = 'n'; f.gone.value", "string \"\""},
     {"OtherForm", "document.g.x.form == document.g && document.g.length", "number 1"},
@@ -256,10 +275,10 @@ TEST_F(WindowObjectsToolTest, SubmitAndClickRunNoHandlers)
     WritePage("h.html",
               "<title>H</title><form name=f action=/s onsubmit=\"alert('onsubmit'); return false\">"
               "<input name=q value=one><input type=submit name=go value=Go onclick=\"alert('onclick')\"></form>");
-    const ToolRun run = Run({"--plain-controls", "open", "@P@/h.html", "wait", "eval",
-                             "document.f.q.value = 'two'; document.f.submit()", "wait", "eval",
-                             "document.title", "eval", "history.back(); 1", "wait", "eval",
-                             "document.f.go.click()", "wait", "eval", "document.title"});
+    const ToolRun run =
+        Run({"--plain-controls", "open", "@P@/h.html", "wait", "eval",
+             "document.f.q.value = 'two'; document.f.submit()", "wait", "eval", "document.title", "eval",
+             "history.back(); 1", "wait", "eval", "document.f.go.click()", "wait", "eval", "document.title"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Matching(run, "1 alert").empty());
     EXPECT_EQ(Evals(run).front(), "undefined");

@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Location, LocationNavigationTest, ::testing::ValuesIn(k
 
 TEST_F(WindowObjectsToolTest, ARequestNeverCarriesTheControlCharactersOfAnHref)
 {
-    const ToolRun run = Run({"open", "@P@/a.html", "wait", "eval", "location.href = 'b.html\\r\\nX-Evil: 1'; 1",
-                             "wait", "eval", "document.title"});
+    const ToolRun run = Run({"open", "@P@/a.html", "wait", "eval", "location.href = 'b.html\\r\\nX-Evil: 1'; 1", "wait",
+                             "eval", "document.title"});
     ASSERT_EQ(run.exitCode, 0);
     const std::vector<std::string> requests = PeerLines(peer, "REQUEST ");
     ASSERT_EQ(requests.size(), 2u);
@@ -188,8 +188,7 @@ const HistoryCase kHistoryCases[] = {
     {"GoWithoutArgumentReloads", "history.go()", "1 history current=3 min=1 max=3 url=http://127.0.0.1:P/c.html", 4},
     {"GoWithTextDoesNothing", "history.go('x'); history.go('-1')",
      "1 history current=3 min=1 max=3 url=http://127.0.0.1:P/c.html", 3},
-    {"GoOfAHugeNumberClamps", "history.go(-1e300)", "1 history current=1 min=1 max=3 url=http://127.0.0.1:P/a.html",
-     3},
+    {"GoOfAHugeNumberClamps", "history.go(-1e300)", "1 history current=1 min=1 max=3 url=http://127.0.0.1:P/a.html", 3},
     {"BorrowedMethodDoesNothing", "var o = {b: history.back}; o.b()",
      "1 history current=3 min=1 max=3 url=http://127.0.0.1:P/c.html", 3},
 };
@@ -198,13 +197,14 @@ INSTANTIATE_TEST_SUITE_P(History, HistoryMoveTest, ::testing::ValuesIn(kHistoryC
 
 TEST_F(WindowObjectsToolTest, HistoryAnswersCurrentOnly)
 {
-    const ToolRun run = Run({"open", "@P@/a.html#f", "wait", "eval", "history.current", "eval",
-                             "typeof history.length + typeof history.next + typeof history.previous", "eval",
-                             "history.length = 4; history.length", "eval", "history.back(); history.forward(); 0",
-                             "wait", "history"});
+    const ToolRun run =
+        Run({"open", "@P@/a.html#f", "wait", "eval", "history.current", "eval",
+             "typeof history.length + typeof history.next + typeof history.previous", "eval",
+             "history.length = 4; history.length", "eval", "history.back(); history.forward(); 0", "wait", "history"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"http://127.0.0.1:P/a.html#f\"",
-                                                     "string \"undefinedundefinedundefined\"", "number 4", "number 0"}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {"string \"http://127.0.0.1:P/a.html#f\"",
+                                         "string \"undefinedundefinedundefined\"", "number 4", "number 0"}));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -212,8 +212,9 @@ TEST_F(WindowObjectsToolTest, HistoryAnswersCurrentOnly)
 
 TEST_F(WindowObjectsToolTest, AnotherOriginsLocationCanOnlyBeSet)
 {
-    WritePage("opener.html", "<title>O</title><script>var w = open('" + std::string("http://127.0.0.1:") + otherPort +
-                                 "/b.html', 'other')</script>");
+    WritePage("opener.html",
+              "<title>O</title><script>var w = open('" + std::string("http://127.0.0.1:") + otherPort +
+                  "/b.html', 'other')</script>");
     const ToolRun run = RunBoth({"open", "@P@/opener.html", "wait", "eval",
                                  "[w.location.href, w.location.hash, w.location.host, '' + w.history, "
                                  "'' + w.navigator].join(',')",
@@ -221,8 +222,9 @@ TEST_F(WindowObjectsToolTest, AnotherOriginsLocationCanOnlyBeSet)
                                  "wait", "eval", "w.location.replace('c.html'); 1", "wait", "window", "2", "eval",
                                  "document.title + ' ' + location.href", "history"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run, "1"), (std::vector<std::string> {"string \",,,undefined,undefined\"",
-                                                          "undefined", "string \"javascript:alert(1)\"", "number 1"}));
+    EXPECT_EQ(Evals(run, "1"),
+              (std::vector<std::string> {"string \",,,undefined,undefined\"", "undefined",
+                                         "string \"javascript:alert(1)\"", "number 1"}));
     // The relative address is resolved against the other page; the replaced entry is gone.
     EXPECT_EQ(Evals(run, "2"), (std::vector<std::string> {"string \"C http://127.0.0.1:Q/c.html\""}));
     EXPECT_EQ(Matching(run, "2 history"),
@@ -256,11 +258,11 @@ TEST_P(NavigatorIdentityTest, NamesFollowTheUserAgentIdentity)
          "navigator.taintEnabled(), typeof navigator.other].join(' ')"});
     const ToolRun run = Run(arguments);
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {std::string("string \"") + GetParam().appName + "\"",
-                                                     "boolean true", "boolean true",
-                                                     GetParam().settings.size() > 1
-                                                         ? "string \"Moz2 Linux en false false undefined\""
-                                                         : "string \"Mozilla Linux en true false undefined\""}));
+    EXPECT_EQ(Evals(run),
+              (std::vector<std::string> {
+                  std::string("string \"") + GetParam().appName + "\"", "boolean true", "boolean true",
+                  GetParam().settings.size() > 1 ? "string \"Moz2 Linux en false false undefined\""
+                                                 : "string \"Mozilla Linux en true false undefined\""}));
 }
 
 const NavigatorCase kNavigatorCases[] = {
@@ -279,20 +281,38 @@ INSTANTIATE_TEST_SUITE_P(Identities, NavigatorIdentityTest, ::testing::ValuesIn(
 
 TEST_F(WindowObjectsToolTest, MimeTypesAnswerByTypeAndIndexAndPluginsByName)
 {
-    const ToolRun run = Run(
-        {"open", "@P@/a.html", "wait", "eval", "navigator.mimeTypes.length > 0", "eval",
-         "var m = navigator.mimeTypes; var t = m[0].type; m[t] == m[0] && m[t].type == t", "eval",
-         "navigator.mimeTypes['no/such-type']", "eval", "typeof navigator.mimeTypes[100000]", "eval",
-         "navigator.mimeTypes[0].enabledPlugin", "eval", "typeof navigator.mimeTypes[0].suffixes", "eval",
-         "typeof navigator.plugins['no such plug-in']", "eval", "navigator.plugins.length", "eval",
-         "typeof navigator.plugins[0]", "eval",
-         "navigator.plugins == window.navigator.plugins && navigator.mimeTypes == navigator.mimeTypes", "eval",
-         "navigator.mimeTypes + ' ' + navigator.plugins"});
+    const ToolRun run =
+        Run({"open",
+             "@P@/a.html",
+             "wait",
+             "eval",
+             "navigator.mimeTypes.length > 0",
+             "eval",
+             "var m = navigator.mimeTypes; var t = m[0].type; m[t] == m[0] && m[t].type == t",
+             "eval",
+             "navigator.mimeTypes['no/such-type']",
+             "eval",
+             "typeof navigator.mimeTypes[100000]",
+             "eval",
+             "navigator.mimeTypes[0].enabledPlugin",
+             "eval",
+             "typeof navigator.mimeTypes[0].suffixes",
+             "eval",
+             "typeof navigator.plugins['no such plug-in']",
+             "eval",
+             "navigator.plugins.length",
+             "eval",
+             "typeof navigator.plugins[0]",
+             "eval",
+             "navigator.plugins == window.navigator.plugins && navigator.mimeTypes == navigator.mimeTypes",
+             "eval",
+             "navigator.mimeTypes + ' ' + navigator.plugins"});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Evals(run), (std::vector<std::string> {"boolean true", "boolean true", "null", "string \"undefined\"",
-                                                     "null", "string \"string\"", "string \"undefined\"", "number 0",
-                                                     "string \"undefined\"", "boolean true",
-                                                     "string \"[object MimeTypeArray] [object PluginArray]\""}));
+    EXPECT_EQ(
+        Evals(run),
+        (std::vector<std::string> {"boolean true", "boolean true", "null", "string \"undefined\"", "null",
+                                   "string \"string\"", "string \"undefined\"", "number 0", "string \"undefined\"",
+                                   "boolean true", "string \"[object MimeTypeArray] [object PluginArray]\""}));
 }
 
 // The offscreen platform has one screen of 800 x 800 pixels.

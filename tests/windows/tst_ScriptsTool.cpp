@@ -132,10 +132,11 @@ TEST_F(ScriptsToolTest, AnInnerElementWithoutHandlerIsTheTargetOfItsParentsHandl
 
 TEST_F(ScriptsToolTest, ClassNamesFollowTheElementType)
 {
-    WritePage("classes.html",
-              "<div onclick=\"names.push(Object.prototype.toString.call(event.target))\"><script>var names = []</script>"
-              "<span id=a>a</span><fieldset id=b>b</fieldset><p id=c>c</p><h3 id=d>d</h3>"
-              "<table><tr><td id=e>e</td></tr></table><font id=f>f</font><em id=g>g</em></div>");
+    WritePage(
+        "classes.html",
+        "<div onclick=\"names.push(Object.prototype.toString.call(event.target))\"><script>var names = []</script>"
+        "<span id=a>a</span><fieldset id=b>b</fieldset><p id=c>c</p><h3 id=d>d</h3>"
+        "<table><tr><td id=e>e</td></tr></table><font id=f>f</font><em id=g>g</em></div>");
     const ToolRun run = Run({"open",  "@P@/classes.html",
                              "wait",  "fire",
                              "click", "a",

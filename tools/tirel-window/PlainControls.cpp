@@ -15,7 +15,11 @@ namespace {
 // One control: a text (line edits, text areas, buttons), a checkable box, or a list.
 class PlainControl : public FormObject {
 public:
-    enum Kind { kText, kCheckable, kList };
+    enum Kind {
+        kText,
+        kCheckable,
+        kList
+    };
 
     PlainControl(Kind kind, const char* text, bool checked, bool multiple)
         : m_kind(kind),
@@ -39,10 +43,7 @@ public:
         return static_cast<int>(value.size());
     }
 
-    bool GivesValue() const override
-    {
-        return m_kind != kCheckable || m_checked;
-    }
+    bool GivesValue() const override { return m_kind != kCheckable || m_checked; }
 
     void SetValue(const char* text) override
     {
@@ -82,7 +83,8 @@ public:
     void FinishOptions()
     {
         // A list of one choice shows its first option when none is selected.
-        if (!m_multiple && !m_selected.empty() && std::find(m_selected.begin(), m_selected.end(), true) == m_selected.end())
+        if (!m_multiple && !m_selected.empty() &&
+            std::find(m_selected.begin(), m_selected.end(), true) == m_selected.end())
             m_selected[0] = true;
     }
 
@@ -122,8 +124,7 @@ FormObject* PlainControlFactory::CreateInput(ElementDevice*, int, int, int, cons
     return new PlainControl(PlainControl::kText, text, false, false);
 }
 
-FormObject* PlainControlFactory::CreateTextArea(ElementDevice*, int, int, const char* text, int, int, HtmlElement*,
-                                                int)
+FormObject* PlainControlFactory::CreateTextArea(ElementDevice*, int, int, const char* text, int, int, HtmlElement*, int)
 {
     return new PlainControl(PlainControl::kText, text, false, false);
 }
@@ -133,7 +134,9 @@ FormObject* PlainControlFactory::CreateSelection(ElementDevice*, bool multiple, 
     return new PlainControl(PlainControl::kList, nullptr, false, multiple);
 }
 
-void PlainControlFactory::BeginOptions(FormObject*) {}
+void PlainControlFactory::BeginOptions(FormObject*)
+{
+}
 
 void PlainControlFactory::AddOption(FormObject* selection, const char*, bool selected)
 {
