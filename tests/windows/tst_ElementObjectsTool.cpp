@@ -169,7 +169,7 @@ TEST_F(WindowObjectsToolTest, AnElementOfAPageThatWentAnswersNothing)
 }
 
 // ---------------------------------------------------------------------------------------
-// Form objects (controls kept in memory by --plain-controls)
+// Form objects (the controls' widgets)
 
 constexpr const char* kFormPage =
     "<title>F</title><body>"
@@ -187,7 +187,7 @@ class FormValueTest : public WindowObjectsToolTest, public ::testing::WithParamI
 TEST_P(FormValueTest, ReadsAndWritesTheControls)
 {
     WritePage("f.html", kFormPage);
-    const ToolRun run = Run({"--plain-controls", "--answer", "yes", "open", "@P@/f.html", "wait", "eval",
+    const ToolRun run = Run({"--answer", "yes", "open", "@P@/f.html", "wait", "eval",
                              std::string("var f = document.f; ") + GetParam().expression});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().value}));
@@ -232,8 +232,8 @@ const ExpressionCase kFormCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormValueTest, ::testing::ValuesIn(kFormCases), tirel::test::NameField());
 
-// Without a widget layer a control's value is its attribute, which a script's write changes.
-TEST_F(WindowObjectsToolTest, WithoutWidgetsTheValuesAreTheAttributes)
+// A script's write reads back beside the other controls' first values.
+TEST_F(WindowObjectsToolTest, AWrittenValueReadsBackBesideTheFirstValues)
 {
     WritePage("f.html", kFormPage);
     const ToolRun run = Run({"open", "@P@/f.html", "wait", "eval",
@@ -255,7 +255,7 @@ class PasswordTest : public WindowObjectsToolTest, public ::testing::WithParamIn
 TEST_P(PasswordTest, AsksBeforeAScriptReadsAPassword)
 {
     WritePage("f.html", kFormPage);
-    const ToolRun run = Run({"--plain-controls", "--answer", GetParam().answer, "open", "@P@/f.html", "wait", "eval",
+    const ToolRun run = Run({"--answer", GetParam().answer, "open", "@P@/f.html", "wait", "eval",
                              "document.f.pw.value + ' ' + document.f.pw.value"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), (std::vector<std::string> {GetParam().values}));
@@ -275,13 +275,16 @@ TEST_F(WindowObjectsToolTest, SubmitAndClickRunNoHandlers)
     WritePage("h.html",
               "<title>H</title><form name=f action=/s onsubmit=\"alert('onsubmit'); return false\">"
               "<input name=q value=one><input type=submit name=go value=Go onclick=\"alert('onclick')\"></form>");
+    // "yes" passes the question before a form goes out without encryption.
     const ToolRun run =
-        Run({"--plain-controls", "open", "@P@/h.html", "wait", "eval",
-             "document.f.q.value = 'two'; document.f.submit()", "wait", "eval", "document.title", "eval",
-             "history.back(); 1", "wait", "eval", "document.f.go.click()", "wait", "eval", "document.title"});
+        Run({"--answer", "yes", "open", "@P@/h.html", "wait", "eval", "document.f.q.value = 'two'; document.f.submit()",
+             "wait", "eval", "document.title", "eval", "history.back(); 1", "wait", "eval", "document.f.go.click()",
+             "wait", "eval", "document.title"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Matching(run, "1 alert").empty());
     EXPECT_EQ(Evals(run).front(), "undefined");
+    // The script's value goes out with the form, by submit() and by the button's click.
+    EXPECT_EQ(PeerLines(peer, "REQUEST /s"), (std::vector<std::string> {"REQUEST /s?q=two", "REQUEST /s?q=two"}));
 }
 
 }  // namespace

@@ -87,8 +87,9 @@ TEST_P(LocationNavigationTest, LoadsAndKeepsTheHistoryEntries)
     const ToolRun run = Run(arguments);
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Evals(run), GetParam().evals);
-    if (*GetParam().history)
+    if (*GetParam().history) {
         EXPECT_EQ(Matching(run, "1 history"), (std::vector<std::string> {GetParam().history}));
+    }
     EXPECT_EQ(static_cast<int>(PeerLines(peer, "REQUEST ").size()), GetParam().requests);
 }
 

@@ -39,7 +39,6 @@
 #include "layout/images/ImageRep.h"
 #include "layout/images/UrlImage.h"
 #include "layout/images/UrlImageCache.h"
-#include "tools/tirel-window/PlainControls.h"
 #include "layout/images/decoders/ImageFormats.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/names/UrlParts.h"
@@ -171,16 +170,10 @@ int Usage(const char* message)
                "          flink N URL [TARGET], focus next|prev, preview on|off, pause MS,\n"
                "          click X,Y, hover X,Y, status, key Tab|shift+Tab|Return, scroll [X,Y], size WxH,\n"
                "          at X,Y, refresh, inlines [FRAME], imagecache, frame N, eval EXPR, until EXPR,\n"
-               "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE,
-"
-               "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,
-"
-               "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F)
-"
-               "options: --stop-scripts (the script error box answers stop), --plain-controls (form controls
-"
-               "         without widgets keep their values in memory, for scripts to read and write)
-",
+               "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE,\n"
+               "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,\n"
+               "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F)\n"
+               "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
 }
@@ -854,7 +847,6 @@ int main(int argc, char** argv)
     long timeoutSeconds = 30;
     std::string restoreFile;
     bool stopScripts = false;
-    bool plainControls = false;
     bool hasPromptAnswer = false;
     std::string promptAnswer;
     int i = 1;
@@ -864,10 +856,6 @@ int main(int argc, char** argv)
             break;
         if (arg == "--stop-scripts") {
             stopScripts = true;
-            continue;
-        }
-        if (arg == "--plain-controls") {
-            plainControls = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -1085,10 +1073,6 @@ int main(int argc, char** argv)
         FormCommands forms(Line);
         DomScriptHost scripts;
         ScriptEnvironmentFactory::Install(&scripts);
-        PlainControlFactory plainControlFactory;
-        const bool ownControls = plainControls && !FormObjectFactory::Installed();
-        if (ownControls)
-            FormObjectFactory::Install(&plainControlFactory);
         ScriptErrorPrinter errorPrinter(prefs, stopScripts, [&factory, &windows](const QWidget* widget) -> Window* {
             for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
                 if (PrintingGui* gui = factory.GuiOf(each); gui && gui->Owns(widget))
@@ -1415,8 +1399,6 @@ int main(int argc, char** argv)
         MessageBoxHost::Install(nullptr);
         FormObjectFactory::Install(nullptr);
         ScriptEnvironmentFactory::Install(nullptr);
-        if (ownControls)
-            FormObjectFactory::Install(nullptr);
         DocumentWindowFactory::Install(nullptr);
         WindowListHooks::Install(nullptr);
         WindowListServices::Install(nullptr);

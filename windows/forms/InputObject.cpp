@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QButtonGroup>
+#include <QByteArray>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -173,6 +174,15 @@ void InputObject::SetText(const std::string& text)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(GetWidget()))
         edit->setText(QString::fromLatin1(text.c_str(), static_cast<int>(text.size())));
+}
+
+void InputObject::SetValue(const char* text)
+{
+    const std::string value = text ? text : "";
+    if (GetType() == kCheckbox || GetType() == kRadio)
+        SetChecked(qstricmp(value.c_str(), "true") == 0);
+    else if (GetType() == kText || GetType() == kPassword)
+        SetText(value);
 }
 
 void InputObject::ResetValue()

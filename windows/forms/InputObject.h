@@ -22,6 +22,9 @@ public:
 
     bool GetValueText(std::string& text) const override;
     void ResetValue() override;
+    // A script's value: a line edit's text whole; "true" (any case) turns a check box or radio
+    // button on, anything else off.
+    void SetValue(const char* text) override;
     bool IsChecked() const override;
     bool IsRadioButton() const override { return GetType() == kRadio; }
     // Turns a check box or radio button on or off, or sets a field's text.

@@ -8,8 +8,10 @@
 #include "layout/devices/OutputDevice.h"
 
 #include <QAbstractScrollArea>
+#include <QByteArray>
 #include <QComboBox>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -141,6 +143,35 @@ std::vector<HtmlElement*> SelectionObject::ShownOptions(HtmlElement* select)
     if (select && select->Type() == HE_SELECT)
         CollectShown(select, options);
     return options;
+}
+
+void SelectionObject::SetValue(const char* text)
+{
+    bool number = false;
+    const int index = QByteArray(text ? text : "").trimmed().toInt(&number);
+    // A script's change sends no change event.
+    const QSignalBlocker blocker(m_combo);
+    if (m_combo && (!number || index < 0 || index >= m_combo->count()))
+        m_combo->setCurrentIndex(-1);
+    else
+        SetSelection(number ? std::vector<int> {index} : std::vector<int>());
+}
+
+void SelectionObject::SetSelected(int index, bool selected)
+{
+    if (m_combo) {
+        // Unselecting the shown option leaves the drop-down list without one.
+        const QSignalBlocker blocker(m_combo);
+        if (selected && index >= 0 && index < m_combo->count())
+            m_combo->setCurrentIndex(index);
+        else if (!selected && index == m_combo->currentIndex())
+            m_combo->setCurrentIndex(-1);
+        return;
+    }
+    if (!m_list || index < 0 || index >= m_list->count())
+        return;
+    const QSignalBlocker blocker(m_list);
+    m_list->item(index)->setSelected(selected);
 }
 
 void SelectionObject::ResetValue()

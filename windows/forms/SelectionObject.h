@@ -22,6 +22,13 @@ public:
 
     bool GetValueText(std::string& text) const override;
     void ResetValue() override;
+    // A script's value is an option index (from 0): that option alone is selected; a text that
+    // is no index selects nothing.
+    void SetValue(const char* text) override;
+    // A script selects or unselects one option.
+    void SetSelected(int index, bool selected) override;
+    // A list always has a value for scripts, empty while nothing is selected.
+    bool GivesValue() const override { return m_combo || m_list; }
     bool IsListBox() const { return m_list != nullptr; }
     int GetOptionCount() const;
     // The OPTIONs of a SELECT that the list shows, in its order: those with text, OPTGROUPs'

@@ -11,6 +11,8 @@ public:
 
     bool GetValueText(std::string& text) const override;
     void ResetValue() override;
+    // A script's value replaces the text whole.
+    void SetValue(const char* text) override { SetText(text ? text : ""); }
     void SetText(const std::string& text);
     // Appends the text at the end, as typing there would.
     void AppendText(const std::string& text);

@@ -70,10 +70,16 @@ public:
     int GetPlacedX() const { return m_placedX; }
     int GetPlacedY() const { return m_placedY; }
 
+    // Whether the control gives a value now (a check box or radio button only when on).
+    bool GivesValue() const override
+    {
+        std::string text;
+        return GetValueText(text);
+    }
     // Gives the widget the keyboard focus.
-    void Focus();
+    void Focus() override;
     // Selects all text of a text or password field.
-    void Select();
+    void Select() override;
 
 public slots:
     void itemClicked();
