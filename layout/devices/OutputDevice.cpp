@@ -488,10 +488,10 @@ void OutputDevice::SelectAll()
         m_owner->SelectAll();
 }
 
-void OutputDevice::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again)
+bool OutputDevice::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again,
+                        int* match)
 {
-    if (m_owner && text && length > 0)
-        m_owner->Find(text, length, forward, matchCase, wholeWords, again);
+    return m_owner && text && length > 0 && m_owner->Find(text, length, forward, matchCase, wholeWords, again, match);
 }
 
 // ---- colours

@@ -152,7 +152,9 @@ public:
     // Select everything, or find a text, in the current document (a frameset's: that of its
     // active frame).
     virtual void SelectAll();
-    virtual void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again);
+    // True when found; `match` (four ints, when given) gets the match in document coordinates.
+    virtual bool Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again,
+                      int* match = nullptr);
     // Painting happens only in paint events: these open no painter.
     void BeginPaint() {}
     void EndPaint() {}

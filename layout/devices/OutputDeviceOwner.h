@@ -51,8 +51,11 @@ public:
     // Selecting everything and finding a text in the current document (or, for a frameset,
     // the document of its active frame).
     virtual void SelectAll() {}
-    virtual void Find(const char* /*text*/, int /*length*/, bool /*forward*/, bool /*matchCase*/, bool /*wholeWords*/,
-                      bool /*again*/)
+    // The find selects the match and scrolls it into view; true when found, with the match's
+    // rectangle (x0, y0, x1, y1 in document coordinates) in `match` when given.
+    virtual bool Find(const char* /*text*/, int /*length*/, bool /*forward*/, bool /*matchCase*/, bool /*wholeWords*/,
+                      bool /*again*/, int* /*match*/)
     {
+        return false;
     }
 };

@@ -63,11 +63,14 @@ public:
     }
     void SelectAll() override { Log("select all"); }
     void ClearSelection() override { Log("clear"); }
-    int FindText(const char* text, bool forward, bool matchCase, bool wholeWord) override
+    bool FindText(const char* text, int length, bool forward, bool matchCase, bool wholeWord, bool, int* x0, int* y0,
+                  int* x1, int* y1) override
     {
-        Log(std::string("find ") + text + " " + (forward ? "1" : "0") + (matchCase ? "1" : "0") +
-            (wholeWord ? "1" : "0"));
-        return found;
+        Log("find " + std::string(text, static_cast<size_t>(length)) + " " + (forward ? "1" : "0") +
+            (matchCase ? "1" : "0") + (wholeWord ? "1" : "0"));
+        *x0 = *y0 = 0;
+        *x1 = *y1 = 5;
+        return found != 0;
     }
     int IsFrameset() override { return frameset ? 1 : 0; }
     DocumentManager* GetActiveDocManager() override { return frameset ? activeFrame : Document::GetActiveDocManager(); }

@@ -3,6 +3,7 @@
 #include "tools/tirel-window/FormCommands.h"
 #include "windows/forms/WidgetFormObjectFactory.h"
 #include "doc/tree/FormObjectFactory.h"
+#include "SelectionCommands.h"
 #include "comm/http/ConnectionQueue.h"
 #include "comm/sockets/CommEvent.h"
 #include "comm/sockets/CommNetworkHooks.h"
@@ -172,7 +173,8 @@ int Usage(const char* message)
                "          at X,Y, refresh, inlines [FRAME], imagecache, frame N, eval EXPR, until EXPR,\n"
                "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE,\n"
                "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,\n"
-               "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F)\n"
+               "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F),\n"
+               "          select-text X0,Y0 X1,Y1, selectall, selection, clipboard, find TEXT [up] [case] [words]\n"
                "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
@@ -799,7 +801,8 @@ bool IsCommandWord(const std::string& word)
          {"open",    "link",    "back",       "forward", "go",      "reload", "stop", "wait",    "history", "new",
           "window",  "close",   "clone",      "zoom",    "windows", "tree",   "save", "frames",  "png",     "flink",
           "focus",   "preview", "pause",      "click",   "hover",   "status", "key",  "scroll",  "size",    "at",
-          "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key"})
+          "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key",
+          "select-text", "selectall", "selection", "clipboard", "find"})
         if (word == command)
             return true;
     return FormCommands::IsFormCommand(word);
@@ -937,6 +940,18 @@ int main(int argc, char** argv)
                 (command == "size" && (a <= 0 || b <= 0)))
                 return Usage((command + (command == "size" ? " wants WxH" : " wants X,Y")).c_str());
             ++k;
+        } else if (command == "select-text") {
+            int a = 0, b = 0;
+            if (k + 2 >= argc || !ParsePair(argv[k + 1], ',', &a, &b) || !ParsePair(argv[k + 2], ',', &a, &b))
+                return Usage("select-text wants X0,Y0 X1,Y1");
+            k += 2;
+        } else if (command == "find") {
+            if (k + 1 >= argc)
+                return Usage("missing argument of find");
+            ++k;
+            while (k + 1 < argc && (std::strcmp(argv[k + 1], "up") == 0 || std::strcmp(argv[k + 1], "case") == 0 ||
+                                    std::strcmp(argv[k + 1], "words") == 0))
+                ++k;
         } else if (command == "inlines") {
             if (k + 1 < argc && !IsCommandWord(argv[k + 1])) {
                 if (!IsNumber(argv[k + 1]))
@@ -1164,8 +1179,13 @@ int main(int argc, char** argv)
                     command == "hover" || command == "at" || command == "size" || command == "key" ||
                     command == "eval" || command == "until" || command == "frame")
                     ++k;
-                else if (command == "fire-key")
+                else if (command == "fire-key" || command == "select-text")
                     k += 2;
+                else if (command == "find")
+                    for (++k; k + 1 < argc && (std::strcmp(argv[k + 1], "up") == 0 ||
+                                               std::strcmp(argv[k + 1], "case") == 0 ||
+                                               std::strcmp(argv[k + 1], "words") == 0);)
+                        ++k;
                 else if (command == "fire" && (k += 2) && k + 1 < argc && IsNumber(argv[k + 1]))
                     k += 2;
                 else if (command == "scroll" || command == "inlines")
@@ -1258,6 +1278,33 @@ int main(int argc, char** argv)
                 int x = 0, y = 0;
                 ParsePair(argv[++k], ',', &x, &y);
                 PointerCommand(*window, command, x, y);
+            } else if (command == "select-text") {
+                int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                ParsePair(argv[++k], ',', &x0, &y0);
+                ParsePair(argv[++k], ',', &x1, &y1);
+                SelectionCommands::SelectText(*window, x0, y0, x1, y1);
+            } else if (command == "selectall") {
+                SelectionCommands::SelectAll(*window);
+            } else if (command == "selection") {
+                Line(window, SelectionCommands::Selection(*window));
+            } else if (command == "clipboard") {
+                Line(window, SelectionCommands::Clipboard());
+            } else if (command == "find") {
+                const std::string text = argv[++k];
+                bool forward = true, matchCase = false, wholeWords = false;
+                while (k + 1 < argc) {
+                    const std::string word = argv[k + 1];
+                    if (word == "up")
+                        forward = false;
+                    else if (word == "case")
+                        matchCase = true;
+                    else if (word == "words")
+                        wholeWords = true;
+                    else
+                        break;
+                    ++k;
+                }
+                Line(window, SelectionCommands::Find(*window, text, forward, matchCase, wholeWords));
             } else if (command == "status") {
                 Line(window,
                      "status " + Quoted(gui(window) ? gui(window)->status : QString()) +

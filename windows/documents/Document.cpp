@@ -234,9 +234,9 @@ int Document::GetSelectedText(char* buffer, int size)
         buffer[0] = '\0';
     return 0;
 }
-int Document::FindText(const char*, bool, bool, bool)
+bool Document::FindText(const char*, int, bool, bool, bool, bool, int*, int*, int*, int*)
 {
-    return 0;
+    return false;
 }
 int Document::FocusFormControlAt(int, int)
 {

@@ -108,8 +108,13 @@ public:
     virtual void StartSelection(int x, int y);
     virtual void ExtendSelection(int x, int y);
     virtual int GetSelectedTextLength();
+    // Writes the selected text (at most size - 1 bytes and a NUL, an empty text without a
+    // selection); 1 when there was a selection.
     virtual int GetSelectedText(char* buffer, int size);
-    virtual int FindText(const char* text, bool forward, bool matchCase, bool wholeWord);
+    // Finds the text (length bytes) from the start or end, or with `again` on from the last
+    // match, wrapping once; the match's rectangle in document coordinates.
+    virtual bool FindText(const char* text, int length, bool forward, bool matchCase, bool wholeWord, bool again,
+                          int* x0, int* y0, int* x1, int* y1);
     virtual int FocusFormControlAt(int x, int y);
     virtual int MoveFormFocus(bool forward, int* rectangle, int radioStep);
     virtual int MoveLinkFocus(int lowestType, int highestType, bool forward, int* rectangle);

@@ -101,6 +101,15 @@ public:
     // HTML page answers through its HTML document.
     int HandleMouseEvent(int eventCode, int x, int y, bool pressed, bool shift, bool control) override;
     void TrackPointer(int x, int y) override;
+    // The selection and find of the page (a frameset has none: its frames' pages have them).
+    void StartSelection(int x, int y) override;
+    void ExtendSelection(int x, int y) override;
+    void ClearSelection() override;
+    void SelectAll() override;
+    int GetSelectedTextLength() override;
+    int GetSelectedText(char* buffer, int size) override;
+    bool FindText(const char* text, int length, bool forward, bool matchCase, bool wholeWord, bool again, int* x0,
+                  int* y0, int* x1, int* y1) override;
     Url GetLinkAtPoint(int x, int y, const char** target, int* frameId) override;
     int GetImageMapArea(int x, int y, int* points, int* count, int* shape) override;
     HtmlElement* GetElementAt(int x, int y) override;

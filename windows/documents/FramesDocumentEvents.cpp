@@ -37,6 +37,48 @@ void FramesDocument::TrackPointer(int x, int y)
         m_html->TrackPointer(x, y);
 }
 
+void FramesDocument::StartSelection(int x, int y)
+{
+    if (m_html && !m_frames)
+        m_html->StartSelection(x, y);
+}
+
+void FramesDocument::ExtendSelection(int x, int y)
+{
+    if (m_html && !m_frames)
+        m_html->ExtendSelection(x, y);
+}
+
+void FramesDocument::ClearSelection()
+{
+    if (m_html && !m_frames)
+        m_html->ClearSelection();
+}
+
+void FramesDocument::SelectAll()
+{
+    if (m_html && !m_frames)
+        m_html->SelectAll();
+}
+
+int FramesDocument::GetSelectedTextLength()
+{
+    return m_html && !m_frames ? m_html->GetSelectedTextLength() : 0;
+}
+
+int FramesDocument::GetSelectedText(char* buffer, int size)
+{
+    if (m_html && !m_frames)
+        return m_html->GetSelectedText(buffer, size);
+    return Document::GetSelectedText(buffer, size);
+}
+
+bool FramesDocument::FindText(const char* text, int length, bool forward, bool matchCase, bool wholeWord, bool again,
+                              int* x0, int* y0, int* x1, int* y1)
+{
+    return m_html && !m_frames && m_html->FindText(text, length, forward, matchCase, wholeWord, again, x0, y0, x1, y1);
+}
+
 Url FramesDocument::GetLinkAtPoint(int x, int y, const char** target, int* frameId)
 {
     if (m_html && !m_frames)

@@ -407,6 +407,9 @@ void HtmlDocument::OnLoadComplete()
 void HtmlDocument::DropOldLayout()
 {
     if (m_oldRootBox) {
+        // A selection made on the old layout points into it.
+        if (m_showingOldLayout)
+            ForgetSelection();
         m_showingOldLayout = false;
         DropLayout(&m_oldRootBox, m_oldPool.get());
         if (m_secondOldRootBox)

@@ -124,6 +124,23 @@ public:
     // Forgets the pointer and focus state that points into the layout (a new format).
     void ForgetPointerState();
 
+    // The text selection and find (HtmlDocumentSelection.cpp). Selection points are view
+    // points; the selection is state that the next paint of its boxes shows inverted.
+    void StartSelection(int x, int y) override;
+    void ExtendSelection(int x, int y) override;
+    void ClearSelection() override;
+    void SelectAll() override;
+    int GetSelectedTextLength() override;
+    int GetSelectedText(char* buffer, int size) override;
+    bool FindText(const char* text, int length, bool forward, bool matchCase, bool wholeWord, bool again, int* x0,
+                  int* y0, int* x1, int* y1) override;
+    bool HasSelection() const { return m_selectionStart.box && m_selectionEnd.box; }
+    // The selected text: CR LF between blocks and lines a break ends, a blank between the
+    // lines of one block, nothing between boxes of one line.
+    std::string SelectedText() const;
+    // The two boxes are in one line: the nearest ancestors that place side by side are one box.
+    static bool InSameLine(const LayoutBox* a, const LayoutBox* b);
+
     // Reading positions and fragment jumps (HtmlDocumentPositions.cpp); the records are the
     // frames document's.
     void GoToAnchor(const char* name, int number) override;
@@ -192,6 +209,23 @@ public:
     void ReloadElementImage(HtmlElement* element);
 
 private:
+    // One end of the selection: a leaf box, the character index in it and its x offset.
+    struct SelectionPoint {
+        LayoutBox* box = nullptr;
+        int index = 0;
+        int offset = 0;
+    };
+    // The point of the text nearest to the document point inside the box's subtree.
+    SelectionPoint TextPointIn(LayoutBox* box, int x, int y) const;
+    // The leaf hit at the view point for a selection: an inline box, else (extending) a line
+    // box, else the root.
+    LayoutBox* SelectionHit(int x, int y, bool stopAtLine) const;
+    // Asks the view to repaint the boxes from `from` to `to` (either order), their lines whole.
+    void RepaintRange(const SelectionPoint& from, const SelectionPoint& to);
+    // Forgets the selection and the find position without painting (the boxes go).
+    void ForgetSelection();
+    // The focused link loses the focus (its outline is repainted away).
+    void ClearLinkFocus();
     // The layout on screen: the old one while it is shown, else the new one.
     LayoutBox* ShownRoot() const;
     // The deepest box at the document point (null: none).
@@ -267,6 +301,12 @@ private:
     // The focused link's rectangle in document units (x0, y0, x1, y1), shown as an outline.
     bool m_hasFocusRect = false;
     int m_focusRect[4] = {0, 0, 0, 0};
+    // The selection (state only: the paint inverts it) and where the last find ended.
+    SelectionPoint m_selectionStart;
+    SelectionPoint m_selectionEnd;
+    bool m_startPrecedesEnd = true;
+    LayoutBox* m_findBox = nullptr;
+    int m_findPosition = 0;
     // The address of the last click on a server-side image map.
     std::string m_ismapText;
 };

@@ -109,6 +109,7 @@ void HtmlDocument::ForgetPointerState()
     m_focusedArea = nullptr;
     m_areaOutlineDrawn = false;
     m_hasFocusRect = false;
+    ForgetSelection();
 }
 
 const HtmlElement* HtmlDocument::GetHoverElement() const

@@ -79,6 +79,13 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     args.clipY = y0;
     args.clipWidth = x1 - x0 + 1;
     args.clipHeight = y1 - y0 + 1;
+    // The selection shows inverted; its ends give x offsets in their boxes.
+    if (HasSelection()) {
+        args.selectionStart = m_selectionStart.box;
+        args.selectionStartOffset = m_selectionStart.offset;
+        args.selectionEnd = m_selectionEnd.box;
+        args.selectionEndOffset = m_selectionEnd.offset;
+    }
     box->Paint(args);
     m_paintingLive = false;
     PaintFocusOutline();

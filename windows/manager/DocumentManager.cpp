@@ -1310,13 +1310,14 @@ void DocumentManager::MouseMove(int x, int y, bool shift, bool control)
 
 std::string DocumentManager::GetSelectedText() const
 {
-    Document* document = GetCurrentDoc();
+    Document* document = SearchDocument();
     const int length = document ? document->GetSelectedTextLength() : 0;
     if (length <= 0)
         return std::string();
     std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = document->GetSelectedText(text.data(), length + 1);
-    text.resize(static_cast<size_t>(std::clamp(copied, 0, length)));
+    if (!document->GetSelectedText(text.data(), length + 1))
+        return std::string();
+    text.resize(std::strlen(text.c_str()));
     return text;
 }
 
@@ -1336,15 +1337,34 @@ void DocumentManager::SelectAll()
         document->SelectAll();
 }
 
-void DocumentManager::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool)
+bool DocumentManager::Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again,
+                           int* match)
 {
     Document* document = SearchDocument();
     if (!document || !text || length <= 0)
-        return;
-    // The document searches a terminated text.
-    const std::string wanted(text, static_cast<size_t>(length));
-    if (!document->FindText(wanted.c_str(), forward, matchCase, wholeWords))
+        return false;
+    const int scrollX = document->GetXScroll();
+    const int scrollY = document->GetYScroll();
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!document->FindText(text, length, forward, matchCase, wholeWords, again, &x0, &y0, &x1, &y1)) {
         document->ClearSelection();
+        return false;
+    }
+    document->StartSelection(x0 - scrollX, y0 - scrollY);
+    document->ExtendSelection(x1 - scrollX, y1 - scrollY);
+    const int width = document->GetWidth();
+    const int height = document->GetHeight();
+    if (x0 < scrollX || scrollX + width < x1)
+        document->SetXScroll((x0 + x1 - width) / 2, true, false);
+    if (y0 < scrollY || scrollY + height < y1)
+        document->SetYScroll((y0 + y1 - height) / 2, true, false);
+    if (match) {
+        match[0] = x0;
+        match[1] = y0;
+        match[2] = x1;
+        match[3] = y1;
+    }
+    return true;
 }
 
 void DocumentManager::SetScale(int percent)

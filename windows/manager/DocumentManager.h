@@ -135,7 +135,10 @@ public:
     void MouseMove(int x, int y, bool shift, bool control) override;
     std::string GetSelectedText() const override;
     void SelectAll() override;
-    void Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again) override;
+    // Finds in the current document (a frameset's: its active frame's), selects the match and
+    // centres it when it is not wholly in view.
+    bool Find(const char* text, int length, bool forward, bool matchCase, bool wholeWords, bool again,
+              int* match) override;
 
     // Shows the current address once its header is in; the unknown-type dialog calls it too.
     void DisplayLoadedURL(bool flag, bool throughPlugin);
