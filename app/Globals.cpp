@@ -9,6 +9,7 @@
 #include "app/ProgramPrefsServices.h"
 #include "app/ProgramScriptEnvironments.h"
 #include "app/ProgramSessionWindows.h"
+#include "app/ProgramHistoryEntries.h"
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
@@ -57,6 +58,9 @@
 #include "windows/documents/ImageCacheHooks.h"
 #include "windows/forms/WidgetFormObjectFactory.h"
 #include "windows/window/WindowList.h"
+#include "windows/history/GlobalHistory.h"
+#include "url/pages/GlobalHistoryAccess.h"
+#include "windows/seams/GlobalHistoryServices.h"
 
 #include <clocale>
 
@@ -75,7 +79,7 @@ CertificateQuestionBox g_certificateQuestion;
 WidgetFormObjectFactory g_formObjects;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
-void NamedStep(const char* name)
+[[maybe_unused]] void NamedStep(const char* name)
 {
     Trace::Step(name);
 }
@@ -165,7 +169,15 @@ void CreateGlobals()
     Trace::Create("WindowList");
     // The tokenizer's pushed-back token is kept by each document: frames parse interleaved.
     Trace::Step("PendingToken", "per document");
-    NamedStep("GlobalHistory");
+    // The history of earlier runs is read back, so that the exit writes it with this run's.
+    g.globalHistory = std::make_unique<GlobalHistory>(g.prefs ? g.prefs->GetMaxGlobalHistoryLines() : 0);
+    g.historyEntries = std::make_unique<ProgramHistoryEntries>(*g.globalHistory);
+    if (g.prefs)
+        g.historyEntries->ReadFile(g.prefs->GetGlobalHistoryFile());
+    GlobalHistoryServices::Install(g.globalHistory.get());
+    GlobalHistoryAccess::Install(g.globalHistory.get());
+    g.history = g.historyEntries.get();
+    Trace::Create("GlobalHistory");
 
     g.globalHandler = std::make_unique<MessageHandler>();
     MessageHandler::SetGlobal(g.globalHandler.get());
@@ -210,8 +222,13 @@ void DestroyGlobals()
         g.scriptEnvironments.reset();
     }
 
-    NamedStep("GlobalHistory");
     g.history = nullptr;
+    if (g.globalHistory) {
+        GlobalHistoryAccess::Install(nullptr);
+        GlobalHistoryServices::Install(nullptr);
+        g.historyEntries.reset();
+        Destroy(g.globalHistory, "GlobalHistory");
+    }
     Destroy(g.messageBoxes, "MessageBoxService");
     MessageBoxHost::Install(nullptr);
     g.messageBoxHost.reset();

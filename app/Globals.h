@@ -21,6 +21,8 @@ class ProgramNetworkHooks;
 class ProgramPrefsServices;
 class ProgramScriptEnvironments;
 class ProgramSessionWindows;
+class GlobalHistory;
+class ProgramHistoryEntries;
 class QApplication;
 class QtSystemFontList;
 class SessionWindows;
@@ -61,6 +63,9 @@ struct Globals {
     std::unique_ptr<ProgramSessionWindows> sessionWindows;
     // The script environments of the pages the windows show.
     std::unique_ptr<ProgramScriptEnvironments> scriptEnvironments;
+    // The global history, installed for the windows and the history page; written at exit.
+    std::unique_ptr<GlobalHistory> globalHistory;
+    std::unique_ptr<ProgramHistoryEntries> historyEntries;
     // Absent until the windows subsystem makes them.
     SessionWindows* windowList = nullptr;
     HistoryEntries* history = nullptr;

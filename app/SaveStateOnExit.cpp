@@ -3,6 +3,7 @@
 #include "app/SaveStateOnExit.h"
 
 #include "core/prefs/Prefs.h"
+#include "core/files/SavePolicy.h"
 #include "core/files/StdioFile.h"
 
 #include <vector>
@@ -15,7 +16,8 @@ bool SaveStateOnExit::Run(Prefs& prefs, SessionWindows* windows, HistoryEntries*
     bool ok = true;
     if (windows && prefs.GetSaveWindows())
         ok = windows->SaveSession(nullptr) && ok;
-    if (history) {
+    // A run that may not save writes no history either, which is no failure.
+    if (history && SavePolicy::SavingAllowed()) {
         std::vector<char> path(4094 + 1, '\0');
         const char* configured = prefs.GetGlobalHistoryFile();
         CopyPath(path.data(), configured ? configured : "");
