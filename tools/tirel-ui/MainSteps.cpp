@@ -8,6 +8,8 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/window/Window.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -234,6 +236,17 @@ bool MainSteps::Step(const QString& verb, const QString& argument, bool* ok, int
             StepRunner::Print("no feed " + what.toStdString());
             *ok = false;
         }
+        return true;
+    }
+    if (verb == QLatin1String("selection")) {
+        // The selected text of the active window's page (a frameset's: its active frame's).
+        DocumentWindow* window = m_main->activeDocumentWindow();
+        Window* core = window ? window->coreWindow() : nullptr;
+        DocumentManager* manager = core ? core->GetDocManager0() : nullptr;
+        const std::string text = manager ? manager->GetSelectedText() : std::string();
+        StepRunner::Print(text.empty() ? std::string("selection none")
+                                       : "selection " + DumpQuoted(QString::fromLatin1(text.data(),
+                                                                                       static_cast<qsizetype>(text.size()))));
         return true;
     }
     if (verb == QLatin1String("search")) {

@@ -14,6 +14,8 @@
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
 #include "tools/ToolPreferences.h"
+#include "ui/document/DocumentWindow.h"
+#include "ui/find/FindDialog.h"
 #include "ui/main/MainWindow.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/JanusWidget.h"
@@ -51,11 +53,11 @@ constexpr int kUsage = 2;
     std::fprintf(stderr,
                  "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
                  "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
-                 "commands: main [URL] | menus [URL]\n"
+                 "commands: main [URL] | menus [URL] | find URL | findbar URL\n"
                  "          dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
                  "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
                  "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
-                 "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit\n"
+                 "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit | dialog find\n"
                  "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
                  "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
                  "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
@@ -366,8 +368,13 @@ void PrintDebugLines(QtMsgType type, const QMessageLogContext&, const QString& t
         std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-int RunMain(Words& words, const Options& options, char* program, bool menus)
+// What the main window shows once started: itself, its menus too, the find dialog open, or the
+// document windows' find toolbars.
+enum class MainShows { Window, Menus, FindDialog, FindToolBar };
+
+int RunMain(Words& words, const Options& options, char* program, MainShows shows)
 {
+    const bool menus = shows == MainShows::Menus;
     std::string address;
     if (!words.empty())
         address = words.Next("URL");
@@ -400,6 +407,12 @@ int RunMain(Words& words, const Options& options, char* program, bool menus)
     window->activateWindow();
     StepRunner runner(window, g.prefs.get());
     MainSteps mainSteps(window);
+    // The steps of `find` go to the find dialog while it shows.
+    if (shows == MainShows::FindDialog)
+        runner.SetFrontFinder([window]() -> QWidget* {
+            QDialog* dialog = window->findDialog();
+            return dialog && dialog->isVisible() ? static_cast<QWidget*>(dialog) : window;
+        });
     runner.SetExtraSteps([&](const QString& verb, const QString& argument, bool* good,
                              int* delay) { return mainSteps.Step(verb, argument, good, delay); },
                          [&] { mainSteps.Report(); });
@@ -410,7 +423,15 @@ int RunMain(Words& words, const Options& options, char* program, bool menus)
     // The dump and the steps run from the event loop: a box the start opened (a failed load)
     // runs its own loop, and they run inside it.
     QTimer::singleShot(300, qApp, [&] {
+        // The find command as the main window's Find... runs it, or the toolbar as its entry shows it.
+        if (shows == MainShows::FindDialog)
+            window->find();
+        else if (shows == MainShows::FindToolBar && window->activeDocumentWindow())
+            window->activeDocumentWindow()->slotShowFindToolBar(true);
+        StepRunner::Spin(50);
         std::fputs(DumpWidgetTree(window, true).c_str(), stdout);
+        if (shows == MainShows::FindDialog && window->findDialog())
+            std::fputs(DumpWidgetTree(window->findDialog()).c_str(), stdout);
         std::fflush(stdout);
         if (menus)
             mainSteps.PrintAllMenus();
@@ -505,10 +526,14 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
-    if (command == "main" || command == "menus") {
+    if (command == "main" || command == "menus" || command == "find" || command == "findbar") {
         // The program reads its own preferences from the same home.
         prefs.reset();
-        return RunMain(words, options, argv[0], command == "menus");
+        const MainShows shows = command == "menus" ? MainShows::Menus
+            : command == "find"                    ? MainShows::FindDialog
+            : command == "findbar"                 ? MainShows::FindToolBar
+                                                   : MainShows::Window;
+        return RunMain(words, options, argv[0], shows);
     }
     const CommandContext context {options.steps, options.png, options.size, prefs.get()};
     if (command == "prefs") {
@@ -580,5 +605,16 @@ int main(int argc, char** argv)
     }
     if (which == "auth")
         return RunAuth(words, options, prefs.get());
+    if (which == "find") {
+        if (!words.empty())
+            Usage("too many arguments");
+        auto dialog = std::make_unique<FindDialog>(nullptr, "find", false);
+        QObject::connect(dialog.get(), &FindDialog::search, [](const SearchParameter& p) {
+            StepRunner::Print("search " + DumpQuoted(p.text) + " forward=" + (p.forward ? "1" : "0") +
+                              " case=" + (p.matchCase ? "1" : "0") + " words=" + (p.wholeWords ? "1" : "0") +
+                              " request=" + (p.userRequest ? "1" : "0"));
+        });
+        return RunDialog(dialog.get(), options, prefs.get(), nullptr);
+    }
     Usage("unknown dialog " + which);
 }

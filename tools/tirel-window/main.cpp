@@ -4,6 +4,7 @@
 #include "windows/forms/WidgetFormObjectFactory.h"
 #include "doc/tree/FormObjectFactory.h"
 #include "SelectionCommands.h"
+#include "ToolHistory.h"
 #include "comm/http/ConnectionQueue.h"
 #include "comm/sockets/CommEvent.h"
 #include "comm/sockets/CommNetworkHooks.h"
@@ -174,7 +175,8 @@ int Usage(const char* message)
                "          fire TYPE ID [X Y], fire-key keydown|keypress|keyup CODE,\n"
                "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,\n"
                "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F),\n"
-               "          select-text X0,Y0 X1,Y1, selectall, selection, clipboard, find TEXT [up] [case] [words]\n"
+               "          select-text X0,Y0 X1,Y1, selectall, selection, clipboard, find TEXT [up] [case] [words],\n"
+               "          ghistory (with --home the history file is read at the start and written at the end)\n"
                "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
@@ -802,7 +804,7 @@ bool IsCommandWord(const std::string& word)
           "window",  "close",   "clone",      "zoom",    "windows", "tree",   "save", "frames",  "png",     "flink",
           "focus",   "preview", "pause",      "click",   "hover",   "status", "key",  "scroll",  "size",    "at",
           "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key",
-          "select-text", "selectall", "selection", "clipboard", "find"})
+          "select-text", "selectall", "selection", "clipboard", "find", "ghistory"})
         if (word == command)
             return true;
     return FormCommands::IsFormCommand(word);
@@ -1095,6 +1097,9 @@ int main(int argc, char** argv)
             return nullptr;
         });
         MessageBoxHost::Install(&errorPrinter);
+        // The global history, kept in the home's history file as the program keeps it.
+        ToolHistory globalHistory(prefs.GetMaxGlobalHistoryLines(),
+                                  home.empty() ? std::string() : std::string(QFile::encodeName(QDir::homePath()).constData()) + "/.tirel/historyrc");
         display.windowOf = [&factory, &windows](const QWidget* widget) -> Window* {
             for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
                 if (PrintingGui* gui = factory.GuiOf(each); gui && gui->Owns(widget))
@@ -1283,6 +1288,8 @@ int main(int argc, char** argv)
                 ParsePair(argv[++k], ',', &x0, &y0);
                 ParsePair(argv[++k], ',', &x1, &y1);
                 SelectionCommands::SelectText(*window, x0, y0, x1, y1);
+            } else if (command == "ghistory") {
+                globalHistory.Print(window);
             } else if (command == "selectall") {
                 SelectionCommands::SelectAll(*window);
             } else if (command == "selection") {
@@ -1441,6 +1448,10 @@ int main(int argc, char** argv)
                     Line(window, "preview off");
                 }
             }
+        }
+        if (!globalHistory.Save()) {
+            Print("history save failed");
+            status = 1;
         }
         FramesDocument::SetEventWatch(nullptr);
         MessageBoxHost::Install(nullptr);

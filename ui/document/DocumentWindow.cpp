@@ -1,5 +1,6 @@
 // ui/document/DocumentWindow.cpp
 // One document window of the workspace: the GUI half of a core window, its view stack and address toolbar.
+#include "ui/find/FindToolbar.h"
 #include "ui/document/DocumentWindow.h"
 
 #include "core/prefs/Prefs.h"
@@ -328,10 +329,24 @@ bool DocumentWindow::IsFindToolBarShown()
     return g_findToolBarShown;
 }
 
-void DocumentWindow::showFindToolBar(bool)
+void DocumentWindow::showFindToolBar(bool show)
 {
-    // The find toolbar is not built yet: no window has one.
-    g_findToolBarShown = false;
+    if (show) {
+        if (!m_findToolBar) {
+            m_findToolBar = new FindToolbar(this, "findToolBar");
+            connect(m_findToolBar, qOverload<const SearchParameter&>(&FindToolbar::search), this,
+                    &DocumentWindow::slotSearch);
+            m_findToolBar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+            m_findToolBar->setFloatable(false);
+            addToolBar(Qt::TopToolBarArea, m_findToolBar);
+        }
+        m_findToolBar->show();
+    } else if (m_findToolBar) {
+        removeToolBar(m_findToolBar);
+        delete m_findToolBar;
+        m_findToolBar = nullptr;
+    }
+    g_findToolBarShown = m_findToolBar != nullptr;
 }
 
 void DocumentWindow::setFocus()
@@ -466,6 +481,14 @@ void DocumentWindow::slotSearch(const SearchParameter& parameter)
         return;
     m_search = parameter;
     if (OutputDevice* device = m_window ? m_window->GetOutputDevice() : nullptr) {
+        // Pages hold Latin-1 text: a character beyond it is found nowhere (never as "?").
+        for (const QChar c : parameter.text) {
+            if (c.unicode() > 0xFF) {
+                if (Document* shown = m_window->GetCurrentDoc())
+                    shown->ClearSelection();
+                return;
+            }
+        }
         const QByteArray text = parameter.text.toLatin1();
         device->Find(text.constData(), static_cast<int>(text.size()), parameter.forward, parameter.matchCase,
                      parameter.wholeWords, parameter.userRequest);

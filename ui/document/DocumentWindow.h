@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+class FindToolbar;
 class MainWindow;
 class MDIManager;
 class QStackedWidget;
@@ -68,7 +69,7 @@ public:
     Window* coreWindow() const { return m_window; }
     QStackedWidget* viewStack() const { return m_viewStack; }
     UrlToolBar* urlToolBar() const { return m_urlToolBar; }
-    QWidget* findToolBar() const { return nullptr; }
+    FindToolbar* findToolBar() const { return m_findToolBar; }
     SearchParameter& searchParameter() { return m_search; }
     void setPasswordFrame(QWidget* frame) { m_passwordFrame = frame; }
     MainWindow* mainWindow() const { return m_mainWindow; }
@@ -136,4 +137,6 @@ private:
     UrlToolBar* m_urlToolBar = nullptr;
     QPointer<QWidget> m_passwordFrame;
     SearchParameter m_search;
+    // Shown on request; deleted when hidden.
+    FindToolbar* m_findToolBar = nullptr;
 };

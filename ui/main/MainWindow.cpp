@@ -1,5 +1,6 @@
 // ui/main/MainWindow.cpp
 // The browser's single top-level window: the workspace of document windows, opening addresses, window tracking.
+#include "ui/find/FindDialog.h"
 #include "ui/main/MainWindow.h"
 
 #include "core/prefs/Prefs.h"
@@ -822,18 +823,14 @@ void MainWindow::find()
     for (DocumentWindow* window : documentWindows())
         window->slotShowFindToolBar(false);
     if (!m_findDialog) {
-        // A stand-in until the find dialog is built: its text field searches on Return.
-        m_findDialog = new QDialog(this);
-        m_findDialog->setObjectName(QStringLiteral("find"));
-        m_findDialog->setWindowTitle(tr("Find"));
-        auto* layout = new QVBoxLayout(m_findDialog);
-        auto* field = new QLineEdit(m_findDialog);
-        field->setObjectName(QStringLiteral("findWhat"));
-        layout->addWidget(field);
-        connect(field, &QLineEdit::returnPressed, this,
-                [this, field] { slotSearch(SearchParameter(field->text(), true, false, false, true)); });
+        // Made once and kept: Find leaves it open, Cancel hides it.
+        auto* dialog = new FindDialog(this, "find", false);
+        connect(dialog, &FindDialog::search, this, &MainWindow::slotSearch);
+        m_findDialog = dialog;
     }
     m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
 }
 
 void MainWindow::slotSearch(const SearchParameter& parameter)

@@ -128,7 +128,7 @@ void InternalPageHandler::Load(UrlLoadState* state)
         const BuiltinImage image = page == kFileIcon ? BuiltinFileIcon()
             : page == kDirIcon                       ? BuiltinDirIcon()
                                                      : BuiltinLogo();
-        state->SetMimeTypeText(image.mimeType);
+        state->SetMimeType(image.mimeType);
         state->WriteDocumentData(reinterpret_cast<const char*>(image.bytes), image.count);
         state->WriteDocumentDataFinished();
         break;
@@ -295,7 +295,10 @@ void InternalPageHandler::WriteHistoryPage(UrlRegistry* registry, UrlRecord* rec
     GlobalHistoryAccess* history = GlobalHistoryAccess::Installed();
     if (history && prefs && prefs->GetMaxGlobalHistoryLines() > 0) {
         int lastDay = 0;
-        for (const char* address = history->First(); address && history->GetTitle(); address = history->Next()) {
+        for (const char* address = history->First(); address; address = history->Next()) {
+            // An entry without a title gets no row; the older entries after it still do.
+            if (!history->GetTitle())
+                continue;
             const time_t when = history->GetTime();
             struct tm local;
             if (!localtime_r(&when, &local))
