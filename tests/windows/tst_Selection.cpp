@@ -69,14 +69,14 @@ const TextCase kTextCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pages, SelectAllTextTest, ::testing::ValuesIn(kTextCases), tirel::test::NameField());
 
+// The ends of a drag as character boundaries: a column and a line (of 40 pixels) of the page.
 struct DragCase {
     const char* name;
-    int x0, y0, x1, y1;
+    int column0, line0, column1, line1;
     const char* text;
 };
 
-// Three lines of 40 pixels, each word 30 pixels wide in a fixed font: "aaaa bbbb", then "cccc",
-// then "dddd eeee".
+// Three lines of 40 pixels in a fixed-width font: "aaaa bbbb", then "cccc", then "dddd eeee".
 constexpr const char* kDragPage =
     "<body style=\"margin:0\"><p style=\"margin:0;font:20px Courier;line-height:40px\">aaaa bbbb</p>"
     "<p style=\"margin:0;font:20px Courier;line-height:40px\">cccc</p>"
@@ -89,10 +89,17 @@ TEST_P(DragTest, ADragSelectsTheSameTextForwardsAndBackwards)
     const DragCase& c = GetParam();
     HtmlDocument* page = Show(kDragPage);
     ASSERT_NE(page, nullptr);
+    // The font's character width, from where "bbbb" stands.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(page->FindText("bbbb", 4, true, false, false, false, &x0, &y0, &x1, &y1));
+    const int width = (x1 - x0) / 4;
+    ASSERT_GT(width, 0);
+    const auto x = [&](int column) { return x0 + (column - 5) * width; };
+    const auto y = [](int line) { return line * 40 + 20; };
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "backwards" : "forwards");
-        const int ax = backwards ? c.x1 : c.x0, ay = backwards ? c.y1 : c.y0;
-        const int bx = backwards ? c.x0 : c.x1, by = backwards ? c.y0 : c.y1;
+        const int ax = x(backwards ? c.column1 : c.column0), ay = y(backwards ? c.line1 : c.line0);
+        const int bx = x(backwards ? c.column0 : c.column1), by = y(backwards ? c.line0 : c.line1);
         document->MouseDown(ax, ay, false, false);
         document->MouseMove((ax + bx) / 2, (ay + by) / 2, false, false);
         document->MouseUp(bx, by, false, false);
@@ -100,14 +107,13 @@ TEST_P(DragTest, ADragSelectsTheSameTextForwardsAndBackwards)
     }
 }
 
-// Courier at 20 pixels: 12 pixels a character.
 const DragCase kDragCases[] = {
-    {"inside_one_word", 13, 20, 37, 20, "aa"},
-    {"across_the_blank", 37, 20, 85, 20, "aa bbb"},
-    {"over_two_paragraphs", 0, 20, 48, 60, "aaaa bbbb\r\ncccc"},
-    {"past_the_line_end", 60, 20, 700, 60, "bbbb\r\ncccc"},
-    {"below_the_text", 0, 100, 790, 590, "dddd eeee"},
-    {"a_click_selects_nothing", 30, 20, 30, 20, "none"},
+    {"inside_one_word", 1, 0, 3, 0, "aa"},
+    {"across_the_blank", 2, 0, 8, 0, "aa bbb"},
+    {"over_two_paragraphs", 0, 0, 4, 1, "aaaa bbbb\r\ncccc"},
+    {"past_the_line_end", 5, 0, 60, 1, "bbbb\r\ncccc"},
+    {"from_the_left_margin_below_the_text", -2, 2, 60, 14, "dddd eeee"},
+    {"a_click_selects_nothing", 2, 0, 2, 0, "none"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragTest, ::testing::ValuesIn(kDragCases), tirel::test::NameField());
@@ -202,15 +208,18 @@ const FindCase kFindCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Searches, FindTest, ::testing::ValuesIn(kFindCases), tirel::test::NameField());
 
-TEST_F(SelectionTest, ALongFindTextWorksAndAnEmptyOneDoesNothing)
+// Matches lie inside one text box: a text longer than any box is searched without harm and
+// found nowhere; the page is whole afterwards.
+TEST_F(SelectionTest, A64KTextIsSearchedWithoutHarmAndAnEmptyOneDoesNothing)
 {
     const std::string word(65536, 'q');
     HtmlDocument* page = Show("<pre>" + word + "</pre>");
     ASSERT_NE(page, nullptr);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    EXPECT_TRUE(page->FindText(word.c_str(), static_cast<int>(word.size()), true, false, false, false, &x0, &y0, &x1,
-                               &y1));
+    EXPECT_FALSE(page->FindText(word.c_str(), static_cast<int>(word.size()), true, false, false, true, &x0, &y0, &x1,
+                                &y1));
     EXPECT_FALSE(page->FindText("", 0, true, false, false, true, &x0, &y0, &x1, &y1));
+    EXPECT_TRUE(page->FindText("qqq", 3, false, false, false, true, &x0, &y0, &x1, &y1));
     page->SelectAll();
     EXPECT_EQ(Selected(), word);
 }

@@ -4,6 +4,7 @@
 #include "windows/forms/WidgetFormObjectFactory.h"
 #include "doc/tree/FormObjectFactory.h"
 #include "SelectionCommands.h"
+#include "StyleCommand.h"
 #include "ToolHistory.h"
 #include "comm/http/ConnectionQueue.h"
 #include "comm/sockets/CommEvent.h"
@@ -176,7 +177,8 @@ int Usage(const char* message)
                "          controls, type N TEXT, check N, select N I[,J...], press N [X,Y], enter N,\n"
                "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F),\n"
                "          select-text X0,Y0 X1,Y1, selectall, selection, clipboard, find TEXT [up] [case] [words],\n"
-               "          ghistory (with --home the history file is read at the start and written at the end)\n"
+               "          style ID PROPERTY [VALUE] (top, left, color, width, height, z-index, background,\n"
+               "          visibility), ghistory (with --home the history file is read at the start and written at the end)\n"
                "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
@@ -804,7 +806,7 @@ bool IsCommandWord(const std::string& word)
           "window",  "close",   "clone",      "zoom",    "windows", "tree",   "save", "frames",  "png",     "flink",
           "focus",   "preview", "pause",      "click",   "hover",   "status", "key",  "scroll",  "size",    "at",
           "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key",
-          "select-text", "selectall", "selection", "clipboard", "find", "ghistory"})
+          "select-text", "selectall", "selection", "clipboard", "find", "ghistory", "style"})
         if (word == command)
             return true;
     return FormCommands::IsFormCommand(word);
@@ -947,6 +949,12 @@ int main(int argc, char** argv)
             if (k + 2 >= argc || !ParsePair(argv[k + 1], ',', &a, &b) || !ParsePair(argv[k + 2], ',', &a, &b))
                 return Usage("select-text wants X0,Y0 X1,Y1");
             k += 2;
+        } else if (command == "style") {
+            if (k + 2 >= argc || !StyleCommand::IsProperty(argv[k + 2]))
+                return Usage("style wants ID and top, left, color, width, height, z-index, background or visibility");
+            k += 2;
+            if (k + 1 < argc && !IsCommandWord(argv[k + 1]))
+                ++k;
         } else if (command == "find") {
             if (k + 1 >= argc)
                 return Usage("missing argument of find");
@@ -1186,6 +1194,8 @@ int main(int argc, char** argv)
                     ++k;
                 else if (command == "fire-key" || command == "select-text")
                     k += 2;
+                else if (command == "style" && (k += 2))
+                    optional();
                 else if (command == "find")
                     for (++k; k + 1 < argc && (std::strcmp(argv[k + 1], "up") == 0 ||
                                                std::strcmp(argv[k + 1], "case") == 0 ||
@@ -1288,6 +1298,11 @@ int main(int argc, char** argv)
                 ParsePair(argv[++k], ',', &x0, &y0);
                 ParsePair(argv[++k], ',', &x1, &y1);
                 SelectionCommands::SelectText(*window, x0, y0, x1, y1);
+            } else if (command == "style") {
+                const std::string id = argv[++k];
+                const std::string property = argv[++k];
+                const char* value = optional();
+                Line(window, StyleCommand::Run(*window, scriptFrame, id, property, value));
             } else if (command == "ghistory") {
                 globalHistory.Print(window);
             } else if (command == "selectall") {

@@ -10,7 +10,9 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class DocumentFormValues;
 class DocumentImageList;
@@ -141,6 +143,22 @@ public:
     // The two boxes are in one line: the nearest ancestors that place side by side are one box.
     static bool InSameLine(const LayoutBox* a, const LayoutBox* b);
 
+    // Scripts' access to an element's style (HtmlDocumentStyle.cpp), by the style sheet
+    // parser's property index: top, left, color, width, height, z-index, background and
+    // visibility. Changes go into the boxes and their style records and repaint at once.
+    // A colour as "#rrggbb", visibility as its keyword; nothing when not set or unknown.
+    std::optional<std::string> GetStyleString(const HtmlElement* element, int property) const;
+    // 0 when unknown.
+    int GetStyleNumber(const HtmlElement* element, int property) const;
+    // An invalid colour or an unknown keyword changes nothing.
+    void SetStyleString(const HtmlElement* element, int property, const char* text);
+    // Widths are held to 0..32767, heights to 0 and more.
+    void SetStyleNumber(const HtmlElement* element, int property, int value);
+    // The root box's background colour, when its style has a background record.
+    void SetBackgroundColor(int32_t colour);
+    // The first box of the element in document order (null: none, or no layout).
+    LayoutBox* FindElementBox(const HtmlElement* element) const;
+
     // Reading positions and fragment jumps (HtmlDocumentPositions.cpp); the records are the
     // frames document's.
     void GoToAnchor(const char* name, int number) override;
@@ -222,6 +240,10 @@ private:
     LayoutBox* SelectionHit(int x, int y, bool stopAtLine) const;
     // Asks the view to repaint the boxes from `from` to `to` (either order), their lines whole.
     void RepaintRange(const SelectionPoint& from, const SelectionPoint& to);
+    // The element's boxes: the first, and those after it while they are the element's.
+    std::vector<LayoutBox*> ElementBoxes(const HtmlElement* element) const;
+    // Asks the view to repaint the box's rectangle (its bounds when it has them).
+    void RepaintBox(const LayoutBox* box);
     // Forgets the selection and the find position without painting (the boxes go).
     void ForgetSelection();
     // The focused link loses the focus (its outline is repainted away).
