@@ -24,6 +24,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-urw-base35
   libjpeg-dev libpng-dev qt6-image-formats-plugins python3-pil
   gnutls-bin libnss3-tools
+  xclip
 )
 
 missing=()
