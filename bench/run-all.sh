@@ -177,6 +177,7 @@ script listing-vs-ls.sh "ls -la; python3 html.escape (processes)" "" bash bench/
 script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.sh "$build"
 script ftp_vs_curl.sh "curl ftp:// from pyftpdlib (process)" "" bash bench/ftp_vs_curl.sh "$build"
 script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.sh "$build"
+script find-vs-grep.sh "grep -o" "" bash bench/find-vs-grep.sh "$build"
 script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
 script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
