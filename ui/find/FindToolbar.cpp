@@ -3,6 +3,7 @@
 #include "ui/find/FindToolbar.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -91,7 +92,9 @@ FindToolbar::FindToolbar(QMainWindow* window, const char* name) : QToolBar(windo
     m_text->setEditable(true);
     m_text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     addWidget(m_text);
-    connect(m_text->lineEdit(), &QLineEdit::returnPressed, this, &FindToolbar::slotFind);
+    // Return in the field is taken here: passed on, it would reach the combo box and the
+    // window as well and search a second time.
+    m_text->lineEdit()->installEventFilter(this);
     m_matchWhole = AddButton(this, FindIcon::WholeWords, "Match Whole", tr("Match whole words only"), true);
     connect(m_matchWhole, &QToolButton::clicked, this, &FindToolbar::slotMatchWhole);
     addWidget(m_matchWhole);
@@ -103,6 +106,18 @@ FindToolbar::FindToolbar(QMainWindow* window, const char* name) : QToolBar(windo
     addWidget(m_direction);
     slotDirection();
     m_text->setFocus();
+}
+
+bool FindToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            slotFind();
+            return true;
+        }
+    }
+    return QToolBar::eventFilter(watched, event);
 }
 
 void FindToolbar::slotFind()

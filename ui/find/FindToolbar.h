@@ -29,6 +29,9 @@ public slots:
     void slotMatchCase() {}
     void slotMatchWhole() {}
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void search(const QString& text, bool forward, bool matchCase, bool wholeWords, bool again);
     void search(const SearchParameter& parameter);
