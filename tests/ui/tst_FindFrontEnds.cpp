@@ -119,8 +119,8 @@ TEST(FindToolbarTest, ReturnAndTheButtonAskWithTheTogglesAndTheDirection)
     bar->matchCaseButton()->click();
     bar->matchWholeButton()->click();
     bar->findChild<QToolButton*>(QStringLiteral("Find"))->click();
-    EXPECT_EQ(searches, (std::vector<std::string> {" down request", "word down request",
-                                                   "word up case words request"}));
+    EXPECT_EQ(searches,
+              (std::vector<std::string> {" down request", "word down request", "word up case words request"}));
     EXPECT_EQ(plain, (std::vector<std::string> {" down again", "word down again", "word up again"}));
 }
 

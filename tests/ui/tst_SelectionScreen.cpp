@@ -107,8 +107,8 @@ protected:
 
     QByteArray Clipboard()
     {
-        return Tool(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                              QStringLiteral("clipboard")});
+        return Tool(QStringLiteral("xclip"),
+                    {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     }
 
     QTemporaryDir pages;

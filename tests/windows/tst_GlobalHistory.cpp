@@ -66,7 +66,9 @@ const AddCase kAddCases[] = {
     {"negative_maximum_keeps_nothing", -5, {{"http://a/", "A", 1}}, {}},
     {"no_address_is_no_visit", 10, {{nullptr, "A", 1}}, {}},
     {"title_and_address_trimmed", 10, {{"  http://a/ \n", "\t A title \r\n", 1}}, {"A title|http://a/|1"}},
-    {"blank_title_is_none", 10, {{"http://a/", "   ", 1}, {"http://b/", nullptr, 2}},
+    {"blank_title_is_none",
+     10,
+     {{"http://a/", "   ", 1}, {"http://b/", nullptr, 2}},
      {"-|http://b/|2", "-|http://a/|1"}},
 };
 
@@ -104,9 +106,10 @@ TEST_F(GlobalHistoryFileTest, TheFileHoldsThreeLinesPerEntryOldestFirstAndIsPriv
     // Line ends and other control bytes inside a title or address would break the lines.
     history.Add("http://c/\r\nz", "Two\nlines\x01", 300);
     ASSERT_TRUE(Save(history));
-    EXPECT_EQ(ReadBytes(), "First\nhttp://a/\n100\n"
-                           "\nhttp://b/x?y\n200\n"
-                           "Two lines \nhttp://c/  z\n300\n");
+    EXPECT_EQ(ReadBytes(),
+              "First\nhttp://a/\n100\n"
+              "\nhttp://b/x?y\n200\n"
+              "Two lines \nhttp://c/  z\n300\n");
     struct stat info {};
     ASSERT_EQ(::stat(Path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -150,7 +153,8 @@ TEST_P(GlobalHistoryDamageTest, TheEntriesBeforeTheDamageAreKept)
 
 const std::string kTwo = "A\nhttp://a/\n1\nB\nhttp://b/\n2\n";
 // An entry, then bytes of an executable with NULs in its line.
-constexpr char kBinary[] = "A\nhttp://a/\n1\n\x7f" "ELF\x02\x01\x01\0\0\0garbage\nhttp://b/\n2\n";
+constexpr char kBinary[] = "A\nhttp://a/\n1\n\x7f"
+                           "ELF\x02\x01\x01\0\0\0garbage\nhttp://b/\n2\n";
 
 const DamageCase kDamageCases[] = {
     {"empty_file", "", 10, false, {}},
@@ -159,13 +163,21 @@ const DamageCase kDamageCases[] = {
     {"cut_inside_an_entry", kTwo + "C\nhttp://c/", 10, true, {"B|http://b/|2", "A|http://a/|1"}},
     {"cut_inside_the_time", kTwo + "C\nhttp://c/\n12", 10, true, {"B|http://b/|2", "A|http://a/|1"}},
     {"time_not_a_number", "A\nhttp://a/\n1\nB\nhttp://b/\nyesterday\n" + kTwo, 10, true, {"A|http://a/|1"}},
-    {"binary_bytes", std::string(kBinary, sizeof kBinary - 1), 10, true,
+    {"binary_bytes", std::string(kBinary, sizeof kBinary - 1), 10, true, {"A|http://a/|1"}},
+    {"line_over_4096_bytes",
+     "A\nhttp://a/\n1\n" + std::string(4097, 't') + "\nhttp://b/\n2\n",
+     10,
+     true,
      {"A|http://a/|1"}},
-    {"line_over_4096_bytes", "A\nhttp://a/\n1\n" + std::string(4097, 't') + "\nhttp://b/\n2\n", 10, true,
-     {"A|http://a/|1"}},
-    {"line_of_4096_bytes_is_read", std::string(4096, 't') + "\nhttp://a/\n1\n", 10, false,
+    {"line_of_4096_bytes_is_read",
+     std::string(4096, 't') + "\nhttp://a/\n1\n",
+     10,
+     false,
      {std::string(4096, 't') + "|http://a/|1"}},
-    {"more_than_the_maximum_keeps_the_newest", kTwo + "C\nhttp://c/\n3\n", 2, false,
+    {"more_than_the_maximum_keeps_the_newest",
+     kTwo + "C\nhttp://c/\n3\n",
+     2,
+     false,
      {"C|http://c/|3", "B|http://b/|2"}},
 };
 

@@ -162,8 +162,8 @@ TEST_P(FindTest, FindGoesOnFromTheLastMatchAndWrapsOnce)
         int x0, y0, x1, y1;
         int number = 0;
         bool again = false;
-        while (page->FindText("alpha", 5, true, false, false, again, &x0, &y0, &x1, &y1) &&
-               !places.count({y0, x0}) && number < 10) {
+        while (page->FindText("alpha", 5, true, false, false, again, &x0, &y0, &x1, &y1) && !places.count({y0, x0}) &&
+               number < 10) {
             places[{y0, x0}] = ++number;
             again = true;
         }
@@ -190,19 +190,26 @@ TEST_P(FindTest, FindGoesOnFromTheLastMatchAndWrapsOnce)
 }
 
 const FindCase kFindCases[] = {
-    {"forward_wraps_once", {{"alpha", true, false, false}, {"alpha", true, false, false},
-      {"alpha", true, false, false}, {"alpha", true, false, false}},
+    {"forward_wraps_once",
+     {{"alpha", true, false, false},
+      {"alpha", true, false, false},
+      {"alpha", true, false, false},
+      {"alpha", true, false, false}},
      {"1", "2", "3", "1"}},
-    {"backward_from_the_end", {{"alpha", false, false, false}, {"alpha", false, false, false},
-      {"alpha", false, false, false}, {"alpha", false, false, false}},
+    {"backward_from_the_end",
+     {{"alpha", false, false, false},
+      {"alpha", false, false, false},
+      {"alpha", false, false, false},
+      {"alpha", false, false, false}},
      {"3", "2", "1", "3"}},
     {"match_case", {{"Alpha", true, true, false}, {"Alpha", true, true, false}}, {"1", "1"}},
-    {"whole_words", {{"alpha", true, false, true}, {"alpha", true, false, true}, {"alpha", true, false, true}},
+    {"whole_words",
+     {{"alpha", true, false, true}, {"alpha", true, false, true}, {"alpha", true, false, true}},
      {"1", "2", "1"}},
     {"case_and_words", {{"alpha", true, true, true}, {"alpha", true, true, true}}, {"2", "2"}},
     {"nowhere", {{"delta", true, false, false}, {"delta", false, false, false}}, {"-", "-"}},
-    {"another_word_between", {{"alpha", true, false, false}, {"gamma", true, false, false},
-      {"alpha", true, false, false}},
+    {"another_word_between",
+     {{"alpha", true, false, false}, {"gamma", true, false, false}, {"alpha", true, false, false}},
      {"1", "?", "3"}},
 };
 
@@ -216,8 +223,8 @@ TEST_F(SelectionTest, A64KTextIsSearchedWithoutHarmAndAnEmptyOneDoesNothing)
     HtmlDocument* page = Show("<pre>" + word + "</pre>");
     ASSERT_NE(page, nullptr);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    EXPECT_FALSE(page->FindText(word.c_str(), static_cast<int>(word.size()), true, false, false, true, &x0, &y0, &x1,
-                                &y1));
+    EXPECT_FALSE(
+        page->FindText(word.c_str(), static_cast<int>(word.size()), true, false, false, true, &x0, &y0, &x1, &y1));
     EXPECT_FALSE(page->FindText("", 0, true, false, false, true, &x0, &y0, &x1, &y1));
     EXPECT_TRUE(page->FindText("qqq", 3, false, false, false, true, &x0, &y0, &x1, &y1));
     page->SelectAll();

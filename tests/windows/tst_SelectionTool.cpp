@@ -19,10 +19,9 @@ using tirel::test::ToolRun;
 using tirel::test::WindowsToolTest;
 
 // Two paragraphs of one 40-pixel line each at the top of the view.
-constexpr const char* kTwoParagraphs =
-    "<title>Two</title><body style=\"margin:0\">"
-    "<p style=\"margin:0;font-size:24px;line-height:40px\">First words here</p>"
-    "<p style=\"margin:0;font-size:24px;line-height:40px\">Second line</p>";
+constexpr const char* kTwoParagraphs = "<title>Two</title><body style=\"margin:0\">"
+                                       "<p style=\"margin:0;font-size:24px;line-height:40px\">First words here</p>"
+                                       "<p style=\"margin:0;font-size:24px;line-height:40px\">Second line</p>";
 
 class SelectionToolTest : public WindowsToolTest {
 protected:
@@ -48,9 +47,9 @@ protected:
 
 TEST_F(SelectionToolTest, ADragPutsTheTwoParagraphsOnTheClipboardEitherWayAndAClickLeavesIt)
 {
-    const ToolRun run = Run({"open", "@P@/two.html", "wait", "select-text", "2,20", "790,60", "clipboard",
-                             "select-text", "790,60", "2,20", "clipboard", "select-text", "100,20", "100,20",
-                             "selection", "clipboard"});
+    const ToolRun run =
+        Run({"open", "@P@/two.html", "wait", "select-text", "2,20", "790,60", "clipboard", "select-text", "790,60",
+             "2,20", "clipboard", "select-text", "100,20", "100,20", "selection", "clipboard"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Matching(run, "1 clipboard"),
               (std::vector<std::string> {"1 clipboard \"First words here\\r\\nSecond line\"",
@@ -61,9 +60,9 @@ TEST_F(SelectionToolTest, ADragPutsTheTwoParagraphsOnTheClipboardEitherWayAndACl
 
 TEST_F(SelectionToolTest, TheSelectionShowsInvertedAndAClickClearsItWithoutResidue)
 {
-    const ToolRun run = Run({"open", "@P@/two.html", "wait", "png", Picture("before.png"), "selectall", "png",
-                             Picture("selected.png"), "select-text", "400,300", "400,300", "png",
-                             Picture("cleared.png")});
+    const ToolRun run =
+        Run({"open", "@P@/two.html", "wait", "png", Picture("before.png"), "selectall", "png", Picture("selected.png"),
+             "select-text", "400,300", "400,300", "png", Picture("cleared.png")});
     ASSERT_EQ(run.exitCode, 0);
     const QImage before(QString::fromStdString(Picture("before.png")));
     const QImage selected(QString::fromStdString(Picture("selected.png")));
@@ -83,10 +82,9 @@ TEST_F(SelectionToolTest, FindSelectsEachMatchInTurnWrapsAndScrollsToIt)
     for (int i = 0; i < 100; ++i)
         tall += "<p>filler " + std::to_string(i) + "</p>";
     WritePage("tall.html", tall + "<p>needle two</p>");
-    const ToolRun run =
-        Run({"open", "@P@/tall.html", "wait", "find", "needle", "selection", "find", "needle", "selection", "scroll",
-             "find", "needle", "selection", "scroll", "find", "Needle", "case", "selection", "find", "needle", "up",
-             "selection"});
+    const ToolRun run = Run({"open",      "@P@/tall.html", "wait", "find",   "needle",    "selection", "find", "needle",
+                             "selection", "scroll",        "find", "needle", "selection", "scroll",    "find", "Needle",
+                             "case",      "selection",     "find", "needle", "up",        "selection"});
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Matching(run, "1 selection"),
               (std::vector<std::string> {"1 selection \"needle\"", "1 selection \"needle\"", "1 selection \"needle\"",
@@ -126,18 +124,22 @@ TEST_P(StyleToolTest, TheValueReadBackAfterSettingIt)
 }
 
 const StyleCase kStyleCases[] = {
-    {"colour_read_and_set", {"style", "r", "color", "style", "r", "color", "#ff0000"},
+    {"colour_read_and_set",
+     {"style", "r", "color", "style", "r", "color", "#ff0000"},
      {"1 style r color \"#0000ff\"", "1 style r color \"#ff0000\""}},
     {"invalid_colour_changes_nothing", {"style", "r", "color", "nonsense"}, {"1 style r color \"#0000ff\""}},
     {"background", {"style", "r", "background", "#000080"}, {"1 style r background \"#000080\""}},
-    {"relative_left_is_the_offset", {"style", "r", "left", "style", "r", "left", "40"},
+    {"relative_left_is_the_offset",
+     {"style", "r", "left", "style", "r", "left", "40"},
      {"1 style r left 10", "1 style r left 40"}},
     {"width_held_to_32767", {"style", "r", "width", "99999"}, {"1 style r width 32767"}},
     {"negative_height_is_0", {"style", "r", "height", "-4"}, {"1 style r height 0"}},
-    {"visibility", {"style", "r", "visibility", "style", "r", "visibility", "hidden", "style", "r", "visibility",
-                    "hidden"},
+    {"visibility",
+     {"style", "r", "visibility", "style", "r", "visibility", "hidden", "style", "r", "visibility", "hidden"},
      {"1 style r visibility \"visible\"", "1 style r visibility \"hidden\"", "1 style r visibility \"hidden\""}},
-    {"z_index", {"style", "a", "z-index", "style", "a", "z-index", "7"}, {"1 style a z-index 1", "1 style a z-index 7"}},
+    {"z_index",
+     {"style", "a", "z-index", "style", "a", "z-index", "7"},
+     {"1 style a z-index 1", "1 style a z-index 7"}},
     {"z_index_of_a_static_box_stays_0", {"style", "p", "z-index", "3"}, {"1 style p z-index 0"}},
     {"static_left_is_its_x", {"style", "p", "left", "25"}, {"1 style p left 25"}},
     {"no_such_element", {"style", "nothing", "color"}, {"1 style nothing none"}},

@@ -245,8 +245,8 @@ bool MainSteps::Step(const QString& verb, const QString& argument, bool* ok, int
         DocumentManager* manager = core ? core->GetDocManager0() : nullptr;
         const std::string text = manager ? manager->GetSelectedText() : std::string();
         StepRunner::Print(text.empty() ? std::string("selection none")
-                                       : "selection " + DumpQuoted(QString::fromLatin1(text.data(),
-                                                                                       static_cast<qsizetype>(text.size()))));
+                                       : "selection " +
+                                  DumpQuoted(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))));
         return true;
     }
     if (verb == QLatin1String("search")) {

@@ -370,7 +370,12 @@ void PrintDebugLines(QtMsgType type, const QMessageLogContext&, const QString& t
 
 // What the main window shows once started: itself, its menus too, the find dialog open, or the
 // document windows' find toolbars.
-enum class MainShows { Window, Menus, FindDialog, FindToolBar };
+enum class MainShows {
+    Window,
+    Menus,
+    FindDialog,
+    FindToolBar
+};
 
 int RunMain(Words& words, const Options& options, char* program, MainShows shows)
 {

@@ -24,10 +24,14 @@ struct PropertyName {
 };
 
 constexpr PropertyName kProperties[] = {
-    {"top", CSS_PROPERTY_TOP, false},          {"left", CSS_PROPERTY_LEFT, false},
-    {"color", CSS_PROPERTY_COLOR, true},       {"width", CSS_PROPERTY_WIDTH, false},
-    {"height", CSS_PROPERTY_HEIGHT, false},    {"z-index", CSS_PROPERTY_Z_INDEX, false},
-    {"background", CSS_PROPERTY_BACKGROUND, true}, {"visibility", CSS_PROPERTY_VISIBILITY, true},
+    {"top", CSS_PROPERTY_TOP, false},
+    {"left", CSS_PROPERTY_LEFT, false},
+    {"color", CSS_PROPERTY_COLOR, true},
+    {"width", CSS_PROPERTY_WIDTH, false},
+    {"height", CSS_PROPERTY_HEIGHT, false},
+    {"z-index", CSS_PROPERTY_Z_INDEX, false},
+    {"background", CSS_PROPERTY_BACKGROUND, true},
+    {"visibility", CSS_PROPERTY_VISIBILITY, true},
 };
 
 const PropertyName* Find(const std::string& name)

@@ -178,7 +178,7 @@ int Usage(const char* message)
                "          formfocus next|prev|radio|leave (N: a control's number, F.N in frame F),\n"
                "          select-text X0,Y0 X1,Y1, selectall, selection, clipboard, find TEXT [up] [case] [words],\n"
                "          style ID PROPERTY [VALUE] (top, left, color, width, height, z-index, background,\n"
-               "          visibility), ghistory (with --home the history file is read at the start and written at the end)\n"
+               "          visibility), ghistory (--home: the history file read first, written at the end)\n"
                "options: --stop-scripts (the script error box answers stop)\n",
                stderr);
     return 2;
@@ -805,8 +805,11 @@ bool IsCommandWord(const std::string& word)
          {"open",    "link",    "back",       "forward", "go",      "reload", "stop", "wait",    "history", "new",
           "window",  "close",   "clone",      "zoom",    "windows", "tree",   "save", "frames",  "png",     "flink",
           "focus",   "preview", "pause",      "click",   "hover",   "status", "key",  "scroll",  "size",    "at",
-          "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key",
-          "select-text", "selectall", "selection", "clipboard", "find", "ghistory", "style"})
+          "refresh", "inlines", "imagecache", "frame",   "eval",    "until",  "fire", "fire-key"})
+        if (word == command)
+            return true;
+    // Selection, find, style and global history.
+    for (const char* command : {"select-text", "selectall", "selection", "clipboard", "find", "ghistory", "style"})
         if (word == command)
             return true;
     return FormCommands::IsFormCommand(word);
@@ -959,8 +962,9 @@ int main(int argc, char** argv)
             if (k + 1 >= argc)
                 return Usage("missing argument of find");
             ++k;
-            while (k + 1 < argc && (std::strcmp(argv[k + 1], "up") == 0 || std::strcmp(argv[k + 1], "case") == 0 ||
-                                    std::strcmp(argv[k + 1], "words") == 0))
+            while (k + 1 < argc &&
+                   (std::strcmp(argv[k + 1], "up") == 0 || std::strcmp(argv[k + 1], "case") == 0 ||
+                    std::strcmp(argv[k + 1], "words") == 0))
                 ++k;
         } else if (command == "inlines") {
             if (k + 1 < argc && !IsCommandWord(argv[k + 1])) {
@@ -1106,8 +1110,9 @@ int main(int argc, char** argv)
         });
         MessageBoxHost::Install(&errorPrinter);
         // The global history, kept in the home's history file as the program keeps it.
-        ToolHistory globalHistory(prefs.GetMaxGlobalHistoryLines(),
-                                  home.empty() ? std::string() : std::string(QFile::encodeName(QDir::homePath()).constData()) + "/.tirel/historyrc");
+        const std::string historyFile =
+            home.empty() ? std::string() : QFile::encodeName(QDir::homePath()).toStdString() + "/.tirel/historyrc";
+        ToolHistory globalHistory(prefs.GetMaxGlobalHistoryLines(), historyFile);
         display.windowOf = [&factory, &windows](const QWidget* widget) -> Window* {
             for (Window* each = windows.FirstWindow(); each; each = windows.NextWindow(each))
                 if (PrintingGui* gui = factory.GuiOf(each); gui && gui->Owns(widget))
@@ -1197,9 +1202,9 @@ int main(int argc, char** argv)
                 else if (command == "style" && (k += 2))
                     optional();
                 else if (command == "find")
-                    for (++k; k + 1 < argc && (std::strcmp(argv[k + 1], "up") == 0 ||
-                                               std::strcmp(argv[k + 1], "case") == 0 ||
-                                               std::strcmp(argv[k + 1], "words") == 0);)
+                    for (++k; k + 1 < argc &&
+                         (std::strcmp(argv[k + 1], "up") == 0 || std::strcmp(argv[k + 1], "case") == 0 ||
+                          std::strcmp(argv[k + 1], "words") == 0);)
                         ++k;
                 else if (command == "fire" && (k += 2) && k + 1 < argc && IsNumber(argv[k + 1]))
                     k += 2;

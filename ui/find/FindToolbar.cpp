@@ -14,7 +14,13 @@
 
 namespace {
 
-enum class FindIcon { Find, WholeWords, MatchCase, Up, Down };
+enum class FindIcon {
+    Find,
+    WholeWords,
+    MatchCase,
+    Up,
+    Down
+};
 
 // 16 x 16 pictures: a magnifier, a bracketed word, "Aa", and two arrows.
 QIcon MakeIcon(FindIcon kind)

@@ -119,8 +119,8 @@ LayoutBox* HtmlDocument::SelectionHit(int x, int y, bool stopAtLine) const
     // The hits from the deepest box outwards: the first inline box (or line) wins.
     const LayoutBox* after = nullptr;
     for (int guard = 0; guard < 64; ++guard) {
-        LayoutBox* hit = root->GetBoxAt(static_cast<int>(dx), static_cast<int32_t>(dy), after, true, m_scrollX,
-                                        m_scrollY, true);
+        LayoutBox* hit =
+            root->GetBoxAt(static_cast<int>(dx), static_cast<int32_t>(dy), after, true, m_scrollX, m_scrollY, true);
         if (!hit)
             break;
         if (hit->IsInlineBox() || (stopAtLine && hit->GetType() == LayoutBox::KindLine))
@@ -221,7 +221,7 @@ void HtmlDocument::ExtendSelection(int x, int y)
     const SelectionPoint old = m_selectionEnd.box ? m_selectionEnd : m_selectionStart;
     m_selectionEnd = point;
     m_startPrecedesEnd = m_selectionStart.box != point.box ? m_selectionStart.box->Precedes(point.box)
-                                                            : point.index > m_selectionStart.index;
+                                                           : point.index > m_selectionStart.index;
     RepaintRange(old, m_selectionEnd);
 }
 
@@ -248,8 +248,8 @@ void HtmlDocument::SelectAll()
     LayoutBox* last = root->GetLastTextBox();
     if (!first || !last)
         return;
-    m_selectionStart = SelectionPoint{first, 0, 0};
-    m_selectionEnd = SelectionPoint{last, last->GetTextLength(), last->GetWidth()};
+    m_selectionStart = SelectionPoint {first, 0, 0};
+    m_selectionEnd = SelectionPoint {last, last->GetTextLength(), last->GetWidth()};
     RepaintRange(m_selectionStart, m_selectionEnd);
 }
 
@@ -310,8 +310,8 @@ std::string HtmlDocument::SelectedText() const
         std::swap(first, second);
     }
     if (IsTextBox(first.box) && !first.box->HasHiddenAncestor())
-        AppendBoxText(first.box, text, first.index,
-                      first.box == second.box ? second.index : first.box->GetTextLength(), false, false);
+        AppendBoxText(first.box, text, first.index, first.box == second.box ? second.index : first.box->GetTextLength(),
+                      false, false);
     if (first.box == second.box)
         return text;
     const LayoutBox* previous = IsTextBox(first.box) ? first.box : nullptr;

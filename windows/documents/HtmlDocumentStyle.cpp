@@ -148,8 +148,8 @@ int HtmlDocument::GetStyleNumber(const HtmlElement* element, int property) const
 
 void HtmlDocument::SetStyleString(const HtmlElement* element, int property, const char* text)
 {
-    if (!text || (property != CSS_PROPERTY_COLOR && property != CSS_PROPERTY_BACKGROUND &&
-                  property != CSS_PROPERTY_VISIBILITY))
+    if (!text ||
+        (property != CSS_PROPERTY_COLOR && property != CSS_PROPERTY_BACKGROUND && property != CSS_PROPERTY_VISIBILITY))
         return;
     const CurrentPoolScope scope(m_pool.get());
     const int length = static_cast<int>(std::strlen(text));

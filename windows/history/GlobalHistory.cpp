@@ -35,7 +35,11 @@ std::string LineText(const std::string& text)
     return out;
 }
 
-enum class LineRead { Ok, End, Damaged };
+enum class LineRead {
+    Ok,
+    End,
+    Damaged
+};
 
 // One line without its end; a line over the limit is damage.
 LineRead ReadOneLine(StdioFile& file, std::vector<char>& buffer, std::string* line)
@@ -61,7 +65,9 @@ LineRead ReadOneLine(StdioFile& file, std::vector<char>& buffer, std::string* li
 
 }  // namespace
 
-GlobalHistory::GlobalHistory(int maximum) : m_cursor(m_entries.end()), m_maximum(maximum > 0 ? maximum : 0) {}
+GlobalHistory::GlobalHistory(int maximum) : m_cursor(m_entries.end()), m_maximum(maximum > 0 ? maximum : 0)
+{
+}
 
 GlobalHistory::~GlobalHistory() = default;
 
