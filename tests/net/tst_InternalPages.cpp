@@ -48,7 +48,11 @@ public:
         ++m_at;
         return Current();
     }
-    const char* GetTitle() const override { return m_entries[m_at].title.c_str(); }
+    // An empty title stands for an entry without one.
+    const char* GetTitle() const override
+    {
+        return m_entries[m_at].title.empty() ? nullptr : m_entries[m_at].title.c_str();
+    }
     time_t GetTime() const override { return m_entries[m_at].time; }
 
 private:
@@ -242,6 +246,21 @@ TEST_F(InternalPagesTest, HistoryRowsShareADateLinePerDayAndShowTitlesAsText)
     EXPECT_NE(page.find("<B>Sunday 09/09/01</B>"), std::string::npos) << page;
     EXPECT_NE(page.find("01:46:40&nbsp;&nbsp;&nbsp;&nbsp;"), std::string::npos);
     EXPECT_TRUE(page.ends_with("</TABLE>\r\n</BODY>\r\n</HTML>\r\n"));
+}
+
+TEST_F(InternalPagesTest, AnEntryWithoutTitleGetsNoRowAndTheOlderOnesStillShow)
+{
+    prefs->SetMaxGlobalHistoryLines(100);
+    FakeHistory history({{"http://127.0.0.1/new", "Newest", 1000000300},
+                         {"http://127.0.0.1/untitled", "", 1000000200},
+                         {"http://127.0.0.1/old", "Oldest", 1000000100}});
+    UrlRecord* record = Load("tirel:history");
+    const std::string page = Data(record);
+    EXPECT_NE(page.find(">Newest</A>"), std::string::npos);
+    EXPECT_EQ(page.find("/untitled"), std::string::npos);
+    EXPECT_NE(page.find(">Oldest</A>"), std::string::npos) << page;
+    // The page is typed as HTML, so that windows show it as a page and not as its source.
+    EXPECT_NE(record->GetLoadState()->GetContentType(), kContentTypeUnknown);
 }
 
 TEST_F(InternalPagesTest, NoHistoryRowsWhenTheHistoryHasNoLines)
