@@ -309,9 +309,11 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
             m_watch->LayoutRan(m_formatState);
         if (m_showingOldLayout && m_formatState != LAYOUT_COMPLETE && m_rootBox &&
             m_rootBox->GetBottomY() > int64_t {m_scrollY} + m_height) {
-            // The new layout fills the view: it is shown from now on.
+            // The new layout fills the view: it is shown from now on. A selection made on the
+            // old one goes with it.
             m_fullRepaint = true;
             m_showingOldLayout = false;
+            ForgetSelection();
         }
         ApplyPositionInStep(m_formatState == LAYOUT_COMPLETE);
         if (m_formatState == LAYOUT_COMPLETE) {
