@@ -179,7 +179,18 @@ TEST_F(SelectionScreenTest, TheHistoryFileOutlivesTheRunAndTheHistoryPageListsIt
     // The next start reads it back: the history page lists the page.
     const QString again = Open(QStringLiteral("tirel:history"), QStringLiteral("Global history"));
     ASSERT_FALSE(again.isEmpty()) << program.readAllStandardError().toStdString();
-    Screenshot(QStringLiteral("history-page.png"));
+    // Its link shows in the visited colour (red), not the blue of links not visited.
+    const QImage listed = Screenshot(QStringLiteral("history-page.png"));
+    int red = 0;
+    int blue = 0;
+    for (int y = 60; y < 300; ++y)
+        for (int x = 0; x < 780; ++x) {
+            const QColor c = listed.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 80 && c.blue() < 80;
+            blue += c.blue() > 200 && c.red() < 80 && c.green() < 80;
+        }
+    EXPECT_GT(red, 20) << "the visited link's colour";
+    EXPECT_EQ(blue, 0);
     program.terminate();
     ASSERT_TRUE(program.waitForFinished(60000));
     file.close();
