@@ -2,7 +2,11 @@
 // Usage failures, hex and number arguments and file reading for the tirel-ssl commands.
 #include "tools/tirel-ssl/ToolText.h"
 
+#include "doc/text/DumpText.h"
 #include "ssl/vectors/SSLByteVector.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -81,6 +85,46 @@ Bytes ParseBytesArgument(const std::string& text, const char* what)
     if (!text.empty() && text[0] == '@')
         return ReadFile(text.substr(1));
     return ParseHex(text, what);
+}
+
+std::string Quoted(const uint8_t* bytes, size_t length)
+{
+    std::string out;
+    AppendQuoted(out, reinterpret_cast<const char*>(bytes), length);
+    return out;
+}
+
+std::string Quoted(const std::string& text)
+{
+    return Quoted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+std::string Quoted(const SSLByteVector& vector)
+{
+    return Quoted(vector.Bytes(), vector.Length());
+}
+
+// The certificates of a file: every PEM block in it, else the whole file as DER.
+std::vector<Bytes> ReadCertificates(const std::string& path)
+{
+    const Bytes data = ReadFile(path);
+    std::vector<Bytes> found;
+    BIO* bio = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
+    char* name = nullptr;
+    char* header = nullptr;
+    unsigned char* body = nullptr;
+    long length = 0;
+    while (bio && PEM_read_bio(bio, &name, &header, &body, &length) == 1) {
+        found.emplace_back(body, body + length);
+        OPENSSL_free(name);
+        OPENSSL_free(header);
+        OPENSSL_free(body);
+    }
+    BIO_free(bio);
+    ERR_clear_error();
+    if (found.empty())
+        found.push_back(data);
+    return found;
 }
 
 }  // namespace ssltool

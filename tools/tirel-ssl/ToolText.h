@@ -27,6 +27,12 @@ uint64_t ParseNumber(const std::string& text, const char* what, uint64_t maximum
 Bytes ReadFile(const std::string& path);
 // Hex, "-" for none, or @FILE for the file's bytes.
 Bytes ParseBytesArgument(const std::string& text, const char* what);
+// Quoted the way the parse tool quotes texts.
+std::string Quoted(const uint8_t* bytes, size_t length);
+std::string Quoted(const std::string& text);
+std::string Quoted(const SSLByteVector& vector);
+// The certificates of a file: every PEM block in it, else the whole file as DER.
+std::vector<Bytes> ReadCertificates(const std::string& path);
 
 }  // namespace ssltool
 
@@ -35,5 +41,8 @@ namespace ssltool {
 // The commands that live in files of their own.
 int RecordCommand(const std::vector<std::string>& args);
 int MessageCommand(const std::vector<std::string>& args);
+int DescribeCommand(const std::vector<std::string>& args);
+int ModelCommand(const std::vector<std::string>& args);
+int KeygenCommand(const std::vector<std::string>& args);
 
 }  // namespace ssltool

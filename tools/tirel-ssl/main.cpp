@@ -63,6 +63,10 @@ const char kUsage[] =
     "  mac ssl2|ssl3|tls1 md5|sha1 SECRET SEQUENCE TYPE FILE [PADDING]\n"
     "  alert set LEVEL DESC | decode HEX | check ssl2|ssl3|tls1 LEVEL DESC | encode LEVEL DESC\n"
     "  chain FILE... [--issuer FILE]\n"
+    "  describe FILE... | describe --key N\n"
+    "  model MODE [--chain FILE...] [--server NAME] [--version M.N] [--cipher TEXT] [--select N]\n"
+    "        [--flags WARN ALLOW] [--do ok|cancel|delete]... [--commit]\n"
+    "  keygen CHOICE [--challenge TEXT]\n"
     "  store show | ciphers v3|v2 POSITION... | mode M | import-key PEM | key N...\n"
     "  password set|change|check\n"
     "  random N\n"
@@ -544,23 +548,6 @@ int Decode(const std::vector<std::string>& args)
     return 0;
 }
 
-std::string Quoted(const uint8_t* bytes, size_t length)
-{
-    std::string out;
-    AppendQuoted(out, reinterpret_cast<const char*>(bytes), length);
-    return out;
-}
-
-std::string Quoted(const std::string& text)
-{
-    return Quoted(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-}
-
-std::string Quoted(const SSLByteVector& vector)
-{
-    return Quoted(vector.Bytes(), vector.Length());
-}
-
 // The parts up to the last non-empty one, each quoted after a blank.
 std::string PartsText(const SSLVectorList16& parts)
 {
@@ -572,29 +559,6 @@ std::string PartsText(const SSLVectorList16& parts)
     for (uint32_t i = 0; i < last; ++i)
         text += " " + Quoted(parts.Item(i));
     return text;
-}
-
-// The certificates of a file: every PEM block in it, else the whole file as DER.
-std::vector<Bytes> ReadCertificates(const std::string& path)
-{
-    const Bytes data = ReadFile(path);
-    std::vector<Bytes> found;
-    BIO* bio = BIO_new_mem_buf(data.data(), static_cast<int>(data.size()));
-    char* name = nullptr;
-    char* header = nullptr;
-    unsigned char* body = nullptr;
-    long length = 0;
-    while (bio && PEM_read_bio(bio, &name, &header, &body, &length) == 1) {
-        found.emplace_back(body, body + length);
-        OPENSSL_free(name);
-        OPENSSL_free(header);
-        OPENSSL_free(body);
-    }
-    BIO_free(bio);
-    ERR_clear_error();
-    if (found.empty())
-        found.push_back(data);
-    return found;
 }
 
 int Chain(const std::vector<std::string>& args)
@@ -875,6 +839,12 @@ int Run(const std::vector<std::string>& words)
         return Chain(args);
     if (command == "store")
         return Store(args);
+    if (command == "describe")
+        return DescribeCommand(args);
+    if (command == "model")
+        return ModelCommand(args);
+    if (command == "keygen")
+        return KeygenCommand(args);
     if (command == "password")
         return Password(args);
     if (command == "random")
