@@ -5,7 +5,8 @@
 #include <string>
 
 // Modes of a question: 4 the authority is marked to warn, 5 the certificate names another
-// host, 7 the signer is not registered, 10 the certificate is expired or not yet valid.
+// host, 7 the signer is not registered, 10 the certificate is expired or not yet valid; the
+// installer asks 1 (authority chain), 2 (personal chain), 9 (PEM file) and 8 (signer missing).
 struct CertificateQuestionInfo {
     int mode = 0;
     // The connection's title (the host and port), the protocol version and the suite's text.

@@ -10,6 +10,30 @@ bool CertificateQuestionBox::Texts(int mode, int& captionId, const char*& captio
                                    const char*& explanation)
 {
     switch (mode) {
+    case 1:
+        captionId = 21303;
+        caption = "Install Authority Certificate";
+        messageId = 21288;
+        explanation = "Install this Certificate Authority's certificate chain in the database?";
+        return true;
+    case 2:
+        captionId = 21304;
+        caption = "Install Client Certificate";
+        messageId = 21289;
+        explanation = "Install this personal certificate chain in the database?";
+        return true;
+    case 8:
+        captionId = 21314;
+        caption = "Certificate signer not found";
+        messageId = 21315;
+        explanation = "The signer of this certificate is needed, but not registered. Please install this certificate.";
+        return true;
+    case 9:
+        captionId = 21336;
+        caption = "Install PEM Certificate";
+        messageId = 21330;
+        explanation = "Install this PEM encoded certificate chain in the database?";
+        return true;
     case 4:
         captionId = 21306;
         caption = "Certificate warning";

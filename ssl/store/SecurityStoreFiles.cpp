@@ -220,9 +220,10 @@ void SecurityManager::LoadStore(int files)
         FileHandle file(OpenStoreFile(personal ? kPersonalFile : kAuthorityFile, missing));
         const bool haveDirectory = !SecurityPreferences::Directory().empty();
         if (!file && (missing || !haveDirectory)) {
+            // Marked loaded first: the installer looks entries up, which would load again.
+            loaded = true;
             if (!personal)
                 InstallBuiltInCAs(*this, 0);
-            loaded = true;
             save = save || haveDirectory;
             continue;
         }

@@ -3,6 +3,9 @@
 #include "ssl/certs/CertificateDescription.h"
 #include "ssl/certs/SSLCertificate.h"
 #include "ssl/certs/SSLCertificateInfo.h"
+#include "ssl/seams/CertificateQuestion.h"
+#include "ssl/seams/CertificateQuestionBox.h"
+#include "ssl/store/CertificateImport.h"
 #include "ssl/store/CertificateListModel.h"
 #include "ssl/store/KeyGeneration.h"
 #include "ssl/store/SSLCertificateEntry.h"
@@ -14,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace ssltool {
 
@@ -81,7 +85,66 @@ void PrintSelection(CertificateListModel& model)
         std::printf("allow=%d warn=%d\n", allow ? 1 : 0, warn ? 1 : 0);
 }
 
+// Prints each question and answers with the --answer words in order; none left is no.
+class ToolQuestions : public CertificateQuestion {
+public:
+    explicit ToolQuestions(std::vector<bool> answers) : m_answers(std::move(answers)) {}
+    bool Ask(const CertificateQuestionInfo& info) override
+    {
+        int captionId = 0, messageId = 0;
+        const char* caption = nullptr;
+        const char* explanation = nullptr;
+        CertificateQuestionBox::Texts(info.mode, captionId, caption, messageId, explanation);
+        std::printf("question %d title=%d message=%d\n", info.mode, captionId, messageId);
+        return m_next < m_answers.size() && m_answers[m_next++];
+    }
+
+private:
+    std::vector<bool> m_answers;
+    size_t m_next = 0;
+};
+
 }  // namespace
+
+int InstallCommand(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        Fail("install wants a file");
+    std::optional<uint32_t> mode;
+    std::vector<bool> answers;
+    bool warn = false, deny = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--mode" && i + 1 < args.size()) {
+            const std::string& m = args[++i];
+            mode = m == "ca" ? kInstallAuthority : m == "user" ? kInstallPersonal : m == "pem" ? kInstallPem
+                                                                                                : (Fail("--mode wants ca, user or pem"), 0u);
+        } else if (args[i] == "--answer" && i + 1 < args.size()) {
+            const std::string& a = args[++i];
+            if (a != "yes" && a != "no")
+                Fail("--answer wants yes or no");
+            answers.push_back(a == "yes");
+        } else if (args[i] == "--warn") {
+            warn = true;
+        } else if (args[i] == "--deny") {
+            deny = true;
+        } else {
+            Fail("unknown install argument \"" + args[i] + "\"");
+        }
+    }
+    ToolQuestions questions(answers);
+    CertificateQuestion* previous = CertificateQuestion::Installed();
+    CertificateQuestion::Install(&questions);
+    const CertificateInstallOutcome outcome =
+        InstallCertificateFile(mode.value_or(kInstallAuthority), args[0].c_str(), warn, deny);
+    CertificateQuestion::Install(previous);
+    // Nothing is installed when the file gives no chain or the install was declined.
+    if (!outcome.read)
+        std::printf("installed none\n");
+    else if (!outcome.declined)
+        std::printf("installed %u\n", outcome.bits);
+    std::printf("committed %d\n", outcome.committed ? 1 : 0);
+    return 0;
+}
 
 int DescribeCommand(const std::vector<std::string>& args)
 {

@@ -44,5 +44,6 @@ int MessageCommand(const std::vector<std::string>& args);
 int DescribeCommand(const std::vector<std::string>& args);
 int ModelCommand(const std::vector<std::string>& args);
 int KeygenCommand(const std::vector<std::string>& args);
+int InstallCommand(const std::vector<std::string>& args);
 
 }  // namespace ssltool

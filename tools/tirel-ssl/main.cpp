@@ -67,6 +67,7 @@ const char kUsage[] =
     "  model MODE [--chain FILE...] [--server NAME] [--version M.N] [--cipher TEXT] [--select N]\n"
     "        [--flags WARN ALLOW] [--do ok|cancel|delete]... [--commit]\n"
     "  keygen CHOICE [--challenge TEXT]\n"
+    "  install FILE [--mode ca|user|pem] [--answer yes|no]... [--warn] [--deny]\n"
     "  store show | ciphers v3|v2 POSITION... | mode M | import-key PEM | key N...\n"
     "  password set|change|check\n"
     "  random N\n"
@@ -845,6 +846,8 @@ int Run(const std::vector<std::string>& words)
         return ModelCommand(args);
     if (command == "keygen")
         return KeygenCommand(args);
+    if (command == "install")
+        return InstallCommand(args);
     if (command == "password")
         return Password(args);
     if (command == "random")
