@@ -4,6 +4,7 @@
 
 #include "app/BuiltinIcons.h"
 #include "app/QtFontFamilySource.h"
+#include "app/ProgramCertificateInstaller.h"
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
 #include "app/ProgramPrefsServices.h"
@@ -77,6 +78,7 @@ SslConnectionMaker g_sslMaker;
 CertificateQuestionBox g_certificateQuestion;
 // Form controls get real widgets on their document views.
 WidgetFormObjectFactory g_formObjects;
+ProgramCertificateInstaller g_certificateInstaller;
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 [[maybe_unused]] void NamedStep(const char* name)
@@ -144,6 +146,7 @@ void CreateGlobals()
     SslConnectionFactory::Install(&g_sslMaker);
     CertificateQuestion::Install(&g_certificateQuestion);
     FormObjectFactory::Install(&g_formObjects);
+    CertificateInstaller::Install(&g_certificateInstaller);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
@@ -270,6 +273,7 @@ void DestroyGlobals()
     PasswordPrompt::Install(nullptr);
     SslConnectionFactory::Install(nullptr);
     CertificateQuestion::Install(nullptr);
+    CertificateInstaller::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");
 

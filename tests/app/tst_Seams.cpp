@@ -41,7 +41,7 @@ const SeamCase kSeams[] = {
     {"GlobalHistoryServices", "GlobalHistory"},
     {"ImageCacheServices", "ImageCacheHooks"},
     {"DeviceViewFactory", "TirelViewFactory"},
-    {"CertificateInstaller", "none"},
+    {"CertificateInstaller", "ProgramCertificateInstaller"},
     {"DigestServices", "SslDigestServices"},
     {"PasswordPrompt", "WidgetPasswordPrompt"},
     {"HotListViewFactory", "HotListViewMaker"},

@@ -80,6 +80,11 @@ void MakeFiles()
     at += 2 + p7[at + 1];  // the content type object
     at += static_cast<size_t>(headerLength(at));
     g_maker->Folder().Write("bare.p7", Bytes(p7.begin() + static_cast<long>(at), p7.end()));
+    // The ContentInfo of indefinite length, as BER writers give it.
+    Bytes indefinite = {0x30, 0x80};
+    indefinite.insert(indefinite.end(), p7.begin() + headerLength(0), p7.end());
+    indefinite.insert(indefinite.end(), {0x00, 0x00});
+    g_maker->Folder().Write("indefinite.p7", indefinite);
     g_maker->Folder().Write("garbage.der", Bytes {0x30, 0x82, 0xFF, 0xFF, 0x06, 0x01});
 }
 
@@ -168,6 +173,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase {"pkcs7 with content info", {}, "chain.p7", kInstallAuthority, true, 0, true,
                   kInter + "/10, " + kRoot + "/10"},
         FileCase {"pkcs7 without content info", {}, "bare.p7", kInstallAuthority, true, 0, true,
+                  kInter + "/10, " + kRoot + "/10"},
+        FileCase {"pkcs7 of indefinite length", {}, "indefinite.p7", kInstallAuthority, true, 0, true,
                   kInter + "/10, " + kRoot + "/10"},
         FileCase {"certificate sequence", {}, "pair.nseq", kInstallAuthority, true, 0, true,
                   kInter + "/10, " + kRoot + "/10"},
