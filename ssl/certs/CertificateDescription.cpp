@@ -43,8 +43,8 @@ void AppendFingerprint(SSLByteVector& out, const SSLByteVector& bytes, uint32_t 
 }
 
 // The rows of a dump, with the characters after each row when ascii is set.
-void AppendDump(SSLByteVector& out, const char* prefix, const SSLByteVector& vector, uint32_t width,
-                const char* suffix, bool ascii)
+void AppendDump(SSLByteVector& out, const char* prefix, const SSLByteVector& vector, uint32_t width, const char* suffix,
+                bool ascii)
 {
     const uint32_t length = vector.Length();
     if (length == 0 || width == 0)
@@ -79,8 +79,9 @@ void AppendDump(SSLByteVector& out, const char* prefix, const SSLByteVector& vec
 
 void DescribeKeyOnly(const SSLCertificateInfo& info, SSLByteVector& description)
 {
-    AppendText(description, Label("There's currently no certificate assigned to this private key. The full name of "
-                                  "the key is:\n\n    "));
+    AppendText(description,
+               Label("There's currently no certificate assigned to this private key. The full name of "
+                     "the key is:\n\n    "));
     AppendText(description, info.keyName);
     AppendText(description, Label("\n\nPublic Key Fingerprint (SHA-1):\n\n  "));
     const uint32_t count = info.keyFingerprint.Length();

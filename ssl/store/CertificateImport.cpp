@@ -387,8 +387,9 @@ CertificateInstallOutcome InstallCertificateFile(uint32_t mode, const char* path
         return outcome;
     std::unique_ptr<SSLCertificate> shown(SSLGlobals::CertificatePrototype()->CreateEmpty());
     shown->SetChain(chain);
-    const int question =
-        mode == kInstallPersonal ? kAskPersonalInstall : mode == kInstallPem ? kAskPemInstall : kAskAuthorityInstall;
+    const int question = mode == kInstallPersonal ? kAskPersonalInstall
+        : mode == kInstallPem                     ? kAskPemInstall
+                                                  : kAskAuthorityInstall;
     if (!Ask(question, shown.get(), nullptr)) {
         outcome.read = true;
         outcome.asked = true;

@@ -66,8 +66,7 @@ CertificateInstallOutcome ImportCertificates(uint32_t mode, const SSLCertificate
 
 // Reads the file, asks whether to install it (with the user's warn and deny choices for the top
 // certificate) and imports it.
-CertificateInstallOutcome InstallCertificateFile(uint32_t mode, const char* path, bool warn = false,
-                                                 bool deny = false);
+CertificateInstallOutcome InstallCertificateFile(uint32_t mode, const char* path, bool warn = false, bool deny = false);
 
 // A security password for the editing copy's store (set up when it has none); 1 on success.
 int SetUpSecurityPassword();

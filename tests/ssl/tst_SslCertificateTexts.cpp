@@ -71,21 +71,21 @@ std::string CountingText(uint32_t length, uint8_t first = 0)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Dumps,
-    ::testing::Values(
-        DumpCase {"nothing for no bytes", false, "", 16, nullptr, ""},
-        DumpCase {"ten bytes one row without label", false, CountingText(10), 16, nullptr,
-                  "     00 01 02 03 04 05 06 07 08 09" + Repeat("   ", 6) + "\r\n"},
-        DumpCase {"one full row has no label", false, CountingText(4, 0xFC), 4, nullptr, "     FC FD FE FF\r\n"},
-        DumpCase {"two rows two-digit labels", false, CountingText(5), 4, nullptr,
-                  "    00: 00 01 02 03\r\n    04: 04" + Repeat("   ", 3) + "\r\n"},
-        DumpCase {"suffix on every row", false, CountingText(3), 2, "end",
-                  "    00: 00 01 end\r\n    02: 02    end\r\n"},
-        DumpCase {"characters of five bytes", true, std::string("AB\x00\x7f ", 5), 5, nullptr,
-                  "     41 42 00 7F 20   AB.. \r\n"},
-        DumpCase {"characters padded past the end", true, "xyz", 2, nullptr,
-                  "    00: 78 79   xy\r\n    02: 7A      z \r\n"},
-        DumpCase {"forty characters in one row", true, std::string(40, 'q'), 40, nullptr,
-                  "    " + Repeat(" 71", 40) + "   " + std::string(40, 'q') + "\r\n"}),
+    ::testing::Values(DumpCase {"nothing for no bytes", false, "", 16, nullptr, ""},
+                      DumpCase {"ten bytes one row without label", false, CountingText(10), 16, nullptr,
+                                "     00 01 02 03 04 05 06 07 08 09" + Repeat("   ", 6) + "\r\n"},
+                      DumpCase {"one full row has no label", false, CountingText(4, 0xFC), 4, nullptr,
+                                "     FC FD FE FF\r\n"},
+                      DumpCase {"two rows two-digit labels", false, CountingText(5), 4, nullptr,
+                                "    00: 00 01 02 03\r\n    04: 04" + Repeat("   ", 3) + "\r\n"},
+                      DumpCase {"suffix on every row", false, CountingText(3), 2, "end",
+                                "    00: 00 01 end\r\n    02: 02    end\r\n"},
+                      DumpCase {"characters of five bytes", true, std::string("AB\x00\x7f ", 5), 5, nullptr,
+                                "     41 42 00 7F 20   AB.. \r\n"},
+                      DumpCase {"characters padded past the end", true, "xyz", 2, nullptr,
+                                "    00: 78 79   xy\r\n    02: 7A      z \r\n"},
+                      DumpCase {"forty characters in one row", true, std::string(40, 'q'), 40, nullptr,
+                                "    " + Repeat(" 71", 40) + "   " + std::string(40, 'q') + "\r\n"}),
     tirel::test::NameField());
 
 TEST(DumpLabels, ThreeHundredBytesGiveNineteenRowsWithFourDigits)
@@ -160,9 +160,9 @@ TEST(Description, HandMadeRecordInOrder)
                           "\nFingerprint: A0 A1 A2 A3 A4 A5 A6 A7 A8 A9 AA AB AC AD AE AF"
                           "\n\nPublic key algorithm:rsaEncryption\r\n  Public-Key (512 bit):\r\n  Exponent:\r\n"
                           "     01 02 03" +
-                  Repeat("   ", 13) + "\r\n\nSignature algorithm: md5WithRSAEncryption\n\n\n\n     EE EF" +
-                  Repeat("   ", 14) +
-                  "\r\n"
+                          Repeat("   ", 13) + "\r\n\nSignature algorithm: md5WithRSAEncryption\n\n\n\n     EE EF" +
+                          Repeat("   ", 14) +
+                          "\r\n"
                           "\nExtensions:\n\r\n  X509v3 Basic Constraints (Critical): CA:TRUE"
                           "\r\n  Netscape Cert Type:\r\n     3E 3F 40 41 42   >?@AB\r\n") +
                   std::string(1, '\0'));
@@ -178,8 +178,9 @@ TEST(Description, WithoutFingerprintOrExtensionsTheStepsAreLeftOut)
     info.signatureAlgorithm = "x";
     SSLByteVector description, subject, issuer;
     DescribeCertificate(info, description, subject, issuer);
-    EXPECT_EQ(Text(description), std::string("Certificate version: 1\nSerial number: 1\nNot valid before:\nNot valid "
-                                             "after:\n\nPublic key algorithm:\nSignature algorithm: x\n\n\n\n") +
+    EXPECT_EQ(Text(description),
+              std::string("Certificate version: 1\nSerial number: 1\nNot valid before:\nNot valid "
+                          "after:\n\nPublic key algorithm:\nSignature algorithm: x\n\n\n\n") +
                   std::string(1, '\0'));
 }
 
@@ -294,16 +295,31 @@ TEST_P(MadeCertificates, DescriptionCarriesOpensslsFacts)
 INSTANTIATE_TEST_SUITE_P(
     Texts, MadeCertificates,
     ::testing::Values(
-        MadeCase {"weak512", 512, "", "basicConstraints=critical,CA:TRUE",
+        MadeCase {"weak512",
+                  512,
+                  "",
+                  "basicConstraints=critical,CA:TRUE",
                   {"\nExtensions:\n\r\n  X509v3 Basic Constraints (Critical):"}},
-        MadeCase {"plain1024", 1024, "1234", "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature",
+        MadeCase {"plain1024",
+                  1024,
+                  "1234",
+                  "basicConstraints=CA:FALSE\nkeyUsage=digitalSignature",
                   {"Serial number: 4660\n", "\r\n  X509v3 Key Usage:"}},
         MadeCase {"strong2048", 2048, "", "subjectAltName=DNS:a.test", {"\r\n  X509v3 Subject Alternative Name:"}},
-        MadeCase {"serial20", 1024, std::string("7E") + std::string(38, '5'), "basicConstraints=CA:FALSE",
+        MadeCase {"serial20",
+                  1024,
+                  std::string("7E") + std::string(38, '5'),
+                  "basicConstraints=CA:FALSE",
                   {"Serial number: 0x7E" + std::string(38, '5') + "\n"}},
-        MadeCase {"serial40", 1024, std::string("7F") + std::string(78, 'A'), "basicConstraints=CA:FALSE",
+        MadeCase {"serial40",
+                  1024,
+                  std::string("7F") + std::string(78, 'A'),
+                  "basicConstraints=CA:FALSE",
                   {"Serial number: \r\n    7F" + std::string(68, 'A') + "\r\n    " + std::string(10, 'A') + "\n"}},
-        MadeCase {"netscape", 1024, "", "nsComment=made for tests\nnsSslServerName=server.test\nnsCertType=server",
+        MadeCase {"netscape",
+                  1024,
+                  "",
+                  "nsComment=made for tests\nnsSslServerName=server.test\nnsCertType=server",
                   {"\r\n  Netscape Comment: made for tests", "\r\n  Netscape SSL Server Name: server.test",
                    "\r\n  Netscape Cert Type: "}}),
     tirel::test::NameField());

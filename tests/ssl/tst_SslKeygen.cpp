@@ -93,7 +93,8 @@ TEST_P(Keygen, OpensslVerifiesTheTextAndAnIssuedCertificateFindsTheKey)
     }
     // The challenge is always there, an empty IA5String without one.
     const std::string requestDer = maker.Folder().Write("request.der", {});
-    ssltest::Run({"/bin/sh", "-c", "grep -v '^CN=' '" + spkacFile + "' | sed 's/^SPKAC=//' | base64 -d > '" + requestDer + "'"});
+    ssltest::Run(
+        {"/bin/sh", "-c", "grep -v '^CN=' '" + spkacFile + "' | sed 's/^SPKAC=//' | base64 -d > '" + requestDer + "'"});
     const std::string parsed = ssltest::Openssl({"asn1parse", "-inform", "DER", "-in", requestDer});
     EXPECT_NE(parsed.find(std::string("prim: IA5STRING         :") + c.shown + "\n"), std::string::npos) << parsed;
     EXPECT_NE(verified.find("Signature Algorithm: md5WithRSAEncryption"), std::string::npos) << verified;
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keygen, KeygenFailures,
     ::testing::Values(FailureCase {"challenge past the buffer", 512, 13000, 16384, {"secret", "secret"}},
                       FailureCase {"small buffer", 512, 0, 100, {"secret", "secret"}},
-                      FailureCase {"password refused", 512, 0, 16384, {}}, FailureCase {"no size", 0, 0, 16384, {"a", "a"}}),
+                      FailureCase {"password refused", 512, 0, 16384, {}},
+                      FailureCase {"no size", 0, 0, 16384, {"a", "a"}}),
     tirel::test::NameField());
 
 }  // namespace

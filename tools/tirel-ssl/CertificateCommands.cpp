@@ -116,8 +116,10 @@ int InstallCommand(const std::vector<std::string>& args)
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--mode" && i + 1 < args.size()) {
             const std::string& m = args[++i];
-            mode = m == "ca" ? kInstallAuthority : m == "user" ? kInstallPersonal : m == "pem" ? kInstallPem
-                                                                                                : (Fail("--mode wants ca, user or pem"), 0u);
+            mode = m == "ca"  ? kInstallAuthority
+                : m == "user" ? kInstallPersonal
+                : m == "pem"  ? kInstallPem
+                              : (Fail("--mode wants ca, user or pem"), 0u);
         } else if (args[i] == "--answer" && i + 1 < args.size()) {
             const std::string& a = args[++i];
             if (a != "yes" && a != "no")
@@ -243,10 +245,10 @@ int ModelCommand(const std::vector<std::string>& args)
             model.SetFlags(warn, allow);
         } else if (option == "--do") {
             const std::string& name = value("--do");
-            const uint32_t action = name == "ok"       ? CertificateListModel::Ok
-                : name == "cancel"                     ? CertificateListModel::Cancel
-                : name == "delete"                     ? CertificateListModel::Delete
-                                                       : (Fail("--do wants ok, cancel or delete"), 0u);
+            const uint32_t action = name == "ok" ? CertificateListModel::Ok
+                : name == "cancel"               ? CertificateListModel::Cancel
+                : name == "delete"               ? CertificateListModel::Delete
+                                                 : (Fail("--do wants ok, cancel or delete"), 0u);
             const uint32_t result = model.DoAction(action);
             std::printf("action %s result=%u selected=%d\n", ActionName(action), result, model.Selected());
         } else if (option == "--commit") {
@@ -270,8 +272,8 @@ int KeygenCommand(const std::vector<std::string>& args)
     const char* challenge = args.size() == 3 ? args[2].c_str() : nullptr;
     // The buffer the form code passes.
     std::vector<char> text(16384, '\0');
-    const int stored = GeneratePrivateKey(challenge, static_cast<uint16_t>(bits), text.data(),
-                                          static_cast<unsigned>(text.size()));
+    const int stored =
+        GeneratePrivateKey(challenge, static_cast<uint16_t>(bits), text.data(), static_cast<unsigned>(text.size()));
     if (!stored) {
         std::printf("keygen failed\n");
         return 0;
