@@ -259,3 +259,45 @@ INSTANTIATE_TEST_SUITE_P(Model, ConnectionLine,
                          tirel::test::NameField());
 
 }  // namespace
+
+namespace {
+
+// The tool end to end in one home: a KEYGEN key, an authority installed, then the dialog model.
+TEST(CertificateTool, KeygenInstallDescribeAndModel)
+{
+    ssltest::ScratchFolder home;
+    ssltest::CertificateMaker maker;
+    ASSERT_FALSE(maker.Make({"tool", "/CN=Tool CA/O=Tirel Tests", ""}).empty());
+    auto tool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--home", home.Path("")});
+        int status = -1;
+        const std::string out = ssltest::Tool(args, &status);
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    };
+    const std::string keygen = tool({"--password", "pw", "--password", "pw", "keygen", "1", "--challenge", "c"});
+    EXPECT_NE(keygen.find("\nspkac "), std::string::npos) << keygen;
+    EXPECT_NE(keygen.find("\nkeygen stored \"512 Bit Private Key. Generated "), std::string::npos) << keygen;
+    const std::string described = tool({"describe", "--key", "0"});
+    EXPECT_EQ(described.rfind("description 0 \"There's currently no certificate assigned to this private key.", 0), 0u)
+        << described;
+    EXPECT_NE(described.find("\nsubject 0 \"\"\nissuer 0 \"\"\n"), std::string::npos) << described;
+    EXPECT_EQ(tool({"install", maker.Path("tool.der"), "--answer", "yes", "--warn"}),
+              "question 1 title=21303 message=21288\ninstalled 0\ncommitted 1\n");
+    EXPECT_EQ(tool({"install", maker.Path("tool.der")}), "question 1 title=21303 message=21288\ncommitted 0\n");
+    const std::string model = tool({"model", "10734", "--select", "0", "--flags", "1", "0", "--do", "ok", "--commit"});
+    EXPECT_EQ(model.rfind("model title=21250 message=21287 kind=0 list=0 flags=1\nitem 0 \"Tool CA\"\nselected 0\n"
+                          "description \"Certificate version: 3\\nSerial number: ",
+                          0),
+              0u)
+        << model;
+    EXPECT_NE(
+        model.find("\nsubject \"Tool CA\\r\\nTirel Tests\"\nissuer \"Tool CA\\r\\nTirel Tests\"\nallow=1 warn=1\n"),
+        std::string::npos)
+        << model;
+    EXPECT_NE(model.find("\naction ok result=1 selected=0\ncommitted\n"), std::string::npos) << model;
+    const std::string store = tool({"store", "show"});
+    EXPECT_NE(store.find("authority 0 \"Tool CA\" type=1 warn=1 deny=1 builtin=0"), std::string::npos) << store;
+}
+
+}  // namespace
