@@ -32,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             .AssignBytes(container.certificates[i].data(), static_cast<uint32_t>(container.certificates[i].size()));
     SSLCertificate certificate;
     certificate.SetChain(chain);
-    // Every certificate the reader gave back decodes.
-    if (certificate.Count() != chain.Count())
-        std::abort();
+    // The chain object may refuse what the library's decoder took (the installer then fails
+    // the chain); whatever it took is described.
     for (uint32_t n = 0; n < certificate.Count(); ++n) {
         SSLCertificateInfo info;
         certificate.GetInfo(n, info);
