@@ -171,7 +171,7 @@ script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-
 script gzip_vs_zcat.sh "zcat (process)" "" bash bench/gzip_vs_zcat.sh "$build"
 script parse-vs-xmllint.sh "xmllint --html (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/parse-vs-xmllint.sh
 script xml-vs-expat.sh "python3 xml.parsers.expat (process)" "" env TIREL_PARSE="$build/tools/tirel-parse/tirel-parse" bash bench/xml-vs-expat.sh
-script render-vs-links.sh "links -dump (process)" "goal ratio <= 0.8: " env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/render-vs-links.sh
+script render-vs-links.sh "links -dump (process)" "goals page-ratio <= 1.0, ratio <= 1.5, one-line ratio <= 2.5, memory ratio <= 2: " env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/render-vs-links.sh
 script table-vs-links.sh "links -dump (process)" "" env TIREL_RENDER="$build/tools/tirel-render/tirel-render" bash bench/table-vs-links.sh
 script listing-vs-ls.sh "ls -la; python3 html.escape (processes)" "" bash bench/listing-vs-ls.sh "$build"
 script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.sh "$build"

@@ -3,8 +3,10 @@
 #include "tests/layout/RenderToolRun.h"
 #include "tests/net/PeerProcess.h"
 #include "tests/support/RefusingPort.h"
+#include "tests/support/TestNames.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QFontDatabase>
 #include <QImage>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +145,9 @@ const BadCase kBadCases[] = {
     {"style_without_address", {"--style"}, "", "tirel-render: --style wants a URL or FILE"},
     {"two_addresses", {"--style", "a.html", "b.html"}, "", "one URL or FILE at most"},
     {"timeout_not_a_number", {"--timeout", "soon", "--style", "a.html"}, "", "--timeout wants"},
+    {"repeat_of_none", {"--repeat", "0", "--text", "a.html"}, "", "--repeat wants a number of runs"},
+    {"repeat_not_a_number", {"--repeat", "ten", "--text", "a.html"}, "", "--repeat wants a number of runs"},
+    {"repeat_without_a_dump", {"--repeat", "3", "--fonts"}, "", "--repeat wants --style, --text or a layout dump"},
 };
 
 INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolBadInput, testing::ValuesIn(kBadCases),
@@ -288,6 +294,77 @@ TEST_F(RenderTool, TextWritesTheSavedTextOrSaysWhyNot)
     EXPECT_NE(none.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"),
               std::string::npos)
         << none.err;
+}
+
+// --repeat N: the page's dump runs N times in one process; standard output holds the last run's
+// dump, byte for byte the dump of a single run, and standard error one "run I MS" line per run
+// and "median MS" last.
+// The lines of standard error that give times ("run ..." and "median ..."), in order; the
+// toolkit may add its own lines.
+std::string TimeLines(const std::string& err)
+{
+    std::string lines;
+    for (size_t at = 0; at < err.size();) {
+        size_t end = err.find('\n', at);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string line = err.substr(at, end - at);
+        if (line.rfind("run ", 0) == 0 || line.rfind("median ", 0) == 0)
+            lines += line;
+        at = end;
+    }
+    return lines;
+}
+
+struct RepeatCase {
+    const char* name;
+    QStringList dump;
+};
+
+class RenderToolRepeat : public RenderTool, public testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RenderToolRepeat, KeepsTheLastRunsDumpAndTimesEachRun)
+{
+    const QString page = m_home.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<style>p { margin-left: 3em }</style><h1>Title</h1><p>One <b>two</b> three"
+                   "<div style=\"float:left;width:40px\">f</div><table><tr><td>a<td>b</table>");
+    }
+    const ToolRun once = Render(Args(GetParam().dump + QStringList {page}));
+    ASSERT_EQ(once.exitCode, 0) << once.err;
+    ASSERT_FALSE(once.out.empty());
+    const ToolRun repeated = Render(Args(QStringList {QStringLiteral("--repeat"), QStringLiteral("3")} +
+                                         GetParam().dump + QStringList {page}));
+    ASSERT_EQ(repeated.exitCode, 0) << repeated.err;
+    EXPECT_EQ(repeated.out, once.out);
+    const QRegularExpression form(QStringLiteral("^run 1 (\\d+\\.\\d{3})\nrun 2 (\\d+\\.\\d{3})\n"
+                                                 "run 3 (\\d+\\.\\d{3})\nmedian (\\d+\\.\\d{3})\n$"));
+    const QRegularExpressionMatch match = form.match(QString::fromStdString(TimeLines(repeated.err)));
+    ASSERT_TRUE(match.hasMatch()) << repeated.err;
+    std::vector<double> runs {match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble()};
+    std::sort(runs.begin(), runs.end());
+    EXPECT_EQ(match.captured(4).toDouble(), runs[1]) << repeated.err;
+    EXPECT_EQ(TimeLines(once.err), "") << once.err;
+}
+
+const RepeatCase kRepeatCases[] = {
+    {"text", {"--text"}},
+    {"boxes", {"--boxes"}},
+    {"style", {"--style"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolRepeat, testing::ValuesIn(kRepeatCases), tirel::test::NameField());
+
+TEST_F(RenderTool, RepeatStopsAtTheFirstFailedRunWithoutAMedian)
+{
+    const std::string missing = m_home.filePath(QStringLiteral("none.html")).toStdString();
+    const ToolRun run = Render(Args({QStringLiteral("--repeat"), QStringLiteral("4"), QStringLiteral("--text"),
+                                     QString::fromStdString(missing)}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(TimeLines(run.err), "") << run.err;
 }
 
 }  // namespace

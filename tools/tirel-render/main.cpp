@@ -31,7 +31,9 @@
 #include <QImage>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -53,7 +55,7 @@ int Usage(const std::string& message = std::string())
         "                    [--step-rows]\n"
         "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
         "[--full]]\n"
-        "                    [--at X,Y]... [URL|FILE]\n"
+        "                    [--at X,Y]... [--repeat N] [URL|FILE]\n"
         "       tirel-render --decode URL|FILE [--chunks N | --random-chunks SEED] [--events] [--scale WxH]... "
         "[--no-crc]\n",
         stderr);
@@ -88,6 +90,8 @@ struct Options {
     bool style = false;
     bool text = false;
     int timeout = 60;
+    // How many times the page dumps run in this process (--repeat); 0: once, with no times.
+    int repeat = 0;
     std::string address;
     // How the page is laid out and what the layout run prints (the file and the timeout are
     // the two above).
@@ -121,6 +125,14 @@ private:
     const std::vector<DeviceCommand>* m_commands = nullptr;
     std::string m_out;
 };
+
+// The middle value of the times; the mean of the two middle ones for an even count.
+double MedianOf(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const size_t half = times.size() / 2;
+    return times.size() % 2 ? times[half] : (times[half - 1] + times[half]) / 2;
+}
 
 int Run(const Options& options)
 {
@@ -188,19 +200,44 @@ int Run(const Options& options)
                 font->GetFamily() + '\n';
         }
 
-        if (options.style && result == 0)
-            result = PrintComputedStyles(options.address, options.timeout, *prefs, *device, &out);
-        if (options.text && result == 0)
-            result = PrintDocumentText(options.address, options.timeout, *prefs, &out);
-
-        if (options.LaysOut() && result == 0) {
-            LayoutRunOptions layout = options.layout;
-            layout.file = options.address;
-            layout.timeoutSeconds = options.timeout;
-            layout.windowWidth = options.width;
-            layout.windowHeight = options.height;
-            layout.zoom = options.zoom;
-            result = LayoutRun(layout, *prefs).Run(out);
+        // The page's dumps: the file read, converted, parsed, styled, laid out and written.
+        auto pageRun = [&](std::string* pageOut) {
+            int status = 0;
+            if (options.style && status == 0)
+                status = PrintComputedStyles(options.address, options.timeout, *prefs, *device, pageOut);
+            if (options.text && status == 0)
+                status = PrintDocumentText(options.address, options.timeout, *prefs, pageOut);
+            if (options.LaysOut() && status == 0) {
+                LayoutRunOptions layout = options.layout;
+                layout.file = options.address;
+                layout.timeoutSeconds = options.timeout;
+                layout.windowWidth = options.width;
+                layout.windowHeight = options.height;
+                layout.zoom = options.zoom;
+                status = LayoutRun(layout, *prefs).Run(*pageOut);
+            }
+            return status;
+        };
+        if (result == 0 && options.repeat == 0) {
+            result = pageRun(&out);
+        } else if (result == 0) {
+            // Each run starts afresh; the last run's output is the one kept.
+            std::vector<double> times;
+            std::string pageOut;
+            for (int i = 1; i <= options.repeat; ++i) {
+                pageOut.clear();
+                const auto start = std::chrono::steady_clock::now();
+                result = pageRun(&pageOut);
+                const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+                if (result != 0)
+                    break;
+                times.push_back(took.count());
+                std::fprintf(stderr, "run %d %.3f\n", i, took.count());
+            }
+            if (result == 0)
+                std::fprintf(stderr, "median %.3f\n", MedianOf(times));
+            // A failed run's output (what it wrote before it stopped) is kept as a single run's.
+            out += pageOut;
         }
 
         if (!options.deviceTest.empty()) {
@@ -331,6 +368,9 @@ int main(int argc, char** argv)
                 !ParseInt(comma + 1, INT32_MIN, INT32_MAX, &y))
                 return Usage("--at wants a document point X,Y");
             options.layout.at.emplace_back(x, y);
+        } else if (arg == "--repeat") {
+            if (!value(&v) || !ParseInt(v, 1, 1000000, &options.repeat))
+                return Usage("--repeat wants a number of runs from 1 to 1000000");
         } else if (arg == "--text") {
             options.text = true;
         } else if (arg == "--decode") {
@@ -369,6 +409,8 @@ int main(int argc, char** argv)
         return Usage(std::string(options.style ? "--style" : "--text") + " wants a URL or FILE");
     if (options.LaysOut() && options.address.empty())
         return Usage("--steps, --boxes, --at and --png want a URL or FILE");
+    if (options.repeat && !options.style && !options.text && !options.LaysOut())
+        return Usage("--repeat wants --style, --text or a layout dump");
     if (options.layout.full && options.layout.png.empty())
         return Usage("--full wants --png FILE");
     // An address is only laid out for the dumps that are built.
