@@ -3,6 +3,7 @@
 #include "core/containers/LinkedList.h"
 
 #include "core/containers/ListElement.h"
+#include "core/containers/ListReshapes.h"
 
 LinkedList::~LinkedList()
 {
@@ -38,6 +39,8 @@ void LinkedList::AppendList(LinkedList* other)
 {
     if (!other || other == this || !other->m_first)
         return;
+    if (ParentNode() || other->ParentNode())
+        ++g_listReshapes;
     for (ListElement* e = other->m_first; e; e = e->m_next)
         e->m_list = this;
     other->m_first->m_prev = m_last;

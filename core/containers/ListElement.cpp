@@ -3,6 +3,9 @@
 #include "core/containers/ListElement.h"
 
 #include "core/containers/LinkedList.h"
+#include "core/containers/ListReshapes.h"
+
+unsigned long g_listReshapes = 0;
 
 ListElement::~ListElement()
 {
@@ -13,9 +16,11 @@ void ListElement::Unlink()
 {
     if (!m_list)
         return;
-    if (m_next)
+    if (m_next) {
         m_next->m_prev = m_prev;
-    else
+        if (m_list->ParentNode())
+            ++g_listReshapes;
+    } else
         m_list->m_last = m_prev;
     if (m_prev)
         m_prev->m_next = m_next;
@@ -45,6 +50,8 @@ void ListElement::PrependTo(LinkedList* list)
     if (!list)
         return;
     Unlink();
+    if (list->ParentNode())
+        ++g_listReshapes;
     m_next = list->m_first;
     if (list->m_first)
         list->m_first->m_prev = this;
@@ -59,6 +66,8 @@ void ListElement::InsertAfter(ListElement* other)
     if (!other || other == this || !other->m_list)
         return;
     Unlink();
+    if (other->m_list->ParentNode())
+        ++g_listReshapes;
     m_list = other->m_list;
     m_prev = other;
     m_next = other->m_next;
@@ -74,6 +83,8 @@ void ListElement::InsertBefore(ListElement* other)
     if (!other || other == this || !other->m_list)
         return;
     Unlink();
+    if (other->m_list->ParentNode())
+        ++g_listReshapes;
     m_list = other->m_list;
     m_next = other;
     m_prev = other->m_prev;

@@ -1,6 +1,7 @@
 // layout/boxes/tree/LayoutBox.cpp
 // The base box: pooled allocation, deletion of a subtree without recursion, flags, links and the default answers.
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 
 #include "layout/properties/LayoutProperties.h"
 
@@ -129,6 +130,7 @@ LayoutBox::~LayoutBox()
             children.AppendList(&child->Children());
     }
     children.Clear();
+    ForgetOutOfFlowRun(this);
     // Last, after the children went: the next operator delete is this box's.
     g_deletedBoxFromHeap = m_fromHeap;
 }

@@ -3,8 +3,10 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/InlineBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/properties/LayoutValues.h"
+#include "core/containers/ListReshapes.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/tree/RepaintArea.h"
 
@@ -20,12 +22,21 @@ bool IsInFlow(const LayoutBox* box)
 
 LayoutBox* LastInFlowChild(const LayoutBox* box)
 {
-    for (LayoutBox* c = box->GetLastChildBox(); c; c = c->GetPrevBox()) {
-        if (IsInFlow(c))
-            return c;
-    }
-    return nullptr;
+    return InFlowChildAtOrBefore(box, box->GetLastChildBox(), false);
 }
+
+// The last run of out-of-flow children walked: from `start` back to `result` (the first box
+// before it in the flow, or null), under `parent`, while the sibling links are as they were
+// (`reshapes`, and start's previous sibling, which a start taken off the end and put back
+// changes). A deleted box, or one whose out-of-flow mark changes, drops it.
+struct OutOfFlowRun {
+    const LayoutBox* parent = nullptr;
+    const LayoutBox* start = nullptr;
+    const LayoutBox* startPrevious = nullptr;
+    LayoutBox* result = nullptr;
+    unsigned long reshapes = 0;
+};
+OutOfFlowRun g_outOfFlowRun;
 
 // The rectangle (x, y, x + width, y + height) lies partly outside (0, 0, w, h).
 bool SticksOut(const LayoutBox* c, int w, int32_t h)
@@ -40,6 +51,34 @@ RepaintArea* g_repaintArea = nullptr;
 int g_lineRowHeight = 0;
 
 }  // namespace
+
+LayoutBox* InFlowChildAtOrBefore(const LayoutBox* parent, LayoutBox* from, bool closed)
+{
+    LayoutBox* c = from;
+    OutOfFlowRun& run = g_outOfFlowRun;
+    while (c && c->IsOutOfFlow()) {
+        if (c == run.start && parent == run.parent && ListReshapes() == run.reshapes &&
+            c->GetPrevBox() == run.startPrevious && (!run.result || run.result->GetParentBox() == parent)) {
+            c = run.result;
+            break;
+        }
+        c = c->GetPrevBox();
+    }
+    if (from && from->IsOutOfFlow())
+        run = OutOfFlowRun {parent, from, from->GetPrevBox(), c, ListReshapes()};
+    if (closed) {
+        while (c && (c->IsOutOfFlow() || !c->IsClosed()))
+            c = c->GetPrevBox();
+    }
+    return c;
+}
+
+void ForgetOutOfFlowRun(const LayoutBox* box)
+{
+    OutOfFlowRun& run = g_outOfFlowRun;
+    if (!box || box == run.parent || box == run.start || box == run.startPrevious || box == run.result)
+        run = OutOfFlowRun {};
+}
 
 RepaintArea* LayoutBox::GetRepaintArea()
 {
@@ -109,10 +148,8 @@ void LayoutBox::PlaceAfterPrevious(bool collapse)
     }
     // The nearest previous sibling in flow and closed; a page takes its neighbour.
     LayoutBox* previous = GetPrevBox();
-    if (GetType() != KindPage) {
-        while (previous && (previous->IsOutOfFlow() || !previous->IsClosed()))
-            previous = previous->GetPrevBox();
-    }
+    if (GetType() != KindPage)
+        previous = InFlowChildAtOrBefore(parent, previous, true);
     const bool block = parent->HasBlockFlag();
     bool collapseSelf = false;
     int below = 0;

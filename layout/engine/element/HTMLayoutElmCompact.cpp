@@ -3,6 +3,7 @@
 #include "core/containers/LinkedList.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
@@ -111,6 +112,8 @@ void HTMLayoutElm::SettleCompactBox()
         if (r->pendingInlineBox == compact)
             r->pendingInlineBox = nullptr;
     }
+    // A remembered run of out-of-flow boxes may hold it.
+    ForgetOutOfFlowRun(nullptr);
     compact->SetOutOfFlow(false);
     compact->CloseLastChildren();
     compact->Close();

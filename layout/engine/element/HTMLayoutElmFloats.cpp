@@ -4,6 +4,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/LineBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 #include "layout/engine/FloatEntry.h"
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
@@ -235,9 +236,7 @@ void HTMLayoutElm::ClearFloats(HTMLayoutInfo& info, bool addLine, bool once)
     }
     if (floatClearance >= 0 && addLine) {
         if (LayoutBox* container = GetContainingBox(info)) {
-            const LayoutBox* last = container->GetLastChildBox();
-            while (last && last->IsOutOfFlow())
-                last = last->GetPrevBox();
+            const LayoutBox* last = InFlowChildAtOrBefore(container, container->GetLastChildBox(), false);
             if (!(last && last->GetAbsY() + last->GetHeight() >= floatClearance)) {
                 BoxGeometry geometry;
                 auto* line = new LineBox(container, &geometry);

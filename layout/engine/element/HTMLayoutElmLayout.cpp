@@ -5,6 +5,7 @@
 #include "doc/style/BoxStyle.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/block/BlockBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/element/HTMLayoutElm.h"
@@ -222,9 +223,7 @@ int32_t FirstContentY(const LayoutBox* box)
 
 int32_t NextPlacedY(const LayoutBox* box)
 {
-    const LayoutBox* previous = box->GetLastChildBox();
-    while (previous && (previous->IsOutOfFlow() || !previous->IsClosed()))
-        previous = previous->GetPrevBox();
+    const LayoutBox* previous = InFlowChildAtOrBefore(box, box->GetLastChildBox(), true);
     if (previous)
         return previous->GetY() + previous->GetHeight();
     int top = 0, left = 0, right = 0, bottom = 0;
