@@ -3,12 +3,15 @@
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/OwnTextBox.h"
+#include "layout/boxes/tree/OutOfFlowRun.h"
 #include "layout/boxes/tree/RepaintArea.h"
 #include "layout/properties/LayoutProperties.h"
 #include "tests/layout/PoolFixture.h"
+#include "tests/support/TestNames.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,6 +253,77 @@ TEST_F(Boxes, WhereContentGoesNext)
     for (const Case& c : filled)
         EXPECT_EQ(c.got, c.expected) << c.what;
 }
+
+// The nearest in-flow child before a run of floats, asked once (so the run is remembered),
+// then after the siblings change: always what a walk over every sibling finds.
+struct FlowRunCase {
+    const char* name;
+    // Changes the children of `parent` (in flow, five floats after it: boxes[0..5]); `other`
+    // is a second root.
+    std::function<void(LayoutBox* parent, std::vector<LayoutBox*>& boxes, LayoutBox* other)> change;
+};
+
+class OutOfFlowRuns : public Boxes, public testing::WithParamInterface<FlowRunCase> {};
+
+TEST_P(OutOfFlowRuns, GiveWhatTheWholeWalkGives)
+{
+    LayoutBox* parent = Root();
+    LayoutBox* other = Root();
+    BoxGeometry g = Geometry(10, 10);
+    std::vector<LayoutBox*> boxes;
+    for (int i = 0; i < 6; ++i)
+        boxes.push_back(new BlockBox(nullptr, parent, true, &g, nullptr, i > 0, true));
+    auto wholeWalk = [&] {
+        LayoutBox* c = parent->GetLastChildBox();
+        while (c && c->IsOutOfFlow())
+            c = c->GetPrevBox();
+        return c;
+    };
+    ASSERT_EQ(InFlowChildAtOrBefore(parent, parent->GetLastChildBox(), false), boxes[0]);
+    ASSERT_EQ(InFlowChildAtOrBefore(parent, parent->GetLastChildBox(), false), boxes[0]);
+    GetParam().change(parent, boxes, other);
+    EXPECT_EQ(InFlowChildAtOrBefore(parent, parent->GetLastChildBox(), false), wholeWalk());
+    // And again, from what that walk remembered.
+    EXPECT_EQ(InFlowChildAtOrBefore(parent, parent->GetLastChildBox(), false), wholeWalk());
+}
+
+const FlowRunCase kFlowRunCases[] = {
+    {"nothing_changed", [](LayoutBox*, std::vector<LayoutBox*>&, LayoutBox*) {}},
+    {"float_appended",
+     [](LayoutBox* parent, std::vector<LayoutBox*>&, LayoutBox*) {
+         BoxGeometry g = Geometry(10, 10);
+         new BlockBox(nullptr, parent, true, &g, nullptr, true, true);
+     }},
+    {"in_flow_box_put_into_the_run",
+     [](LayoutBox* parent, std::vector<LayoutBox*>& boxes, LayoutBox*) {
+         BoxGeometry g = Geometry(10, 10);
+         auto* box = new BlockBox(nullptr, parent, true, &g, nullptr, false, true);
+         box->InsertAfter(boxes[2]);
+     }},
+    {"in_flow_box_before_the_run_deleted",
+     [](LayoutBox*, std::vector<LayoutBox*>& boxes, LayoutBox*) {
+         LayoutBox::ReleaseSubtreeProperties(boxes[0]);
+         delete boxes[0];
+     }},
+    {"in_flow_box_before_the_run_moved_away",
+     [](LayoutBox*, std::vector<LayoutBox*>& boxes, LayoutBox* other) { boxes[0]->AppendTo(&other->Children()); }},
+    {"floats_taken_off_the_end_and_the_last_put_back",
+     [](LayoutBox* parent, std::vector<LayoutBox*>& boxes, LayoutBox* other) {
+         for (int i = 5; i >= 0; --i)
+             boxes[i]->AppendTo(&other->Children());
+         boxes[5]->AppendTo(&parent->Children());
+     }},
+    {"in_flow_box_put_first",
+     [](LayoutBox* parent, std::vector<LayoutBox*>& boxes, LayoutBox*) {
+         LayoutBox::ReleaseSubtreeProperties(boxes[0]);
+         delete boxes[0];
+         BoxGeometry g = Geometry(10, 10);
+         auto* box = new BlockBox(nullptr, parent, true, &g, nullptr, false, true);
+         box->PrependTo(&parent->Children());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, OutOfFlowRuns, testing::ValuesIn(kFlowRunCases), tirel::test::NameField());
 
 TEST_F(Boxes, ZOrderMovesBoxesBackPastHigherOnesAndKeepsEqualOnesInOrder)
 {
