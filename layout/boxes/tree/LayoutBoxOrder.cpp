@@ -5,6 +5,7 @@
 #include "layout/properties/LayoutProperties.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,22 +53,25 @@ void LayoutBox::SortIntoZOrder()
 
 void LayoutBox::SortChildrenIntoZOrder()
 {
-    // The same order as moving each child back in turn, in n log n: a stable sort.
-    std::vector<LayoutBox*> children;
+    // The same order as moving each child back in turn, in n log n: a stable sort. Each key is
+    // read once, beside its box, so the sort compares numbers and never follows a box's
+    // properties.
+    std::vector<std::pair<int, LayoutBox*>> children;
     bool sorted = true;
     for (LayoutBox* c = GetFirstChildBox(); c; c = c->GetNextBox()) {
-        if (!children.empty() && ZOrderKey(children.back()) > ZOrderKey(c))
+        const int key = ZOrderKey(c);
+        if (!children.empty() && children.back().first > key)
             sorted = false;
-        children.push_back(c);
+        children.emplace_back(key, c);
     }
     if (sorted)
         return;
     std::stable_sort(children.begin(), children.end(),
-                     [](const LayoutBox* a, const LayoutBox* b) { return ZOrderKey(a) < ZOrderKey(b); });
-    for (LayoutBox* c : children)
-        c->Unlink();
-    for (LayoutBox* c : children)
-        c->AppendTo(&Children());
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& c : children)
+        c.second->Unlink();
+    for (const auto& c : children)
+        c.second->AppendTo(&Children());
 }
 
 void LayoutBox::ChildWidthChanged(LayoutBox* child, int width)
