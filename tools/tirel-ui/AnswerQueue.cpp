@@ -79,3 +79,14 @@ bool AnswerQueue::chooseOpenFile(QString& path, QWidget*, const QString& caption
     path = value;
     return true;
 }
+
+bool AnswerQueue::chooseSaveFile(QString& path, QWidget*, const QString& caption, const QString& name,
+                                 const QString& filter, const QString&)
+{
+    StepRunner::Print("filedialog " + DumpQuoted(caption) + " name=" + DumpQuoted(name) + " filter=" + DumpQuoted(filter));
+    const QString value = Take(QStringLiteral("file"));
+    if (value.isEmpty() || value == QLatin1String("-"))
+        return false;
+    path = value;
+    return true;
+}

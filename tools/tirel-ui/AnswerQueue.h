@@ -19,6 +19,9 @@ public:
     bool chooseFont(QFont& font, QWidget* parent, const QString& caption) override;
     bool chooseColor(QColor& color, QWidget* parent, const QString& caption) override;
     bool chooseOpenFile(QString& path, QWidget* parent, const QString& caption) override;
+    // Prints `filedialog "CAPTION" name="NAME" filter="FILTER"`.
+    bool chooseSaveFile(QString& path, QWidget* parent, const QString& caption, const QString& name,
+                        const QString& filter, const QString& objectName) override;
 
 private:
     // The first waiting answer of the kind, removed; empty when none waits.

@@ -64,6 +64,9 @@ bool MainSteps::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Show) {
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             StepRunner::Print("box " + DumpQuoted(box->windowTitle()) + " " + DumpQuoted(box->text()));
+            // A box an `answer` step waits for is answered there.
+            if (box->property("tirelAnswered").toBool())
+                return QObject::eventFilter(watched, event);
             QPointer<QMessageBox> guarded = box;
             QTimer::singleShot(0, box, [guarded] {
                 if (!guarded)
@@ -160,6 +163,11 @@ QMenu* MainSteps::FindMenu(const QString& target) const
         }
     }
     return nullptr;
+}
+
+void MainSteps::SetLastMenu(QMenu* menu)
+{
+    m_lastMenu = menu;
 }
 
 void MainSteps::PrintAllMenus()

@@ -32,6 +32,8 @@ public:
     void Report();
     // Prints every menu-bar menu as a user opens it, in order.
     void PrintAllMenus();
+    // The menu `choose` picks from next (a context menu that opened).
+    void SetLastMenu(QMenu* menu);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

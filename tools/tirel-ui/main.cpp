@@ -1,5 +1,6 @@
 // tools/tirel-ui/main.cpp
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
+#include "DndSteps.h"
 #include "HotListSteps.h"
 #include "ImageCommands.h"
 #include "MainSteps.h"
@@ -66,7 +67,8 @@ constexpr int kUsage = 2;
                  "          prefs PAGE (an id or a page name)\n"
                  "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
                  "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
-                 "          icon KIND INDEX | gray FILE [X,Y]...\n");
+                 "          icon KIND INDEX | gray FILE [X,Y]...\n"
+                 "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n");
     std::exit(kUsage);
 }
 
@@ -418,8 +420,12 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
             QDialog* dialog = window->findDialog();
             return dialog && dialog->isVisible() ? static_cast<QWidget*>(dialog) : window;
         });
+    DndSteps dndSteps(window, &mainSteps);
     runner.SetExtraSteps([&](const QString& verb, const QString& argument, bool* good,
-                             int* delay) { return mainSteps.Step(verb, argument, good, delay); },
+                             int* delay) {
+                             return dndSteps.Step(verb, argument, good, delay) ||
+                                 mainSteps.Step(verb, argument, good, delay);
+                         },
                          [&] { mainSteps.Report(); });
     qInstallMessageHandler(PrintDebugLines);
     bool ok = true;
@@ -549,6 +555,15 @@ int main(int argc, char** argv)
     }
     if (command == "workspace")
         return RunWorkspace(words, options);
+    if (command == "dragobject") {
+        std::vector<std::string> rest;
+        while (!words.empty())
+            rest.push_back(words.Next("argument"));
+        const int status = DndSteps::RunDragObject(rest, &error);
+        if (status == kUsage)
+            Usage(error);
+        return status;
+    }
     if (command == "icon") {
         const int kind = words.NextNumber("KIND");
         const int index = words.NextNumber("INDEX");

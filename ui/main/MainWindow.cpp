@@ -8,6 +8,7 @@
 #include "ui/dialogs/prompts/ExitDialog.h"
 #include "ui/main/BuildMenus.h"
 #include "ui/toolbars/StatusBar.h"
+#include "ui/dnd/DndFilter.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/linkbar/LinkToolBar.h"
 #include "ui/seams/HotListViewFactory.h"
@@ -81,6 +82,11 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
     layout->addWidget(m_mdi);
     connect(m_mdi, &MDIManager::windowActivated, this, &MainWindow::updateActivatedWindow);
     connect(m_mdi, &MDIManager::empty, this, &MainWindow::updateEmptyWorkspace);
+    // Addresses dropped on the workspace or a document window open there.
+    m_dndFilter = new DndFilter(this, false);
+    connect(m_dndFilter, &DndFilter::urlDecoded, this,
+            qOverload<const QString&, QObject*, bool>(&MainWindow::openUrl));
+    m_mdi->installEventFilter(m_dndFilter);
     reconfigureMdiManager();
     m_mdi->setVisibleIcons(false);
     m_mdi->setBackground(palette().dark());
@@ -239,6 +245,8 @@ DocumentWindow* MainWindow::createDocumentWindow()
         m_documentWindows.removeIf([window](const QPointer<DocumentWindow>& p) { return p.isNull() || p == window; });
     });
     window->setAcceptDrops(true);
+    if (m_dndFilter)
+        window->installEventFilter(m_dndFilter);
     addWindowEntry(window);
     m_mdi->adoptWindow(window);
     return window;

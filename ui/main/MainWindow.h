@@ -14,6 +14,7 @@
 #include <functional>
 
 class DocumentWindow;
+class DndFilter;
 class HotListViewInterface;
 class LinkToolBar;
 class MDIManager;
@@ -286,4 +287,6 @@ private:
     ButtonToolBar* m_buttonBar = nullptr;
     bool m_hiddenAccelerators = false;
     QPointer<PreferenceDialog> m_preferenceDialog;
+    // Takes address drops on the workspace and the document windows.
+    DndFilter* m_dndFilter = nullptr;
 };

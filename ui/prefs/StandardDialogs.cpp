@@ -41,6 +41,19 @@ bool StandardDialogs::chooseOpenFile(QString& path, QWidget* parent, const QStri
     return true;
 }
 
+bool StandardDialogs::chooseSaveFile(QString& path, QWidget* parent, const QString& caption, const QString& name,
+                                     const QString& filter, const QString& objectName)
+{
+    QFileDialog dialog(parent, caption, name, filter);
+    dialog.setObjectName(objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.selectFile(name);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = dialog.selectedFiles().first();
+    return !path.isEmpty();
+}
+
 StandardDialogs* StandardDialogs::Installed()
 {
     static StandardDialogs qtDialogs;

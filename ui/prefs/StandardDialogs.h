@@ -17,6 +17,10 @@ public:
     virtual bool chooseFont(QFont& font, QWidget* parent, const QString& caption);
     virtual bool chooseColor(QColor& color, QWidget* parent, const QString& caption);
     virtual bool chooseOpenFile(QString& path, QWidget* parent, const QString& caption);
+    // A file to write: the dialog starts at the suggested name and shows the filter (may be
+    // empty); objectName names the dialog widget.
+    virtual bool chooseSaveFile(QString& path, QWidget* parent, const QString& caption, const QString& name,
+                                const QString& filter, const QString& objectName);
 
     // The implementation in use (never null); Install(null) goes back to Qt's dialogs.
     static StandardDialogs* Installed();

@@ -3,6 +3,7 @@
 #include "ui/toolbars/UrlToolBar.h"
 
 #include "core/prefs/Prefs.h"
+#include "ui/dnd/UrlDragLabel.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/toolbars/DocProgress.h"
 #include "ui/toolbars/DocumentStateButton.h"
@@ -96,8 +97,7 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     auto* address = new QHBoxLayout(m_addressRow);
     address->setContentsMargins(0, 0, 0, 0);
     address->setSpacing(2);
-    m_location = new QLabel(tr("Location:"), m_addressRow);
-    m_location->setObjectName(QStringLiteral("location"));
+    m_location = new UrlDragLabel(tr("Location:"), m_addressRow, "location");
     m_location->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_location->setIndent(4);
     address->addWidget(m_location);
@@ -204,6 +204,14 @@ void UrlToolBar::setUrl(const QString& url)
     }
     // An edited text stays in the line until the index changes; show the address itself.
     m_history->setEditText(shown);
+    // The label drags the address as it is shown: a password stays hidden.
+    m_location->setUrl(shown);
+}
+
+void UrlToolBar::setTitle(const QString& title)
+{
+    m_title = title;
+    m_location->setTitle(title);
 }
 
 QString UrlToolBar::currentUrl() const

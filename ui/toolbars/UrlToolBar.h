@@ -14,6 +14,7 @@ class ImageStateButton;
 class ProgressLabel;
 class QComboBox;
 class QLabel;
+class UrlDragLabel;
 class QMainWindow;
 class SecurityStateButton;
 class ToolBarButton;
@@ -39,7 +40,7 @@ public:
     QString currentUrl() const;
     // The address as the field shows it: a password in it as "*****".
     static QString shownAddress(const QString& url);
-    void setTitle(const QString& title) { m_title = title; }
+    void setTitle(const QString& title);
     const QString& title() const { return m_title; }
     QComboBox* historyField() const { return m_history; }
     QComboBox* zoomField() const { return m_zoom; }
@@ -110,7 +111,7 @@ private:
     ProgressLabel* m_speed;
     ProgressLabel* m_timePassed;
     ProgressLabel* m_status;
-    QLabel* m_location;
+    UrlDragLabel* m_location;
     QComboBox* m_history;
     QComboBox* m_zoom;
     qint64 m_total = 0;

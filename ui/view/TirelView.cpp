@@ -4,6 +4,7 @@
 
 #include "core/prefs/Prefs.h"
 #include "layout/devices/OutputDevice.h"
+#include "ui/dnd/DragStarters.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/view/LinkToolTip.h"
@@ -73,6 +74,7 @@ TirelView::TirelView(OutputDevice* device, QStackedWidget* stack, const char* na
 
 TirelView::~TirelView()
 {
+    deleteMenus();
     delete m_linkTip;
 }
 
@@ -330,8 +332,13 @@ void TirelView::mousePressEvent(QMouseEvent* event)
             m_device->MouseDown(point.x(), point.y(), shift, control);
         }
     }
-    // The context menus and opening a link in a new window with the middle button come
-    // with the view's menus.
+    if (event->button() == Qt::RightButton) {
+        showContextMenu(point);
+    } else if (event->button() == Qt::MiddleButton) {
+        // The middle button opens a link in a new window.
+        if (hitTest(event->position().toPoint()) & 1)
+            slotOpenLinkDocumentNewWindow();
+    }
 }
 
 void TirelView::mouseReleaseEvent(QMouseEvent* event)
@@ -360,11 +367,13 @@ void TirelView::mouseMoveEvent(QMouseEvent* event)
     const QPoint point = toContents(event->position().toPoint());
     if (m_dragPending) {
         if ((point - m_pressPosition).manhattanLength() > QApplication::startDragDistance()) {
-            // The drag of the link's address starts here once drags exist; the click is off,
-            // and the release of this press belongs to the drag.
+            // The link's address is dragged; the click is off, and the release of this press
+            // belongs to the drag.
             m_dragPending = false;
             m_dragging = true;
+            const QString link = m_dragLink;
             m_dragLink.clear();
+            StartUrlListDrag(this, QStringList {link});
         }
         return;
     }

@@ -3,16 +3,21 @@
 #pragma once
 
 #include "layout/devices/DeviceView.h"
+#include "url/registry/Url.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 
+class Document;
+class HtmlElement;
 class LinkToolTip;
+class QMenu;
 class OutputDevice;
 class QStackedWidget;
 class QTimer;
+class DocumentManager;
 class Window;
 
 // Made by its OutputDevice, which owns it. It knows the core only through that device: the
@@ -72,6 +77,45 @@ public slots:
     virtual void home() {}
     virtual void copy();
 
+    // The context menus' commands: they act on the last right click's hit test.
+    void slotOpenLinkDocument();
+    void slotOpenLinkDocumentNewWindow();
+    void slotAddLinkDocumentToBookmarks() {}
+    void slotCopyLinkAddress();
+    void slotSaveLinkDocumentAs();
+    void slotLinkPresentation() {}
+    void slotShowImage();
+    void slotCopyImage() {}
+    void slotSaveImage();
+    void slotCopyImageAddress();
+    void slotAddDocumentToHotlist() {}
+    void slotDisplay() {}
+    void slotFrame() {}
+    void slotBackground() {}
+    void slotLinksFromThisWindow() {}
+    void slotLinksInThisWindow() {}
+    void slotFrameViewSource();
+    void slotFrameSaveAs() {}
+    void slotFrameAddToBookmarks() {}
+    void slotFrameCopyAddress();
+    void slotFrameReload() {}
+    void slotFrameLoadAllImages() {}
+    void slotFrameMaximize();
+    void slotBackgroundCopy() {}
+    void slotBackgroundSave();
+    void slotBackgroundCopyAddress();
+    void slotBackgroundReload();
+
+public:
+    // What lies under a point in viewport pixels: bit 0 a link, bit 1 an image. Keeps the
+    // link and image addresses and the point for the commands that follow.
+    int hitTest(const QPoint& viewPoint);
+    // Builds the menu of what lies under the contents point and pops it up.
+    void showContextMenu(const QPoint& contentsPoint);
+    QMenu* contextMenu() const;
+    // The save dialog's filter for a suggested name, by what follows its first dot.
+    static QString imageFilter(const QString& name);
+
 signals:
     void contentsMoving(int x, int y);
     void viewFrameSource();
@@ -102,6 +146,15 @@ private:
     void updateScrollBars();
     void stopAutoScroll();
     void showLinkTip(const QPoint& contentsPoint);
+    DocumentManager* manager() const;
+    Document* currentDocument() const;
+    // The image element of the last hit test, found again at its point while the document
+    // is still the one that was hit; null otherwise.
+    HtmlElement* hitImageElement() const;
+    void loadImage(Document* document, HtmlElement* element, const Url* url);
+    void saveImage(const Url& url, const QString& caption);
+    static void copyToClipboard(const Url& url);
+    void deleteMenus();
 
     OutputDevice* m_device;
     QPointer<QStackedWidget> m_stack;
@@ -113,4 +166,16 @@ private:
     QTimer* m_autoScrollTimer = nullptr;
     int m_contentsWidth = 0;
     int m_contentsHeight = 0;
+
+    // The last hit test. The document is kept only to compare with the current one.
+    Url m_linkUrl;
+    Url m_imageUrl;
+    QString m_linkText;
+    QPoint m_hitPoint;
+    const Document* m_hitDocument = nullptr;
+    bool m_hitImage = false;
+    QPointer<QMenu> m_contextMenu;
+    QPointer<QMenu> m_displayMenu;
+    QPointer<QMenu> m_frameMenu;
+    QPointer<QMenu> m_backgroundMenu;
 };
