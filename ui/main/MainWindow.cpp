@@ -20,6 +20,7 @@
 #include "ui/toolbars/ButtonToolBar.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
+#include "ui/workspace/WorkspaceWindow.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/window/WindowList.h"
 
@@ -38,6 +39,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -168,10 +170,9 @@ MainWindow::~MainWindow()
     // The windows go with the children after this body; nothing of this class may hear of
     // them then.
     m_mdi->disconnect(this);
-    for (const QPointer<DocumentWindow>& window : std::as_const(m_documentWindows)) {
-        if (window)
-            window->disconnect(this);
-    }
+    // A closed window waiting for its deletion has left the list but is still a child.
+    for (DocumentWindow* window : findChildren<DocumentWindow*>())
+        window->disconnect(this);
     m_active = nullptr;
     if (g_mainWindow == this)
         g_mainWindow = nullptr;
@@ -595,6 +596,11 @@ void MainWindow::bindKeys()
         }
     }
     // Alt+W (close the active window) is the workspace's own key.
+    // Alt+1 to Alt+9 pick the first nine windows of the Window menu's list.
+    for (int n = 1; n <= kListedKeys; ++n) {
+        const QByteArray keys = "Alt+" + QByteArray::number(n);
+        bindKey(keys.constData(), [this, n] { windowSelected(kFirstWindowEntry + n - 1); });
+    }
 }
 
 void MainWindow::runSetupOf(int id)
@@ -1166,8 +1172,10 @@ void MainWindow::connectActive(DocumentWindow* window)
 
 void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
 {
-    if (deactivated)
+    if (deactivated) {
+        updateWindowList();
         return;
+    }
     disconnectActive(m_active);
     auto* documentWindow = qobject_cast<DocumentWindow*>(window);
     if (!m_bare && documentWindow) {
@@ -1192,6 +1200,7 @@ void MainWindow::updateEmptyWorkspace()
     m_active = nullptr;
     setWindowTitle(nullptr, QString());
     updateButtonBar();
+    updateWindowList();
 }
 
 void MainWindow::updateButtonBar()
@@ -1207,7 +1216,61 @@ void MainWindow::updateButtonBar()
 
 void MainWindow::addWindowEntry(QWidget*)
 {
-    // The window bar and the Window menu list the window once they exist.
+    // The window bar lists the window once it exists.
+    updateWindowList();
+}
+
+void MainWindow::updateWindowList()
+{
+    if (m_bare || !m_windowMenu)
+        return;
+    // The entries from 40000 on, up to the first id missing.
+    for (int id = kFirstWindowEntry;; ++id) {
+        QAction* found = nullptr;
+        for (QAction* action : m_windowMenu->actions()) {
+            if (action->property("tirelWindowEntry").toBool() && action->data().toInt() == id)
+                found = action;
+        }
+        if (!found)
+            break;
+        m_windowMenu->removeAction(found);
+        delete found;
+    }
+    int id = kFirstWindowEntry;
+    QWidget* active = m_mdi->activeWindow();
+    for (QWidget* widget : m_mdi->windowList()) {
+        auto* window = qobject_cast<WorkspaceWindow*>(widget);
+        if (!window)
+            continue;
+        const int n = id - kFirstWindowEntry + 1;
+        QString text = window->windowTitle();
+        // The key is bound once on the main window; the entry shows it.
+        const QString keys = n <= kListedKeys ? QStringLiteral("Alt+%1").arg(n) : QString();
+        if (!keys.isEmpty())
+            text += QLatin1Char('\t') + keys;
+        auto* action = new QAction(text, m_windowMenu);
+        action->setProperty("tirelKeys", keys);
+        action->setData(id);
+        action->setProperty("tirelWindowEntry", true);
+        action->setCheckable(true);
+        action->setChecked(window == active && window->isVisible());
+        connect(action, &QAction::triggered, this, [this, id] { windowSelected(id); });
+        m_windowMenu->addAction(action);
+        window->setMenuId(id);
+        ++id;
+    }
+}
+
+void MainWindow::windowSelected(int id)
+{
+    for (QWidget* widget : m_mdi->windowList()) {
+        auto* window = qobject_cast<WorkspaceWindow*>(widget);
+        if (window && window->menuId() == id) {
+            m_mdi->showWindow(window);
+            m_mdi->activateWindow(window);
+            return;
+        }
+    }
 }
 
 void MainWindow::removeWindowEntry(QWidget* window)
@@ -1222,15 +1285,21 @@ void MainWindow::removeWindowEntry(QWidget* window)
     }
     m_documentWindows.removeIf(
         [documentWindow](const QPointer<DocumentWindow>& p) { return p.isNull() || p == documentWindow; });
+    // The closed window may still be listed by the workspace: the list is made again once it left.
+    QTimer::singleShot(0, this, &MainWindow::updateWindowList);
+    updateWindowList();
 }
 
 void MainWindow::updateHiddenWindow(QWidget*)
 {
     // The window bar marks the window as not shown once it exists.
+    updateWindowList();
 }
 
 void MainWindow::setWindowTitle(QWidget* window, const QString& title)
 {
+    if (window)
+        updateWindowList();
     if (window && window != m_mdi->activeWindow())
         return;
     QString caption = QString::fromLatin1(kCaption);

@@ -36,6 +36,10 @@ class Window;
 class MainWindow : public QMainWindow, public DocumentWindowFactory {
     Q_OBJECT
 public:
+    // The Window menu lists the workspace's windows from this id on; the first nine have keys.
+    static constexpr int kFirstWindowEntry = 40000;
+    static constexpr int kListedKeys = 9;
+
     explicit MainWindow(bool bare);
     ~MainWindow() override;
 
@@ -230,7 +234,8 @@ public slots:
     void removeWindowEntry(QWidget* window);
     void updateHiddenWindow(QWidget* window);
     void setWindowTitle(QWidget* window, const QString& title);
-    void updateWindowList() {}
+    void updateWindowList();
+    void windowSelected(int id);
 
 signals:
     void sigFullScreen(bool on);
