@@ -43,6 +43,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -189,10 +190,39 @@ void MainWindow::hotlistVisibilityToggle()
     if (!m_hotList)
         return;
     const bool show = !m_hotList->isVisible();
-    m_hotList->setVisible(show);
-    m_hotList->setShown(show);
+    if (show && m_splitter->indexOf(m_hotList) >= 0) {
+        m_hotList->setDocked(true);
+        m_hotList->setShown(true);
+        m_hotList->show();
+        placeDockedHotList();
+    } else {
+        if (!show)
+            m_hotList->rememberDockedWidth();
+        m_hotList->setVisible(show);
+        m_hotList->setShown(show);
+    }
     if (!show && m_hotList->isAncestorOf(QApplication::focusWidget()))
         setActiveDocumentFocus();
+}
+
+void MainWindow::placeDockedHotList()
+{
+    if (!m_hotList)
+        return;
+    // Without a remembered width: the hot list's own, at most a third of the window.
+    int width = m_hotList->dockedWidth();
+    if (width < 1)
+        width = std::min(m_hotList->sizeHint().width(), this->width() / 3);
+    const int total = m_splitter->width();
+    if (m_hotList->isDockedLeft()) {
+        m_splitter->insertWidget(0, m_hotList);
+        m_splitter->setSizes({width, std::max(0, total - width)});
+    } else {
+        m_splitter->addWidget(m_hotList);
+        m_splitter->setSizes({std::max(0, total - width), width});
+    }
+    m_splitter->setStretchFactor(m_splitter->indexOf(m_hotList), 0);
+    m_splitter->setStretchFactor(1 - m_splitter->indexOf(m_hotList), 1);
 }
 
 void MainWindow::setHotlistFocus()

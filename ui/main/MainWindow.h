@@ -145,6 +145,8 @@ public slots:
     void reconfigureHotlist();
     // F4: shows or hides the docked hot list.
     void hotlistVisibilityToggle();
+    // Puts the shown, docked hot list at its side of the splitter with its width.
+    void placeDockedHotList();
     // F7: shows the hot list and gives it the focus.
     void setHotlistFocus();
     void reconfigureMdiManager();
