@@ -115,7 +115,9 @@ TEST_F(MainMenusTest, EveryKeyIsBoundOnceOnTheMainWindow)
         "F2",           "Ctrl+T",                                                      // Navigation
         "Ctrl+Shift+N", "Shift+F5",   "Shift+F6", "F6",      "Alt+Right", "Alt+Left",  // Window
         "Ctrl+B",                                                                      // Help
-        "F4",           "Ctrl+F2",    "Shift+F7", "F7",      "F9",        "F8"};
+        "F4",           "Ctrl+F2",    "Shift+F7", "F7",      "F9",        "F8",
+        // The Window menu's list: the first nine windows.
+        "Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Alt+9"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(BoundKeys(), expected);
     // The menu entries only show their keys.
