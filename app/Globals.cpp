@@ -11,6 +11,7 @@
 #include "app/ProgramScriptEnvironments.h"
 #include "app/ProgramSessionWindows.h"
 #include "app/ProgramHistoryEntries.h"
+#include "app/ProgramViewerList.h"
 #include "app/SaveStateOnExit.h"
 #include "app/Trace.h"
 #include "app/WidgetDialogDisplay.h"
@@ -31,6 +32,7 @@
 #include "core/files/SavePolicy.h"
 #include "core/prefs/UiColors.h"
 #include "core/viewers/ViewerList.h"
+#include "core/viewers/ViewerListHost.h"
 #include "doc/style/QtSystemFontList.h"
 #include "doc/style/StartupStyles.h"
 #include "doc/style/Style.h"
@@ -79,6 +81,7 @@ CertificateQuestionBox g_certificateQuestion;
 // Form controls get real widgets on their document views.
 WidgetFormObjectFactory g_formObjects;
 ProgramCertificateInstaller g_certificateInstaller;
+ProgramViewerList g_viewerHost(TheGlobals());
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
 [[maybe_unused]] void NamedStep(const char* name)
@@ -151,6 +154,8 @@ void CreateGlobals()
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
     Trace::Create("UrlRegistry");
+    // The file types page puts its copy of the viewer list in the program-wide one's place.
+    ViewerListHost::Install(&g_viewerHost);
     g.registry->ReadCacheIndex();
     g.registry->ReadVisitedLinks();
 
@@ -274,6 +279,7 @@ void DestroyGlobals()
     SslConnectionFactory::Install(nullptr);
     CertificateQuestion::Install(nullptr);
     CertificateInstaller::Install(nullptr);
+    ViewerListHost::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");
 

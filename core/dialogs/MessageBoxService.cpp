@@ -15,6 +15,17 @@ MessageBoxService* g_messageBoxService = nullptr;
 
 constexpr int kInsecureFormId = 20111;
 
+// The security page's reports that have a text of their own.
+struct IdText {
+    int id;
+    const char* text;
+};
+constexpr IdText kIdTexts[] = {
+    {21285, "The security password could not be set."},
+    {21332, "SSL is not available: no security protocol is on, or SSL could not be set up."},
+    {21334, "The public-key algorithm that certificates need is not available."},
+};
+
 // Translates a Latin-1 literal; without a translation the literal is kept as it is.
 QString Translate(const char* context, const char* text)
 {
@@ -87,6 +98,10 @@ QString MessageBoxService::GetMessageText(int textId, const char* defaultText) c
 {
     if (textId == kInsecureFormId)
         return Translate("Insecure Form", "This form is being submitted without encryption. Do you want to continue?");
+    for (const IdText& row : kIdTexts) {
+        if (row.id == textId)
+            return Translate("message", row.text);
+    }
     if (defaultText)
         return Translate("message", defaultText);
     return QStringLiteral("%1 - %2").arg(Translate("message", m_defaultText)).arg(textId);

@@ -37,7 +37,8 @@ public:
     // The instance made last, or null.
     static MessageBoxService* Instance();
 
-    // The body text for an id: the insecure-form question for 20111; else the
+    // The body text for an id: the insecure-form question for 20111, the security page's texts
+    // for 21285, 21332 and 21334; else the
     // default text, or the internal error text followed by " - " and the id.
     QString GetMessageText(int textId, const char* defaultText) const;
 

@@ -35,6 +35,10 @@ ViewerList::ViewerList(const ViewerList& other) : LinkedList(), m_nextId(other.m
 {
     for (Viewer* v = other.FirstViewer(); v; v = v->Next())
         (new Viewer(*v))->AppendTo(this);
+    // The plug-in libraries found by the scan go with the copy: a copy that takes the place
+    // of the program-wide list must still list them.
+    for (PluginEntry* entry = other.FirstPluginEntry(); entry; entry = entry->Next())
+        (new PluginEntry(entry->path(), entry->typeDescription(), entry->pluginDescription()))->AppendTo(&m_plugins);
 }
 
 ViewerList::~ViewerList()

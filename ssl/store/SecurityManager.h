@@ -100,6 +100,8 @@ public:
     void SetProtocols(bool ssl2, bool ssl3, bool tls1);
     bool AnyProtocolEnabled() const { return m_anyProtocol; }
     bool SSLUnavailable() const { return m_unavailable; }
+    // The public-key algorithm that certificates need could be set up.
+    bool CertificatesAvailable() const { return m_certificatesAvailable; }
     uint16_t PasswordMode() const { return m_passwordMode; }
     void SetPasswordMode(uint16_t mode) { m_passwordMode = mode; }
     uint32_t StoreVersion() const { return m_storeVersion; }

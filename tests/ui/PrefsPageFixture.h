@@ -66,7 +66,15 @@ public:
         path = nextFile;
         return true;
     }
+    bool chooseDirectory(QString& path, QWidget*, const QString&) override
+    {
+        if (nextDirectory.isEmpty())
+            return false;
+        path = nextDirectory;
+        return true;
+    }
     std::unique_ptr<QFont> nextFont;
+    QString nextDirectory;
     QColor nextColour;
     QString nextFile;
     int fontsAsked = 0;

@@ -27,7 +27,7 @@ bool AnswerQueue::Add(const QString& answer)
     } else if (kind == QLatin1String("color")) {
         if (value != QLatin1String("cancel") && !QColor::isValidColorName(value))
             return false;
-    } else if (kind != QLatin1String("file")) {
+    } else if (kind != QLatin1String("file") && kind != QLatin1String("directory")) {
         return false;
     }
     m_answers.append(kind + QLatin1Char(' ') + value);
@@ -85,6 +85,16 @@ bool AnswerQueue::chooseSaveFile(QString& path, QWidget*, const QString& caption
 {
     StepRunner::Print("filedialog " + DumpQuoted(caption) + " name=" + DumpQuoted(name) + " filter=" + DumpQuoted(filter));
     const QString value = Take(QStringLiteral("file"));
+    if (value.isEmpty() || value == QLatin1String("-"))
+        return false;
+    path = value;
+    return true;
+}
+
+bool AnswerQueue::chooseDirectory(QString& path, QWidget*, const QString& caption)
+{
+    StepRunner::Print("directorydialog " + DumpQuoted(caption));
+    const QString value = Take(QStringLiteral("directory"));
     if (value.isEmpty() || value == QLatin1String("-"))
         return false;
     path = value;

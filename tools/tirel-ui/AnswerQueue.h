@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // `answer font FAMILY,PIXELS,WEIGHT,ITALIC|cancel`, `answer color #rrggbb|cancel`,
-// `answer file PATH|-`. Each chooser prints its line (`fontdialog "CAPTION"`...) and takes
+// `answer file PATH|-`, `answer directory PATH|-`. Each chooser prints its line (`fontdialog "CAPTION"`...) and takes
 // the first answer of its kind.
 class AnswerQueue : public StandardDialogs {
 public:
@@ -22,6 +22,7 @@ public:
     // Prints `filedialog "CAPTION" name="NAME" filter="FILTER"`.
     bool chooseSaveFile(QString& path, QWidget* parent, const QString& caption, const QString& name,
                         const QString& filter, const QString& objectName) override;
+    bool chooseDirectory(QString& path, QWidget* parent, const QString& caption) override;
 
 private:
     // The first waiting answer of the kind, removed; empty when none waits.

@@ -93,7 +93,10 @@ bool SetValue(QWidget* widget, const QString& value)
         return true;
     }
     if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        const int index = combo->findText(value, Qt::MatchExactly);
+        // An entry with blanks may come in double quotes.
+        int index = combo->findText(value, Qt::MatchExactly);
+        if (index < 0)
+            index = combo->findText(Unquoted(value), Qt::MatchExactly);
         if (index >= 0) {
             combo->setCurrentIndex(index);
             return true;

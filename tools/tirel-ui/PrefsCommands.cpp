@@ -5,11 +5,19 @@
 #include "AnswerQueue.h"
 #include "StepRunner.h"
 #include "ToolDialogDisplay.h"
+#include "ToolCertificateList.h"
 #include "ToolPrefsServices.h"
 #include "WidgetDump.h"
 
 #include "core/prefs/Prefs.h"
+#include "core/dialogs/MessageBoxService.h"
 #include "core/prefs/PrefsFile.h"
+#include "core/viewers/ViewerList.h"
+#include "core/viewers/ViewerListHost.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityPreferences.h"
+#include "ssl/store/SecurityManager.h"
+#include "ssl/suites/SSLGlobals.h"
 #include "doc/style/StartupStyles.h"
 #include "doc/style/Style.h"
 #include "doc/style/StyleManager.h"
@@ -25,12 +33,19 @@
 #include "ui/prefs/UrlDialog.h"
 #include "ui/prefs/document/DocumentAppearanceDialog.h"
 #include "ui/prefs/language/AddLanguageDialog.h"
+#include "ui/prefs/apps/AssociateDialog.h"
+#include "ui/prefs/privacy/ServerFilterDialog.h"
+#include "ui/prefs/security/CertificatesDialog.h"
+#include "ui/prefs/security/SSLConfigurationDialog.h"
+#include "ui/prefs/security/SecuritySettingsDialog.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -39,7 +54,19 @@ namespace {
 constexpr int kUsage = 2;
 constexpr int kPasswordLimit = 50;
 
+// The program-wide viewer list of a run: the default viewers, replaced by the file types page.
+class ToolViewerList : public ViewerListHost {
+public:
+    ToolViewerList() { m_list->Init(); }
+    ViewerList* Current() override { return m_list.get(); }
+    void Replace(std::unique_ptr<ViewerList> list) override { m_list = std::move(list); }
+
+private:
+    std::unique_ptr<ViewerList> m_list = std::make_unique<ViewerList>();
+};
+
 // Installs the tool's ends of the pages' outward calls for one command, and takes them away.
+// The security store is the one of the preferences' user directory, as in the program.
 class PrefsSession {
 public:
     explicit PrefsSession(Prefs* prefs) : m_prefs(prefs)
@@ -49,6 +76,9 @@ public:
         DialogDisplay::Install(&m_display);
         PreferenceTrace::SetListener([](const QString& line) { StepRunner::Print(line.toStdString()); });
         PrefsServices::Install(&m_services);
+        ViewerListHost::Install(&m_viewers);
+        m_sslReady = InitSSLGlobals();
+        SecurityPreferences::Set(prefs);
         if (prefs) {
             // The program's style records, made from the fonts read, so the pages can change them.
             if (!StyleManager::Instance()) {
@@ -69,6 +99,12 @@ public:
         if (m_prefs)
             m_prefs->Store().SetWriteObserver(nullptr);
         PreferenceTrace::SetListener(nullptr);
+        DestroySecurityManager();
+        RandomPool::CloseRandomPool();
+        SecurityPreferences::Set(nullptr);
+        if (m_sslReady)
+            DestroySSLGlobals();
+        ViewerListHost::Install(nullptr);
         PrefsServices::Install(nullptr);
         DialogDisplay::Install(nullptr);
         StandardDialogs::Install(nullptr);
@@ -89,6 +125,9 @@ private:
     Prefs* m_prefs;
     ToolDialogDisplay m_display;
     ToolPrefsServices m_services;
+    ToolViewerList m_viewers;
+    MessageBoxService m_boxes;
+    bool m_sslReady = false;
     std::unique_ptr<StyleManager> m_styles;
     std::unique_ptr<Style> m_globalStyle;
 };
@@ -197,7 +236,20 @@ int PrefsCommands::RunPrefs(const std::string& page, const CommandContext& conte
         }
         return false;
     });
-    const bool ok = runner.Run(context.steps);
+    // The steps run from the event loop, so those after a click that opens a modal dialog (the
+    // filters, the cipher lists) act in that dialog; one the steps leave open is cancelled.
+    bool ok = true;
+    bool finished = false;
+    QEventLoop loop;
+    runner.RunQueued(context.steps, [&](bool good) {
+        ok = good;
+        finished = true;
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
+        loop.quit();
+    });
+    if (!finished)
+        loop.exec();
     if (dialog->isVisible())
         SavePicture(dialog, context.png);
     session.CommitAtExit();
@@ -207,15 +259,20 @@ int PrefsCommands::RunPrefs(const std::string& page, const CommandContext& conte
 bool PrefsCommands::IsDialog(const std::string& name)
 {
     return name == "HomePageDialog" || name == "UrlDialog" || name == "ButtonStatusBarDialog" ||
-        name == "AskTextDialog" || name == "DocumentAppearanceDialog" || name == "AddLanguageDialog";
+        name == "AskTextDialog" || name == "DocumentAppearanceDialog" || name == "AddLanguageDialog" ||
+        name == "ServerFilterDialog" || name == "AssociateDialog" || name == "SecuritySettingsDialog" ||
+        name == "CertificatesDialog" || name == "SSLConfigurationDialog";
 }
 
 int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
                              const CommandContext& context)
 {
     const std::string kind = args.empty() ? std::string() : args.front();
-    if ((name == "AskTextDialog") != !kind.empty() || args.size() > 1 ||
-        (name == "AskTextDialog" && kind != "gettext" && kind != "password")) {
+    const bool takesArgument = name == "AskTextDialog" || name == "CertificatesDialog" || name == "SSLConfigurationDialog";
+    const int mode = name == "CertificatesDialog" ? std::atoi(kind.c_str()) : 0;
+    if (takesArgument != !kind.empty() || args.size() > 1 ||
+        (name == "AskTextDialog" && kind != "gettext" && kind != "password") ||
+        (name == "SSLConfigurationDialog" && kind != "v2" && kind != "v3") || (name == "CertificatesDialog" && mode <= 0)) {
         std::fprintf(stderr, "tirel-ui: dialog %s %s: bad arguments\n", name.c_str(), kind.c_str());
         return kUsage;
     }
@@ -249,6 +306,37 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
                              [](int index) { StepRunner::Print("answer language " + std::to_string(index)); });
             QObject::connect(&dialog, qOverload<const QString&>(&AddLanguageDialog::selectedLanguage),
                              [](const QString& code) { StepRunner::Print("answer language " + DumpQuoted(code)); });
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "ServerFilterDialog") {
+        status = RunModal(context, [&main] {
+            ServerFilterDialog dialog(&main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "AssociateDialog") {
+        status = RunModal(context, [&main] {
+            AssociateDialog dialog(&main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "SecuritySettingsDialog") {
+        status = RunModal(context, [&main] {
+            SecuritySettingsDialog dialog(&main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "SSLConfigurationDialog") {
+        // Over an editing copy made for the run; OK changes only the copy, which is dropped.
+        status = RunModal(context, [&main, kind] {
+            if (!CreateSecurityEditCopy())
+                StepRunner::Print("no editing copy");
+            SSLConfigurationDialog dialog(kind == "v2", &main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "CertificatesDialog") {
+        status = RunModal(context, [&main, mode] {
+            if ((mode == 10733 || mode == 10734) && !CreateSecurityEditCopy())
+                StepRunner::Print("no editing copy");
+            ToolCertificateList model(mode);
+            CertificatesDialog dialog(&model, &main, nullptr, true);
             StepRunner::Print("result " + std::to_string(dialog.exec()));
         });
     } else if (name == "ButtonStatusBarDialog") {

@@ -198,6 +198,7 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
     const QString verb = blank < 0 ? step : step.left(blank);
     const QString argument = blank < 0 ? QString() : step.mid(blank + 1);
     QWidget* front = FrontWindow();
+    m_queued = queued;
     // A pressed button clicks a moment later (its animation): let it.
     *delay = 200;
 
@@ -250,6 +251,16 @@ bool StepRunner::Act(const QString& step, bool queued, int* delay)
     return true;
 }
 
+void StepRunner::Press(QAbstractButton* button)
+{
+    // Steps run from the event loop press a moment later, so that a modal dialog the button
+    // opens lets the next step run inside it.
+    if (m_queued)
+        QTimer::singleShot(0, button, &QAbstractButton::click);
+    else
+        button->click();
+}
+
 bool StepRunner::Click(QWidget* front, const QString& target)
 {
     // The general targets first (GROUP/TEXT, TEXT[N], buddy texts); a disabled one does nothing.
@@ -257,7 +268,7 @@ bool StepRunner::Click(QWidget* front, const QString& target)
         if (!button->isEnabled())
             Print("disabled " + target.toStdString());
         else
-            button->click();
+            Press(button);
         return true;
     }
     const QList<QWidget*> widgets = front->findChildren<QWidget*>();
@@ -274,7 +285,7 @@ bool StepRunner::Click(QWidget* front, const QString& target)
             else
                 match = button->text() == target;
             if (match) {
-                button->click();
+                Press(button);
                 return true;
             }
         }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class Prefs;
+class QAbstractButton;
 
 // Steps: click TEXT|@NAME|#CODE, key KEYS, type TEXT, close, wait, pause MS, dump, and
 // FieldSteps' set, toggle, dblclick, tab, folder and answer. A step
@@ -60,6 +61,7 @@ public:
     void ReportChanges();
     // Clicks the button (text, @name or #code), list row, tree row or tab of the window.
     bool Click(QWidget* front, const QString& target);
+    void Press(QAbstractButton* button);
 
 private:
     bool RunStep(const QString& step);
@@ -73,6 +75,7 @@ private:
     QPointer<QWidget> m_subject;
     ExtraSteps m_extraSteps;
     std::function<QWidget*()> m_frontFinder;
+    bool m_queued = false;
     bool m_writesPrinted = false;
     Prefs* m_prefs;
     std::map<std::string, std::string> m_prefsBefore;

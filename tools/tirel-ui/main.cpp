@@ -64,6 +64,8 @@ constexpr int kUsage = 2;
                  "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
                  "          dialog DocumentAppearanceDialog|AddLanguageDialog\n"
                  "          dialog AskTextDialog gettext|password\n"
+                 "          dialog ServerFilterDialog|AssociateDialog|SecuritySettingsDialog\n"
+                 "          dialog CertificatesDialog MODE | dialog SSLConfigurationDialog v2|v3\n"
                  "          prefs PAGE (an id or a page name)\n"
                  "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
                  "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"

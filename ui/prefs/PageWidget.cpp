@@ -5,12 +5,17 @@
 #include "ui/prefs/AccessibilityWidget.h"
 #include "ui/prefs/HotListWidget.h"
 #include "ui/prefs/StartExitWidget.h"
+#include "ui/prefs/apps/ApplicationPathWidget.h"
+#include "ui/prefs/apps/AssociateWidget.h"
+#include "ui/prefs/apps/PluginWidget.h"
 #include "ui/prefs/ToolbarWidget.h"
 #include "ui/prefs/WindowWidget.h"
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
 #include "ui/prefs/document/LinkPresentationWidget.h"
 #include "ui/prefs/language/LanguagePreferencesWidget.h"
 #include "ui/prefs/media/Multimedia2Widget.h"
+#include "ui/prefs/privacy/PrivacyWidget.h"
+#include "ui/prefs/security/SecuritySettingsWidget.h"
 
 #include <QBoxLayout>
 
@@ -48,6 +53,16 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new LanguagePreferencesWidget(parent, "language", true);
     case 10:
         return new Multimedia2Widget(parent, "multimedia", true);
+    case 12:
+        return new ApplicationPathWidget(parent, "application", true);
+    case 13:
+        return new AssociateWidget(parent, "associate", true);
+    case 14:
+        return new PluginWidget(parent, "plugin", true);
+    case 19:
+        return new SecuritySettingsWidget(parent, "security", true);
+    case 20:
+        return new PrivacyWidget(parent, "privacy", true);
     default:
         return nullptr;
     }

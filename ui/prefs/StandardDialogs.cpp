@@ -1,5 +1,5 @@
 // ui/prefs/StandardDialogs.cpp
-// The font, colour and file choosers the pages open, replaceable so tools and tests can answer them.
+// The font, colour, file and folder choosers the pages open, replaceable so tools and tests can answer them.
 #include "ui/prefs/StandardDialogs.h"
 
 #include <QColorDialog>
@@ -52,6 +52,15 @@ bool StandardDialogs::chooseSaveFile(QString& path, QWidget* parent, const QStri
         return false;
     path = dialog.selectedFiles().first();
     return !path.isEmpty();
+}
+
+bool StandardDialogs::chooseDirectory(QString& path, QWidget* parent, const QString& caption)
+{
+    const QString chosen = QFileDialog::getExistingDirectory(parent, caption);
+    if (chosen.isEmpty())
+        return false;
+    path = chosen;
+    return true;
 }
 
 StandardDialogs* StandardDialogs::Installed()

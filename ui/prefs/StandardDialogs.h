@@ -1,5 +1,5 @@
 // ui/prefs/StandardDialogs.h
-// The font, colour and file choosers the pages open, replaceable so tools and tests can answer them.
+// The font, colour, file and folder choosers the pages open, replaceable so tools and tests can answer them.
 #pragma once
 
 #include <QColor>
@@ -21,6 +21,7 @@ public:
     // empty); objectName names the dialog widget.
     virtual bool chooseSaveFile(QString& path, QWidget* parent, const QString& caption, const QString& name,
                                 const QString& filter, const QString& objectName);
+    virtual bool chooseDirectory(QString& path, QWidget* parent, const QString& caption);
 
     // The implementation in use (never null); Install(null) goes back to Qt's dialogs.
     static StandardDialogs* Installed();

@@ -43,6 +43,8 @@ public:
 
     Prefs* GetPrefs() const { return m_prefs; }
     ViewerList* GetViewers() const { return m_viewers; }
+    // Points the registry at another program-wide viewer list (the file types page's copy).
+    void SetViewers(ViewerList* viewers) { m_viewers = viewers; }
     void SetConnectionCounts(UrlConnectionCounts* counts) { m_connectionCounts = counts; }
 
     // Preference values, or their defaults without preferences.
