@@ -11,6 +11,7 @@
 #include "core/messages/WindowListHooks.h"
 #include "core/prefs/CoreSettings.h"
 #include "core/prefs/PrefsServices.h"
+#include "core/viewers/ViewerListHost.h"
 #include "doc/style/FontAttributesFactory.h"
 #include "doc/style/SystemFontList.h"
 #include "doc/tree/FormObjectFactory.h"
@@ -98,4 +99,5 @@ void TraceSeams()
     Line("HotListViewFactory", HotListViewFactory::Installed());
     Line("CertificateQuestion", CertificateQuestion::Installed());
     Line("KeyGenerator", KeyGenerator::Installed());
+    Line("ViewerListHost", ViewerListHost::Installed());
 }

@@ -47,6 +47,7 @@ const SeamCase kSeams[] = {
     {"HotListViewFactory", "HotListViewMaker"},
     {"CertificateQuestion", "CertificateQuestionBox"},
     {"KeyGenerator", "none"},
+    {"ViewerListHost", "ProgramViewerList"},
 };
 
 class SeamsTest : public ProgramFixture {};

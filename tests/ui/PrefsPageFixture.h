@@ -5,6 +5,7 @@
 #include "core/dialogs/DialogDisplay.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsFile.h"
+#include "ssl/store/SecurityManager.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
 #include "ui/prefs/StandardDialogs.h"
@@ -101,6 +102,8 @@ protected:
         DialogDisplay::Install(nullptr);
         if (prefs)
             prefs->Store().DropChanges();
+        // A security page shown by the test leaves the store's editing copy or live manager.
+        DestroySecurityManager();
     }
 
     static void WriteFile(const std::string& path, const std::string& text)

@@ -81,12 +81,12 @@ TEST_F(PreferenceDialogTest, PagesAreMadeWhenTheirTabIsFirstShown)
 {
     Load("");
     dialog = std::make_unique<PreferenceDialog>(nullptr, "preference", false);
-    // The appearance page is made with the dialog, the others when first shown.
-    EXPECT_EQ(Created(), std::vector<unsigned> {6});
+    // The appearance and file types pages are made with the dialog, the others when first shown.
+    EXPECT_EQ(Created(), (std::vector<unsigned> {6, 13}));
     Open(1);
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 6}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 6, 13}));
     Open(4);
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 4, 6}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 4, 6, 13}));
     EXPECT_EQ(TabsOf(4)->currentWidget(), dialog->pageWidget(4));
 }
 
@@ -143,7 +143,7 @@ TEST_F(PreferenceDialogTest, ReopeningShowsStoredValuesAgainAndOkHides)
             dialog->hide();
         }
     }
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 19, 20}));
 }
 
 TEST_F(PreferenceDialogTest, FailedCommitIsReportedAndRetried)

@@ -65,7 +65,7 @@ TEST_F(PrefsUiToolTest, WindowPageExampleStoresTheScale)
     EXPECT_EQ(dump.value(combo + 1).trimmed(), "item - \"20%\" enabled=1 checked=0");
     EXPECT_EQ(dump.value(combo + 21).trimmed(), "item - \"1000%\" enabled=1 checked=0");
     EXPECT_TRUE(dump.contains("    list folders \"\" enabled=1"));
-    EXPECT_TRUE(dump.contains("pages created=1,6"));
+    EXPECT_TRUE(dump.contains("pages created=1,6,13"));
 
     int exitCode = -1;
     const QList<QByteArray> effects =
