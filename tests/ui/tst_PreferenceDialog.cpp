@@ -143,7 +143,7 @@ TEST_F(PreferenceDialogTest, ReopeningShowsStoredValuesAgainAndOkHides)
             dialog->hide();
         }
     }
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 19, 20}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 16, 19, 20}));
 }
 
 TEST_F(PreferenceDialogTest, FailedCommitIsReportedAndRetried)

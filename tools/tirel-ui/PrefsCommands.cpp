@@ -34,7 +34,12 @@
 #include "ui/prefs/document/DocumentAppearanceDialog.h"
 #include "ui/prefs/language/AddLanguageDialog.h"
 #include "ui/prefs/apps/AssociateDialog.h"
+#include "ui/prefs/network/AdvancedPreferencesDialog.h"
+#include "ui/prefs/network/NameCompletionDialog.h"
 #include "ui/prefs/privacy/ServerFilterDialog.h"
+#include "ui/prefs/standalone/HotListDialog.h"
+#include "ui/prefs/standalone/LanguagePreferencesDialog.h"
+#include "ui/prefs/standalone/LinkPresentationDialog.h"
 #include "ui/prefs/security/CertificatesDialog.h"
 #include "ui/prefs/security/SSLConfigurationDialog.h"
 #include "ui/prefs/security/SecuritySettingsDialog.h"
@@ -261,7 +266,9 @@ bool PrefsCommands::IsDialog(const std::string& name)
     return name == "HomePageDialog" || name == "UrlDialog" || name == "ButtonStatusBarDialog" ||
         name == "AskTextDialog" || name == "DocumentAppearanceDialog" || name == "AddLanguageDialog" ||
         name == "ServerFilterDialog" || name == "AssociateDialog" || name == "SecuritySettingsDialog" ||
-        name == "CertificatesDialog" || name == "SSLConfigurationDialog";
+        name == "CertificatesDialog" || name == "SSLConfigurationDialog" || name == "AdvancedPreferencesDialog" ||
+        name == "NameCompletionDialog" || name == "HotListDialog" || name == "LanguagePreferencesDialog" ||
+        name == "LinkPresentationDialog";
 }
 
 int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
@@ -317,6 +324,25 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
         status = RunModal(context, [&main] {
             AssociateDialog dialog(&main, nullptr, true);
             StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "AdvancedPreferencesDialog") {
+        status = RunModal(context, [&main] {
+            AdvancedPreferencesDialog dialog(&main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog.exec()));
+        });
+    } else if (name == "NameCompletionDialog" || name == "HotListDialog" || name == "LanguagePreferencesDialog" ||
+               name == "LinkPresentationDialog") {
+        status = RunModal(context, [&main, name] {
+            std::unique_ptr<DialogBase> dialog;
+            if (name == "NameCompletionDialog")
+                dialog = std::make_unique<NameCompletionDialog>(&main, nullptr, true);
+            else if (name == "HotListDialog")
+                dialog = std::make_unique<HotListDialog>(&main, nullptr, true);
+            else if (name == "LanguagePreferencesDialog")
+                dialog = std::make_unique<LanguagePreferencesDialog>(&main, nullptr, true);
+            else
+                dialog = std::make_unique<LinkPresentationDialog>(&main, nullptr, true);
+            StepRunner::Print("result " + std::to_string(dialog->exec()));
         });
     } else if (name == "SecuritySettingsDialog") {
         status = RunModal(context, [&main] {

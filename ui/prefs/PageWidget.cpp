@@ -14,6 +14,7 @@
 #include "ui/prefs/document/LinkPresentationWidget.h"
 #include "ui/prefs/language/LanguagePreferencesWidget.h"
 #include "ui/prefs/media/Multimedia2Widget.h"
+#include "ui/prefs/network/NameCompletionWidget.h"
 #include "ui/prefs/privacy/PrivacyWidget.h"
 #include "ui/prefs/security/SecuritySettingsWidget.h"
 
@@ -59,6 +60,8 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new AssociateWidget(parent, "associate", true);
     case 14:
         return new PluginWidget(parent, "plugin", true);
+    case 16:
+        return new NameCompletionWidget(parent, "namecompletion", true);
     case 19:
         return new SecuritySettingsWidget(parent, "security", true);
     case 20:
