@@ -45,8 +45,8 @@ TEST_F(AdvancedPageTest, FreshPreferencesShowTheDefaults)
     EXPECT_TRUE(dialog->hasSeparator());
     EXPECT_EQ(Find<QComboBox>(dialog.get(), QStringLiteral("@identification"))->currentText().toStdString(),
               "Identify as Mozilla 4.73");
-    EXPECT_TRUE(Find<QRadioButton>(dialog.get(), QStringLiteral("Show &response from server when appropriate"))
-                    ->isChecked());
+    EXPECT_TRUE(
+        Find<QRadioButton>(dialog.get(), QStringLiteral("Show &response from server when appropriate"))->isChecked());
     EXPECT_FALSE(Find<QAbstractButton>(dialog.get(), QStringLiteral("Edit server &filters..."))->isEnabled());
     InCompletion([](NameCompletionDialog* completion) {
         NameCompletionWidget* page = completion->page();
@@ -85,8 +85,9 @@ TEST_P(CompletionTest, TheDialogEditsCopiesUntilThePageWrites)
     EXPECT_TRUE(writes.empty());
     dialog->actionButton(DialogBase::Ok)->click();
     EXPECT_EQ(WritesOf("Adv User Prefs|HostName Expansion Postfix="), std::vector<std::string> {test.stored});
-    EXPECT_EQ(WritesOf("Adv User Prefs|Check Local HostName="),
-              std::vector<std::string> {std::string("Adv User Prefs|Check Local HostName=") + (test.accept ? "0" : "1")});
+    EXPECT_EQ(
+        WritesOf("Adv User Prefs|Check Local HostName="),
+        std::vector<std::string> {std::string("Adv User Prefs|Check Local HostName=") + (test.accept ? "0" : "1")});
     EXPECT_FALSE(prefs->Store().HasChanges());
 }
 
@@ -103,16 +104,31 @@ struct AdvancedCase {
 };
 
 const AdvancedCase kAdvancedCases[] = {
-    {"CookieModeSharedWithThePrivacyPage", "[User Prefs]\nEnable Cookies=9\n", nullptr, nullptr,
+    {"CookieModeSharedWithThePrivacyPage",
+     "[User Prefs]\nEnable Cookies=9\n",
+     nullptr,
+     nullptr,
      {"User Prefs|Enable Cookies=2", "User Prefs|Ask For Cookie Confirmation=0"}},
-    {"StoredStrategyKept", "[Performance]\nHTTP Error Strategy=1\n", nullptr, nullptr,
+    {"StoredStrategyKept",
+     "[Performance]\nHTTP Error Strategy=1\n",
+     nullptr,
+     nullptr,
      {"Performance|HTTP Error Strategy=1"}},
     {"StrategyBoxStored", "", "Always show dialog &box", "1", {"Performance|HTTP Error Strategy=1"}},
-    {"IdentityNotListedShowsTirel", "[User Agent]\nSpoof UserAgent ID=3\nSpoof Version Code=9\n", nullptr, nullptr,
+    {"IdentityNotListedShowsTirel",
+     "[User Agent]\nSpoof UserAgent ID=3\nSpoof Version Code=9\n",
+     nullptr,
+     nullptr,
      {"User Agent|Spoof UserAgent ID=1", "User Agent|Spoof Version Code=1"}},
-    {"IdentityChosen", "", "@identification", "Identify as MSIE 5.0",
+    {"IdentityChosen",
+     "",
+     "@identification",
+     "Identify as MSIE 5.0",
      {"User Agent|Spoof UserAgent ID=3", "User Agent|Spoof Version Code=1"}},
-    {"ConnectionLimitsStored", "", "&Max number of connections to a server", "64",
+    {"ConnectionLimitsStored",
+     "",
+     "&Max number of connections to a server",
+     "64",
      {"Performance|Max Connections Server=64", "Performance|Max Connections Total=20"}},
 };
 

@@ -135,10 +135,8 @@ const PluginCase kPluginCases[] = {
     {"PluginsFresh", "", "Enable &plugins", true, "Extensions|Plugins=1"},
     {"PluginsOff", "[Extensions]\nPlugins=0\n", "Enable &plugins", false, "Extensions|Plugins=0"},
     {"ScriptingFresh", "", "&Enable scripting languages", true, "Extensions|Scripting=1"},
-    {"ScriptingTwoIsOn", "[Extensions]\nScripting=2\n", "&Enable scripting languages", true,
-     "Extensions|Scripting=1"},
-    {"ScriptErrorsFreshOff", "", "&Enable scripting languages error message", false,
-     "User Prefs|JavaScript Errors=0"},
+    {"ScriptingTwoIsOn", "[Extensions]\nScripting=2\n", "&Enable scripting languages", true, "Extensions|Scripting=1"},
+    {"ScriptErrorsFreshOff", "", "&Enable scripting languages error message", false, "User Prefs|JavaScript Errors=0"},
     {"ScriptErrorsOn", "[User Prefs]\nJavaScript Errors=1\n", "&Enable scripting languages error message", true,
      "User Prefs|JavaScript Errors=1"},
 };
@@ -269,8 +267,9 @@ TEST_F(FileTypesTest, ListsTheTypesSortedByteWise)
 {
     Load("");
     auto page = MakePage();
-    EXPECT_EQ(Listed(page.get()), (QStringList {"Text/Odd", "application/x-run", "application/zip", "audio/basic",
-                                                "image/png", "text/html", "video/mpeg"}));
+    EXPECT_EQ(Listed(page.get()),
+              (QStringList {"Text/Odd", "application/x-run", "application/zip", "audio/basic", "image/png", "text/html",
+                            "video/mpeg"}));
 }
 
 TEST_F(FileTypesTest, ViewerIdsWithAGapListOnlyThoseBelowIt)
@@ -309,8 +308,7 @@ TEST_P(FileTypeActionTest, HighlightShowsTheTypeOfTheCopy)
     Highlight(page.get(), QString::fromLatin1(test.type));
     EXPECT_EQ(CheckedAction(page.get()).toStdString(), test.action);
     EXPECT_EQ(page->findChild<QLineEdit*>(QStringLiteral("otherapp"))->text().toStdString(), test.application);
-    EXPECT_EQ(Find<QLineEdit>(page.get(), QStringLiteral("File e&xtension(s)"))->text().toStdString(),
-              test.extensions);
+    EXPECT_EQ(Find<QLineEdit>(page.get(), QStringLiteral("File e&xtension(s)"))->text().toStdString(), test.extensions);
     EXPECT_TRUE(page->findChild<QLineEdit*>(QStringLiteral("defaultapp"))->text().isEmpty());
 }
 
@@ -406,18 +404,22 @@ struct NewTypeCase {
 };
 
 const NewTypeCase kNewTypeCases[] = {
-    {"TrimmedAndInsertedBeforeTheFirstGreater", "  image/gif  ",
+    {"TrimmedAndInsertedBeforeTheFirstGreater",
+     "  image/gif  ",
      {"Text/Odd", "application/x-run", "application/zip", "audio/basic", "image/gif", "image/png", "text/html",
       "video/mpeg"},
      "image/gif"},
-    {"UpperCaseSortsFirst", "Zebra/z",
+    {"UpperCaseSortsFirst",
+     "Zebra/z",
      {"Text/Odd", "Zebra/z", "application/x-run", "application/zip", "audio/basic", "image/png", "text/html",
       "video/mpeg"},
      "Zebra/z"},
-    {"BlanksOnlyAddNothing", "   ",
+    {"BlanksOnlyAddNothing",
+     "   ",
      {"Text/Odd", "application/x-run", "application/zip", "audio/basic", "image/png", "text/html", "video/mpeg"},
      "Text/Odd"},
-    {"CancelAddsNothing", nullptr,
+    {"CancelAddsNothing",
+     nullptr,
      {"Text/Odd", "application/x-run", "application/zip", "audio/basic", "image/png", "text/html", "video/mpeg"},
      "Text/Odd"},
 };
@@ -449,8 +451,9 @@ TEST_F(FileTypesTest, EditReplacesInPlaceAndDeleteDoesNothing)
     Highlight(page.get(), QStringLiteral("audio/basic"));
     AnswerPrompt("zzz/last");
     Find<QAbstractButton>(page.get(), QStringLiteral("&Edit..."))->click();
-    EXPECT_EQ(Listed(page.get()), (QStringList {"Text/Odd", "application/x-run", "application/zip", "zzz/last",
-                                                "image/png", "text/html", "video/mpeg"}));
+    EXPECT_EQ(Listed(page.get()),
+              (QStringList {"Text/Odd", "application/x-run", "application/zip", "zzz/last", "image/png", "text/html",
+                            "video/mpeg"}));
     Find<QAbstractButton>(page.get(), QStringLiteral("&Delete"))->click();
     EXPECT_EQ(Listed(page.get()).size(), 7);
 }

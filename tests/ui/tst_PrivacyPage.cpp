@@ -154,10 +154,11 @@ TEST_F(PrefsPageTest, PrivacyWritesInTheStoreOrderAndCommits)
     Pick(Find<QComboBox>(page.get(), QStringLiteral("@acceptance")), "Don't accept cookies");
     writes.clear();
     page->writeSettings();
-    EXPECT_EQ(writes, (std::vector<std::string> {
-                          "User Prefs|Enable Referrer=1", "User Prefs|Enable Cookies=0",
-                          "User Prefs|Ask For Cookie Confirmation=0", "User Prefs|Accept Cookies Session Only=0",
-                          "User Prefs|Client Pull=1", "Adv User Prefs|Track Password Cookie Usage=0"}));
+    EXPECT_EQ(writes,
+              (std::vector<std::string> {"User Prefs|Enable Referrer=1", "User Prefs|Enable Cookies=0",
+                                         "User Prefs|Ask For Cookie Confirmation=0",
+                                         "User Prefs|Accept Cookies Session Only=0", "User Prefs|Client Pull=1",
+                                         "Adv User Prefs|Track Password Cookie Usage=0"}));
     EXPECT_FALSE(prefs->Store().HasChanges());
 }
 

@@ -343,15 +343,16 @@ struct CaptionCase {
 const CaptionCase kCaptionCases[] = {
     {"Authorities", 21250, 21287, "Certificate Authorities",
      "These are the Certificate Authorities registered in the database.", false},
-    {"Personal", 21251, 21286, "Personal Certificates", "These are the personal certificates registered in the database.",
-     false},
+    {"Personal", 21251, 21286, "Personal Certificates",
+     "These are the personal certificates registered in the database.", false},
     {"InstallAuthority", 21303, 21288, "Install Authority Certificate",
      "Install this Certificate Authority's certificate chain in the database?", false},
-    {"InstallClient", 21304, 21289, "Install Client Certificate", "Install this personal certificate chain in the database?",
-     false},
+    {"InstallClient", 21304, 21289, "Install Client Certificate",
+     "Install this personal certificate chain in the database?", false},
     {"SelectClient", 21305, 21309, "Select Client Certificate",
      "The server requested a certificate. Please select one of these certificates, or Cancel to send none.", false},
-    {"Warning", 21306, 21291, "Certificate warning", "You are about to send a request to this server. Continue?", false},
+    {"Warning", 21306, 21291, "Certificate warning", "You are about to send a request to this server. Continue?",
+     false},
     {"WrongName", 21307, 21293, "Wrong certificate name", "The server's certificate didn't match its hostname. Accept?",
      true},
     {"Expired", 21308, 21312, "Certificate Expired",
@@ -406,7 +407,8 @@ TEST_F(PrefsPageTest, CertificateListShowsTheFirstEntryAndFollowsTheSelection)
     EXPECT_EQ(FieldText(&dialog, "issuer").toStdString(), "CN=Issuer of Alpha CA");
     EXPECT_EQ(FieldText(&dialog, "description").toStdString(), "About Alpha CA");
     auto* allow = Find<QCheckBox>(&dialog, QStringLiteral("Allow connections to sites certified by this authority"));
-    auto* warn = Find<QCheckBox>(&dialog, QStringLiteral("Warn before sending data to sites certified by this authority"));
+    auto* warn =
+        Find<QCheckBox>(&dialog, QStringLiteral("Warn before sending data to sites certified by this authority"));
     ASSERT_TRUE(allow && warn);
     EXPECT_TRUE(allow->isVisible());
     EXPECT_TRUE(allow->isChecked());
@@ -442,10 +444,8 @@ struct DeleteCase {
 };
 
 const DeleteCase kDeleteCases[] = {
-    {"FirstOfThreeSelectsTheFirst", 3, 0, 0},
-    {"SecondOfThreeSelectsTheFirst", 3, 1, 0},
-    {"ThirdOfFourSelectsTheOneBefore", 4, 2, 1},
-    {"LastOfFourSelectsTheOneBefore", 4, 3, 2},
+    {"FirstOfThreeSelectsTheFirst", 3, 0, 0},    {"SecondOfThreeSelectsTheFirst", 3, 1, 0},
+    {"ThirdOfFourSelectsTheOneBefore", 4, 2, 1}, {"LastOfFourSelectsTheOneBefore", 4, 3, 2},
     {"OnlyEntryLeavesNone", 1, 0, -1},
 };
 

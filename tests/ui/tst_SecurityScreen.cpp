@@ -23,8 +23,8 @@ protected:
     {
         tool.setProcessEnvironment(environment);
         tool.start(QStringLiteral(TIREL_UI_TOOL),
-                   QStringList {QStringLiteral("--screen"), QStringLiteral("--home"), home.path(), QStringLiteral("--do"),
-                                QStringLiteral("pause 30000")} +
+                   QStringList {QStringLiteral("--screen"), QStringLiteral("--home"), home.path(),
+                                QStringLiteral("--do"), QStringLiteral("pause 30000")} +
                        words);
         ASSERT_TRUE(tool.waitForStarted(10000));
     }

@@ -275,11 +275,13 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
                              const CommandContext& context)
 {
     const std::string kind = args.empty() ? std::string() : args.front();
-    const bool takesArgument = name == "AskTextDialog" || name == "CertificatesDialog" || name == "SSLConfigurationDialog";
+    const bool takesArgument =
+        name == "AskTextDialog" || name == "CertificatesDialog" || name == "SSLConfigurationDialog";
     const int mode = name == "CertificatesDialog" ? std::atoi(kind.c_str()) : 0;
     if (takesArgument != !kind.empty() || args.size() > 1 ||
         (name == "AskTextDialog" && kind != "gettext" && kind != "password") ||
-        (name == "SSLConfigurationDialog" && kind != "v2" && kind != "v3") || (name == "CertificatesDialog" && mode <= 0)) {
+        (name == "SSLConfigurationDialog" && kind != "v2" && kind != "v3") ||
+        (name == "CertificatesDialog" && mode <= 0)) {
         std::fprintf(stderr, "tirel-ui: dialog %s %s: bad arguments\n", name.c_str(), kind.c_str());
         return kUsage;
     }

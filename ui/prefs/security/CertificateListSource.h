@@ -28,8 +28,7 @@ public:
     virtual bool GetItem(QString& text, int n) = 0;
     virtual void SetSelected(int n) = 0;
     // The texts and flags of the selected item (all empty and false without one).
-    virtual void GetDescription(QString& description, QString& subject, QString& issuer, bool& allow,
-                                bool& warn) = 0;
+    virtual void GetDescription(QString& description, QString& subject, QString& issuer, bool& allow, bool& warn) = 0;
     virtual void SetFlags(bool warn, bool allow) = 0;
     virtual unsigned DoAction(unsigned action) = 0;
     virtual bool ShowFlags() const = 0;

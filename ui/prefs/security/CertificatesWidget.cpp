@@ -30,19 +30,31 @@ constexpr MessageText kExplanations[] = {
     {21289, QT_TRANSLATE_NOOP("SSL6", "Install this personal certificate chain in the database?")},
     {21291, QT_TRANSLATE_NOOP("SSL6", "You are about to send a request to this server. Continue?")},
     {21293, QT_TRANSLATE_NOOP("SSL6", "The server's certificate didn't match its hostname. Accept?")},
-    {21309, QT_TRANSLATE_NOOP("SSL6", "The server requested a certificate. Please select one of these certificates, "
-                                      "or Cancel to send none.")},
-    {21312, QT_TRANSLATE_NOOP("SSL6", "This certificate has expired. You should delete it, and install an updated "
-                                      "certificate.")},
-    {21315, QT_TRANSLATE_NOOP("SSL6", "The signer of this certificate is needed, but not registered. Please install "
-                                      "this certificate.")},
-    {21321, QT_TRANSLATE_NOOP("SSL6", "The server's certificate chain is incomplete, and the signer(s) are not "
-                                      "registered. Accept?")},
-    {21322, QT_TRANSLATE_NOOP("SSL6", "The root certificate for this server isn't registered. You may install this "
-                                      "certificate. Accept/install?")},
+    {21309,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "The server requested a certificate. Please select one of these certificates, "
+                       "or Cancel to send none.")},
+    {21312,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "This certificate has expired. You should delete it, and install an updated "
+                       "certificate.")},
+    {21315,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "The signer of this certificate is needed, but not registered. Please install "
+                       "this certificate.")},
+    {21321,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "The server's certificate chain is incomplete, and the signer(s) are not "
+                       "registered. Accept?")},
+    {21322,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "The root certificate for this server isn't registered. You may install this "
+                       "certificate. Accept/install?")},
     {21330, QT_TRANSLATE_NOOP("SSL6", "Install this PEM encoded certificate chain in the database?")},
-    {21378, QT_TRANSLATE_NOOP("SSL6", "One of the certificates presented by the server has expired. Do you wish to "
-                                      "accept the certificate?")},
+    {21378,
+     QT_TRANSLATE_NOOP("SSL6",
+                       "One of the certificates presented by the server has expired. Do you wish to "
+                       "accept the certificate?")},
 };
 
 QTextEdit* ReadOnlyField(QWidget* parent, const char* name)

@@ -4,7 +4,8 @@
 
 #include "ui/prefs/language/LanguagePreferencesWidget.h"
 
-LanguagePreferencesDialog::LanguagePreferencesDialog(QWidget* parent, const char* name, bool modal) : PageDialog(parent, name, modal, false)
+LanguagePreferencesDialog::LanguagePreferencesDialog(QWidget* parent, const char* name, bool modal)
+    : PageDialog(parent, name, modal, false)
 {
     setWindowTitle(tr("Language"));
     m_page = new LanguagePreferencesWidget(this, "pref", false);

@@ -4,7 +4,8 @@
 
 #include "ui/prefs/document/LinkPresentationWidget.h"
 
-LinkPresentationDialog::LinkPresentationDialog(QWidget* parent, const char* name, bool modal) : PageDialog(parent, name, modal, false)
+LinkPresentationDialog::LinkPresentationDialog(QWidget* parent, const char* name, bool modal)
+    : PageDialog(parent, name, modal, false)
 {
     setWindowTitle(tr("Link presentation"));
     m_page = new LinkPresentationWidget(this, "link", false);
