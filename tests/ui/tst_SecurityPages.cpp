@@ -6,6 +6,8 @@
 #include "ssl/crypto/RandomPool.h"
 #include "ssl/crypto/SecurityPreferences.h"
 #include "ssl/items/SSLProtocolVersion.h"
+#include "ssl/seams/PasswordPrompt.h"
+#include "ssl/vectors/SSLByteVector.h"
 #include "ssl/store/SecurityManager.h"
 #include "ssl/suites/SSLGlobals.h"
 #include "tests/support/TestNames.h"
@@ -25,6 +27,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 namespace tirel::test {
@@ -250,6 +253,76 @@ TEST_F(SecurityPageTest, WithoutACopyTheCipherListIsEmptyAndNothingIsStored)
     dialog.actionButton(DialogBase::Ok)->click();
     EXPECT_FALSE(Called("call SetCiphers v3"));
 }
+
+// Answers the password prompts in order and records the text ids asked; cancels when none is left.
+class ScriptedPasswords : public PasswordPrompt {
+public:
+    bool AskPassword(int textId, const char*, SSLByteVector& out) override
+    {
+        asked.push_back(textId);
+        if (answers.empty())
+            return false;
+        out.AssignString(answers.front().c_str());
+        answers.pop_front();
+        return true;
+    }
+    std::deque<std::string> answers;
+    std::vector<int> asked;
+};
+
+struct PasswordCase {
+    const char* name;
+    // A password set first, before the page asks (empty: the store has none).
+    const char* before;
+    std::deque<std::string> answers;
+    std::vector<int> asked;
+    bool changed;
+};
+
+const PasswordCase kPasswordCases[] = {
+    {"FirstPasswordAsksOnlyTheNewOneTwice", "", {"secret", "secret"}, {21282, 21283}, true},
+    {"DifferentRepetitionSetsNothing", "", {"secret", "other"}, {21282, 21283}, false},
+    {"CancelSetsNothing", "", {}, {21282}, false},
+    {"ChangeAsksTheOldOneFirst", "first", {"first", "second", "second"}, {21281, 21282, 21283}, true},
+    {"WrongOldOneIsAskedAgain", "first", {"wrong", "first", "second", "second"}, {21281, 21284, 21282, 21283},
+     true},
+};
+
+class SetPasswordTest : public SecurityPageTest, public ::testing::WithParamInterface<PasswordCase> {
+protected:
+    void TearDown() override
+    {
+        PasswordPrompt::Install(nullptr);
+        SecurityPageTest::TearDown();
+    }
+    ScriptedPasswords passwords;
+};
+
+TEST_P(SetPasswordTest, SetPasswordChangesTheEditingCopy)
+{
+    const PasswordCase& test = GetParam();
+    LoadStore();
+    PasswordPrompt::Install(&passwords);
+    auto page = MakePage();
+    SecurityManager* copy = SecurityManager::EditCopy();
+    ASSERT_NE(copy, nullptr);
+    if (*test.before) {
+        SSLByteVector none;
+        SSLByteVector first;
+        first.AssignString(test.before);
+        ASSERT_TRUE(copy->ChangePassword(none, first));
+    }
+    passwords.answers = test.answers;
+    Find<QAbstractButton>(page.get(), QStringLiteral("&Set password..."))->click();
+    EXPECT_EQ(passwords.asked, test.asked);
+    SSLByteVector last;
+    last.AssignString(test.answers.empty() ? "" : test.answers.back().c_str());
+    EXPECT_EQ(copy->HasPasswordCheck() && copy->CheckPassword(last), test.changed);
+    EXPECT_TRUE(display.boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Security, SetPasswordTest, ::testing::ValuesIn(kPasswordCases),
+                         [](const auto& info) { return NameFromText(info.param.name); });
 
 TEST_F(SecurityPageTest, CertificateButtonsWaitForTheListModel)
 {
