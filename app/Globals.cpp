@@ -5,6 +5,7 @@
 #include "app/BuiltinIcons.h"
 #include "app/QtFontFamilySource.h"
 #include "app/ProgramCertificateInstaller.h"
+#include "app/ProgramKeyGenerator.h"
 #include "app/ProgramMessageBoxHost.h"
 #include "app/ProgramNetworkHooks.h"
 #include "app/ProgramPrefsServices.h"
@@ -81,6 +82,8 @@ CertificateQuestionBox g_certificateQuestion;
 // Form controls get real widgets on their document views.
 WidgetFormObjectFactory g_formObjects;
 ProgramCertificateInstaller g_certificateInstaller;
+// KEYGEN fields get their keys from the security store.
+ProgramKeyGenerator g_keyGenerator;
 ProgramViewerList g_viewerHost(TheGlobals());
 
 // A step of a subsystem that is not built yet: it keeps its place in the order and the trace.
@@ -150,6 +153,7 @@ void CreateGlobals()
     CertificateQuestion::Install(&g_certificateQuestion);
     FormObjectFactory::Install(&g_formObjects);
     CertificateInstaller::Install(&g_certificateInstaller);
+    KeyGenerator::Install(&g_keyGenerator);
     // The security store and the random pool's seed file live in the user directory.
     SecurityPreferences::Set(g.prefs.get());
     g.registry = std::make_unique<UrlRegistry>(g.prefs.get(), g.viewers.get());
@@ -279,6 +283,7 @@ void DestroyGlobals()
     SslConnectionFactory::Install(nullptr);
     CertificateQuestion::Install(nullptr);
     CertificateInstaller::Install(nullptr);
+    KeyGenerator::Install(nullptr);
     ViewerListHost::Install(nullptr);
     DestroySSLGlobals();
     Trace::Destroy("SSLGlobals");

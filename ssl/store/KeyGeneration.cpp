@@ -74,11 +74,6 @@ bool WriteSignedKey(EVP_PKEY* key, const char* challenge, char* text, unsigned s
 
 }  // namespace
 
-unsigned KeygenKeySize(int n)
-{
-    return n >= 1 && n <= 11 ? 512u + 256u * static_cast<unsigned>(n - 1) : 0u;
-}
-
 int KeygenProgress(int, int, void*)
 {
     return 0;

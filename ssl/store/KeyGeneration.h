@@ -8,9 +8,6 @@
 
 class SecurityManager;
 
-// The key size of choice n (1 to 11): 512 + 256 (n - 1) bits; 0 for any other n.
-unsigned KeygenKeySize(int n);
-
 // The progress answer of a key search: always go on.
 int KeygenProgress(int stage, int count, void* argument);
 

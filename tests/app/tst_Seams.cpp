@@ -46,7 +46,7 @@ const SeamCase kSeams[] = {
     {"PasswordPrompt", "WidgetPasswordPrompt"},
     {"HotListViewFactory", "HotListViewMaker"},
     {"CertificateQuestion", "CertificateQuestionBox"},
-    {"KeyGenerator", "none"},
+    {"KeyGenerator", "ProgramKeyGenerator"},
     {"ViewerListHost", "ProgramViewerList"},
 };
 

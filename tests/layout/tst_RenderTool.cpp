@@ -334,8 +334,8 @@ TEST_P(RenderToolRepeat, KeepsTheLastRunsDumpAndTimesEachRun)
     const ToolRun once = Render(Args(GetParam().dump + QStringList {page}));
     ASSERT_EQ(once.exitCode, 0) << once.err;
     ASSERT_FALSE(once.out.empty());
-    const ToolRun repeated = Render(Args(QStringList {QStringLiteral("--repeat"), QStringLiteral("3")} +
-                                         GetParam().dump + QStringList {page}));
+    const ToolRun repeated = Render(
+        Args(QStringList {QStringLiteral("--repeat"), QStringLiteral("3")} + GetParam().dump + QStringList {page}));
     ASSERT_EQ(repeated.exitCode, 0) << repeated.err;
     EXPECT_EQ(repeated.out, once.out);
     const QRegularExpression form(QStringLiteral("^run 1 (\\d+\\.\\d{3})\nrun 2 (\\d+\\.\\d{3})\n"
@@ -359,8 +359,8 @@ INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolRepeat, testing::ValuesIn(kRepeat
 TEST_F(RenderTool, RepeatStopsAtTheFirstFailedRunWithoutAMedian)
 {
     const std::string missing = m_home.filePath(QStringLiteral("none.html")).toStdString();
-    const ToolRun run = Render(Args({QStringLiteral("--repeat"), QStringLiteral("4"), QStringLiteral("--text"),
-                                     QString::fromStdString(missing)}));
+    const ToolRun run = Render(Args(
+        {QStringLiteral("--repeat"), QStringLiteral("4"), QStringLiteral("--text"), QString::fromStdString(missing)}));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("tirel-render: cannot load " + missing + ": No such file or directory\n"), std::string::npos)
         << run.err;

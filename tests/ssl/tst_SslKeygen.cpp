@@ -18,26 +18,6 @@ namespace {
 
 using ssltest::Bytes;
 
-struct SizeCase {
-    const char* name;
-    int choice;
-    unsigned bits;
-};
-
-class KeySizes : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(KeySizes, ChoiceGivesBits)
-{
-    EXPECT_EQ(KeygenKeySize(GetParam().choice), GetParam().bits);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keygen, KeySizes,
-                         ::testing::Values(SizeCase {"first", 1, 512}, SizeCase {"second", 2, 768},
-                                           SizeCase {"middle", 7, 2048}, SizeCase {"last", 11, 3072},
-                                           SizeCase {"zero", 0, 0}, SizeCase {"past the end", 12, 0},
-                                           SizeCase {"negative", -1, 0}),
-                         tirel::test::NameField());
-
 struct KeygenCase {
     const char* name;
     unsigned bits;

@@ -15,7 +15,10 @@ namespace {
 // The stand-in hot list: its flags and a preferred size of 300 x 400.
 class StandInHotList : public HotListViewInterface {
 public:
-    explicit StandInHotList(QWidget* parent) : HotListViewInterface(parent) { setObjectName(QStringLiteral("hotlist")); }
+    explicit StandInHotList(QWidget* parent) : HotListViewInterface(parent)
+    {
+        setObjectName(QStringLiteral("hotlist"));
+    }
     QSize sizeHint() const override { return {300, 400}; }
     bool isDocked() const override { return m_docked; }
     void setDocked(bool docked) override { m_docked = docked; }
@@ -45,7 +48,10 @@ public:
 
 class StandInFactory : public HotListViewFactory {
 public:
-    HotListViewInterface* CreateHotListView(MainWindow*, QWidget* parent) override { return new StandInHotList(parent); }
+    HotListViewInterface* CreateHotListView(MainWindow*, QWidget* parent) override
+    {
+        return new StandInHotList(parent);
+    }
 };
 
 struct PlaceCase {

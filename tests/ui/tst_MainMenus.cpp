@@ -108,14 +108,14 @@ TEST_F(MainMenusTest, EveryKeyIsBoundOnceOnTheMainWindow)
 {
     MakeMain();
     std::vector<std::string> expected = {
-        "Ctrl+N",       "Ctrl+O",     "Ctrl+W",   "Ctrl+S",  "Alt+P",     "Ctrl+Q",                       // File
-        "Ctrl+X",       "Ctrl+C",     "Ctrl+V",   "Del",     "Ctrl+A",    "Ctrl+F",   "F3",  "Shift+F3",  // Edit
-        "Ctrl+F8",      "Ctrl+F11",   "Ctrl+F7",  "Ctrl+F3", "Alt+F3",    "F11",                          // View
-        "Ctrl+Left",    "Ctrl+Right", "F5",       "Alt+F5",  "Ctrl+F5",   "Ctrl+I",   "Esc", "Ctrl+Space",
-        "F2",           "Ctrl+T",                                                      // Navigation
-        "Ctrl+Shift+N", "Shift+F5",   "Shift+F6", "F6",      "Alt+Right", "Alt+Left",  // Window
-        "Ctrl+B",                                                                      // Help
-        "F4",           "Ctrl+F2",    "Shift+F7", "F7",      "F9",        "F8",
+        "Ctrl+N", "Ctrl+O", "Ctrl+W", "Ctrl+S", "Alt+P", "Ctrl+Q",                  // File
+        "Ctrl+X", "Ctrl+C", "Ctrl+V", "Del", "Ctrl+A", "Ctrl+F", "F3", "Shift+F3",  // Edit
+        "Ctrl+F8", "Ctrl+F11", "Ctrl+F7", "Ctrl+F3", "Alt+F3", "F11",               // View
+        "Ctrl+Left", "Ctrl+Right", "F5", "Alt+F5", "Ctrl+F5", "Ctrl+I", "Esc", "Ctrl+Space", "F2",
+        "Ctrl+T",                                                               // Navigation
+        "Ctrl+Shift+N", "Shift+F5", "Shift+F6", "F6", "Alt+Right", "Alt+Left",  // Window
+        "Ctrl+B",                                                               // Help
+        "F4", "Ctrl+F2", "Shift+F7", "F7", "F9", "F8",
         // The Window menu's list: the first nine windows.
         "Alt+1", "Alt+2", "Alt+3", "Alt+4", "Alt+5", "Alt+6", "Alt+7", "Alt+8", "Alt+9"};
     std::sort(expected.begin(), expected.end());

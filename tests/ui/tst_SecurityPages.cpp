@@ -284,8 +284,7 @@ const PasswordCase kPasswordCases[] = {
     {"DifferentRepetitionSetsNothing", "", {"secret", "other"}, {21282, 21283}, false},
     {"CancelSetsNothing", "", {}, {21282}, false},
     {"ChangeAsksTheOldOneFirst", "first", {"first", "second", "second"}, {21281, 21282, 21283}, true},
-    {"WrongOldOneIsAskedAgain", "first", {"wrong", "first", "second", "second"}, {21281, 21284, 21282, 21283},
-     true},
+    {"WrongOldOneIsAskedAgain", "first", {"wrong", "first", "second", "second"}, {21281, 21284, 21282, 21283}, true},
 };
 
 class SetPasswordTest : public SecurityPageTest, public ::testing::WithParamInterface<PasswordCase> {

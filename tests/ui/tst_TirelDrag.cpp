@@ -38,14 +38,15 @@ TEST_P(UriListBytes, AreEncodedAndEndedByCrLf)
 
 INSTANTIATE_TEST_SUITE_P(
     Drag, UriListBytes,
-    ::testing::Values(EncodeCase {"empty", {}, ""},
-                      EncodeCase {"space_and_percent_utf8", {"http://x/a b%", QString::fromUtf8("http://x/\xc3\xa9")},
-                                  "http://x/a%20b%25\r\nhttp://x/%c3%a9\r\n"},
-                      EncodeCase {"kept_signs", {"http://u@h:80/p;q?a=1&b=$,+!~*()'#f"},
-                                  "http://u@h:80/p;q?a=1&b=$,+!~*()'#f\r\n"},
-                      EncodeCase {"escaped_signs", {"http://h/<\"x\">{|}\\^[]`"},
-                                  "http://h/%3c%22x%22%3e%7b%7c%7d%5c%5e%5b%5d%60\r\n"},
-                      EncodeCase {"control_bytes", {QString::fromLatin1("a\r\nb\tc")}, "a%0d%0ab%09c\r\n"}),
+    ::testing::Values(
+        EncodeCase {"empty", {}, ""},
+        EncodeCase {"space_and_percent_utf8",
+                    {"http://x/a b%", QString::fromUtf8("http://x/\xc3\xa9")},
+                    "http://x/a%20b%25\r\nhttp://x/%c3%a9\r\n"},
+        EncodeCase {"kept_signs", {"http://u@h:80/p;q?a=1&b=$,+!~*()'#f"}, "http://u@h:80/p;q?a=1&b=$,+!~*()'#f\r\n"},
+        EncodeCase {
+            "escaped_signs", {"http://h/<\"x\">{|}\\^[]`"}, "http://h/%3c%22x%22%3e%7b%7c%7d%5c%5e%5b%5d%60\r\n"},
+        EncodeCase {"control_bytes", {QString::fromLatin1("a\r\nb\tc")}, "a%0d%0ab%09c\r\n"}),
     [](const auto& info) { return NameFromText(info.param.name); });
 
 struct FormatCase {
@@ -71,8 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
     Drag, DragFormats,
     ::testing::Values(
         FormatCase {"address_list", 0, {"text/uri-list"}},
-        FormatCase {"folder", 1, {"text/uri-list", "application/tirel-folder", "application/tirel-hotlist", "application/tirel-path"}},
-        FormatCase {"bookmark", 2, {"text/uri-list", "application/tirel-node", "application/tirel-hotlist", "application/tirel-path"}},
+        FormatCase {
+            "folder",
+            1,
+            {"text/uri-list", "application/tirel-folder", "application/tirel-hotlist", "application/tirel-path"}},
+        FormatCase {"bookmark",
+                    2,
+                    {"text/uri-list", "application/tirel-node", "application/tirel-hotlist", "application/tirel-path"}},
         FormatCase {"rich_address", 3, {"text/uri-list", "application/tirel-richurl", "application/tirel-hotlist"}}),
     [](const auto& info) { return NameFromText(info.param.name); });
 
@@ -98,18 +104,19 @@ const QByteArray kUris = "http://h/a\r\n";
 const QByteArray kPathBytes = QByteArray("Top/Sub%20%c3%a9", 16) + '\0';
 const QByteArray kHot = "Tirel Hotlist version 2.0\n\n";
 
-INSTANTIATE_TEST_SUITE_P(Drag, DragPayloads,
-                         ::testing::Values(PayloadCase {"list_any_type", 0, "application/tirel-path", kUris},
-                                           PayloadCase {"list_unknown_type", 0, "image/png", kUris},
-                                           PayloadCase {"folder_uris", 1, "TEXT/URI-LIST", kUris},
-                                           PayloadCase {"folder_own_type", 1, "application/tirel-folder", kUris},
-                                           PayloadCase {"folder_path_with_zero", 1, "application/tirel-path", kPathBytes},
-                                           PayloadCase {"node_hotlist", 2, "Application/Tirel-Hotlist", kHot},
-                                           PayloadCase {"node_other_kind_type", 2, "application/tirel-folder", ""},
-                                           PayloadCase {"rich_own_type", 3, "application/tirel-richurl", kUris},
-                                           PayloadCase {"rich_path_still_kept", 3, "application/tirel-path", kPathBytes},
-                                           PayloadCase {"rich_unknown", 3, "text/plain", ""}),
-                         [](const auto& info) { return NameFromText(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Drag, DragPayloads,
+    ::testing::Values(PayloadCase {"list_any_type", 0, "application/tirel-path", kUris},
+                      PayloadCase {"list_unknown_type", 0, "image/png", kUris},
+                      PayloadCase {"folder_uris", 1, "TEXT/URI-LIST", kUris},
+                      PayloadCase {"folder_own_type", 1, "application/tirel-folder", kUris},
+                      PayloadCase {"folder_path_with_zero", 1, "application/tirel-path", kPathBytes},
+                      PayloadCase {"node_hotlist", 2, "Application/Tirel-Hotlist", kHot},
+                      PayloadCase {"node_other_kind_type", 2, "application/tirel-folder", ""},
+                      PayloadCase {"rich_own_type", 3, "application/tirel-richurl", kUris},
+                      PayloadCase {"rich_path_still_kept", 3, "application/tirel-path", kPathBytes},
+                      PayloadCase {"rich_unknown", 3, "text/plain", ""}),
+    [](const auto& info) { return NameFromText(info.param.name); });
 
 // Hands out its bytes as they are, as a drop from another program does (a plain QMimeData
 // would parse a URI list itself).
@@ -149,16 +156,20 @@ TEST_P(UriListDecoding, TakesEachEntryWhole)
 
 INSTANTIATE_TEST_SUITE_P(
     Drag, UriListDecoding,
-    ::testing::Values(
-        DecodeCase {"two_entries", "http://h/p\r\nftp://f/x\r\n", true, {"http://h/p", "ftp://f/x"}},
-        DecodeCase {"escapes_undone", "http://x/a%20b%25\r\nhttp://x/%c3%a9\r\n", true,
-                    {"http://x/a b%", QString::fromUtf8("http://x/\xc3\xa9")}},
-        DecodeCase {"without_cr", "http://a/\nhttp://b/", true, {"http://a/", "http://b/"}},
-        DecodeCase {"bad_escape_kept", "http://h/%zz%4\r\n", true, {"http://h/%zz%4"}},
-        DecodeCase {"comments_and_empty_lines", "# a comment\r\n\r\nhttp://h/\r\n\r\n", true, {"http://h/"}},
-        DecodeCase {"ends_at_zero_byte", QByteArray("http://a/\r\nhttp://b\0/\r\nhttp://c/\r\n", 33), true, {"http://a/", "http://b"}},
-        DecodeCase {"only_comments", "# nothing\r\n", false, {}},
-        DecodeCase {"empty", "", false, {}}),
+    ::testing::Values(DecodeCase {"two_entries", "http://h/p\r\nftp://f/x\r\n", true, {"http://h/p", "ftp://f/x"}},
+                      DecodeCase {"escapes_undone",
+                                  "http://x/a%20b%25\r\nhttp://x/%c3%a9\r\n",
+                                  true,
+                                  {"http://x/a b%", QString::fromUtf8("http://x/\xc3\xa9")}},
+                      DecodeCase {"without_cr", "http://a/\nhttp://b/", true, {"http://a/", "http://b/"}},
+                      DecodeCase {"bad_escape_kept", "http://h/%zz%4\r\n", true, {"http://h/%zz%4"}},
+                      DecodeCase {
+                          "comments_and_empty_lines", "# a comment\r\n\r\nhttp://h/\r\n\r\n", true, {"http://h/"}},
+                      DecodeCase {"ends_at_zero_byte",
+                                  QByteArray("http://a/\r\nhttp://b\0/\r\nhttp://c/\r\n", 33),
+                                  true,
+                                  {"http://a/", "http://b"}},
+                      DecodeCase {"only_comments", "# nothing\r\n", false, {}}, DecodeCase {"empty", "", false, {}}),
     [](const auto& info) { return NameFromText(info.param.name); });
 
 TEST(DragDecoding, WithoutUriListFindsNothing)
@@ -239,7 +250,8 @@ TEST_P(DropQuestion, ComesAtTheLimit)
     EXPECT_EQ(DndFilter::confirmOpen(nullptr, GetParam().count, GetParam().limit), GetParam().result);
     EXPECT_EQ(answer.boxes, GetParam().boxes);
     if (answer.boxes) {
-        EXPECT_EQ(answer.text, QStringLiteral("You are about to open %1 documents.\n\nProceeed?").arg(GetParam().count));
+        EXPECT_EQ(answer.text,
+                  QStringLiteral("You are about to open %1 documents.\n\nProceeed?").arg(GetParam().count));
     }
 }
 

@@ -90,8 +90,9 @@ TEST(LabelPayload, DescriptionAndNicknameHaveTheirPlaces)
     record.nickname = QStringLiteral("K");
     QByteArray bytes;
     UrlDragLabel::writeRichUrl(record, bytes);
-    EXPECT_EQ(bytes, "Tirel Hotlist version 2.0\n\n#URL\n\tNAME=N\n\tURL=http://h/\n\tCREATED=0\n\tVISITED=0\n"
-                     "\tDESCRIPTION=D\n\tORDER=-1\n\tNICKNAME=K\n\n");
+    EXPECT_EQ(bytes,
+              "Tirel Hotlist version 2.0\n\n#URL\n\tNAME=N\n\tURL=http://h/\n\tCREATED=0\n\tVISITED=0\n"
+              "\tDESCRIPTION=D\n\tORDER=-1\n\tNICKNAME=K\n\n");
 }
 
 TEST(DragStarters, RefuseWhatIsMissing)

@@ -94,9 +94,10 @@ protected:
         if (HasFatalFailure())
             return;
         png = PngBytes();
-        const QByteArray page = "<html><body><p><a href=\"http://me:secret@127.0.0.1:1/l.html\">a link with "
-                                "text</a></p><p><img src=\"/i.png\" width=\"40\" height=\"40\"></p><p><a "
-                                "href=\"/m.html\"><img src=\"/i.png\" width=\"40\" height=\"40\"></a></p></body></html>";
+        const QByteArray page =
+            "<html><body><p><a href=\"http://me:secret@127.0.0.1:1/l.html\">a link with "
+            "text</a></p><p><img src=\"/i.png\" width=\"40\" height=\"40\"></p><p><a "
+            "href=\"/m.html\"><img src=\"/i.png\" width=\"40\" height=\"40\"></a></p></body></html>";
         ASSERT_TRUE(peer.StartHttpPeer(QDir::homePath() + QStringLiteral("/script"),
                                        {Response("text/html", page), Response("image/png", png),
                                         Response("text/html", "<p>next</p>"), Response("text/html", "<p>next</p>")}));
@@ -143,7 +144,8 @@ protected:
         if (!shown)
             return texts;
         for (QAction* action : shown->actions())
-            texts.push_back(action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
+            texts.push_back(
+                action->isSeparator() ? "-" : action->text().toStdString() + (action->isEnabled() ? "" : " (off)"));
         return texts;
     }
 
@@ -168,11 +170,17 @@ protected:
     SaveAnswer dialogs;
 };
 
-const std::vector<std::string> kLinkMenu = {"&Open link", "Open in &new window\tButton2", "Add link to &Bookmarks...", "-",
-                                            "Copy &link address", "-", "Save link document &as...", "-",
+const std::vector<std::string> kLinkMenu = {"&Open link",
+                                            "Open in &new window\tButton2",
+                                            "Add link to &Bookmarks...",
+                                            "-",
+                                            "Copy &link address",
+                                            "-",
+                                            "Save link document &as...",
+                                            "-",
                                             "Link &presentation..."};
-const std::vector<std::string> kImageMenu = {"S&how image", "-", "Copy &image", "&Save image...", "-",
-                                             "Copy image &address"};
+const std::vector<std::string> kImageMenu = {"S&how image",    "-", "Copy &image",
+                                             "&Save image...", "-", "Copy image &address"};
 
 TEST_F(ViewMenuTest, EachHitHasItsMenu)
 {
@@ -186,11 +194,25 @@ TEST_F(ViewMenuTest, EachHitHasItsMenu)
     EXPECT_EQ(MenuAt(points[3]), both);
     QMenu* menu = nullptr;
     const std::vector<std::string> page = MenuAt(QPoint(290, 240), &menu);
-    const std::vector<std::string> expected = {"&Previous\tCtrl+Left (off)", "&Next\tCtrl+Right (off)", "&Reload\tF5",
-                                               "&Stop\tEscape", "&Home\tCtrl+Space", "-", "&Copy", "-",
-                                               "D&uplicate window\tCtrl+Shift+N", "&Close\tCtrl+W", "-",
-                                               "Copy &document address", "Add to Bookmarks...\tCtrl+T", "-", "Displa&y",
-                                               "-", "&Frame", "-", "&Background"};
+    const std::vector<std::string> expected = {"&Previous\tCtrl+Left (off)",
+                                               "&Next\tCtrl+Right (off)",
+                                               "&Reload\tF5",
+                                               "&Stop\tEscape",
+                                               "&Home\tCtrl+Space",
+                                               "-",
+                                               "&Copy",
+                                               "-",
+                                               "D&uplicate window\tCtrl+Shift+N",
+                                               "&Close\tCtrl+W",
+                                               "-",
+                                               "Copy &document address",
+                                               "Add to Bookmarks...\tCtrl+T",
+                                               "-",
+                                               "Displa&y",
+                                               "-",
+                                               "&Frame",
+                                               "-",
+                                               "&Background"};
     EXPECT_EQ(page, expected);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->objectName(), QStringLiteral("ContextMenu"));

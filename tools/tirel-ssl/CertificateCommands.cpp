@@ -7,6 +7,7 @@
 #include "ssl/seams/CertificateQuestionBox.h"
 #include "ssl/store/CertificateImport.h"
 #include "ssl/store/CertificateListModel.h"
+#include "doc/tree/FormObjectFactory.h"
 #include "ssl/store/KeyGeneration.h"
 #include "ssl/store/SSLCertificateEntry.h"
 #include "ssl/store/SecurityManager.h"
@@ -268,7 +269,7 @@ int KeygenCommand(const std::vector<std::string>& args)
 {
     if (args.empty() || (args.size() != 1 && !(args.size() == 3 && args[1] == "--challenge")))
         Fail("keygen wants a choice and an optional --challenge TEXT");
-    const unsigned bits = KeygenKeySize(static_cast<int>(ParseNumber(args[0], "choice", 1000)));
+    const unsigned bits = static_cast<unsigned>(KeygenKeySize(static_cast<int>(ParseNumber(args[0], "choice", 1000))));
     const char* challenge = args.size() == 3 ? args[2].c_str() : nullptr;
     // The buffer the form code passes.
     std::vector<char> text(16384, '\0');

@@ -83,7 +83,8 @@ bool AnswerQueue::chooseOpenFile(QString& path, QWidget*, const QString& caption
 bool AnswerQueue::chooseSaveFile(QString& path, QWidget*, const QString& caption, const QString& name,
                                  const QString& filter, const QString&)
 {
-    StepRunner::Print("filedialog " + DumpQuoted(caption) + " name=" + DumpQuoted(name) + " filter=" + DumpQuoted(filter));
+    StepRunner::Print("filedialog " + DumpQuoted(caption) + " name=" + DumpQuoted(name) +
+                      " filter=" + DumpQuoted(filter));
     const QString value = Take(QStringLiteral("file"));
     if (value.isEmpty() || value == QLatin1String("-"))
         return false;

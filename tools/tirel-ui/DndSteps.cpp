@@ -48,9 +48,8 @@ bool g_control = false;
 DndSteps::DndSteps(MainWindow* main, MainSteps* mainSteps) : m_main(main), m_mainSteps(mainSteps)
 {
     qApp->installEventFilter(this);
-    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [] {
-        StepRunner::Defer("clipboard " + DumpQuoted(QApplication::clipboard()->text()));
-    });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+            [] { StepRunner::Defer("clipboard " + DumpQuoted(QApplication::clipboard()->text())); });
     TirelDrag::setStarter([](TirelDrag* drag) {
         std::unique_ptr<TirelDrag> owned(drag);
         StepRunner::Defer("drag " + std::to_string(drag->kind()));
@@ -132,7 +131,8 @@ bool DndSteps::Resolve(const QString& target, QWidget** widget, QPoint* point) c
     }
     const QStringList parts = target.split(QLatin1Char(','));
     DocumentWindow* active = m_main->activeDocumentWindow();
-    auto* view = active && active->viewStack() ? qobject_cast<TirelView*>(active->viewStack()->currentWidget()) : nullptr;
+    auto* view =
+        active && active->viewStack() ? qobject_cast<TirelView*>(active->viewStack()->currentWidget()) : nullptr;
     bool xOk = false;
     bool yOk = false;
     if (parts.size() != 2 || !view)
@@ -194,8 +194,9 @@ bool DndSteps::Drag(const QString& argument)
     }
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, point);
     // One move the whole way, as a quick hand makes it.
-    QMouseEvent move(QEvent::MouseMove, QPointF(point + QPoint(dx, dy)), widget->mapToGlobal(QPointF(point + QPoint(dx, dy))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(point + QPoint(dx, dy)),
+                     widget->mapToGlobal(QPointF(point + QPoint(dx, dy))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, point + QPoint(dx, dy));
     return true;

@@ -51,27 +51,28 @@ constexpr int kUsage = 2;
 [[noreturn]] void Usage(const std::string& why)
 {
     std::fprintf(stderr, "tirel-ui: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
-                 "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
-                 "commands: main [URL] | menus [URL] | find URL | findbar URL\n"
-                 "          dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
-                 "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
-                 "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
-                 "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit | dialog find\n"
-                 "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
-                 "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
-                 "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
-                 "          dialog DocumentAppearanceDialog|AddLanguageDialog\n"
-                 "          dialog AskTextDialog gettext|password\n"
-                 "          dialog ServerFilterDialog|AssociateDialog|SecuritySettingsDialog|AdvancedPreferencesDialog\n"
-                 "          dialog NameCompletionDialog|HotListDialog|LanguagePreferencesDialog|LinkPresentationDialog\n"
-                 "          dialog CertificatesDialog MODE | dialog SSLConfigurationDialog v2|v3\n"
-                 "          prefs PAGE (an id or a page name)\n"
-                 "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
-                 "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
-                 "          icon KIND INDEX | gray FILE [X,Y]...\n"
-                 "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n");
+    std::fprintf(
+        stderr,
+        "usage: tirel-ui [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']... "
+        "[--screen] [--size WxH] [--png FILE] [--do 'STEP']... COMMAND [ARG...]\n"
+        "commands: main [URL] | menus [URL] | find URL | findbar URL\n"
+        "          dialog base MASK DEFAULT [--style N] [--vertical] [--separator] [--ync ESCAPE] "
+        "[--user1|--user2|--user3 TEXT] [--make plain|vbox|hbox|grid]...\n"
+        "          dialog paged FACE [--page ITEM[|HEADER]]... [--titles] [--make KIND]\n"
+        "          dialog unknown MIMETYPE | dialog script-error MESSAGE SOURCE | dialog exit | dialog find\n"
+        "          dialog auth URL [--realm TEXT] [--proxy] [--user NAME] [--proxy-user NAME]\n"
+        "          hotlist (the main window's hot list, loaded from --home; steps on tree|list [ID|none])\n"
+        "          dialog HomePageDialog|UrlDialog|ButtonStatusBarDialog\n"
+        "          dialog DocumentAppearanceDialog|AddLanguageDialog\n"
+        "          dialog AskTextDialog gettext|password\n"
+        "          dialog ServerFilterDialog|AssociateDialog|SecuritySettingsDialog|AdvancedPreferencesDialog\n"
+        "          dialog NameCompletionDialog|HotListDialog|LanguagePreferencesDialog|LinkPresentationDialog\n"
+        "          dialog CertificatesDialog MODE | dialog SSLConfigurationDialog v2|v3\n"
+        "          prefs PAGE (an id or a page name)\n"
+        "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
+        "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
+        "          icon KIND INDEX | gray FILE [X,Y]...\n"
+        "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n");
     std::exit(kUsage);
 }
 
@@ -424,12 +425,11 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
             return dialog && dialog->isVisible() ? static_cast<QWidget*>(dialog) : window;
         });
     DndSteps dndSteps(window, &mainSteps);
-    runner.SetExtraSteps([&](const QString& verb, const QString& argument, bool* good,
-                             int* delay) {
-                             return dndSteps.Step(verb, argument, good, delay) ||
-                                 mainSteps.Step(verb, argument, good, delay);
-                         },
-                         [&] { mainSteps.Report(); });
+    runner.SetExtraSteps(
+        [&](const QString& verb, const QString& argument, bool* good, int* delay) {
+            return dndSteps.Step(verb, argument, good, delay) || mainSteps.Step(verb, argument, good, delay);
+        },
+        [&] { mainSteps.Report(); });
     qInstallMessageHandler(PrintDebugLines);
     bool ok = true;
     bool finished = false;
