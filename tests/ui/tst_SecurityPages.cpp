@@ -323,12 +323,28 @@ TEST_P(SetPasswordTest, SetPasswordChangesTheEditingCopy)
 INSTANTIATE_TEST_SUITE_P(Security, SetPasswordTest, ::testing::ValuesIn(kPasswordCases),
                          [](const auto& info) { return NameFromText(info.param.name); });
 
-TEST_F(SecurityPageTest, CertificateButtonsWaitForTheListModel)
+// The two buttons open the store's own lists over the editing copy.
+TEST_F(SecurityPageTest, CertificateButtonsOpenTheStoreLists)
 {
     LoadStore();
     auto page = MakePage();
-    EXPECT_FALSE(Find<QAbstractButton>(page.get(), QStringLiteral("&Personal..."))->isEnabled());
-    EXPECT_FALSE(Find<QAbstractButton>(page.get(), QStringLiteral("&Authorities..."))->isEnabled());
+    QStringList opened;
+    OnModal([&](QDialog* dialog) {
+        opened << dialog->windowTitle();
+        dialog->reject();
+    });
+    Find<QAbstractButton>(page.get(), QStringLiteral("&Authorities..."))->click();
+    QApplication::processEvents();
+    OnModal([&](QDialog* dialog) {
+        opened << dialog->windowTitle();
+        dialog->reject();
+    });
+    Find<QAbstractButton>(page.get(), QStringLiteral("&Personal..."))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(opened,
+              (QStringList {QStringLiteral("Certificate Authorities"), QStringLiteral("Personal Certificates")}))
+        << opened.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(display.boxes.isEmpty()) << display.boxes.join(QLatin1Char('|')).toStdString();
 }
 
 // ---- The certificates dialog on a fake list ----

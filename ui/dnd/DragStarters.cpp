@@ -25,7 +25,8 @@ void StartHotListDrag(QWidget* source, int kind, const QByteArray& hotList, cons
     drag->setHotListData(hotList);
     drag->setPath(path);
     drag->setUrls(urls);
-    Start(drag, kind == TirelDrag::FolderKind ? UrlDragLabel::folderPixmap() : UrlDragLabel::dragPixmap(urls.size() > 1));
+    Start(drag,
+          kind == TirelDrag::FolderKind ? UrlDragLabel::folderPixmap() : UrlDragLabel::dragPixmap(urls.size() > 1));
 }
 
 }  // namespace

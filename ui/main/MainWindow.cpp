@@ -87,8 +87,7 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
     connect(m_mdi, &MDIManager::empty, this, &MainWindow::updateEmptyWorkspace);
     // Addresses dropped on the workspace or a document window open there.
     m_dndFilter = new DndFilter(this, false);
-    connect(m_dndFilter, &DndFilter::urlDecoded, this,
-            qOverload<const QString&, QObject*, bool>(&MainWindow::openUrl));
+    connect(m_dndFilter, &DndFilter::urlDecoded, this, qOverload<const QString&, QObject*, bool>(&MainWindow::openUrl));
     m_mdi->installEventFilter(m_dndFilter);
     reconfigureMdiManager();
     m_mdi->setVisibleIcons(false);

@@ -41,7 +41,8 @@ struct MenuEntry {
 
 constexpr MenuEntry kLinkEntries[] = {
     {QT_TRANSLATE_NOOP("TirelView", "&Open link"), &TirelView::slotOpenLinkDocument, nullptr},
-    {QT_TRANSLATE_NOOP("TirelView", "Open in &new window\tButton2"), &TirelView::slotOpenLinkDocumentNewWindow, nullptr},
+    {QT_TRANSLATE_NOOP("TirelView", "Open in &new window\tButton2"), &TirelView::slotOpenLinkDocumentNewWindow,
+     nullptr},
     {QT_TRANSLATE_NOOP("TirelView", "Add link to &Bookmarks..."), &TirelView::slotAddLinkDocumentToBookmarks, nullptr},
     {nullptr, nullptr, nullptr},
     {QT_TRANSLATE_NOOP("TirelView", "Copy &link address"), &TirelView::slotCopyLinkAddress, nullptr},

@@ -10,6 +10,7 @@
 #include "ui/dialogs/GridButtonGroup.h"
 #include "ui/dialogs/HorizontalButtonGroup.h"
 #include "ui/dialogs/VerticalButtonGroup.h"
+#include "ui/prefs/security/StoreCertificateList.h"
 #include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/PreferenceTrace.h"
@@ -47,9 +48,6 @@ SecuritySettingsWidget::SecuritySettingsWidget(QWidget* parent, const char* name
     certificates->layout()->addWidget(m_authorities);
     connect(m_personal, &QPushButton::clicked, this, &SecuritySettingsWidget::slotPersonalCertificates);
     connect(m_authorities, &QPushButton::clicked, this, &SecuritySettingsWidget::slotAuthoritiesCertificates);
-    // The store's certificate list model is not built yet: the two lists cannot be shown.
-    m_personal->setEnabled(false);
-    m_authorities->setEnabled(false);
 
     auto* protocols = new GridButtonGroup(tr("Security protocols"), this, nullptr, 3, 2);
     top->addWidget(protocols);
@@ -197,12 +195,14 @@ void SecuritySettingsWidget::slotConfigureV3()
 
 void SecuritySettingsWidget::slotPersonalCertificates()
 {
-    // Opens once the store's certificate list model exists; the button stays disabled.
+    StoreCertificateList list(CertificateListModel::kPersonalMode);
+    openCertificates(&list);
 }
 
 void SecuritySettingsWidget::slotAuthoritiesCertificates()
 {
-    // Opens once the store's certificate list model exists; the button stays disabled.
+    StoreCertificateList list(CertificateListModel::kAuthorityMode);
+    openCertificates(&list);
 }
 
 void SecuritySettingsWidget::openCertificates(CertificateListSource* model)
