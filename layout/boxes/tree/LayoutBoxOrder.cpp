@@ -66,8 +66,7 @@ void LayoutBox::SortChildrenIntoZOrder()
     }
     if (sorted)
         return;
-    std::stable_sort(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& c : children)
         c.second->Unlink();
     for (const auto& c : children)
