@@ -1,5 +1,6 @@
 // bench/bench_Forms.cpp
 // Pages of form controls opened offscreen to a complete layout with real widgets, and forms of many fields submitted; both should grow linearly.
+#include "bench/WindowBenchSupport.h"
 #include "core/memory/MemoryManager.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsServices.h"
@@ -42,31 +43,8 @@
 
 namespace {
 
-class SilentGui : public WindowGui {
-public:
-    void LoadingStarted() override {}
-    void LoadingFinished() override {}
-    void SetProgressMessage(const QString&) override {}
-    void SetHighlightedUrl(const QString&) override {}
-    void UpdateTitle(const QString&) override {}
-    void UpdateHistoryItem(int, const QString&) override {}
-    void SetSecurityLevel(int, const char*) override {}
-    void SetTransferredData(qint64) override {}
-    void SetImageCount(int) override {}
-    void SetImagesPending(int) override {}
-    int AskUserText(const char*, char*, int) override { return 0; }
-    void SelectUnknownDoc(const Url&, int) override {}
-    void AddTransfer(const Url&, const char*) override {}
-    QWidget* Widget() override { return nullptr; }
-};
-
-class BenchFontList : public SystemFontList {
-public:
-    std::vector<SystemFontFamily> GetFamilies() override
-    {
-        return {{"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}};
-    }
-};
+using bench::BenchFontList;
+using bench::SilentGui;
 
 // n controls of every kind with widgets, in one form.
 std::string ControlsPage(int n)

@@ -1,5 +1,6 @@
 // bench/bench_PointerMoves.cpp
 // Pointer moves over a laid-out page of 10,000 links: the time of one hover track, one mouse-move event and one link-at-point query.
+#include "bench/WindowBenchSupport.h"
 #include "core/memory/MemoryManager.h"
 #include "core/prefs/Prefs.h"
 #include "core/prefs/PrefsServices.h"
@@ -34,35 +35,10 @@
 
 namespace {
 
+using bench::BenchFontList;
+using bench::SilentGui;
+
 constexpr int kLinks = 10000;
-
-// A document window that shows nothing.
-class SilentGui : public WindowGui {
-public:
-    void LoadingStarted() override {}
-    void LoadingFinished() override {}
-    void SetProgressMessage(const QString&) override {}
-    void SetHighlightedUrl(const QString&) override {}
-    void UpdateTitle(const QString&) override {}
-    void UpdateHistoryItem(int, const QString&) override {}
-    void SetSecurityLevel(int, const char*) override {}
-    void SetTransferredData(qint64) override {}
-    void SetImageCount(int) override {}
-    void SetImagesPending(int) override {}
-    int AskUserText(const char*, char*, int) override { return 0; }
-    void SelectUnknownDoc(const Url&, int) override {}
-    void AddTransfer(const Url&, const char*) override {}
-    QWidget* Widget() override { return nullptr; }
-};
-
-// A fixed list of families, so that the layout does not depend on the machine's fonts.
-class BenchFontList : public SystemFontList {
-public:
-    std::vector<SystemFontFamily> GetFamilies() override
-    {
-        return {{"Times", true, false}, {"Helvetica", true, false}, {"Courier", true, true}};
-    }
-};
 
 // 10,000 links with a hover rule, several to a line, in paragraphs of 100.
 std::string LinksPage()

@@ -8,6 +8,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "dom/environment/DomEnvironment.h"
 #include "dom/environment/PrototypeTable.h"
+#include "dom/host/HostArguments.h"
 #include "dom/host/ScriptOrigin.h"
 #include "dom/document/DocumentCollectionObject.h"
 #include "dom/document/TagCollectionObject.h"
@@ -105,10 +106,7 @@ ES_Object* DocumentObject::MakeTagCollection(HtmlElement* root, int tagCode)
 
 int DocumentObject::Answer(const std::string& text, ES_HostValue* result)
 {
-    m_text = text;
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, text, result);
 }
 
 int DocumentObject::GetName(const char* name, ES_HostValue* result, ES_Object*)

@@ -10,6 +10,7 @@
 #include "doc/tree/HtmlElement.h"
 #include "dom/environment/DomEnvironment.h"
 #include "dom/host/DomScriptHost.h"
+#include "dom/host/HostArguments.h"
 #include "dom/host/ScriptOrigin.h"
 #include "dom/document/DocumentObject.h"
 #include "dom/events/EventConstantsObject.h"
@@ -295,10 +296,7 @@ ES_Object* WindowObject::CrossOriginMethod(const char* name)
 
 int WindowObject::Answer(const std::string& text, ES_HostValue* result)
 {
-    m_text = text;
-    if (result)
-        *result = ES_HostValue::String(m_text.c_str());
-    return 1;
+    return host_arguments::AnswerText(m_text, text, result);
 }
 
 int WindowObject::GetName(const char* name, ES_HostValue* result, ES_Object*)
