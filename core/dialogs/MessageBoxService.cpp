@@ -15,12 +15,13 @@ MessageBoxService* g_messageBoxService = nullptr;
 
 constexpr int kInsecureFormId = 20111;
 
-// The security page's reports that have a text of their own.
+// The boxes whose text is kept here: the mail form's question and the security page's reports.
 struct IdText {
     int id;
     const char* text;
 };
 constexpr IdText kIdTexts[] = {
+    {20108, "This form will be sent by e-mail, with your e-mail address as the sender. Do you want to continue?"},
     {21285, "The security password could not be set."},
     {21332, "SSL is not available: no security protocol is on, or SSL could not be set up."},
     {21334, "The public-key algorithm that certificates need is not available."},

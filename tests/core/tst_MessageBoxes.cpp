@@ -109,6 +109,9 @@ TEST_F(BoxTest, MessageTextsById)
               "This form is being submitted without encryption. Do you want to continue?");
     EXPECT_EQ(service.GetMessageText(20111, "ignored"),
               "This form is being submitted without encryption. Do you want to continue?");
+    // The mail form's question has a text of its own, not the internal error text.
+    EXPECT_EQ(service.GetMessageText(20108, nullptr),
+              "This form will be sent by e-mail, with your e-mail address as the sender. Do you want to continue?");
     EXPECT_EQ(service.GetMessageText(12345, nullptr), kInternalError + " - 12345");
     EXPECT_EQ(service.GetMessageText(12345, "Given"), "Given");
     EXPECT_EQ(service.GetMessageText(0, "caf\xe9"), QString::fromLatin1("caf\xe9"));
