@@ -35,9 +35,12 @@ function(tirel_register_suites name executable workdir environment)
         ENVIRONMENT "${environment}")
       # Suites that drive the real program on their own X servers (ScreenTest, PageScreenTest,
       # DialogScreenTest) run one at a time: started side by side on a loaded machine, one
-      # suite's program was seen reaching for a display whose server had already gone.
+      # suite's program was seen reaching for a display whose server had already gone. Each
+      # also holds four of the run's parallel slots (the program, its X server, the driving
+      # tools and a peer): under a full load a program was seen not showing its first window
+      # within the 90 seconds a suite waits.
       if(suite MATCHES "ScreenTest$")
-        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_server)
+        set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK x_server PROCESSORS 4)
       endif()
     endif()
   endforeach()
