@@ -5,6 +5,7 @@
 #include "core/prefs/Prefs.h"
 #include "tests/net/SocketFixture.h"
 #include "tests/net/SocketTestLayer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestNames.h"
 #include "url/registry/ServerEntry.h"
 
@@ -55,20 +56,6 @@ protected:
         layer->onProgress = [this, layer](int) { NoteOpen({layer}); };
         all.push_back(layer);
         return layer;
-    }
-
-    static uint16_t ClosedPort()
-    {
-        // A port that was free a moment ago, with nobody listening on it.
-        const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(probe);
-        return ntohs(address.sin_port);
     }
 
     int maxTotal = 0;
@@ -158,7 +145,9 @@ TEST_F(SocketCommTest, WaitingConnectionsStartOldestFirst)
 
 TEST_F(SocketCommTest, RefusedConnectIsReportedOnceWithoutRetryWhenNothingElseIsOpen)
 {
-    SocketTestLayer* layer = Open("127.0.0.1", ClosedPort());
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.Port(), 0);
+    SocketTestLayer* layer = Open("127.0.0.1", static_cast<uint16_t>(refusing.Port()));
     layer->Load();
     ASSERT_TRUE(RunUntilEnded({layer}));
     RunEventLoopFor(250);
