@@ -165,6 +165,10 @@ google bench_hotlist_file "none" bench/bench_hotlist_file "goal under 100 ms eac
 google bench_hotlist_views "none" bench/hotlist/bench_hotlist_views
 google bench_ssl_crypto "bare libcrypto EVP calls (in-process)" bench/bench_ssl_crypto "goal bare/adaptor >= 0.9: "
 google bench_pointer_moves "none" bench/bench_pointer_moves
+google bench_ssl_records "bare libcrypto EVP cipher and HMAC calls (in-process)" bench/bench_ssl_records
+google bench_forms "none" bench/bench_forms "goal linear in the controls and fields: "
+google bench_replaced_content "none" bench/layout/bench_replaced_content "goal 100,000/10,000 time at most 12 (per-item time at most 1.2): "
+google bench_hotlist_menus "none" bench/hotlist/bench_hotlist_menus
 
 script charset-vs-iconv.sh "iconv(3) in the same process" "" bash bench/charset-vs-iconv.sh "$build"
 script css-vs-tinycss2.sh "python3-tinycss2 (in its process)" "" bash bench/css-vs-tinycss2.sh "$build"
@@ -178,6 +182,7 @@ script mime-vs-python.sh "python3 email (process)" "" bash bench/mime-vs-python.
 script ftp_vs_curl.sh "curl ftp:// from pyftpdlib (process)" "" bash bench/ftp_vs_curl.sh "$build"
 script window-vs-fetch.sh "tirel-fetch (process)" "" bash bench/window-vs-fetch.sh "$build"
 script find-vs-grep.sh "grep -o" "" bash bench/find-vs-grep.sh "$build"
+script dom-vs-duk.sh "duk (process)" "goal reads ratio <= 10: " bash bench/dom-vs-duk.sh "$build"
 script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
 script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
