@@ -179,3 +179,9 @@ void DomScriptHost::DropElements(ScriptEnvironment* environment)
     if (DomEnvironment* page = EnvironmentOf(environment))
         page->DropElements();
 }
+
+bool DomScriptHost::RunsUnfinishedScript(ScriptEnvironment* environment)
+{
+    DomEnvironment* page = EnvironmentOf(environment);
+    return page && page->Scheduler().HasUnfinishedRun();
+}

@@ -22,6 +22,7 @@ public:
     void SendWindowEvent(ScriptEnvironment* environment, int kind) override;
     void ClearScheduler(ScriptEnvironment* environment) override;
     void DropElements(ScriptEnvironment* environment) override;
+    bool RunsUnfinishedScript(ScriptEnvironment* environment) override;
 
     // The page environment behind a document's ScriptEnvironment, or null.
     static DomEnvironment* EnvironmentOf(ScriptEnvironment* environment);

@@ -86,6 +86,17 @@ int ScriptScheduler::AddContextTask(ScriptContextRecord* context)
     return AddTask(task, true);
 }
 
+bool ScriptScheduler::HasUnfinishedRun() const
+{
+    if (m_running)
+        return true;
+    for (auto* task = static_cast<ScriptTask*>(m_tasks.First()); task;
+         task = static_cast<ScriptTask*>(task->NextElement()))
+        if (task->MidRun())
+            return true;
+    return false;
+}
+
 bool ScriptScheduler::IdInUse(uint32_t id) const
 {
     for (ListElement* e = m_tasks.First(); e; e = e->NextElement())

@@ -49,6 +49,8 @@ public:
     void RunFirstTask();
 
     int TaskCount() const { return m_tasks.Count(); }
+    // Whether a task is running or has run part of its run and waits for its next slice.
+    bool HasUnfinishedRun() const;
     const LinkedList& Tasks() const { return m_tasks; }
 
     // Milliseconds of the Unix epoch, from the time of day.

@@ -29,6 +29,7 @@ int ScriptTask::Execute()
     switch (m_environment.RunRecord(m_context, kSliceSteps, false)) {
     case 0:
         due += kNextSliceMs;
+        m_sliced = true;
         return kTaskMore;
     case 1:
         return kTaskDone;

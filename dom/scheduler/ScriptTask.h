@@ -47,6 +47,8 @@ public:
     virtual bool HoldsElements() const { return false; }
     // The elements the task refers to went while its slice ran: it must touch none of them.
     virtual void DropElements() {}
+    // Whether the task's run has begun and waits for its next slice.
+    virtual bool MidRun() const { return m_sliced; }
 
     ScriptContextRecord* Context() const { return m_context; }
     void SetEndWatch(EndWatch watch) { m_endWatch = std::move(watch); }
@@ -63,4 +65,5 @@ protected:
 private:
     ScriptContextRecord* m_context;
     EndWatch m_endWatch;
+    bool m_sliced = false;
 };

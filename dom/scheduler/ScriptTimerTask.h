@@ -29,6 +29,8 @@ public:
     ScriptTimerTask* FindTimer(uint32_t id) override { return id == m_id ? this : nullptr; }
     uint32_t Id() const { return m_id; }
     bool IsRunning() const { return m_running; }
+    // A timer waiting for its next run has no run begun.
+    bool MidRun() const override { return m_runStart >= 0; }
     // Cleared by its own script: it ends after the current slice.
     void Cancel() { m_cancelled = true; }
 

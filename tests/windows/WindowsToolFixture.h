@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -58,14 +59,15 @@ protected:
         return lines;
     }
 
-    ToolRun RunProgram(const QString& program, const QStringList& arguments)
+    // Waits up to a minute, or longer for a run given a longer --timeout.
+    ToolRun RunProgram(const QString& program, const QStringList& arguments, int waitMs = 60000)
     {
         QProcess process;
         if (!environment.isEmpty())
             process.setProcessEnvironment(environment);
         process.start(program, arguments);
         ToolRun run;
-        if (!process.waitForStarted(5000) || !process.waitForFinished(60000))
+        if (!process.waitForStarted(5000) || !process.waitForFinished(waitMs))
             return run;
         run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         run.lines = Lines(process, port);
@@ -83,7 +85,8 @@ protected:
                 argument.replace(at, 3, Base());
             all << QString::fromStdString(argument);
         }
-        return RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-window/tirel-window"), all);
+        return RunProgram(QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-window/tirel-window"), all,
+                          std::max(60000, (std::atoi(timeout) + 30) * 1000));
     }
 
     // The lines that start with the prefix, in order.

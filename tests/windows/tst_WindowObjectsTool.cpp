@@ -358,6 +358,57 @@ TEST_F(WindowObjectsToolTest, TextWrittenFromATimerAfterLoadIsKept)
     EXPECT_EQ(Evals(run), (std::vector<std::string> {"number 2000"}));
 }
 
+TEST_F(WindowObjectsToolTest, AMegabyteWrittenFromATimerAfterLoadIsKeptWhole)
+{
+    // 40,000 paragraphs of 28 bytes: 1.1 MB in one write, then a marked last paragraph in a
+    // second write of the same run (the run's first write used to end it with the old page).
+    WritePage("m.html",
+              "<p>t<script>setTimeout(function () { "
+              "document.write(new Array(40001).join('<p>row of written text, kept')); "
+              "document.write('<p id=last>end'); document.close() }, 10)</script>");
+    const ToolRun run = Run({"open", "@P@/m.html", "wait", "until", "document.getElementById('last') != null", "eval",
+                             "document.getElementsByTagName('p').length + ' ' + "
+                             "document.getElementById('last').id"},
+                            "240");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"40001 last\""}));
+}
+
+TEST_F(WindowObjectsToolTest, WritingIntoAClosedWindowFailsAsAScriptErrorAndLeavesThisPageWhole)
+{
+    WritePage("opener.html", "<p id=mine>mine");
+    WritePage("side.html", "<p>side");
+    // The side window's document is kept by the script past the window's end, then written
+    // to at once and from a timer.
+    const ToolRun run = Run({"open",
+                             "@P@/opener.html",
+                             "wait",
+                             "eval",
+                             "var w = window.open('side.html', 'side'); 'opened'",
+                             "wait",
+                             "eval",
+                             "var d = w.document; typeof d.write",
+                             "window",
+                             "2",
+                             "close",
+                             "window",
+                             "1",
+                             "eval",
+                             "d.write('<p>late'); 'written'",
+                             "eval",
+                             "setTimeout(function () { document.title = 'timer'; d.write('<p>later') }, 10); 'set'",
+                             "until",
+                             "document.title == 'timer'",
+                             "eval",
+                             "document.getElementsByTagName('p').length + ' ' + document.getElementById('mine').id"});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(Evals(run).size(), 5u);
+    EXPECT_EQ(Evals(run)[1], "string \"function\"");
+    EXPECT_EQ(Evals(run)[2].rfind("error ", 0), 0u) << Evals(run)[2];
+    EXPECT_EQ(Evals(run)[4], "string \"1 mine\"");
+    EXPECT_EQ(Matching(run, "2 closed").size(), 1u);
+}
+
 // ---------------------------------------------------------------------------------------
 // Collections, over one page
 

@@ -157,7 +157,7 @@ void FramesDocument::PostParseAgain(int delayMs)
 
 void FramesDocument::PassDataOn(bool createContent, bool final)
 {
-    if (m_tree.IsEmpty() || (!m_reader && m_dataEnded))
+    if (m_tree.IsEmpty() || (!m_reader && m_dataEnded) || WriteWaitsToShow())
         return;
     UrlRecord* record = GetURL().GetRep()->GetRep(true);
     bool forceEnd = final;
@@ -222,7 +222,7 @@ void FramesDocument::PassDataOn(bool createContent, bool final)
     if (createContent && !m_hasContent)
         CreateContent(1);
     else if (createContent && m_html && !TreeRunsScripts())
-        m_html->FormatStep(m_tree.Get());
+        m_html->FormatStep(ShownTree());
     // What the new data names loads once the page shows.
     if (m_html && !m_frames)
         LoadInlines(true);
@@ -720,8 +720,16 @@ void FramesDocument::CloseWrite()
 void FramesDocument::FinishWrite()
 {
     // Only a page that a write into a complete page started has a tree to take over.
-    if (m_switchDepth > 0 || m_writtenTree.IsEmpty() || !m_written)
+    if (m_switchDepth > 0 || !WriteWaitsToShow())
         return;
+    if (m_environment && ScriptHost() && ScriptHost()->RunsUnfinishedScript(m_environment.get())) {
+        if (MessageHandler* handler = GetMessageHandler(); handler && !GetURL().IsEmpty()) {
+            const quintptr frame = static_cast<quintptr>(static_cast<qintptr>(GetFrameId()));
+            RemoveDelayedMessages(handler, MSG_DOCUMENT_WRITE_CLOSED, IdOf(GetURL()), frame);
+            PostDelayedMessage(handler, MSG_DOCUMENT_WRITE_CLOSED, IdOf(GetURL()), frame, kParseAgainDelayMs);
+        }
+        return;
+    }
     const bool closed = m_writeClosed;
     LogicalDocumentRef written = m_tree;
     m_tree = m_writtenTree;

@@ -232,7 +232,9 @@ public:
     void WriteText(const char* text, size_t length);
     // document.close: the written page ends, and is parsed to its end 10 ms later.
     void CloseWrite();
-    // The written tree becomes the page's tree (MSG_DOCUMENT_WRITE_CLOSED).
+    // The written tree becomes the page's tree (MSG_DOCUMENT_WRITE_CLOSED). While a script of
+    // the page is between two slices of its run it may still write, and taking the new tree
+    // over would end it with the environment: the takeover waits until no run is unfinished.
     void FinishWrite();
     void ResetWriteState();
 
@@ -325,6 +327,11 @@ private:
     // The bytes of written text that wait to be parsed.
     size_t PendingTextLength() const;
     bool TreeAwaitsScript() const;
+    // Text written into the complete page waits to take its place: the page still shows the
+    // old tree, and only FinishWrite parses the new one.
+    bool WriteWaitsToShow() const { return m_written && !m_writtenTree.IsEmpty(); }
+    // The tree the layout shows: the old one while a write waits to take its place.
+    LogicalDocument* ShownTree() const { return WriteWaitsToShow() ? m_writtenTree.Get() : m_tree.Get(); }
     void PostParseAgain(int delayMs = kParseAgainDelayMs);
     // The parsed FRAMESET once it is complete (null before).
     HtmlElement* CompleteFrameset() const;

@@ -256,7 +256,7 @@ void FramesDocument::FinishedInline(InlineUrl* in, bool relayout)
             m_html->Format(0, 0, 1, 1);
         else if (!m_html->IsFormatted() && m_html->GetFormatState() == LAYOUT_STOPPED && !m_tree.IsEmpty())
             // The layout waited for this image's size: it goes on now.
-            m_html->FormatStep(m_tree.Get());
+            m_html->FormatStep(ShownTree());
     }
 }
 
@@ -314,7 +314,7 @@ void FramesDocument::HandleInlineStatus(quintptr urlId, quintptr par2)
                 !m_tree.IsEmpty()) {
                 const Image image = cache->GetImage(in->GetUrl());
                 if (!image.IsEmpty() && image.Rep()->HasSize())
-                    m_html->FormatStep(m_tree.Get());
+                    m_html->FormatStep(ShownTree());
             }
             if (m_html)
                 m_html->AnimateImage(Par(record), -1);
@@ -361,7 +361,7 @@ void FramesDocument::HandleInlineStatus(quintptr urlId, quintptr par2)
                 break;
         }
         if (!m_tree.IsEmpty() && m_tree->GetData()->styleSheetsLoading <= 0 && m_html && !m_html->IsFormatted())
-            m_html->FormatStep(m_tree.Get());
+            m_html->FormatStep(ShownTree());
     }
     // A script the parser waited for has arrived: parsing goes on.
     if (script && TreeAwaitsScript())

@@ -45,3 +45,8 @@ void ScriptEnvironmentFactory::ClearScheduler(ScriptEnvironment*)
 void ScriptEnvironmentFactory::DropElements(ScriptEnvironment*)
 {
 }
+
+bool ScriptEnvironmentFactory::RunsUnfinishedScript(ScriptEnvironment*)
+{
+    return false;
+}

@@ -31,6 +31,8 @@ public:
     virtual void ClearScheduler(ScriptEnvironment* environment);
     // The document's tree goes: its element tasks and the element under the pointer go first.
     virtual void DropElements(ScriptEnvironment* environment);
+    // Whether a script of the page has run part of its run and waits for its next slice.
+    virtual bool RunsUnfinishedScript(ScriptEnvironment* environment);
 
     // Installed by app/ and the tools (tests install fakes); null uninstalls.
     static void Install(ScriptEnvironmentFactory* factory);
