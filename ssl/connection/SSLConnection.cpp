@@ -17,6 +17,7 @@
 #include "ssl/keys/SSLCipherSpec.h"
 #include "ssl/keys/SSLKeyManager.h"
 #include "ssl/keys/SSLMac.h"
+#include "ssl/keys/SSLv2KeyManager.h"
 #include "ssl/keys/SSLv3KeyManager.h"
 #include "ssl/keys/TLS1KeyManager.h"
 #include "ssl/items/SSLRandom.h"
@@ -167,7 +168,7 @@ int SSLConnection::Connected()
         HandleAlert(511, 1104);
         return 0;
     }
-    if (!manager->SSLv3Enabled() && !manager->TLSv1Enabled()) {
+    if (!manager->SSLv3Enabled() && !manager->TLSv1Enabled() && !manager->SSLv2Enabled()) {
         HandleAlert(511, 592);
         return 0;
     }
@@ -207,11 +208,12 @@ bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, u
     state.readVersion.Set(major, minor);
     state.writeVersion.Set(major, minor);
     state.SetKeyManager(nullptr);
-    if (major != 3 || minor > 1) {
+    if ((major != 3 && major != 2) || minor > 1) {
         RaiseAlert(2, 40);
         return false;
     }
-    SSLKeyManager* manager = minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
+    SSLKeyManager* manager = major == 2 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv2KeyManager())
+        : minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
                                         : static_cast<SSLKeyManager*>(new (std::nothrow) TLS1KeyManager());
     if (!manager) {
         RaiseAlert(2, 336);
@@ -227,6 +229,8 @@ int SSLConnection::StartHandshake()
     SSLSessionCache* port = PortState().State();
     SetProgressInformation(5, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
     SetConnectedProgressCode(5);
+    if (SSLv2HelloWanted())
+        return SendClientHelloV2(HelloSent);
     const bool tls = manager->TLSv1Enabled() && !(port && port->rejectsTls && manager->SSLv3Enabled());
     uint8_t minor = tls ? 1 : 0;
     if (!SelectKeyManager(*CurrentState(), 3, minor)) {
@@ -346,6 +350,11 @@ void SSLConnection::SendChangeCipherSpec()
 
 void SSLConnection::SendAlert(uint32_t level, uint32_t description)
 {
+    // Under SSL 2.0 records the alert goes out as an SSL 2.0 error message.
+    if (CurrentState()->writeVersion.Major() < 3) {
+        SendSSLv2Error(description);
+        return;
+    }
     char* buffer = CopyBuffer({static_cast<uint8_t>(level), static_cast<uint8_t>(description)});
     if (buffer)
         QueueRecordData(21, buffer, 2);
@@ -398,6 +407,10 @@ void SSLConnection::ProcessRecord(SSLRecord* record, uint32_t contentType)
         }
         if (!m_failed)
             HandleAlert(2, 10);
+        break;
+    case 509:
+        if (ProcessSSLv2Record(record))
+            owned.release();
         break;
     default:
         break;

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "ssl/connection/SSLConnectionBase.h"
+#include "ssl/vectors/SSLv2CipherKindList.h"
 
 #include <string>
 #include <vector>
 
 class SSLCipherDescriptor;
 class SSLPublicKey;
+class SSLv2HandshakeMessage;
 
 // States of the handshake. The connection starts in Idle, sends its hello when the socket
 // below connects, and reaches Open after the server's Finished.
@@ -119,4 +121,33 @@ private:
     bool m_offeredResumption = false;
     bool m_resumed = false;
     std::string m_text;
+
+    // SSL 2.0 (SSLConnectionV2.cpp): the v2-form hello, which may also open SSL 3.0 or TLS
+    // 1.0, and the SSL 2.0 handshake run in states 3 (hello sent) and 4 (server hello seen).
+    bool SSLv2HelloWanted();
+    int SendClientHelloV2(State next);
+    // A record of content type 509; true when it went to the layer above as data.
+    bool ProcessSSLv2Record(SSLRecord* record);
+    void SendSSLv2Message(const SSLv2HandshakeMessage& message);
+    void SendSSLv2Error(uint32_t description);
+    void ProcessSSLv2Error(const SSLv2HandshakeMessage& message);
+    void ProcessServerHelloV2(const SSLv2HandshakeMessage& message);
+    bool SetupCipherKindV2();
+    bool DeriveKeysV2();
+    // The pending state's specs take over both directions (read first).
+    void SwitchSpecsV2();
+    bool SendClientMasterKey();
+    void ProcessServerVerify(const SSLv2HandshakeMessage& message);
+    void ProcessRequestCertificate(const SSLv2HandshakeMessage& message);
+    void SendClientCertificateV2();
+    void SendClientFinishedV2();
+    void ProcessServerFinished(const SSLv2HandshakeMessage& message);
+
+    std::vector<uint8_t> m_v2Challenge;
+    std::vector<uint8_t> m_v2ConnectionId;
+    SSLv2CipherKindList m_offeredKinds;
+    bool m_v2ClientFinishedSent = false;
+    bool m_v2Complete = false;
+    // A REQUEST-CERTIFICATE is taken only after a server hello whose certificate was checked.
+    bool m_v2RequestAllowed = false;
 };
