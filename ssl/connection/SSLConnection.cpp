@@ -212,9 +212,13 @@ bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, u
         RaiseAlert(2, 40);
         return false;
     }
-    SSLKeyManager* manager = major == 2 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv2KeyManager())
-        : minor == 0 ? static_cast<SSLKeyManager*>(new (std::nothrow) SSLv3KeyManager())
-                                        : static_cast<SSLKeyManager*>(new (std::nothrow) TLS1KeyManager());
+    SSLKeyManager* manager = nullptr;
+    if (major == 2)
+        manager = new (std::nothrow) SSLv2KeyManager();
+    else if (minor == 0)
+        manager = new (std::nothrow) SSLv3KeyManager();
+    else
+        manager = new (std::nothrow) TLS1KeyManager();
     if (!manager) {
         RaiseAlert(2, 336);
         return false;
