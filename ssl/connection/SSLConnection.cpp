@@ -208,7 +208,7 @@ bool SSLConnection::SelectKeyManager(SSLConnectionState& state, uint8_t major, u
     state.readVersion.Set(major, minor);
     state.writeVersion.Set(major, minor);
     state.SetKeyManager(nullptr);
-    if ((major != 3 && major != 2) || minor > 1) {
+    if ((major != 3 && major != 2) || minor > 1 || (major == 2 && minor != 0)) {
         RaiseAlert(2, 40);
         return false;
     }
@@ -648,6 +648,12 @@ bool SSLConnection::SetupCipherSuite()
             break;
         }
     }
+    return SetupPendingSpecs(descriptor);
+}
+
+bool SSLConnection::SetupPendingSpecs(const SSLCipherDescriptor* descriptor)
+{
+    SSLConnectionState& pending = *PendingState();
     if (!descriptor || !descriptor->cipher || !descriptor->digest)
         return false;
     pending.session->descriptor = descriptor;

@@ -76,6 +76,8 @@ private:
     void SendClientFinished();
     void ProcessAlertRecord(const uint8_t* bytes, uint32_t length);
     bool SetupCipherSuite();
+    // Both pending specs get the descriptor's cipher and MAC; the session its descriptor and level.
+    bool SetupPendingSpecs(const SSLCipherDescriptor* descriptor);
     bool ConfirmServerCertificate(int mode);
     bool NameMatches(const std::string& host);
     void WriteDescription(int keyBits);

@@ -12,7 +12,6 @@
 #include "ssl/items/SSLRandom.h"
 #include "ssl/keys/SSLCipherSpec.h"
 #include "ssl/keys/SSLKeyManager.h"
-#include "ssl/keys/SSLMac.h"
 #include "ssl/records/SSLRecord.h"
 #include "ssl/sessions/SSLSession.h"
 #include "ssl/sessions/SSLSessionCache.h"
@@ -51,11 +50,12 @@ bool SSLConnection::SSLv2HelloWanted()
     // With SSL 2.0 off no v2-form hello leaves: servers that refuse the form never answer it.
     if (!manager || !manager->SSLv2Enabled())
         return false;
+    // With SSL 2.0 alone on there is no other hello to send, whatever the port answered before.
+    if (!manager->SSLv3Enabled() && !manager->TLSv1Enabled())
+        return true;
     SSLSessionCache* port = PortState().State();
     if (port && port->speaksV3)
         return false;
-    if (!manager->SSLv3Enabled() && !manager->TLSv1Enabled())
-        return true;
     SSLSession* session = port ? port->FindCachedSession() : nullptr;
     return !session || !session->valid || session->version.Major() < 3;
 }
@@ -345,25 +345,7 @@ bool SSLConnection::SetupCipherKindV2()
             descriptor = d;
             break;
         }
-    if (!descriptor || !descriptor->cipher || !descriptor->digest)
-        return false;
-    pending.session->descriptor = descriptor;
-    pending.session->securityLevel = descriptor->securityLevel;
-    for (bool write : {false, true}) {
-        auto spec = std::make_unique<SSLCipherSpec>();
-        SSLSymmetricCipher* cipher = descriptor->cipher->Clone();
-        SSLMac* mac = pending.KeyManager()->CreateMac();
-        if (!cipher || !mac) {
-            delete cipher;
-            delete mac;
-            return false;
-        }
-        spec->SetCipher(cipher);
-        mac->SetMacDigest(descriptor->digest);
-        spec->SetMac(mac);
-        pending.SetSpec(write, std::move(spec));
-    }
-    return true;
+    return SetupPendingSpecs(descriptor);
 }
 
 bool SSLConnection::DeriveKeysV2()
