@@ -43,11 +43,13 @@ protected:
 TEST_F(PrefsScreenTest, DialogKeysStoreAutoTile)
 {
     // The tool's preference dialog on the X server: Alt+T ticks the box, Return presses OK.
+    // The tool holds the dialog open for as long as the test may wait for it (a loaded
+    // machine takes many seconds to show it) and is ended once the file has the setting.
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral(TIREL_UI_TOOL),
                {QStringLiteral("--screen"), QStringLiteral("--home"), home.path(), QStringLiteral("--do"),
-                QStringLiteral("pause 20000"), QStringLiteral("prefs"), QStringLiteral("window")});
+                QStringLiteral("pause 200000"), QStringLiteral("prefs"), QStringLiteral("window")});
     ASSERT_TRUE(tool.waitForStarted(10000));
     const QString dialog = WaitWindow(QStringLiteral("^Preferences$"));
     ASSERT_FALSE(dialog.isEmpty());
