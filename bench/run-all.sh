@@ -86,6 +86,11 @@ def duration(value, unit):
 
 parts = []
 for b in data:
+    # Complexity() adds a fitted curve and its RMS error, which carry no time of their own.
+    if b.get("run_type") == "aggregate":
+        if b.get("aggregate_name") == "BigO" and "big_o" in b:
+            parts.append("%s fitted as %s" % (b["run_name"], b["big_o"]))
+        continue
     text = "%s %s" % (b["name"], duration(b["real_time"], b["time_unit"]))
     extra = []
     if "bytes_per_second" in b:
@@ -111,7 +116,7 @@ for (family, rest), sizes in families.items():
         parts.append("%s%s per-item time %d/%d: %.2f (linear: 1)" % (
             family, rest, sizes[-1][0], sizes[0][0], sizes[-1][1] / sizes[0][1]))
 
-times = {b["name"]: b["real_time"] for b in data}
+times = {b["name"]: b["real_time"] for b in data if "real_time" in b}
 if "DeviceTextWidths" in times and "ToolkitTextWidths" in times:
     parts.append("device/toolkit time: %.2f" % (times["DeviceTextWidths"] / times["ToolkitTextWidths"]))
 # An adaptor's speed as a share of the bare library calls it wraps (bench_ssl_crypto).
