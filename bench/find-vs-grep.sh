@@ -53,7 +53,8 @@ for _ in 1 2 3 4 5; do
   opened+=("$(seconds run_window)")
   all+=("$(seconds run_window "${finds[@]}")")
   found=$(grep -c ' found ' "$work/out" || true)
-  first=$(grep ' found ' "$work/out" | head -1)
+  # grep -m 1 rather than head: head's early exit would kill grep with SIGPIPE under pipefail.
+  first=$(grep -m 1 ' found ' "$work/out" || true)
   last=$(grep ' found ' "$work/out" | tail -1)
   if [ "$found" -ne $((matches + 1)) ] || [ "$first" != "$last" ]; then
     echo "the window found $found of $((matches + 1)) or did not wrap" >&2
