@@ -1,9 +1,13 @@
 // tests/ui/tst_HotListPlace.cpp
-// Where the docked hot list goes: its side of the splitter and a width of at most a third of the window.
+// Where the hot list goes: docked at its side with at most a third of the width, floating in its own workspace window, hidden.
 #include "tests/support/TestNames.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
+
+#include "ui/workspace/MDIChild.h"
+#include "ui/workspace/MDIManager.h"
+#include "ui/workspace/WorkspaceWindow.h"
 
 #include <QSplitter>
 
@@ -26,16 +30,16 @@ public:
     void setDockedLeft(bool left) override { m_left = left; }
     bool isShown() const override { return m_shown; }
     void setShown(bool shown) override { m_shown = shown; }
-    bool stayOnTop() const override { return false; }
-    void setStayOnTop(bool) override {}
+    bool stayOnTop() const override { return m_top; }
+    void setStayOnTop(bool on) override { m_top = on; }
     int dockedWidth() const override { return m_width; }
     void rememberDockedWidth() override
     {
         if (isVisible() && m_docked)
             m_width = width();
     }
-    QRect geometryHint() const override { return {}; }
-    void setGeometryHint(const QRect&) override {}
+    QRect geometryHint() const override { return m_geometry; }
+    void setGeometryHint(const QRect& rect) override { m_geometry = rect; }
     void reconfigure() override {}
     void slotAddCurrent() override {}
     void setBookmarkMenu(QMenu*) override {}
@@ -43,7 +47,9 @@ public:
     bool m_docked = true;
     bool m_left = true;
     bool m_shown = false;
+    bool m_top = false;
     int m_width = -1;
+    QRect m_geometry;
 };
 
 class StandInFactory : public HotListViewFactory {
@@ -107,6 +113,120 @@ INSTANTIATE_TEST_SUITE_P(Place, DockedHotList,
                                            PlaceCase {"right_600_third", 600, false, 200},
                                            PlaceCase {"left_1200_own_width", 1200, true, 300}),
                          [](const auto& info) { return NameFromText(info.param.name); });
+
+class FloatingHotList : public DockedHotList {
+protected:
+    void TearDown() override
+    {
+        // The docked mode holds for the whole program: the next test starts docked.
+        if (main)
+            main->hotlistDock();
+        DockedHotList::TearDown();
+    }
+    // A main window whose workspace is 500 pixels high.
+    MainWindow& MakeMainOf500()
+    {
+        MainWindow& window = MakeMain();
+        RunEventLoopFor(20);
+        window.resize(800, 500 + window.height() - window.mdiManager()->height());
+        RunEventLoopFor(20);
+        return window;
+    }
+    // The floating window's own place (the workspace may show it maximized).
+    QRect FrameOf(MainWindow& window) const
+    {
+        MDIManager* mdi = window.mdiManager();
+        MDIChild* frame = mdi->frameOf(window.hotListWindow());
+        if (!frame)
+            return QRect();
+        return (mdi->windowState(window.hotListWindow()) & MDIManager::Normal) ? frame->geometry()
+                                                                               : frame->normalGeometry();
+    }
+};
+
+TEST_F(FloatingHotList, OpensAtTheTopLeftAsHighAsTheWorkspaceLessTwenty)
+{
+    MainWindow& window = MakeMainOf500();
+    ASSERT_EQ(window.mdiManager()->height(), 500);
+    window.hotlistFloat();
+    RunEventLoopFor(20);
+    ASSERT_NE(window.hotListWindow(), nullptr);
+    EXPECT_EQ(FrameOf(window), QRect(10, 10, 300, 480));
+    auto* hotList = static_cast<StandInHotList*>(window.hotList());
+    EXPECT_FALSE(hotList->isDocked());
+    EXPECT_TRUE(hotList->isShown());
+    EXPECT_TRUE(window.hotListWindow()->isAncestorOf(hotList));
+    EXPECT_FALSE(MainWindow::hotListDockedMode());
+    // The menu state follows.
+    window.setupHotlistMenu();
+    EXPECT_TRUE(window.menuEntry(10222)->isChecked());
+    EXPECT_FALSE(window.menuEntry(10221)->isChecked());
+}
+
+TEST_F(FloatingHotList, ClosingReturnsItHiddenAndTheNextOneOpensWhereItWas)
+{
+    MainWindow& window = MakeMainOf500();
+    window.hotlistFloat();
+    RunEventLoopFor(20);
+    auto* hotList = static_cast<StandInHotList*>(window.hotList());
+    window.mdiManager()->setWindowGeometry(window.hotListWindow(), QRect(40, 30, 250, 300));
+    window.mdiManager()->closeWindow(window.hotListWindow());
+    RunEventLoopFor(20);
+    EXPECT_EQ(window.hotListWindow(), nullptr);
+    auto* splitter = qobject_cast<QSplitter*>(window.centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_GE(splitter->indexOf(hotList), 0);
+    EXPECT_FALSE(hotList->isVisible());
+    EXPECT_FALSE(hotList->isShown());
+    EXPECT_TRUE(hotList->isDocked());
+    EXPECT_EQ(hotList->geometryHint(), QRect(40, 30, 250, 300));
+    // The toggle opens it floating again: the mode holds.
+    window.hotlistVisibilityToggle();
+    RunEventLoopFor(20);
+    ASSERT_NE(window.hotListWindow(), nullptr);
+    EXPECT_EQ(FrameOf(window), QRect(40, 30, 250, 300));
+    // Docking closes the floating window and puts the hot list into the splitter, shown.
+    window.hotlistDock();
+    RunEventLoopFor(20);
+    EXPECT_EQ(window.hotListWindow(), nullptr);
+    EXPECT_GE(splitter->indexOf(hotList), 0);
+    EXPECT_TRUE(hotList->isVisible());
+    EXPECT_TRUE(hotList->isDocked());
+    EXPECT_TRUE(MainWindow::hotListDockedMode());
+}
+
+TEST_F(FloatingHotList, StayOnTopFollowsTheFlag)
+{
+    MainWindow& window = MakeMainOf500();
+    window.hotlistFloat();
+    RunEventLoopFor(20);
+    ASSERT_NE(window.hotListWindow(), nullptr);
+    window.hotlistStayOnTop();
+    EXPECT_TRUE(window.hotList()->stayOnTop());
+    EXPECT_TRUE(window.hotListWindow()->staysOnTop());
+    EXPECT_EQ(window.mdiManager()->activeWindow(), window.hotListWindow());
+    window.hotlistStayOnTop();
+    EXPECT_FALSE(window.hotListWindow()->staysOnTop());
+}
+
+TEST_F(FloatingHotList, DockLeftWhileHiddenOnlyChangesTheFlag)
+{
+    MainWindow& window = MakeMain();
+    RunEventLoopFor(20);
+    auto* hotList = static_cast<StandInHotList*>(window.hotList());
+    auto* splitter = qobject_cast<QSplitter*>(window.centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    hotList->setDockedLeft(false);
+    window.hotlistDockLeft();
+    EXPECT_TRUE(hotList->isDockedLeft());
+    EXPECT_FALSE(hotList->isVisible());
+    window.hotlistDock();
+    RunEventLoopFor(20);
+    EXPECT_EQ(splitter->indexOf(hotList), 0);
+    window.hotlistDockLeft();
+    RunEventLoopFor(20);
+    EXPECT_EQ(splitter->indexOf(hotList), 1);
+}
 
 }  // namespace
 }  // namespace tirel::test

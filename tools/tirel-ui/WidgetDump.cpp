@@ -2,11 +2,14 @@
 // The line dump of a window: one shown widget a line, depth first, in layout order.
 #include "WidgetDump.h"
 
+#include "PlaceDump.h"
+
 #include "doc/text/DumpText.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/DialogBaseButton.h"
 #include "ui/dialogs/JanusWidget.h"
 #include "ui/document/DocumentWindow.h"
+#include "ui/main/MainWindow.h"
 #include "ui/toolbars/DocProgress.h"
 #include "ui/toolbars/ToolBarButton.h"
 #include "ui/prefs/ColorButton.h"
@@ -347,6 +350,9 @@ std::string DumpWidgetTree(QWidget* window, bool showFocus)
 {
     Dumper dumper(window, showFocus);
     dumper.widget(window, 0);
+    // The main window adds where the hot list is and its workspace's windows.
+    if (auto* main = qobject_cast<MainWindow*>(window))
+        dumper.out += DumpPlaces(*main);
     return dumper.out;
 }
 

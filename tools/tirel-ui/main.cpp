@@ -7,6 +7,7 @@
 #include "PrefsCommands.h"
 #include "SignalRecorder.h"
 #include "StepRunner.h"
+#include "TransferSteps.h"
 #include "WidgetDump.h"
 #include "WorkspaceSteps.h"
 
@@ -72,7 +73,8 @@ constexpr int kUsage = 2;
         "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
         "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
         "          icon KIND INDEX | gray FILE [X,Y]...\n"
-        "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n");
+        "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n"
+        "          transfer URL FILE (a download into FILE; the transfer window at each refresh)\n");
     std::exit(kUsage);
 }
 
@@ -380,15 +382,22 @@ enum class MainShows {
     Window,
     Menus,
     FindDialog,
-    FindToolBar
+    FindToolBar,
+    Transfer
 };
 
 int RunMain(Words& words, const Options& options, char* program, MainShows shows)
 {
     const bool menus = shows == MainShows::Menus;
     std::string address;
-    if (!words.empty())
+    std::string download;
+    std::string downloadFile;
+    if (shows == MainShows::Transfer) {
+        download = words.Next("URL");
+        downloadFile = words.Next("FILE");
+    } else if (!words.empty()) {
         address = words.Next("URL");
+    }
     if (!words.empty())
         Usage("too many arguments");
     QApplication::setApplicationName(QStringLiteral("Tirel"));
@@ -434,6 +443,7 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
     bool ok = true;
     bool finished = false;
     QEventLoop loop;
+    std::unique_ptr<TransferSteps> transfer;
     // The dump and the steps run from the event loop: a box the start opened (a failed load)
     // runs its own loop, and they run inside it.
     QTimer::singleShot(300, qApp, [&] {
@@ -443,6 +453,15 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
         else if (shows == MainShows::FindToolBar && window->activeDocumentWindow())
             window->activeDocumentWindow()->slotShowFindToolBar(true);
         StepRunner::Spin(50);
+        if (shows == MainShows::Transfer) {
+            transfer = std::make_unique<TransferSteps>(window, Text(download), Text(downloadFile));
+            transfer->Start([&](bool good) {
+                ok = good;
+                finished = true;
+                loop.quit();
+            });
+            return;
+        }
         std::fputs(DumpWidgetTree(window, true).c_str(), stdout);
         if (shows == MainShows::FindDialog && window->findDialog())
             std::fputs(DumpWidgetTree(window->findDialog()).c_str(), stdout);
@@ -540,12 +559,14 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
-    if (command == "main" || command == "menus" || command == "find" || command == "findbar") {
+    if (command == "main" || command == "menus" || command == "find" || command == "findbar" ||
+        command == "transfer") {
         // The program reads its own preferences from the same home.
         prefs.reset();
         const MainShows shows = command == "menus" ? MainShows::Menus
             : command == "find"                    ? MainShows::FindDialog
             : command == "findbar"                 ? MainShows::FindToolBar
+            : command == "transfer"                ? MainShows::Transfer
                                                    : MainShows::Window;
         return RunMain(words, options, argv[0], shows);
     }

@@ -7,6 +7,7 @@
 #include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
 #include "layout/devices/OutputDevice.h"
 #include "ui/main/MainWindow.h"
+#include "ui/transfer/TransferWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "url/registry/Url.h"
@@ -281,9 +282,15 @@ void DocumentWindow::SelectUnknownDoc(const Url& url, int frameId)
     SelectUnknownDocDialog::exec(m_window, url, frameId);
 }
 
-void DocumentWindow::AddTransfer(const Url&, const char*)
+void DocumentWindow::AddTransfer(const Url& url, const char* fileName)
 {
-    // The transfer window is not built yet.
+    // The save path shows the transfer window and hands it the download.
+    MainWindow* main = m_mainWindow ? m_mainWindow : MainWindow::instance();
+    if (!main || main->isBare())
+        return;
+    main->specialDownload();
+    if (TransferWindow* list = TransferWindow::instance())
+        list->addTransfer(url, QString::fromLocal8Bit(fileName ? fileName : ""));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/linkbar/LinkToolBar.h"
 #include "ui/seams/HotListViewFactory.h"
+#include "ui/transfer/TransferPictures.h"
+#include "ui/transfer/TransferWindow.h"
 #include "ui/seams/HotListViewInterface.h"
 #include "ui/prefs/HomePageDialog.h"
 #include "ui/prefs/PreferenceDialog.h"
@@ -20,6 +22,7 @@
 #include "ui/toolbars/ButtonToolBar.h"
 #include "ui/toolbars/UrlToolBar.h"
 #include "ui/workspace/MDIManager.h"
+#include "ui/workspace/MDIChild.h"
 #include "ui/workspace/WorkspaceWindow.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/window/WindowList.h"
@@ -50,6 +53,8 @@
 namespace {
 
 MainWindow* g_mainWindow = nullptr;
+// The hot list opens docked until Floating is chosen; the choice holds for the run.
+bool g_hotListDockedMode = true;
 
 constexpr const char* kCaption = "Tirel 4.0b1";
 constexpr const char* kSearchPage = "http://www.tirel.example/search.html";
@@ -170,8 +175,9 @@ MainWindow::~MainWindow()
     // The windows go with the children after this body; nothing of this class may hear of
     // them then.
     m_mdi->disconnect(this);
-    // A closed window waiting for its deletion has left the list but is still a child.
-    for (DocumentWindow* window : findChildren<DocumentWindow*>())
+    // A closed window waiting for its deletion has left the list but is still a child; the
+    // transfer and hot-list windows report their hiding too.
+    for (WorkspaceWindow* window : findChildren<WorkspaceWindow*>())
         window->disconnect(this);
     m_active = nullptr;
     if (g_mainWindow == this)
@@ -188,20 +194,10 @@ void MainWindow::hotlistVisibilityToggle()
 {
     if (!m_hotList)
         return;
-    const bool show = !m_hotList->isVisible();
-    if (show && m_splitter->indexOf(m_hotList) >= 0) {
-        m_hotList->setDocked(true);
-        m_hotList->setShown(true);
-        m_hotList->show();
-        placeDockedHotList();
-    } else {
-        if (!show)
-            m_hotList->rememberDockedWidth();
-        m_hotList->setVisible(show);
-        m_hotList->setShown(show);
-    }
-    if (!show && m_hotList->isAncestorOf(QApplication::focusWidget()))
-        setActiveDocumentFocus();
+    if (m_hotList->isShown())
+        hotlistOff();
+    else
+        showHotList(g_hotListDockedMode);
 }
 
 void MainWindow::placeDockedHotList()
@@ -228,8 +224,8 @@ void MainWindow::setHotlistFocus()
 {
     if (!m_hotList)
         return;
-    m_hotList->show();
-    m_hotList->setShown(true);
+    if (!m_hotList->isShown())
+        showHotList(g_hotListDockedMode);
     m_hotList->setFocus(Qt::ShortcutFocusReason);
 }
 
@@ -737,13 +733,13 @@ void MainWindow::setupViewMenu()
 
 void MainWindow::setupHotlistMenu()
 {
-    // The hot list only docks for now: shown means docked.
-    const bool shown = m_hotList && m_hotList->isVisible();
-    checkEntry(10221, shown);
-    checkEntry(10222, false);
+    const bool shown = m_hotList && m_hotList->isShown();
+    const bool docked = m_hotList && m_hotList->isDocked();
+    checkEntry(10221, shown && docked);
+    checkEntry(10222, shown && !docked);
     checkEntry(10223, !shown);
-    checkEntry(10224, false);
-    checkEntry(10225, false);
+    checkEntry(10224, m_hotList && m_hotList->isDockedLeft());
+    checkEntry(10225, m_hotList && m_hotList->stayOnTop());
 }
 
 namespace {
@@ -1304,6 +1300,26 @@ void MainWindow::windowSelected(int id)
 
 void MainWindow::removeWindowEntry(QWidget* window)
 {
+    if (window && window == m_hotListWindow) {
+        // The next floating window opens where this one was (its normal place, also when
+        // the workspace showed it maximized).
+        if (MDIChild* frame = m_mdi->frameOf(window))
+            m_hotList->setGeometryHint((m_mdi->windowState(window) & MDIManager::Normal) ? frame->geometry()
+                                                                                        : frame->normalGeometry());
+        m_hotListWindow = nullptr;
+        hideHotList();
+        QTimer::singleShot(0, this, &MainWindow::updateWindowList);
+        updateWindowList();
+        return;
+    }
+    if (window && window == m_transferWindow) {
+        // The list goes back under the main window before its frame is deleted.
+        m_transferWindow = nullptr;
+        showTransferWindow(false);
+        QTimer::singleShot(0, this, &MainWindow::updateWindowList);
+        updateWindowList();
+        return;
+    }
     auto* documentWindow = qobject_cast<DocumentWindow*>(window);
     if (!documentWindow)
         return;
@@ -1335,4 +1351,212 @@ void MainWindow::setWindowTitle(QWidget* window, const QString& title)
     if (!title.isEmpty())
         caption += QStringLiteral(" - [") + title + QStringLiteral("]");
     QMainWindow::setWindowTitle(caption);
+}
+
+// ---------------------------------------------------------------------------------------
+// Transfer window
+
+WorkspaceWindow* MainWindow::transferWindow() const
+{
+    return m_transferWindow;
+}
+
+void MainWindow::specialDownload()
+{
+    showTransferWindow(true);
+}
+
+void MainWindow::showTransferWindow(bool show)
+{
+    if (!show) {
+        TransferWindow* list = TransferWindow::instance();
+        if (!list)
+            return;
+        if (m_transferWindow) {
+            m_mdi->closeWindow(m_transferWindow);
+        } else {
+            // Out of its closing frame's layout first: the frame deletes what it holds.
+            if (auto* holder = qobject_cast<QMainWindow*>(list->parentWidget());
+                holder && holder->centralWidget() == list)
+                holder->takeCentralWidget();
+            list->hide();
+            list->setParent(this);
+            list->move(0, 0);
+        }
+        return;
+    }
+    if (m_transferWindow) {
+        m_mdi->showWindow(m_transferWindow);
+        m_mdi->activateWindow(m_transferWindow);
+        return;
+    }
+    auto* window = new WorkspaceWindow(m_mdi, "transfer");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_transferWindow = window;
+    connect(window, &WorkspaceWindow::closed, this, &MainWindow::removeWindowEntry);
+    connect(window, &WorkspaceWindow::hidden, this, &MainWindow::updateHiddenWindow);
+    TransferWindow* list = TransferWindow::create(this);
+    window->setView(list);
+    list->show();
+    window->setWindowIcon(TransferPictures::FrameIcon());
+    addWindowEntry(window);
+    window->show();
+}
+
+// ---------------------------------------------------------------------------------------
+// Hot-list places
+
+WorkspaceWindow* MainWindow::hotListWindow() const
+{
+    return m_hotListWindow;
+}
+
+bool MainWindow::hotListDockedMode()
+{
+    return g_hotListDockedMode;
+}
+
+void MainWindow::hotlistDock()
+{
+    g_hotListDockedMode = true;
+    showHotList(true);
+}
+
+void MainWindow::hotlistFloat()
+{
+    g_hotListDockedMode = false;
+    showHotList(false);
+}
+
+void MainWindow::hotlistOff()
+{
+    hideHotList();
+    setActiveDocumentFocus();
+}
+
+void MainWindow::hotlistDockLeft()
+{
+    if (!m_hotList)
+        return;
+    m_hotList->setDockedLeft(!m_hotList->isDockedLeft());
+    if (m_hotList->isDocked() && m_hotList->isShown()) {
+        m_hotList->rememberDockedWidth();
+        placeDockedHotList();
+    }
+}
+
+void MainWindow::hotlistStayOnTop()
+{
+    if (!m_hotList)
+        return;
+    m_hotList->setStayOnTop(!m_hotList->stayOnTop());
+    setHotListStayOnTop(m_hotList->stayOnTop());
+}
+
+void MainWindow::showHotList(bool docked)
+{
+    if (m_bare || !m_hotList)
+        return;
+    if (m_hotList->dockedWidth() > 0)
+        m_hotList->rememberDockedWidth();
+    if (docked) {
+        if (m_hotListWindow)
+            hideHotList();
+        m_hotList->setDocked(true);
+        m_hotList->setShown(true);
+        m_hotList->show();
+        placeDockedHotList();
+        m_hotList->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_hotList->isDocked() || m_hotListWindow)
+        return;
+    const bool onTop = m_hotList->stayOnTop();
+    m_mdi->setOpenInBackground(onTop);
+    auto* window = new WorkspaceWindow(m_mdi, "hotlist");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_hotListWindow = window;
+    connect(window, &WorkspaceWindow::closed, this, &MainWindow::removeWindowEntry);
+    connect(window, &WorkspaceWindow::hidden, this, &MainWindow::updateHiddenWindow);
+    window->setView(m_hotList);
+    window->setWindowIcon(WorkspaceWindow::defaultReadyIcon());
+    window->setStaysOnTop(onTop);
+    addWindowEntry(window);
+    window->show();
+    m_mdi->setOpenInBackground(false);
+    QRect geometry = m_hotList->geometryHint();
+    if (geometry.isEmpty())
+        geometry = QRect(10, 10, 300, m_mdi->height() - 20);
+    m_mdi->setWindowGeometry(window, geometry);
+    if (onTop)
+        m_mdi->activateWindow(window);
+    m_hotList->setDocked(false);
+    m_hotList->setShown(true);
+    m_hotList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::hideHotList()
+{
+    if (m_bare || !m_hotList || !m_hotList->isShown())
+        return;
+    if (m_hotList->isDocked()) {
+        m_hotList->rememberDockedWidth();
+        m_hotList->hide();
+    } else if (m_hotListWindow) {
+        // Its closed signal brings the hot list back (removeWindowEntry).
+        m_mdi->closeWindow(m_hotListWindow);
+        return;
+    } else if (m_splitter->indexOf(m_hotList) < 0) {
+        m_hotList->rememberDockedWidth();
+        m_hotList->setDocked(true);
+        m_hotList->hide();
+        m_hotList->setShown(false);
+        // Out of the closing frame's layout first: the frame deletes what it holds.
+        if (auto* holder = qobject_cast<QMainWindow*>(m_hotList->parentWidget());
+            holder && holder->centralWidget() == m_hotList)
+            holder->takeCentralWidget();
+        m_splitter->insertWidget(0, m_hotList);
+        m_hotList->move(0, 0);
+        m_hotList->hide();
+    }
+    m_hotList->setShown(false);
+    if (m_hotList->isAncestorOf(QApplication::focusWidget()))
+        setActiveDocumentFocus();
+}
+
+void MainWindow::setHotListStayOnTop(bool on)
+{
+    if (!m_hotListWindow)
+        return;
+    m_hotListWindow->setStaysOnTop(on);
+    m_mdi->showWindow(m_hotListWindow);
+    m_mdi->activateWindow(m_hotListWindow);
+}
+
+// ---------------------------------------------------------------------------------------
+// Focus chain
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    QWidget* start = QApplication::focusWidget();
+    if (!start)
+        return QMainWindow::focusNextPrevChild(next);
+    for (QWidget* candidate = next ? start->nextInFocusChain() : start->previousInFocusChain();
+         candidate && candidate != start;
+         candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain()) {
+        if (!(candidate->focusPolicy() & Qt::TabFocus) || candidate->isWindow() || !candidate->isVisible() ||
+            !candidate->isEnabled() || candidate->window() != this)
+            continue;
+        // Inside the workspace only the active window's widgets qualify (any, when none is).
+        if (m_mdi->isAncestorOf(candidate)) {
+            QWidget* frame = candidate;
+            while (frame->parentWidget() != m_mdi)
+                frame = frame->parentWidget();
+            if (!m_mdi->isActiveChild(frame))
+                continue;
+        }
+        candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return true;
 }

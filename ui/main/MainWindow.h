@@ -27,6 +27,7 @@ class QToolBar;
 class StatusBar;
 class ButtonToolBar;
 class Window;
+class WorkspaceWindow;
 
 // Made once by main. It follows which document window of its workspace is active, routes
 // its commands to it and opens the addresses it is given. It carries the menu bar (its
@@ -117,7 +118,8 @@ public slots:
     void openRemote();
     // "Set home page", run modally.
     void setHome();
-    void specialDownload() {}
+    // Shows the transfer window, made on first use (also the save path's first step).
+    void specialDownload();
     void duplicateWindows();
     void closeAll();
     void cascade();
@@ -195,11 +197,11 @@ public slots:
     void aboutQt();
 
     // Bars and the hot list (the bars that are not built yet keep only their preferences).
-    void hotlistDock() {}
-    void hotlistFloat() {}
-    void hotlistOff() {}
-    void hotlistDockLeft() {}
-    void hotlistStayOnTop() {}
+    void hotlistDock();
+    void hotlistFloat();
+    void hotlistOff();
+    void hotlistDockLeft();
+    void hotlistStayOnTop();
     void buttonBarTop();
     void buttonBarBottom();
     void buttonBarLeft();
@@ -239,6 +241,23 @@ public slots:
     void updateWindowList();
     void windowSelected(int id);
 
+    // The transfer list's workspace window: made and shown, brought to the front, or closed
+    // (the list itself lives on, hidden under the main window).
+    void showTransferWindow(bool show);
+    // The hot list docked at its side of the splitter, or floating in a workspace window of
+    // its own; hideHotList puts it back into the splitter, hidden.
+    void showHotList(bool docked);
+    void hideHotList();
+    // The floating hot-list window stays on top (or stops) and comes to the front.
+    void setHotListStayOnTop(bool on);
+    // The workspace window of the floating hot list, or null.
+    WorkspaceWindow* hotListWindow() const;
+    // Whether the hot list opens docked (true at start) or floating, for the whole program.
+    static bool hotListDockedMode();
+
+    // The workspace window holding the transfer list, or null while closed.
+    WorkspaceWindow* transferWindow() const;
+
 signals:
     void sigFullScreen(bool on);
     // The button bar's place in the location-menu numbering (0 top .. 3 right, 4 off).
@@ -252,6 +271,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Tab never leaves for a widget of an inactive workspace window.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void setupMenuBar();
@@ -296,4 +317,6 @@ private:
     QPointer<PreferenceDialog> m_preferenceDialog;
     // Takes address drops on the workspace and the document windows.
     DndFilter* m_dndFilter = nullptr;
+    QPointer<WorkspaceWindow> m_transferWindow;
+    QPointer<WorkspaceWindow> m_hotListWindow;
 };
