@@ -1,10 +1,9 @@
 // hotlist/window/HotListDrag.cpp
-// The drag payload of hot-list items: its formats, how drops are decoded, and how drags start.
+// The drag of hot-list items: the shared drag payload made from the items, and the hot list's reading of drops.
 #include "hotlist/window/HotListDrag.h"
 
 #include "hotlist/window/HotListView.h"
 
-#include <QDrag>
 #include <QMimeData>
 #include <QPointer>
 #include <QUrl>
@@ -13,156 +12,84 @@ namespace {
 
 constexpr qsizetype kLongestAddress = 32 * 1024;
 
-HotListDrag::Starter& TheStarter()
-{
-    static HotListDrag::Starter starter;
-    return starter;
-}
-
 QPointer<QObject>& SimulatedSource()
 {
     static QPointer<QObject> source;
     return source;
 }
 
-const char* KindFormat(HotListDrag::Kind kind)
+bool IsAddress(const QString& text)
 {
-    switch (kind) {
-    case HotListDrag::FolderKind:
-        return HotListDrag::kFolder;
-    case HotListDrag::NodeKind:
-        return HotListDrag::kNode;
-    case HotListDrag::RichUrlKind:
-        break;
+    if (text.size() > kLongestAddress)
+        return false;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
     }
-    return HotListDrag::kRichUrl;
-}
-
-bool Offers(const QMimeData* data, const char* format)
-{
-    return data && data->hasFormat(QString::fromLatin1(format));
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && !url.scheme().isEmpty();
 }
 
 }  // namespace
 
-const char* const HotListDrag::kUriList = "text/uri-list";
-const char* const HotListDrag::kFolder = "application/tirel-folder";
-const char* const HotListDrag::kNode = "application/tirel-node";
-const char* const HotListDrag::kRichUrl = "application/tirel-richurl";
-const char* const HotListDrag::kHotList = "application/tirel-hotlist";
-const char* const HotListDrag::kPath = "application/tirel-path";
+HotListDrag::HotListDrag(QWidget* source, Kind kind, const QByteArray& hotList, const QString& path,
+                         const QStringList& urls)
+    : TirelDrag(source, kind, "hotlistdrag")
+{
+    setUrls(urls);
+    setHotListData(hotList);
+    setPath(path);
+}
+
+HotListDrag::~HotListDrag() = default;
 
 QByteArray HotListDrag::uriListBytes(const QStringList& urls)
 {
     QByteArray bytes;
     for (const QString& url : urls)
-        bytes += QUrl(url).toEncoded() + "\r\n";
+        bytes += encodeUri(url) + "\r\n";
     return bytes;
 }
 
 QMimeData* HotListDrag::makeData(Kind kind, const QByteArray& hotList, const QString& path, const QStringList& urls)
 {
-    auto* data = new QMimeData;
-    data->setData(QString::fromLatin1(kUriList), uriListBytes(urls));
-    data->setData(QString::fromLatin1(KindFormat(kind)), QByteArray::number(kind));
-    data->setData(QString::fromLatin1(kHotList), hotList);
-    data->setData(QString::fromLatin1(kPath), path.toLatin1());
-    return data;
-}
-
-bool HotListDrag::canDecode(const QMimeData* data)
-{
-    return Offers(data, kUriList) || Offers(data, kFolder) || Offers(data, kNode) || Offers(data, kRichUrl) ||
-        Offers(data, kHotList);
-}
-
-bool HotListDrag::isFolder(const QMimeData* data)
-{
-    return Offers(data, kFolder);
-}
-
-bool HotListDrag::isNode(const QMimeData* data)
-{
-    return Offers(data, kNode);
-}
-
-bool HotListDrag::isRichUrl(const QMimeData* data)
-{
-    return Offers(data, kRichUrl);
-}
-
-bool HotListDrag::decodeHotList(const QMimeData* data, QByteArray& bytes)
-{
-    if (!Offers(data, kHotList))
-        return false;
-    bytes = data->data(QString::fromLatin1(kHotList));
-    return !bytes.isEmpty();
-}
-
-QString HotListDrag::decodePath(const QMimeData* data)
-{
-    if (!Offers(data, kPath))
-        return QString();
-    return QString::fromLatin1(data->data(QString::fromLatin1(kPath)));
+    return new HotListDrag(nullptr, kind, hotList, path, urls);
 }
 
 bool HotListDrag::decodeUriList(const QMimeData* data, QStringList& urls)
 {
-    if (!Offers(data, kUriList))
+    if (!data || !data->hasFormat(QString::fromLatin1(kUriList)))
         return false;
-    const QByteArray bytes = data->data(QString::fromLatin1(kUriList));
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith('#') || line.size() > kLongestAddress)
-            continue;
-        bool control = false;
-        for (char c : line)
-            control = control || static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-        if (control)
-            continue;
-        const QString text = QString::fromLatin1(line);
-        const QUrl url(text, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme().isEmpty())
-            continue;
-        urls.append(text);
+    QStringList decoded;
+    TirelDrag::decodeUriList(data, decoded);
+    for (const QString& url : decoded) {
+        if (IsAddress(url))
+            urls.append(url);
     }
     return true;
 }
 
 void HotListDrag::startUrlDrag(QWidget* source, const QByteArray& hotList, const QString& path, const QStringList& urls)
 {
-    start(source, FolderKind, hotList, path, urls);
+    startDrag(source, FolderKind, hotList, path, urls);
 }
 
 void HotListDrag::startNodeDrag(QWidget* source, const QByteArray& hotList, const QString& path,
                                 const QStringList& urls)
 {
-    start(source, NodeKind, hotList, path, urls);
+    startDrag(source, NodeKind, hotList, path, urls);
 }
 
-void HotListDrag::start(QWidget* source, Kind kind, const QByteArray& hotList, const QString& path,
-                        const QStringList& urls)
+void HotListDrag::startDrag(QWidget* source, Kind kind, const QByteArray& hotList, const QString& path,
+                            const QStringList& urls)
 {
     if (!source || hotList.isEmpty() || path.isEmpty())
         return;
-    QMimeData* data = makeData(kind, hotList, path, urls);
-    if (TheStarter()) {
-        TheStarter()(source, data, kind);
-        return;
-    }
-    auto* drag = new QDrag(source);
-    drag->setMimeData(data);
+    auto* drag = new HotListDrag(source, kind, hotList, path, urls);
     drag->setPixmap(kind == FolderKind
                         ? HotListView::folderPixmap()
                         : (urls.size() > 1 ? HotListView::bookmarksPixmap() : HotListView::bookmarkPixmap()));
-    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
-}
-
-void HotListDrag::setStarter(Starter starter)
-{
-    TheStarter() = std::move(starter);
+    drag->start();
 }
 
 void HotListDrag::setSimulatedSource(QObject* source)

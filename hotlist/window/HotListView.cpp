@@ -1100,7 +1100,8 @@ bool HotListView::dropOn(HotListTreeView* view, HotListViewItem* hoverRow, const
         return false;
     QByteArray bytes;
     if (HotListDrag::decodeHotList(data, bytes)) {
-        if (!HotListDrag::isFolder(data) && !HotListDrag::isNode(data) && !HotListDrag::isRichUrl(data)) {
+        if (!HotListDrag::canDecodeFolder(data) && !HotListDrag::canDecodeNode(data) &&
+            !HotListDrag::canDecodeRichUrl(data)) {
             qDebug("Dropped object with an unknown format. Drop ignored");
             return false;
         }

@@ -96,10 +96,10 @@ protected:
             chosen.pop_front();
             return name;
         });
-        HotListDrag::setStarter([this](QWidget*, QMimeData* data, int kind) {
-            dragKinds.push_back(kind);
-            lastDragPath = QString::fromLatin1(data->data(QString::fromLatin1(HotListDrag::kPath)));
-            delete data;
+        TirelDrag::setStarter([this](TirelDrag* drag) {
+            dragKinds.push_back(drag->kind());
+            lastDragPath = TirelDrag::decodePath(drag);
+            delete drag;
         });
     }
     void TearDown() override
@@ -108,7 +108,7 @@ protected:
         HotListView::setBoxHook(nullptr);
         HotListView::setQuestionHook(nullptr);
         HotListView::setChooserHook(nullptr);
-        HotListDrag::setStarter(nullptr);
+        TirelDrag::setStarter(nullptr);
         HotListDrag::setSimulatedSource(nullptr);
     }
 

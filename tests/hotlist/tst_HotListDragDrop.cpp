@@ -138,8 +138,10 @@ TEST_F(DragDropTest, DropsFromOutsideNeedAnAddressListAndPathsMustNameAnItem)
     QMimeData text;
     text.setText(QStringLiteral("http://x/"));
     EXPECT_FALSE(window->dropAllowed(b, &text, nullptr));
-    std::unique_ptr<QMimeData> ghost(ItemDrag(a));
-    ghost->setData(QString::fromLatin1(HotListDrag::kPath), "11000/99999");
+    QByteArray bytes;
+    window->itemToByteArray(bytes, a);
+    HotListDrag::setSimulatedSource(window.get());
+    std::unique_ptr<QMimeData> ghost(HotListDrag::makeData(HotListDrag::FolderKind, bytes, "11000/99999", {}));
     EXPECT_FALSE(window->dropAllowed(b, ghost.get(), nullptr));
 }
 

@@ -72,7 +72,7 @@ TEST_F(HotListUiToolTest, DroppedAddressesAPropertyEditAndADoubleClickPrintTheir
           std::string("    edit name \"&Name\" enabled=1 value=\"http://one.example/\"\n"), std::string("accept 1\n"),
           std::string("signal newUrl(\"http://two.example/\")\n"), std::string("drag 2\n"),
           std::string("format 1 \"application/tirel-node\"\n"),
-          std::string("data \"application/tirel-path\" \"11000/11005\"\n")})
+          std::string("data \"application/tirel-path\" \"11000/11005\\x00\"\n")})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\nin\n" << out;
     const QByteArray saved = Saved();
     EXPECT_FALSE(saved.contains("NAME=First"));

@@ -165,14 +165,14 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     HotListView::setBoxHook([](const QString& caption, const QString& text) {
         Print("box " + DumpQuoted(caption) + " " + DumpQuoted(text));
     });
-    HotListDrag::setStarter([](QWidget*, QMimeData* data, int kind) {
-        Print("drag " + std::to_string(kind));
-        const QStringList formats = data->formats();
+    TirelDrag::setStarter([](TirelDrag* drag) {
+        Print("drag " + std::to_string(drag->kind()));
+        const QStringList formats = drag->formats();
         for (int i = 0; i < formats.size(); ++i)
             Print("format " + std::to_string(i) + " " + DumpQuoted(formats[i]));
         for (const QString& format : formats)
-            Print("data " + DumpQuoted(format) + " " + Quoted(data->data(format)));
-        delete data;
+            Print("data " + DumpQuoted(format) + " " + Quoted(drag->data(format)));
+        delete drag;
     });
 
     // Choosers take the name the last `file` step queued ("-" cancels, as does none).
@@ -236,7 +236,7 @@ int HotListSteps::Run(const QStringList& steps, const QString& png)
     HotListViewFactory::Install(nullptr);
     HotListView::setBoxHook(nullptr);
     HotListView::setChooserHook(nullptr);
-    HotListDrag::setStarter(nullptr);
+    TirelDrag::setStarter(nullptr);
     return m_failed ? 1 : 0;
 }
 
