@@ -87,6 +87,10 @@ TEST_F(TransferPlace, TabFromTheAddressFieldStaysInTheActiveWindow)
     DocumentWindow* second = window.newWin();
     RunEventLoopFor(20);
     ASSERT_NE(first, second);
+    // Side by side: a maximized window keeps the focus to itself anyway.
+    window.mdiManager()->normalizeWindow(first, true);
+    window.mdiManager()->normalizeWindow(second, true);
+    window.mdiManager()->tile();
     window.mdiManager()->activateWindow(second);
     QApplication::setActiveWindow(&window);
     second->urlToolBar()->historyField()->setFocus();
