@@ -125,6 +125,7 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         connect(m_hotList, &HotListViewInterface::newUrls, this, &MainWindow::openUrls);
         connect(m_hotList, &HotListViewInterface::statusMessage, this, &MainWindow::slotHighlightUrl);
         m_hotList->hide();
+        m_hotList->setShown(false);
         m_hotlistToggleAction = new QAction(tr("Show hot list"), this);
         m_hotlistToggleAction->setShortcut(QKeySequence(Qt::Key_F4));
         connect(m_hotlistToggleAction, &QAction::triggered, this, &MainWindow::hotlistVisibilityToggle);
