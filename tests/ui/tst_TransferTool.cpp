@@ -18,7 +18,6 @@ namespace {
 struct DownloadCase {
     const char* name;
     const char* path;
-    int fileBytes;
     // The last row and details the tool printed.
     const char* status;
     const char* bar;
@@ -89,13 +88,15 @@ TEST_P(TransferTool, EndsWithTheRowsLastFigures)
 
 INSTANTIATE_TEST_SUITE_P(
     Downloads, TransferTool,
-    ::testing::Values(DownloadCase {"whole_1024_bytes", "/data1024.bin", 1024, "2", "9", "\" 1024 bytes\"",
-                                    "\"1024 Bytes\"", "\"1024 Bytes\"", 1024},
-                      DownloadCase {"whole_1025_bytes", "/data1025.bin", 1025, "2", "9", "\" 1.0Kb\"",
+    ::testing::Values(DownloadCase {"whole_1024_bytes", "/data1024.bin", "2", "9", "\" 1024 bytes\"", "\"1024 Bytes\"",
+                                    "\"1024 Bytes\"", 1024},
+                      DownloadCase {"whole_1025_bytes", "/data1025.bin", "2", "9", "\" 1.0Kb\"",
                                     "\"1.00Kb (1025 bytes\"", "\"1.00Kb (1025 bytes)\"", 1025},
-                      DownloadCase {"slow_60000_bytes", "/slow/data60000.bin", 60000, "2", "9", "\" 58.6Kb\"",
+                      DownloadCase {"slow_60000_bytes", "/slow/data60000.bin", "2", "9", "\" 58.6Kb\"",
                                     "\"58.59Kb (60000 bytes\"", "\"58.59Kb (60000 bytes)\"", 60000},
-                      DownloadCase {"cut_at_half_fails", "/cut/data60000.bin", 60000, "5", "4", "\" 29.3Kb\"",
+                      DownloadCase {"unknown_size_keeps_the_empty_bar", "/nolength/data1025.bin", "2", "empty",
+                                    "\" 1.0Kb\"", "\"Unknown\"", "\"1.00Kb (1025 bytes)\"", 1025},
+                      DownloadCase {"cut_at_half_fails", "/cut/data60000.bin", "5", "4", "\" 29.3Kb\"",
                                     "\"58.59Kb (60000 bytes\"", "\"29.30Kb (30000 bytes)\"", 30000}),
     NameField());
 
