@@ -358,7 +358,11 @@ TEST_F(WindowObjectsToolTest, TextWrittenFromATimerAfterLoadIsKept)
     EXPECT_EQ(Evals(run), (std::vector<std::string> {"number 2000"}));
 }
 
-TEST_F(WindowObjectsToolTest, AMegabyteWrittenFromATimerAfterLoadIsKeptWhole)
+// A suite of its own, so that its run of many seconds under the sanitizers has its own time
+// budget in ctest.
+class LargeWriteTest : public WindowObjectsToolTest {};
+
+TEST_F(LargeWriteTest, AMegabyteWrittenFromATimerAfterLoadIsKeptWhole)
 {
     // 40,000 paragraphs of 28 bytes: 1.1 MB in one write, then a marked last paragraph in a
     // second write of the same run (the run's first write used to end it with the old page).
