@@ -857,6 +857,13 @@ const char* Prefs::GetProxy(ProxyScheme scheme) const
     return Text(Offset(PrefKey::HTTPServer, scheme));
 }
 
+const char* Prefs::GetProxyServer(ProxyScheme scheme) const
+{
+    if (scheme < 0 || scheme >= ProxySchemeCount)
+        return nullptr;
+    return Text(Offset(PrefKey::HTTPServer, scheme));
+}
+
 const char* Prefs::NextNoProxyEntry(bool restart)
 {
     const char* list = Text(PrefKey::NoProxyServers);

@@ -116,6 +116,9 @@ public:
     // The scheme's proxy when its use flag is on, else null. A proxy may carry
     // "user:password@" in front of its host.
     const char* GetProxy(ProxyScheme scheme) const;
+    // The scheme's proxy as held, whether it is used or not (null when none); it may carry
+    // credentials, which nothing shows or stores.
+    const char* GetProxyServer(ProxyScheme scheme) const;
     const char* GetHTTPProxy() const { return GetProxy(ProxyHttp); }
     const char* GetHTTPSProxy() const { return GetProxy(ProxyHttps); }
     const char* GetFTPProxy() const { return GetProxy(ProxyFtp); }

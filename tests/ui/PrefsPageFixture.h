@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,18 @@ protected:
                 found.push_back(line);
         }
         return found;
+    }
+
+    // Each line is among the writes, after the one before it.
+    void ExpectWritesInOrder(const std::vector<std::string>& lines) const
+    {
+        auto from = writes.begin();
+        for (const std::string& line : lines) {
+            auto found = std::find(from, writes.end(), line);
+            EXPECT_NE(found, writes.end()) << "missing or out of order: " << line;
+            if (found != writes.end())
+                from = found + 1;
+        }
     }
 
 public:

@@ -6,10 +6,12 @@
 #include "tests/support/TestNames.h"
 #include "ui/dialogs/ConfigureWidget.h"
 #include "ui/prefs/PageWidget.h"
+#include "ui/prefs/media/MultimediaWidget.h"
 
 #include <QRadioButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace tirel::test {
 namespace {
@@ -125,6 +127,86 @@ TEST_F(PrefsPageTest, MediaBoxesStoredAsShown)
                                          "Multimedia|Play Background Sound=1"}));
     EXPECT_FALSE(prefs->Store().HasChanges());
 }
+
+struct FullMediaCase {
+    const char* name;
+    const char* stored;
+    std::function<void(MultimediaWidget*)> act;
+    int mode;
+    std::vector<std::string> written;
+};
+
+const FullMediaCase kFullMediaCases[] = {
+    {"LoadWithoutShowStoresModeOne",
+     "[User Prefs]\nLoad Figures=1\nShow Figures=0\n",
+     [](MultimediaWidget* page) {
+         EXPECT_TRUE(page->showNoImages());
+         EXPECT_FALSE(page->showAllImages());
+     },
+     1,
+     {"User Prefs|Load Figures=0", "User Prefs|Show Figures=0", "Multimedia|Show Animation=1",
+      "User Prefs|Client Pull=1", "User Prefs|JavaScript Errors=0", "Extensions|Frames=1", "Extensions|IFrames=0",
+      "Extensions|Scripting=1", "Extensions|Plugins=1", "Extensions|Frames Show Active=0",
+      "User Prefs|Ignore Target=0"}},
+    {"ScriptErrorsAlwaysOffPluginsBackUnchanged",
+     "[User Prefs]\nJavaScript Errors=1\n[Extensions]\nPlugins=0\n",
+     [](MultimediaWidget* page) {
+         auto* errors =
+             PrefsPageTest::Find<QAbstractButton>(page, QStringLiteral("Enable scripting language error &messages"));
+         EXPECT_FALSE(errors->isChecked());
+         EXPECT_FALSE(errors->isEnabled());
+         auto* plugins = PrefsPageTest::Find<QAbstractButton>(page, QStringLiteral("Enable &plug-ins"));
+         EXPECT_FALSE(plugins->isChecked());
+         EXPECT_FALSE(plugins->isEnabled());
+         auto* java = PrefsPageTest::Find<QAbstractButton>(page, QStringLiteral("Enable &Java"));
+         EXPECT_FALSE(java->isEnabled());
+     },
+     3,
+     {"User Prefs|JavaScript Errors=0", "Extensions|Plugins=0"}},
+    {"AccessorsReachTheStore",
+     "[User Prefs]\nIgnore Target=1\n",
+     [](MultimediaWidget* page) {
+         EXPECT_FALSE(page->allowWindows());
+         page->setShowCachedImagesOnly(true);
+         EXPECT_FALSE(page->showAllImages());
+         page->setAllowWindows(true);
+         page->setFrames(false);
+         page->setScripting(false);
+         page->setShowActiveFrameBorder(true);
+         page->setStreamingVideo(false);
+     },
+     2,
+     {"User Prefs|Load Figures=0", "User Prefs|Show Figures=1", "Multimedia|Show Video=0", "Extensions|Frames=0",
+      "Extensions|Scripting=0", "Extensions|Frames Show Active=1", "User Prefs|Ignore Target=0"}},
+};
+
+class FullMediaTest : public PrefsPageTest, public ::testing::WithParamInterface<FullMediaCase> {
+protected:
+    void TearDown() override
+    {
+        PrefsServices::Install(nullptr);
+        PrefsPageTest::TearDown();
+    }
+    ModeRecorder recorder;
+};
+
+TEST_P(FullMediaTest, StoresEveryGroupInOrder)
+{
+    const FullMediaCase& test = GetParam();
+    Load(test.stored);
+    PrefsServices::Install(&recorder);
+    MultimediaWidget page(nullptr, "multimedia", false);
+    page.show();
+    test.act(&page);
+    writes.clear();
+    page.writeSettings();
+    EXPECT_EQ(recorder.modes, std::vector<int> {test.mode});
+    ExpectWritesInOrder(test.written);
+    EXPECT_FALSE(prefs->Store().HasChanges());
+}
+
+INSTANTIATE_TEST_SUITE_P(FullMedia, FullMediaTest, ::testing::ValuesIn(kFullMediaCases),
+                         [](const auto& info) { return NameFromText(info.param.name); });
 
 }  // namespace
 }  // namespace tirel::test

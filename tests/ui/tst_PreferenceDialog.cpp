@@ -95,7 +95,8 @@ TEST_F(PreferenceDialogTest, IdentityAndSoundsShowTheirFoldersAndUnknownIdsChang
     Load("");
     Open(9);
     EXPECT_EQ(dialog->activePageIndex(), 2);
-    // Over an empty page every folder is still in sight.
+    EXPECT_EQ(dialog->visiblePage(), dialog->pageWidget(9)->page());
+    // Every folder is still in sight.
     EXPECT_GE(dialog->height(), dialog->janusWidget()->iconList()->minimumHeight());
     Open(11);
     EXPECT_EQ(dialog->activePageIndex(), 3);
@@ -143,7 +144,7 @@ TEST_F(PreferenceDialogTest, ReopeningShowsStoredValuesAgainAndOkHides)
             dialog->hide();
         }
     }
-    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 14, 16, 19, 20}));
+    EXPECT_EQ(Created(), (std::vector<unsigned> {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 TEST_F(PreferenceDialogTest, FailedCommitIsReportedAndRetried)

@@ -209,5 +209,84 @@ TEST_F(PrefsUiToolTest, MultimediaImageModeIsHandedOnBeforeItsKeys)
     EXPECT_EQ(effects.value(call + 2), "pref User Prefs|Show Figures=1");
 }
 
+TEST_F(PrefsUiToolTest, CacheExampleSplitsTheDiskSizeAndEmptyNowCallsAtOnce)
+{
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set Kbytes 70000"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("cache")}));
+    const qsizetype size = effects.indexOf("pref Disk Cache|Size=4464");
+    ASSERT_GE(size, 0);
+    EXPECT_EQ(effects.value(size + 1), "pref Disk Cache|Size H=1");
+    EXPECT_TRUE(effects.contains("pref Disk Cache|Docs Modification=2"));
+    EXPECT_TRUE(effects.contains("commit"));
+    EXPECT_TRUE(Stored().contains("\nSize H=1\n"));
+    const QList<QByteArray> emptied = Effects(Run({QStringLiteral("--do"), QStringLiteral("click \"&Empty now\""),
+                                                   QStringLiteral("prefs"), QStringLiteral("cache")}));
+    EXPECT_EQ(emptied.value(1), "call EmptyDiskCache");
+    EXPECT_FALSE(emptied.contains("commit"));
+}
+
+TEST_F(PrefsUiToolTest, ProxyServerTypedIsStoredNormalisedWithoutItsPassword)
+{
+    Store("[Proxy]\nFTP Server=user:secret@ftp-proxy.example:21\nUse FTP=1\n");
+    const QList<QByteArray> dump = Run({QStringLiteral("prefs"), QStringLiteral("proxyserver")});
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const QByteArray& line) {
+        return line.trimmed() == "edit ftp \"\" enabled=1 value=\"ftp-proxy.example:21\"";
+    }));
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("set H&TTP 1"), QStringLiteral("--do"),
+             QStringLiteral("set @http HTTP://Proxy.Example:8080/"), QStringLiteral("--do"),
+             QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("proxyserver")}));
+    EXPECT_TRUE(effects.contains("pref Proxy|Use HTTP=1"));
+    EXPECT_TRUE(effects.contains("pref Proxy|HTTP server=proxy.example:8080"));
+    EXPECT_TRUE(effects.contains("pref Proxy|FTP server=ftp-proxy.example:21"));
+    EXPECT_FALSE(Stored().contains("secret"));
+}
+
+struct ToolDialogCase {
+    const char* dialog;
+    const char* caption;
+};
+
+class PageDialogToolTest : public PrefsUiToolTest, public ::testing::WithParamInterface<ToolDialogCase> {};
+
+TEST_P(PageDialogToolTest, DumpsItsPageAndCancelStoresNothing)
+{
+    const QList<QByteArray> dump = Run({QStringLiteral("dialog"), QString::fromLatin1(GetParam().dialog)});
+    const QByteArray head = QByteArray("dialog - \"") + GetParam().caption + "\"";
+    EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [&](const QByteArray& line) { return line.startsWith(head); }))
+        << dump.join('\n').toStdString();
+    const QList<QByteArray> effects = Effects(Run(
+        {QStringLiteral("--do"), QStringLiteral("click Cancel"), QStringLiteral("dialog"), QString::fromLatin1(GetParam().dialog)}));
+    EXPECT_TRUE(effects.contains("result 0"));
+    for (const QByteArray& line : effects)
+        EXPECT_FALSE(line.startsWith("pref ") || line.startsWith("commit")) << line.constData();
+}
+
+const ToolDialogCase kToolDialogCases[] = {
+    {"CacheDialog", "Cache"},
+    {"NameCompletionDialog", "Name completion"},
+    {"MultimediaDialog", "Multimedia"},
+    {"ProxyServerConfigurationDialog", "Proxy server preferences"},
+    {"PersonalInformationDialog", "Personal information"},
+};
+
+INSTANTIATE_TEST_SUITE_P(PageDialogs, PageDialogToolTest, ::testing::ValuesIn(kToolDialogCases),
+                         [](const auto& info) { return std::string(info.param.dialog); });
+
+TEST_F(PrefsUiToolTest, PersonalInformationDialogHandsTheFieldsBack)
+{
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&First name\" Ada"), QStringLiteral("--do"),
+                     QStringLiteral("set \"Special &3\" third text"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("dialog"), QStringLiteral("PersonalInformationDialog")}));
+    const qsizetype result = effects.indexOf("result 1");
+    ASSERT_GE(result, 0);
+    EXPECT_EQ(effects.value(result + 1), "answer field 0 \"Ada\"");
+    EXPECT_EQ(effects.value(result + 2), "answer field 12 \"third text\"");
+    for (const QByteArray& line : effects)
+        EXPECT_FALSE(line.startsWith("pref ")) << line.constData();
+}
+
 }  // namespace
 }  // namespace tirel::test

@@ -34,8 +34,12 @@
 #include "ui/prefs/document/DocumentAppearanceDialog.h"
 #include "ui/prefs/language/AddLanguageDialog.h"
 #include "ui/prefs/apps/AssociateDialog.h"
+#include "ui/prefs/cache/CacheDialog.h"
+#include "ui/prefs/identity/PersonalInformationDialog.h"
+#include "ui/prefs/media/MultimediaDialog.h"
 #include "ui/prefs/network/AdvancedPreferencesDialog.h"
 #include "ui/prefs/network/NameCompletionDialog.h"
+#include "ui/prefs/network/ProxyServerConfigurationDialog.h"
 #include "ui/prefs/privacy/ServerFilterDialog.h"
 #include "ui/prefs/standalone/HotListDialog.h"
 #include "ui/prefs/standalone/LanguagePreferencesDialog.h"
@@ -268,7 +272,8 @@ bool PrefsCommands::IsDialog(const std::string& name)
         name == "ServerFilterDialog" || name == "AssociateDialog" || name == "SecuritySettingsDialog" ||
         name == "CertificatesDialog" || name == "SSLConfigurationDialog" || name == "AdvancedPreferencesDialog" ||
         name == "NameCompletionDialog" || name == "HotListDialog" || name == "LanguagePreferencesDialog" ||
-        name == "LinkPresentationDialog";
+        name == "LinkPresentationDialog" || name == "CacheDialog" || name == "MultimediaDialog" ||
+        name == "ProxyServerConfigurationDialog" || name == "PersonalInformationDialog";
 }
 
 int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::string>& args,
@@ -333,7 +338,8 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
             StepRunner::Print("result " + std::to_string(dialog.exec()));
         });
     } else if (name == "NameCompletionDialog" || name == "HotListDialog" || name == "LanguagePreferencesDialog" ||
-               name == "LinkPresentationDialog") {
+               name == "LinkPresentationDialog" || name == "CacheDialog" || name == "MultimediaDialog" ||
+               name == "ProxyServerConfigurationDialog") {
         status = RunModal(context, [&main, name] {
             std::unique_ptr<DialogBase> dialog;
             if (name == "NameCompletionDialog")
@@ -342,9 +348,26 @@ int PrefsCommands::RunDialog(const std::string& name, const std::vector<std::str
                 dialog = std::make_unique<HotListDialog>(&main, nullptr, true);
             else if (name == "LanguagePreferencesDialog")
                 dialog = std::make_unique<LanguagePreferencesDialog>(&main, nullptr, true);
+            else if (name == "CacheDialog")
+                dialog = std::make_unique<CacheDialog>(&main, nullptr, true);
+            else if (name == "MultimediaDialog")
+                dialog = std::make_unique<MultimediaDialog>(&main, nullptr, true);
+            else if (name == "ProxyServerConfigurationDialog")
+                dialog = std::make_unique<ProxyServerConfigurationDialog>(&main, nullptr, true);
             else
                 dialog = std::make_unique<LinkPresentationDialog>(&main, nullptr, true);
             StepRunner::Print("result " + std::to_string(dialog->exec()));
+        });
+    } else if (name == "PersonalInformationDialog") {
+        // Stores nothing: what its caller would take is printed, one line per filled field.
+        status = RunModal(context, [&main] {
+            PersonalInformationDialog dialog(&main, nullptr, true);
+            const int result = dialog.exec();
+            StepRunner::Print("result " + std::to_string(result));
+            for (int index = 0; result == QDialog::Accepted && index < kPersonalInfoFields; ++index) {
+                if (!dialog.field(index).isEmpty())
+                    StepRunner::Print("answer field " + std::to_string(index) + " " + DumpQuoted(dialog.field(index)));
+            }
         });
     } else if (name == "SecuritySettingsDialog") {
         status = RunModal(context, [&main] {

@@ -68,6 +68,7 @@ constexpr int kUsage = 2;
         "          dialog AskTextDialog gettext|password\n"
         "          dialog ServerFilterDialog|AssociateDialog|SecuritySettingsDialog|AdvancedPreferencesDialog\n"
         "          dialog NameCompletionDialog|HotListDialog|LanguagePreferencesDialog|LinkPresentationDialog\n"
+        "          dialog CacheDialog|MultimediaDialog|ProxyServerConfigurationDialog|PersonalInformationDialog\n"
         "          dialog CertificatesDialog MODE | dialog SSLConfigurationDialog v2|v3\n"
         "          prefs PAGE (an id or a page name)\n"
         "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"

@@ -8,13 +8,17 @@
 #include "ui/prefs/apps/ApplicationPathWidget.h"
 #include "ui/prefs/apps/AssociateWidget.h"
 #include "ui/prefs/apps/PluginWidget.h"
+#include "ui/prefs/cache/CacheWidget.h"
+#include "ui/prefs/identity/IdentityWidget.h"
 #include "ui/prefs/ToolbarWidget.h"
 #include "ui/prefs/WindowWidget.h"
 #include "ui/prefs/document/DocumentAppearanceWidget.h"
 #include "ui/prefs/document/LinkPresentationWidget.h"
 #include "ui/prefs/language/LanguagePreferencesWidget.h"
 #include "ui/prefs/media/Multimedia2Widget.h"
+#include "ui/prefs/network/ConnectionsWidget.h"
 #include "ui/prefs/network/NameCompletionWidget.h"
+#include "ui/prefs/network/ProxyServerConfigurationWidget.h"
 #include "ui/prefs/privacy/PrivacyWidget.h"
 #include "ui/prefs/security/SecuritySettingsWidget.h"
 
@@ -33,8 +37,7 @@ PageWidget::~PageWidget() = default;
 
 ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
 {
-    // The pages of the other folders come with their own classes; until then their
-    // stand-ins stay empty, as the "Sounds" tab always does.
+    // The "Sounds" tab (11) has no page class: its stand-in stays empty.
     switch (id) {
     case 1:
         return new WindowWidget(parent, "window", true);
@@ -52,6 +55,9 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new LinkPresentationWidget(parent, "link", true);
     case 8:
         return new LanguagePreferencesWidget(parent, "language", true);
+    case 9:
+        // The Identity folder holds its page directly: no margin of its own.
+        return new IdentityWidget(parent, "Identity", false, false);
     case 10:
         return new Multimedia2Widget(parent, "multimedia", true);
     case 12:
@@ -60,8 +66,14 @@ ConfigureWidget* PageWidget::MakePage(unsigned id, QWidget* parent)
         return new AssociateWidget(parent, "associate", true);
     case 14:
         return new PluginWidget(parent, "plugin", true);
+    case 15:
+        return new ConnectionsWidget(parent, "connections", true);
     case 16:
         return new NameCompletionWidget(parent, "namecompletion", true);
+    case 17:
+        return new CacheWidget(parent, "cache", true);
+    case 18:
+        return new ProxyServerConfigurationWidget(parent, "proxyserver", true);
     case 19:
         return new SecuritySettingsWidget(parent, "security", true);
     case 20:
