@@ -3,6 +3,7 @@
 #include "tests/support/EventLoop.h"
 #include "tests/ui/ScreenFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -31,6 +32,28 @@ protected:
         QFile file(home.path() + QStringLiteral("/.tirel/tirel.ini"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    // Presses the left button at a point of the window.
+    void ClickAt(const QString& window, int x, int y)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                                         QString::number(x), QString::number(y), QStringLiteral("click"),
+                                         QStringLiteral("1")});
+    }
+    // The window alone as a PNG beside the test's home: the root picture leaves a dialog of an
+    // alpha visual black.
+    void WindowShot(const QString& window, const QString& name)
+    {
+        QProcess xwd;
+        QProcess convert;
+        xwd.setProcessEnvironment(environment);
+        xwd.setStandardOutputProcess(&convert);
+        xwd.start(QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")});
+        convert.start(QStringLiteral("convert"),
+                      {QStringLiteral("xwd:-"), QStringLiteral("png:") + QDir::tempPath() +
+                                                    QStringLiteral("/tirel-screen-") + name});
+        xwd.waitForFinished(20000);
+        convert.waitForFinished(20000);
+    }
 };
 
 TEST_F(ProxyScreenTest, TypedServerStoredNormalised)
@@ -45,18 +68,18 @@ TEST_F(ProxyScreenTest, TypedServerStoredNormalised)
     const QString dialog = WaitWindow(QStringLiteral("^Preferences$"), kBindingWaitMs);
     ASSERT_FALSE(dialog.isEmpty()) << "Alt+P opened no preference dialog";
     Settle(dialog);
-    // The folder list has the focus: Network is the sixth folder. From there Tab reaches the
-    // folder's tab bar, where Right moves to "Proxy servers", the fourth tab.
-    Keys(dialog, {QStringLiteral("End"), QStringLiteral("Up"), QStringLiteral("Up")});
+    // The dialog opens at its own size (740 x 574) with the page list on the left: a click on
+    // the Network folder, then on "Proxy servers", the fourth tab of that folder.
+    ClickAt(dialog, 54, 318);
     Pause(700);
-    Keys(dialog, {QStringLiteral("Tab"), QStringLiteral("Right"), QStringLiteral("Right"), QStringLiteral("Right")});
+    ClickAt(dialog, 523, 19);
     Pause(700);
     // Alt+T ticks "H&TTP" (after the button's short animation), Tab enters its field.
     Keys(dialog, {QStringLiteral("alt+t")});
     Pause(700);
     Keys(dialog, {QStringLiteral("Tab"), QStringLiteral("=HTTP://Proxy.Example:8080/")});
     Pause(300);
-    Screenshot(QStringLiteral("proxy-page.png"));
+    WindowShot(dialog, QStringLiteral("proxy-page.png"));
     Keys(dialog, {QStringLiteral("Return")});
     const bool stored = RunEventLoopUntil(
         [&] {
