@@ -10,8 +10,8 @@
 namespace tirel::test {
 namespace {
 
-const char* const kKeys[kPersonalInfoFields] = {"First Name", "Surname",   "Address",   "City",      "State",
-                                                "Country",    "Telephone", "Telefax",   "EMail",     "Home Page",
+const char* const kKeys[kPersonalInfoFields] = {"First Name", "Surname",   "Address",  "City",  "State",
+                                                "Country",    "Telephone", "Telefax",  "EMail", "Home Page",
                                                 "Special 1",  "Special 2", "Special 3"};
 
 TEST_F(PrefsPageTest, IdentityPageReadsAndStoresEveryFieldInOrder)

@@ -233,10 +233,10 @@ TEST_F(PrefsUiToolTest, ProxyServerTypedIsStoredNormalisedWithoutItsPassword)
     EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [](const QByteArray& line) {
         return line.trimmed() == "edit ftp \"\" enabled=1 value=\"ftp-proxy.example:21\"";
     }));
-    const QList<QByteArray> effects = Effects(
-        Run({QStringLiteral("--do"), QStringLiteral("set H&TTP 1"), QStringLiteral("--do"),
-             QStringLiteral("set @http HTTP://Proxy.Example:8080/"), QStringLiteral("--do"),
-             QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("proxyserver")}));
+    const QList<QByteArray> effects =
+        Effects(Run({QStringLiteral("--do"), QStringLiteral("set H&TTP 1"), QStringLiteral("--do"),
+                     QStringLiteral("set @http HTTP://Proxy.Example:8080/"), QStringLiteral("--do"),
+                     QStringLiteral("click OK"), QStringLiteral("prefs"), QStringLiteral("proxyserver")}));
     EXPECT_TRUE(effects.contains("pref Proxy|Use HTTP=1"));
     EXPECT_TRUE(effects.contains("pref Proxy|HTTP server=proxy.example:8080"));
     EXPECT_TRUE(effects.contains("pref Proxy|FTP server=ftp-proxy.example:21"));
@@ -256,8 +256,8 @@ TEST_P(PageDialogToolTest, DumpsItsPageAndCancelStoresNothing)
     const QByteArray head = QByteArray("dialog - \"") + GetParam().caption + "\"";
     EXPECT_TRUE(std::any_of(dump.begin(), dump.end(), [&](const QByteArray& line) { return line.startsWith(head); }))
         << dump.join('\n').toStdString();
-    const QList<QByteArray> effects = Effects(Run(
-        {QStringLiteral("--do"), QStringLiteral("click Cancel"), QStringLiteral("dialog"), QString::fromLatin1(GetParam().dialog)}));
+    const QList<QByteArray> effects = Effects(Run({QStringLiteral("--do"), QStringLiteral("click Cancel"),
+                                                   QStringLiteral("dialog"), QString::fromLatin1(GetParam().dialog)}));
     EXPECT_TRUE(effects.contains("result 0"));
     for (const QByteArray& line : effects)
         EXPECT_FALSE(line.startsWith("pref ") || line.startsWith("commit")) << line.constData();
@@ -276,10 +276,10 @@ INSTANTIATE_TEST_SUITE_P(PageDialogs, PageDialogToolTest, ::testing::ValuesIn(kT
 
 TEST_F(PrefsUiToolTest, PersonalInformationDialogHandsTheFieldsBack)
 {
-    const QList<QByteArray> effects =
-        Effects(Run({QStringLiteral("--do"), QStringLiteral("set \"&First name\" Ada"), QStringLiteral("--do"),
-                     QStringLiteral("set \"Special &3\" third text"), QStringLiteral("--do"),
-                     QStringLiteral("click OK"), QStringLiteral("dialog"), QStringLiteral("PersonalInformationDialog")}));
+    const QList<QByteArray> effects = Effects(
+        Run({QStringLiteral("--do"), QStringLiteral("set \"&First name\" Ada"), QStringLiteral("--do"),
+             QStringLiteral("set \"Special &3\" third text"), QStringLiteral("--do"), QStringLiteral("click OK"),
+             QStringLiteral("dialog"), QStringLiteral("PersonalInformationDialog")}));
     const qsizetype result = effects.indexOf("result 1");
     ASSERT_GE(result, 0);
     EXPECT_EQ(effects.value(result + 1), "answer field 0 \"Ada\"");

@@ -35,9 +35,9 @@ protected:
     // Presses the left button at a point of the window.
     void ClickAt(const QString& window, int x, int y)
     {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                         QString::number(x), QString::number(y), QStringLiteral("click"),
-                                         QStringLiteral("1")});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(x), QString::number(y),
+              QStringLiteral("click"), QStringLiteral("1")});
     }
     // The window alone as a PNG beside the test's home: the root picture leaves a dialog of an
     // alpha visual black.
@@ -49,8 +49,8 @@ protected:
         xwd.setStandardOutputProcess(&convert);
         xwd.start(QStringLiteral("xwd"), {QStringLiteral("-id"), window, QStringLiteral("-silent")});
         convert.start(QStringLiteral("convert"),
-                      {QStringLiteral("xwd:-"), QStringLiteral("png:") + QDir::tempPath() +
-                                                    QStringLiteral("/tirel-screen-") + name});
+                      {QStringLiteral("xwd:-"),
+                       QStringLiteral("png:") + QDir::tempPath() + QStringLiteral("/tirel-screen-") + name});
         xwd.waitForFinished(20000);
         convert.waitForFinished(20000);
     }

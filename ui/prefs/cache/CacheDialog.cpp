@@ -4,8 +4,7 @@
 
 #include "ui/prefs/cache/CacheWidget.h"
 
-CacheDialog::CacheDialog(QWidget* parent, const char* name, bool modal)
-    : PageDialog(parent, name, modal, false)
+CacheDialog::CacheDialog(QWidget* parent, const char* name, bool modal) : PageDialog(parent, name, modal, false)
 {
     setWindowTitle(tr("Cache"));
     m_page = new CacheWidget(this, "cache", false);

@@ -16,8 +16,8 @@ IdentityWidget::IdentityWidget(QWidget* parent, const char* name, bool margin, b
 {
     QVBoxLayout* top = PageLayout::vertical(this, margin);
     const QString labels[kPersonalInfoFields] = {
-        tr("&First name"), tr("&Last name"), tr("&Address"),  tr("&City"),      tr("Stat&e"),
-        tr("Co&untry"),    tr("&Telephone"), tr("Tele&fax"),  tr("E-&mail"),    tr("&Homepage"),
+        tr("&First name"), tr("&Last name"), tr("&Address"),  tr("&City"),   tr("Stat&e"),
+        tr("Co&untry"),    tr("&Telephone"), tr("Tele&fax"),  tr("E-&mail"), tr("&Homepage"),
         tr("Special &1"),  tr("Special &2"), tr("Special &3")};
     QLabel* buddies[kPersonalInfoFields];
     for (int index = 0; index < kPersonalInfoFields; ++index) {

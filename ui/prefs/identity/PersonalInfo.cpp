@@ -13,9 +13,9 @@ void ReadPersonalInfo(QString fields[kPersonalInfoFields])
     if (!prefs)
         return;
     const char* values[kPersonalInfoFields] = {
-        prefs->GetFirstName(), prefs->GetSurname(), prefs->GetAddress(),  prefs->GetCity(),     prefs->GetState(),
-        prefs->GetCountry(),   prefs->GetTelephone(), prefs->GetTelefax(), prefs->GetEMail(),   prefs->GetHomePage(),
-        prefs->GetSpecial1(),  prefs->GetSpecial2(), prefs->GetSpecial3()};
+        prefs->GetFirstName(), prefs->GetSurname(),   prefs->GetAddress(), prefs->GetCity(),  prefs->GetState(),
+        prefs->GetCountry(),   prefs->GetTelephone(), prefs->GetTelefax(), prefs->GetEMail(), prefs->GetHomePage(),
+        prefs->GetSpecial1(),  prefs->GetSpecial2(),  prefs->GetSpecial3()};
     for (int index = 0; index < kPersonalInfoFields; ++index)
         fields[index] = QString::fromLatin1(values[index] ? values[index] : "");
 }

@@ -76,26 +76,86 @@ void MultimediaWidget::setImageButton(int index, bool on)
         m_images[other]->setChecked(other == index);
 }
 
-bool MultimediaWidget::showNoImages() const { return m_images[0]->isChecked(); }
-void MultimediaWidget::setShowNoImages(bool on) { setImageButton(0, on); }
-bool MultimediaWidget::showCachedImagesOnly() const { return m_images[1]->isChecked(); }
-void MultimediaWidget::setShowCachedImagesOnly(bool on) { setImageButton(1, on); }
-bool MultimediaWidget::showAllImages() const { return m_images[2]->isChecked(); }
-void MultimediaWidget::setShowAllImages(bool on) { setImageButton(2, on); }
-bool MultimediaWidget::animation() const { return m_animation->isChecked(); }
-void MultimediaWidget::setAnimation(bool on) { m_animation->setChecked(on); }
-bool MultimediaWidget::streamingVideo() const { return m_video->isChecked(); }
-void MultimediaWidget::setStreamingVideo(bool on) { m_video->setChecked(on); }
-bool MultimediaWidget::backgroundSound() const { return m_sound->isChecked(); }
-void MultimediaWidget::setBackgroundSound(bool on) { m_sound->setChecked(on); }
-bool MultimediaWidget::scripting() const { return m_scripting->isChecked(); }
-void MultimediaWidget::setScripting(bool on) { m_scripting->setChecked(on); }
-bool MultimediaWidget::frames() const { return m_frames->isChecked(); }
-void MultimediaWidget::setFrames(bool on) { m_frames->setChecked(on); }
-bool MultimediaWidget::showActiveFrameBorder() const { return m_activeBorder->isChecked(); }
-void MultimediaWidget::setShowActiveFrameBorder(bool on) { m_activeBorder->setChecked(on); }
-bool MultimediaWidget::allowWindows() const { return m_allowWindows->isChecked(); }
-void MultimediaWidget::setAllowWindows(bool on) { m_allowWindows->setChecked(on); }
+bool MultimediaWidget::showNoImages() const
+{
+    return m_images[0]->isChecked();
+}
+void MultimediaWidget::setShowNoImages(bool on)
+{
+    setImageButton(0, on);
+}
+bool MultimediaWidget::showCachedImagesOnly() const
+{
+    return m_images[1]->isChecked();
+}
+void MultimediaWidget::setShowCachedImagesOnly(bool on)
+{
+    setImageButton(1, on);
+}
+bool MultimediaWidget::showAllImages() const
+{
+    return m_images[2]->isChecked();
+}
+void MultimediaWidget::setShowAllImages(bool on)
+{
+    setImageButton(2, on);
+}
+bool MultimediaWidget::animation() const
+{
+    return m_animation->isChecked();
+}
+void MultimediaWidget::setAnimation(bool on)
+{
+    m_animation->setChecked(on);
+}
+bool MultimediaWidget::streamingVideo() const
+{
+    return m_video->isChecked();
+}
+void MultimediaWidget::setStreamingVideo(bool on)
+{
+    m_video->setChecked(on);
+}
+bool MultimediaWidget::backgroundSound() const
+{
+    return m_sound->isChecked();
+}
+void MultimediaWidget::setBackgroundSound(bool on)
+{
+    m_sound->setChecked(on);
+}
+bool MultimediaWidget::scripting() const
+{
+    return m_scripting->isChecked();
+}
+void MultimediaWidget::setScripting(bool on)
+{
+    m_scripting->setChecked(on);
+}
+bool MultimediaWidget::frames() const
+{
+    return m_frames->isChecked();
+}
+void MultimediaWidget::setFrames(bool on)
+{
+    m_frames->setChecked(on);
+}
+bool MultimediaWidget::showActiveFrameBorder() const
+{
+    return m_activeBorder->isChecked();
+}
+void MultimediaWidget::setShowActiveFrameBorder(bool on)
+{
+    m_activeBorder->setChecked(on);
+}
+bool MultimediaWidget::allowWindows() const
+{
+    return m_allowWindows->isChecked();
+}
+void MultimediaWidget::setAllowWindows(bool on)
+{
+    m_allowWindows->setChecked(on);
+}
 
 void MultimediaWidget::readSettings(bool)
 {
