@@ -115,6 +115,8 @@ const AdvancedCase kAdvancedCases[] = {
      nullptr,
      {"Performance|HTTP Error Strategy=1"}},
     {"StrategyBoxStored", "", "Always show dialog &box", "1", {"Performance|HTTP Error Strategy=1"}},
+    // The three buttons are exclusive: the first chosen over the stored third is the one stored.
+    {"FirstStrategyChosenOverTheThird", "", "&Always show server response", "1", {"Performance|HTTP Error Strategy=0"}},
     {"IdentityNotListedShowsTirel",
      "[User Agent]\nSpoof UserAgent ID=3\nSpoof Version Code=9\n",
      nullptr,

@@ -9,6 +9,7 @@
 #include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
 #include "ui/prefs/apps/ApplicationPathWidget.h"
+#include "ui/prefs/network/ErrorStrategyGroup.h"
 #include "ui/prefs/network/NameCompletionDialog.h"
 #include "ui/prefs/network/NameCompletionWidget.h"
 #include "ui/prefs/privacy/PrivacyWidget.h"
@@ -19,7 +20,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -49,15 +49,8 @@ AdvancedPreferencesWidget::AdvancedPreferencesWidget(QWidget* parent, const char
 
     m_paths = new ApplicationPathWidget(this, "paths", false);
     left->addWidget(m_paths, 10);
-    auto* errors = new VerticalButtonGroup(tr("Server error response handling"), this);
-    left->addWidget(errors);
-    const QString texts[3] = {tr("&Always show server response"), tr("Always show dialog &box"),
-                              tr("Show &response from server when appropriate")};
-    for (int index = 0; index < 3; ++index) {
-        m_strategy[index] = new QRadioButton(texts[index], errors);
-        errors->layout()->addWidget(m_strategy[index]);
-        errors->buttonGroup()->addButton(m_strategy[index]);
-    }
+    m_strategy = new ErrorStrategyGroup(this);
+    left->addWidget(m_strategy);
     auto* referrerRow = new QWidget(this);
     auto* referrerBox = new QHBoxLayout(referrerRow);
     referrerBox->setContentsMargins(0, 0, 0, 0);
@@ -128,12 +121,12 @@ void AdvancedPreferencesWidget::cookieMode(int& mode, bool& confirmation) const
 
 void AdvancedPreferencesWidget::setErrorStrategy(int value)
 {
-    m_strategy[value == 1 ? 1 : value == 2 ? 2 : 0]->setChecked(true);
+    m_strategy->setStrategy(value);
 }
 
 int AdvancedPreferencesWidget::errorStrategy() const
 {
-    return m_strategy[1]->isChecked() ? 1 : m_strategy[2]->isChecked() ? 2 : 0;
+    return m_strategy->strategy();
 }
 
 void AdvancedPreferencesWidget::readSettings(bool)

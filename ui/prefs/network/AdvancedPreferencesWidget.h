@@ -8,9 +8,9 @@
 #include <QString>
 
 class ApplicationPathWidget;
+class ErrorStrategyGroup;
 class QCheckBox;
 class QComboBox;
-class QRadioButton;
 class QSpinBox;
 
 // Stores through the same setters as the privacy and connections pages. The embedded paths
@@ -37,7 +37,7 @@ public slots:
 
 private:
     ApplicationPathWidget* m_paths;
-    QRadioButton* m_strategy[3];
+    ErrorStrategyGroup* m_strategy;
     QCheckBox* m_referrer;
     QCheckBox* m_synchronousDns;
     QComboBox* m_acceptance;

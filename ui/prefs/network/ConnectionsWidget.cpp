@@ -7,13 +7,13 @@
 #include "ui/dialogs/VerticalButtonGroup.h"
 #include "ui/prefs/PageLayout.h"
 #include "ui/prefs/PagePrefs.h"
+#include "ui/prefs/network/ErrorStrategyGroup.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
-#include <QRadioButton>
 #include <QSpinBox>
 
 #include <algorithm>
@@ -55,16 +55,8 @@ ConnectionsWidget::ConnectionsWidget(QWidget* parent, const char* name, bool mar
         grid->addWidget(spins[row], row + 1, 1);
     }
 
-    auto* errors = new VerticalButtonGroup(tr("Server error response handling"), this);
-    top->addWidget(errors, 10, Qt::AlignTop);
-    const QString texts[3] = {tr("&Always show server response"), tr("Always show dialog &box"),
-                              tr("Show &response from server when appropriate")};
-    for (int index = 0; index < 3; ++index) {
-        m_strategy[index] = new QRadioButton(texts[index], errors);
-        errors->layout()->addWidget(m_strategy[index]);
-        errors->buttonGroup()->addButton(m_strategy[index]);
-    }
-    errors->buttonGroup()->setExclusive(true);
+    m_strategy = new ErrorStrategyGroup(this);
+    top->addWidget(m_strategy, 10, Qt::AlignTop);
 }
 
 ConnectionsWidget::~ConnectionsWidget() = default;
@@ -76,12 +68,12 @@ void ConnectionsWidget::fillIdentificationList(int id, int code)
 
 void ConnectionsWidget::setErrorStrategy(int value)
 {
-    m_strategy[value == 1 ? 1 : value == 2 ? 2 : 0]->setChecked(true);
+    m_strategy->setStrategy(value);
 }
 
 int ConnectionsWidget::errorStrategy() const
 {
-    return m_strategy[1]->isChecked() ? 1 : m_strategy[2]->isChecked() ? 2 : 0;
+    return m_strategy->strategy();
 }
 
 void ConnectionsWidget::readSettings(bool)

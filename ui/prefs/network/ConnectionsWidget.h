@@ -5,9 +5,9 @@
 #include "ui/dialogs/ConfigureWidget.h"
 #include "ui/prefs/network/IdentificationList.h"
 
+class ErrorStrategyGroup;
 class QCheckBox;
 class QComboBox;
-class QRadioButton;
 class QSpinBox;
 
 // The server error response buttons are shown from the preferences and never stored here:
@@ -33,7 +33,7 @@ private:
     QSpinBox* m_serverConnections;
     QSpinBox* m_totalConnections;
     QSpinBox* m_buffer;
-    QRadioButton* m_strategy[3];
+    ErrorStrategyGroup* m_strategy;
     int m_ids[IdentificationList::kEntries] = {};
     int m_codes[IdentificationList::kEntries] = {};
 };
