@@ -6,6 +6,7 @@
 #include "ui/dialogs/ConfigureWidget.h"
 #include "ui/prefs/PageWidget.h"
 #include "ui/prefs/cache/ListBox.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -355,6 +356,23 @@ TEST_F(PrefsPageTest, CacheEmptyNowCallsAtOnceAndStoresNothing)
     EXPECT_EQ(calls, std::vector<std::string> {"call EmptyDiskCache"});
     EXPECT_TRUE(writes.empty());
     EXPECT_TRUE(display.boxes.isEmpty());
+}
+
+TEST_F(PrefsPageTest, CacheEmptyNowDeletesTheProgramsCacheFiles)
+{
+    const QString cache = home.path() + QStringLiteral("/cache");
+    ASSERT_TRUE(QDir().mkpath(cache));
+    Load("[User Prefs]\nCache Directory4=" + cache.toStdString() + "\n");
+    auto registry = std::make_unique<UrlRegistry>(prefs.get(), nullptr);
+    ASSERT_EQ(UrlRegistry::Current(), registry.get());
+    WriteFile((cache + QStringLiteral("/tlr0000A.htm")).toStdString(), "cached page");
+    WriteFile((cache + QStringLiteral("/notes.txt")).toStdString(), "not the cache's");
+    std::unique_ptr<ConfigureWidget> page = ShownPage(17);
+    Find<QPushButton>(page.get(), QStringLiteral("&Empty now"))->click();
+    EXPECT_FALSE(QFile::exists(cache + QStringLiteral("/tlr0000A.htm")));
+    EXPECT_TRUE(QFile::exists(cache + QStringLiteral("/notes.txt")));
+    page.reset();
+    registry.reset();
 }
 
 TEST_F(PrefsPageTest, ListBoxIsAsHighAsItsLines)
