@@ -154,6 +154,10 @@ const ProxyCase kProxyCases[] = {
      "",
      [](ConfigureWidget* page) { PrefsPageTest::Find<QCheckBox>(page, QStringLiteral("&WAIS"))->setChecked(true); },
      {"Proxy|Use WAIS=1", "Proxy|WAIS server="}},
+    {"ServerOfBlanksAndSlashesStoresEmpty",
+     "[Proxy]\nGopher Server=old.example\n",
+     [](ConfigureWidget* page) { Server(page, "gopher")->setText(QStringLiteral(" / \t// ")); },
+     {"Proxy|Gopher server="}},
     {"HostListOnThreeLinesJoinedWithCommas",
      "",
      [](ConfigureWidget* page) {
