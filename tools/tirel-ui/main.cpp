@@ -560,8 +560,7 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
-    if (command == "main" || command == "menus" || command == "find" || command == "findbar" ||
-        command == "transfer") {
+    if (command == "main" || command == "menus" || command == "find" || command == "findbar" || command == "transfer") {
         // The program reads its own preferences from the same home.
         prefs.reset();
         const MainShows shows = command == "menus" ? MainShows::Menus

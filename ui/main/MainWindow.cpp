@@ -1306,7 +1306,7 @@ void MainWindow::removeWindowEntry(QWidget* window)
         // the workspace showed it maximized).
         if (MDIChild* frame = m_mdi->frameOf(window))
             m_hotList->setGeometryHint((m_mdi->windowState(window) & MDIManager::Normal) ? frame->geometry()
-                                                                                        : frame->normalGeometry());
+                                                                                         : frame->normalGeometry());
         m_hotListWindow = nullptr;
         hideHotList();
         QTimer::singleShot(0, this, &MainWindow::updateWindowList);
