@@ -9,6 +9,7 @@
 #include "ssl/certs/SSLCertificate.h"
 #include "ssl/connection/SSLConnectionState.h"
 #include "ssl/connection/SSLDialogCounter.h"
+#include "ssl/connection/SSLHandshakeObserver.h"
 #include "ssl/crypto/RandomPool.h"
 #include "ssl/crypto/SSLDigestHolder.h"
 #include "ssl/crypto/SSLLibDigest.h"
@@ -26,6 +27,8 @@
 #include "ssl/sessions/SSLAcceptedCertificates.h"
 #include "ssl/sessions/SSLSession.h"
 #include "ssl/sessions/SSLSessionCache.h"
+#include "ssl/store/CertificateImport.h"
+#include "ssl/store/SSLCertificateEntry.h"
 #include "ssl/store/SecurityManager.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLGlobals.h"
@@ -48,6 +51,8 @@ constexpr uint16_t kOwnMessages[] = {MSG_SSL_DELIVER_DATA, MSG_SSL_CLOSE};
 // A handshake message larger than this is refused before it is gathered.
 constexpr uint32_t kLargestMessage = 1u << 20;
 constexpr uint8_t kRenegotiationInfo[] = {0xFF, 0x01};
+// The wait between two looks at output still draining before a close.
+constexpr int kDrainDelayMs = 128;
 
 char* CopyBuffer(const std::vector<uint8_t>& bytes)
 {
@@ -156,6 +161,11 @@ int SSLConnection::Connected()
     m_state = Starting;
     m_failed = false;
     m_closeBegun = false;
+    m_closeFromAbove = false;
+    m_renegotiating = false;
+    m_secureRenegotiation = false;
+    m_clientVerifyData.clear();
+    m_serverVerifyData.clear();
     m_reported = false;
     m_incomingMessage.clear();
     m_hashBacklog.clear();
@@ -185,6 +195,8 @@ int SSLConnection::Connected()
 
 size_t SSLConnection::ReadData(char* buffer, size_t size)
 {
+    if (m_renegotiating)
+        return SSLConnectionBase::ReadData(buffer, size);
     if (m_retry || m_state == Starting || m_state == HelloSent || m_state == ServerHelloSeen ||
         m_state == FinishedSent || m_state == ServerChangeSeen || m_state == ResumeAccepted ||
         m_state == ResumeChangeSeen)
@@ -231,15 +243,25 @@ int SSLConnection::StartHandshake()
 {
     SecurityManager* manager = SecurityManager::Live();
     SSLSessionCache* port = PortState().State();
-    SetProgressInformation(5, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
-    SetConnectedProgressCode(5);
-    if (SSLv2HelloWanted())
-        return SendClientHelloV2(HelloSent);
-    const bool tls = manager->TLSv1Enabled() && !(port && port->rejectsTls && manager->SSLv3Enabled());
-    uint8_t minor = tls ? 1 : 0;
-    if (!SelectKeyManager(*CurrentState(), 3, minor)) {
-        FailWithCurrentError();
-        return m_state;
+    const bool renegotiation = m_renegotiating;
+    uint8_t minor = 0;
+    if (renegotiation) {
+        // A new handshake under the open one keeps its version and its current keys.
+        const SSLSession* open = CurrentState()->session;
+        minor = open ? open->version.Minor() : CurrentState()->negotiatedVersion.Minor();
+        PendingState()->SetKeyManager(nullptr);
+        m_hashBacklog.clear();
+    } else {
+        SetProgressInformation(5, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
+        SetConnectedProgressCode(5);
+        if (SSLv2HelloWanted())
+            return SendClientHelloV2(HelloSent);
+        const bool tls = manager->TLSv1Enabled() && !(port && port->rejectsTls && manager->SSLv3Enabled());
+        minor = tls ? 1 : 0;
+        if (!SelectKeyManager(*CurrentState(), 3, minor)) {
+            FailWithCurrentError();
+            return m_state;
+        }
     }
     SSLRandom random;
     RandomPool::FillHelloRandom(random);
@@ -251,7 +273,7 @@ int SSLConnection::StartHandshake()
     m_resumed = false;
     const SSLCipherIdList& suites = manager->Settings().activeV3;
     // A cached session of the port is offered when its version and suite are still on.
-    SSLSession* session = port ? port->FindCachedSession() : nullptr;
+    SSLSession* session = port && !renegotiation ? port->FindCachedSession() : nullptr;
     if (session &&
         (!session->valid || session->version.Major() != 3 || session->version.Minor() > minor ||
          !suites.Contains(session->cipherId) || session->sessionId.Length() == 0))
@@ -293,10 +315,13 @@ int SSLConnection::StartHandshake()
         m_offeredSuites.push_back(suites.Item(i).Second());
     }
     // Servers skip suites they do not know: these two carry the secure renegotiation mark
-    // and, on a fall back to SSL 3.0 with TLS on, the fall back mark.
-    m_offeredSuites.push_back(0x00);
-    m_offeredSuites.push_back(0xFF);
-    if (minor == 0 && manager->TLSv1Enabled()) {
+    // and, on a fall back to SSL 3.0 with TLS on, the fall back mark. A renegotiation
+    // carries its renegotiation_info extension instead.
+    if (!renegotiation) {
+        m_offeredSuites.push_back(0x00);
+        m_offeredSuites.push_back(0xFF);
+    }
+    if (!renegotiation && minor == 0 && manager->TLSv1Enabled()) {
         m_offeredSuites.push_back(0x56);
         m_offeredSuites.push_back(0x00);
     }
@@ -306,8 +331,32 @@ int SSLConnection::StartHandshake()
     body.insert(body.end(), m_offeredSuites.begin(), m_offeredSuites.end());
     body.push_back(1);
     body.push_back(0);  // null compression
+    if (renegotiation) {
+        // renegotiation_info with the client Finished of the handshake in force.
+        const size_t n = m_clientVerifyData.size();
+        const size_t extension = 1 + n;
+        const size_t total = 4 + extension;
+        body.insert(body.end(), {static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total), kRenegotiationInfo[0],
+                                 kRenegotiationInfo[1], static_cast<uint8_t>(extension >> 8),
+                                 static_cast<uint8_t>(extension), static_cast<uint8_t>(n)});
+        body.insert(body.end(), m_clientVerifyData.begin(), m_clientVerifyData.end());
+    }
     SendHandshakeMessage(1, body);
+    if (m_observer)
+        m_observer->HelloSent(3, minor, m_offeredSuites.data(), m_offeredSuites.size(), session->sessionId.Bytes(),
+                              idLength);
     return IsRaised() ? m_state : HelloSent;
+}
+
+void SSLConnection::StartRenegotiation()
+{
+    m_renegotiating = true;
+    // What the layer above sends meanwhile waits for the new keys.
+    SetApplicationDataAllowed(false);
+    PendingState()->SetSpec(false, std::make_unique<SSLCipherSpec>());
+    PendingState()->SetSpec(true, std::make_unique<SSLCipherSpec>());
+    m_expectedServerFinished.clear();
+    m_state = static_cast<State>(StartHandshake());
 }
 
 void SSLConnection::HashHandshakeData(const uint8_t* bytes, size_t length)
@@ -360,8 +409,11 @@ void SSLConnection::SendAlert(uint32_t level, uint32_t description)
         return;
     }
     char* buffer = CopyBuffer({static_cast<uint8_t>(level), static_cast<uint8_t>(description)});
-    if (buffer)
-        QueueRecordData(21, buffer, 2);
+    if (!buffer)
+        return;
+    if (m_observer)
+        m_observer->AlertSent(level, description);
+    QueueRecordData(21, buffer, 2);
 }
 
 bool SSLConnection::AcceptRecordVersion(const SSLRecord& record)
@@ -405,7 +457,7 @@ void SSLConnection::ProcessRecord(SSLRecord* record, uint32_t contentType)
         ProcessChangeCipherSpec(record->Bytes(), record->Length());
         break;
     case 23:
-        if (m_state == Open || m_state == ClosingOpen || m_state == Closing || m_state == Idle) {
+        if (m_state == Open || m_state == ClosingOpen || m_state == Closing || m_state == Idle || m_renegotiating) {
             DeliverPlaintext(owned.release());
             break;
         }
@@ -452,8 +504,12 @@ void SSLConnection::ProcessHandshakeMessage(uint8_t type, const uint8_t* body, u
     switch (m_state) {
     case Open:
         if (type == 0) {
-            // No renegotiation without the secure renegotiation mark: the warning answers.
-            SendAlert(1, 100);
+            // A renegotiation only when the server showed it binds it to this handshake;
+            // else the warning answers.
+            if (m_secureRenegotiation && !m_closeBegun && !m_closeFromAbove)
+                StartRenegotiation();
+            else
+                SendAlert(1, 100);
             return;
         }
         break;
@@ -522,7 +578,19 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
     const uint8_t suite[2] = {body[at], body[at + 1]};
     const uint8_t compression = body[at + 2];
     at += 3;
+    if (m_observer)
+        m_observer->ServerHelloReceived(major, minor, suite, id, idLength);
+    const bool wasSecure = m_secureRenegotiation;
     m_secureRenegotiation = false;
+    // A renegotiation's server hello must carry both Finished texts of the handshake in force.
+    std::vector<uint8_t> expectedInfo;
+    if (m_renegotiating) {
+        expectedInfo.push_back(static_cast<uint8_t>(m_clientVerifyData.size() + m_serverVerifyData.size()));
+        expectedInfo.insert(expectedInfo.end(), m_clientVerifyData.begin(), m_clientVerifyData.end());
+        expectedInfo.insert(expectedInfo.end(), m_serverVerifyData.begin(), m_serverVerifyData.end());
+    } else {
+        expectedInfo.push_back(0);
+    }
     if (at < length) {
         // Extensions: only an empty renegotiation_info is taken.
         if (at + 2 > length || ((uint32_t(body[at]) << 8) | body[at + 1]) != length - at - 2) {
@@ -537,13 +605,22 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
             }
             const uint32_t extLength = (uint32_t(body[at + 2]) << 8) | body[at + 3];
             const bool renegotiation = body[at] == kRenegotiationInfo[0] && body[at + 1] == kRenegotiationInfo[1];
-            if (!renegotiation || extLength != 1 || at + 5 > length || body[at + 4] != 0) {
+            if (!renegotiation || at + 4 + extLength > length) {
                 HandleAlert(2, 47);
+                return;
+            }
+            if (extLength != expectedInfo.size() ||
+                std::memcmp(body + at + 4, expectedInfo.data(), expectedInfo.size()) != 0) {
+                HandleAlert(2, m_renegotiating ? 40 : 47);
                 return;
             }
             m_secureRenegotiation = true;
             at += 4 + extLength;
         }
+    }
+    if (m_renegotiating && (!wasSecure || !m_secureRenegotiation)) {
+        HandleAlert(2, 40);
+        return;
     }
     SecurityManager* manager = SecurityManager::Live();
     const SSLProtocolVersion& offered = pending.offeredVersion;
@@ -711,25 +788,76 @@ void SSLConnection::ProcessCertificate(const uint8_t* body, uint32_t length)
     SSLAcceptedCertificates* accepted = Server() ? SSLAcceptedCertificates::Of(*Server(), false) : nullptr;
     if (accepted && accepted->IsAccepted(first))
         return;
-    // No authority is registered yet: the signer is unknown unless the store holds it.
-    int mode = chainAlert.description == 45 ? 10 : 7;
-    bool accept = ConfirmServerCertificate(mode);
-    // A stop while the question was open ends the handshake here.
-    if (m_state != ServerHelloSeen)
+    const int trust = AuthorityTrust(*certificate);
+    if (trust < 0)
         return;
+    // Expired first, then an unknown signer, then an authority marked to warn.
+    int mode = 0;
+    if (chainAlert.description == 45)
+        mode = 10;
+    else if (trust == kSignerUnknown)
+        mode = 7;
+    else if (trust == kAuthorityWarns)
+        mode = 4;
+    bool accept = true;
+    if (mode != 0) {
+        accept = ConfirmServerCertificate(mode);
+        // A stop while the question was open ends the handshake here.
+        if (m_state != ServerHelloSeen)
+            return;
+    }
     const std::string host = Server() && Server()->Name() ? Server()->Name() : "";
     if (accept && !NameMatches(host)) {
         accept = ConfirmServerCertificate(5);
         if (m_state != ServerHelloSeen)
             return;
+        if (mode == 0)
+            mode = 5;
     }
     if (!accept) {
         HandleAlert(2, mode == 10 ? 45 : 46);
         return;
     }
-    if (Server())
+    if (mode != 0 && Server())
         if (SSLAcceptedCertificates* list = SSLAcceptedCertificates::Of(*Server(), true))
             list->Add(first, 1);
+}
+
+int SSLConnection::AuthorityTrust(SSLCertificate& certificate)
+{
+    SecurityManager* manager = SecurityManager::Live();
+    if (!manager)
+        return kSignerUnknown;
+    manager->LoadStore(SecurityManager::AuthorityFile);
+    // An authority of the chain itself that the user marked as not trusted refuses it.
+    bool warns = false;
+    for (uint32_t n = 0; n < certificate.Count(); ++n) {
+        SSLByteVector subject;
+        certificate.GetSubjectName(n, subject);
+        if (SSLCertificateEntry* entry = FindCACertificate(*manager, subject)) {
+            if (entry->deny) {
+                HandleAlert(2, 49);
+                return -1;
+            }
+            warns = warns || entry->warn;
+        }
+    }
+    SSLByteVector issuer;
+    certificate.GetTopIssuerName(issuer);
+    SSLCertificateEntry* authority = FindCACertificate(*manager, issuer);
+    if (!authority)
+        return kSignerUnknown;
+    SSLAlertValue alert;
+    if (certificate.VerifyIssuer(authority->certificate, alert) == 0) {
+        // The stored authority's key does not verify the chain: a forged issuer name.
+        HandleAlert(2, alert.level == 2 ? alert.description : 42);
+        return -1;
+    }
+    if (authority->deny) {
+        HandleAlert(2, 49);
+        return -1;
+    }
+    return warns || authority->warn ? kAuthorityWarns : kAuthorityTrusted;
 }
 
 bool SSLConnection::NameMatches(const std::string& host)
@@ -762,6 +890,8 @@ bool SSLConnection::ConfirmServerCertificate(int mode)
     SSLDialogCounter::Raise();
     const bool accepted = CertificateQuestion::AskInstalled(info);
     SSLDialogCounter::Lower();
+    if (m_observer)
+        m_observer->QuestionAnswered(mode, accepted);
     return accepted;
 }
 
@@ -860,7 +990,8 @@ void SSLConnection::SendClientFinished()
     SendChangeCipherSpec();
     SSLByteVector finished;
     PendingState()->KeyManager()->FinishedHash(true, finished);
-    SendHandshakeMessage(20, std::vector<uint8_t>(finished.Bytes(), finished.Bytes() + finished.Length()));
+    m_clientVerifyData.assign(finished.Bytes(), finished.Bytes() + finished.Length());
+    SendHandshakeMessage(20, m_clientVerifyData);
 }
 
 void SSLConnection::ProcessChangeCipherSpec(const uint8_t* bytes, uint32_t length)
@@ -889,6 +1020,7 @@ void SSLConnection::ProcessFinished(const uint8_t* body, uint32_t length)
         return;
     }
     m_serverFinished = true;
+    m_serverVerifyData.assign(body, body + length);
     if (m_resumed)
         SendClientFinished();
     m_state = Open;
@@ -899,6 +1031,14 @@ void SSLConnection::ProcessFinished(const uint8_t* body, uint32_t length)
             port->RegisterSession(session);
     }
     SetProgressInformation(17, session ? session->securityLevel : 10, reinterpret_cast<quintptr>(m_text.c_str()));
+    if (m_renegotiating) {
+        // The layer above was told of the connection once; data goes on as before.
+        m_renegotiating = false;
+        SetApplicationDataAllowed(true);
+        CommLayer::RequestMoreData();
+        ProcessReceivedData();
+        return;
+    }
     SetProgressInformation(8, 0, reinterpret_cast<quintptr>(Server() ? Server()->Name() : ""));
     SetConnectedProgressCode(31);
     SetApplicationDataAllowed(true);
@@ -916,6 +1056,8 @@ void SSLConnection::ProcessAlertRecord(const uint8_t* bytes, uint32_t length)
         m_alertFill = 0;
         const uint32_t level = m_alertBytes[0];
         const uint32_t description = m_alertBytes[1];
+        if (m_observer)
+            m_observer->AlertReceived(level, description);
         if (description == 0) {
             // close_notify: nothing more is read; the socket's close ends the connection.
             m_failed = m_failed || (m_state != Open && m_state != ClosingOpen && m_state != Closing);
@@ -1029,6 +1171,33 @@ void SSLConnection::ReportClose()
         PostMessage(handler, m_failed ? MSG_COMM_ERROR : MSG_COMM_CLOSED, GetId(), m_failed ? kFailureCode : 0);
 }
 
+void SSLConnection::CloseConnection()
+{
+    if (m_state != Open || m_failed || m_closeBegun || m_closeFromAbove) {
+        if (!m_closeFromAbove)
+            ProtocolLayer::CloseConnection();
+        return;
+    }
+    m_closeFromAbove = true;
+    ContinueCloseFromAbove();
+}
+
+void SSLConnection::ContinueCloseFromAbove()
+{
+    // A stop or a failure meanwhile ended the connection another way.
+    if (m_state != Open && m_state != ClosingOpen)
+        return;
+    // Data the layer above sent before the close leaves first, then close_notify.
+    if (!m_closeBegun && OutgoingEmpty())
+        Shutdown();
+    if (!m_closeBegun || !OutgoingEmpty()) {
+        PostDelayedMessage(GetMessageHandler(), MSG_SSL_DELIVER_DATA, GetId(), 2, kDrainDelayMs);
+        return;
+    }
+    m_state = Idle;
+    ReportClose();
+}
+
 void SSLConnection::Stop()
 {
     if (m_state != Idle && !m_failed && m_state != Open && m_state != ClosingOpen && m_state != Closing) {
@@ -1073,6 +1242,13 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
     }
     if (par1 != GetId())
         return;
+    if (msg == MSG_SSL_DELIVER_DATA && m_closeFromAbove) {
+        if (SSLDialogCounter::Holding())
+            PostDelayedMessage(GetMessageHandler(), msg, par1, par2, kDialogDelayMs);
+        else if (!m_reported)
+            ContinueCloseFromAbove();
+        return;
+    }
     if (msg == MSG_SSL_CLOSE) {
         if (SSLDialogCounter::Holding())
             PostDelayedMessage(GetMessageHandler(), msg, par1, par2, kDialogDelayMs);
@@ -1087,7 +1263,7 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
 
 bool SSLConnection::FallBackPossible() const
 {
-    if (m_failed || m_retry || m_fellBack)
+    if (m_failed || m_retry || m_fellBack || m_renegotiating)
         return false;
     if (m_state != HelloSent && m_state != ServerHelloSeen && m_state != FinishedSent && m_state != ServerChangeSeen)
         return false;
@@ -1102,6 +1278,8 @@ void SSLConnection::StartFallBack()
 {
     if (SSLSessionCache* port = PortState().State())
         port->rejectsTls = true;
+    if (m_observer)
+        m_observer->Retrying(3, 0);
     m_retry = true;
     m_state = RetryRequested;
     SetApplicationDataAllowed(false);

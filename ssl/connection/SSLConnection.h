@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+class SSLCertificate;
 class SSLCipherDescriptor;
+class SSLHandshakeObserver;
 class SSLPublicKey;
 class SSLv2HandshakeMessage;
 
@@ -50,6 +52,9 @@ public:
     int GetSecurityLevel() override;
     const char* GetSecurityText() override;
     void Stop() override;
+    // From the layer above: an open connection sends what is queued, then close_notify, and
+    // closes once that has left; in any other state the socket closes at once.
+    void CloseConnection() override;
     bool SafeToDelete() override;
     bool HasId(uint32_t id) override;
 
@@ -58,9 +63,15 @@ public:
 
     State GetState() const { return m_state; }
     bool HasFailed() const { return m_failed; }
+    // The watcher of the handshake steps (not owned; null for none).
+    void SetObserver(SSLHandshakeObserver* observer) { m_observer = observer; }
+    // Whether the open connection resumed a cached session.
+    bool Resumed() const { return m_resumed; }
 
 private:
     int StartHandshake();
+    // A hello request on an open connection whose server binds renegotiations to it.
+    void StartRenegotiation();
     bool SelectKeyManager(SSLConnectionState& state, uint8_t major, uint8_t minor);
     void SendHandshakeMessage(uint8_t type, const std::vector<uint8_t>& body);
     void SendChangeCipherSpec();
@@ -79,6 +90,10 @@ private:
     // Both pending specs get the descriptor's cipher and MAC; the session its descriptor and level.
     bool SetupPendingSpecs(const SSLCipherDescriptor* descriptor);
     bool ConfirmServerCertificate(int mode);
+    // What the store says of the chain's signer: trusted, marked to warn, or unknown; -1
+    // when it refuses the chain (an alert was handled).
+    enum { kAuthorityTrusted = 0, kAuthorityWarns = 1, kSignerUnknown = 3 };
+    int AuthorityTrust(SSLCertificate& certificate);
     bool NameMatches(const std::string& host);
     void WriteDescription(int keyBits);
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
@@ -90,6 +105,8 @@ private:
     void FailWithCurrentError();
     void Shutdown();
     void ReportClose();
+    // One round of the orderly close from above (MSG_SSL_DELIVER_DATA while output drains).
+    void ContinueCloseFromAbove();
     // True when a failure in this state may be a server that does not speak TLS 1.0.
     bool FallBackPossible() const;
     // Closes and reopens the connection so that the next hello offers SSL 3.0.
@@ -102,6 +119,11 @@ private:
     bool m_closeBegun = false;
     bool m_reported = false;
     bool m_inShutdown = false;
+    bool m_closeFromAbove = false;
+    bool m_renegotiating = false;
+    // The Finished texts of the handshake in force, which a renegotiation must repeat.
+    std::vector<uint8_t> m_clientVerifyData;
+    std::vector<uint8_t> m_serverVerifyData;
     // The connection is being reopened, or this handshake is the fall back's.
     bool m_retry = false;
     bool m_fellBack = false;
@@ -152,4 +174,5 @@ private:
     bool m_v2Complete = false;
     // A REQUEST-CERTIFICATE is taken only after a server hello whose certificate was checked.
     bool m_v2RequestAllowed = false;
+    SSLHandshakeObserver* m_observer = nullptr;
 };

@@ -66,6 +66,11 @@ public:
     void ChangeCipherState(bool write);
     void ClearQueues(bool dropRecordsInHand);
     bool QueuesEmpty() const;
+    // Every record queued for sending has been handed to the layer below.
+    bool OutgoingEmpty() const
+    {
+        return m_applicationQueue.Empty() && m_handshakeQueue.Empty() && !m_outPlain && !m_outProtected && !m_sending;
+    }
     bool NothingPending(bool allowRecordInHand) const;
 
     SSLConnectionState* CurrentState() const { return m_current.get(); }

@@ -38,6 +38,7 @@ bool SSLAlertValue::IsKnownDescription(uint32_t description)
     case 592:
     case 848:
     case 1104:
+    case 16639:
     case 511:
         return true;
     default:

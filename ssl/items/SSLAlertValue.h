@@ -6,7 +6,7 @@
 
 // Levels: 0 none, 1 warning, 2 fatal, 511 an error of the system itself. Descriptions are
 // the protocol codes, the system's own variants (296, 298, 317, 336, 552, 554, 592, 848,
-// 1104) and 511 for none.
+// 1104, 16639: a name pattern's syntax error) and 511 for none.
 struct SSLAlertValue {
     uint32_t level = 0;
     uint32_t description = 511;

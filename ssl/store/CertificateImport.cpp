@@ -168,6 +168,53 @@ bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes)
 
 }  // namespace
 
+bool AddAuthorityForRun(const SSLByteVector& der, bool warn, bool deny)
+{
+    SecurityManager* manager = SecurityManager::LiveOrCreate();
+    if (!manager)
+        return false;
+    manager->LoadStore(SecurityManager::AuthorityFile);
+    std::unique_ptr<SSLCertificate> certificate(SSLGlobals::CertificatePrototype()->CreateEmpty());
+    if (!certificate)
+        return false;
+    certificate->SetCertificate(der);
+    if (certificate->Count() != 1)
+        return false;
+    auto* entry = new SSLCertificateEntry();
+    FillEntry(*entry, *certificate, 0);
+    entry->warn = warn ? 1 : 0;
+    entry->deny = deny ? 1 : 0;
+    entry->forRunOnly = true;
+    manager->AddAuthority(entry);
+    return true;
+}
+
+bool AddAuthorityOption(const std::string& option)
+{
+    std::string path = option;
+    bool warn = false;
+    bool deny = false;
+    for (;;) {
+        if (path.size() > 5 && path.compare(path.size() - 5, 5, ":warn") == 0) {
+            warn = true;
+            path.resize(path.size() - 5);
+        } else if (path.size() > 5 && path.compare(path.size() - 5, 5, ":deny") == 0) {
+            deny = true;
+            path.resize(path.size() - 5);
+        } else {
+            break;
+        }
+    }
+    uint32_t mode = 1;
+    SSLCertificateChain chain;
+    if (!ReadCertificateFile(path, mode, chain) || chain.Count() == 0)
+        return false;
+    for (uint32_t i = 0; i < chain.Count(); ++i)
+        if (!AddAuthorityForRun(chain.Item(i), warn, deny))
+            return false;
+    return true;
+}
+
 SSLCertificateEntry* FindCACertificate(SecurityManager& manager, const SSLByteVector& subject)
 {
     for (uint32_t n = 0; SSLCertificateEntry* entry = manager.FindEntry(false, n); ++n)

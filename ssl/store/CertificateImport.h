@@ -50,6 +50,11 @@ struct CertificateInstallOutcome {
 };
 
 SSLCertificateEntry* FindCACertificate(SecurityManager& manager, const SSLByteVector& subject);
+// Adds certificate der as an authority of the live manager for this run only (never saved),
+// with its warn and deny flags; false when it does not decode or no store can be loaded.
+bool AddAuthorityForRun(const SSLByteVector& der, bool warn, bool deny);
+// The tools' --authority FILE[:warn][:deny]: every certificate of the file added for the run.
+bool AddAuthorityOption(const std::string& option);
 SSLCertificateEntry* FindPrivateKeyByKeyId(SecurityManager& manager, const SSLByteVector& keyId);
 
 // The installer core on a manager: the result bits; info gets the certificate a remark is about.

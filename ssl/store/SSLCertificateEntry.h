@@ -37,6 +37,8 @@ public:
     uint16_t warn = 1;
     uint16_t deny = 0;
     uint16_t builtIn = 0;
+    // An authority a tool added for its run (--authority): kept out of the store files.
+    bool forRunOnly = false;
 
 private:
     std::unique_ptr<SSLCertificate> m_parsed;

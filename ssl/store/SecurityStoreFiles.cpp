@@ -270,9 +270,14 @@ bool SecurityManager::WriteCertificateFile(bool personal)
             m_checkSalt.WriteBlock(file);
             m_checkCiphertext.WriteBlock(file);
         }
-        WriteNative32(file, static_cast<uint32_t>(list.Count()));
+        // Authorities added for one run only are never written.
+        uint32_t count = 0;
         for (ListElement* e = list.First(); e; e = e->NextElement())
-            static_cast<const SSLCertificateEntry*>(e)->Write(file, personal);
+            count += static_cast<const SSLCertificateEntry*>(e)->forRunOnly ? 0 : 1;
+        WriteNative32(file, count);
+        for (ListElement* e = list.First(); e; e = e->NextElement())
+            if (!static_cast<const SSLCertificateEntry*>(e)->forRunOnly)
+                static_cast<const SSLCertificateEntry*>(e)->Write(file, personal);
     });
 }
 

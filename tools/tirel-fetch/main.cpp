@@ -21,6 +21,8 @@
 #include "ssl/seams/SslDigestServices.h"
 #include "ssl/seams/SslServerSecurity.h"
 #include "ssl/store/SecurityManager.h"
+#include "ssl/store/SuiteSelection.h"
+#include "ssl/store/CertificateImport.h"
 #include "ssl/items/SSLProtocolVersion.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ToolCertificateQuestion.h"
@@ -69,7 +71,8 @@ int BadUsage(const std::string& message)
     std::fputs("usage: tirel-fetch [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                   [--method GET|POST|HEAD] [--data TEXT | --data-file FILE] [--content-type TYPE]\n"
                "                   [--reload | --no-cache] [--parallel] [--answer yes|no|cancel] [--suites ID,...] "
-               "[--messages]\n"
+               "[--authority PEM[:warn][:deny]]...\n"
+               "                   [--messages]\n"
                "                   [--referrer URL]\n"
                "                   [--timeout SECONDS] [--cookies] [--user NAME:PASS]... [--prompt-wait MS] [--cache] "
                "[--parts DIR]\n"
@@ -118,38 +121,6 @@ bool WriteStoredData(UrlRegistry& registry, const std::string& address, const st
     return true;
 }
 
-// Makes the live security manager offer exactly the given suites, in their order.
-bool OfferSuites(const std::string& list)
-{
-    SecurityManager* manager = SecurityManager::LiveOrCreate();
-    if (!manager)
-        return false;
-    const SSLProtocolVersion v3(3, 0);
-    std::vector<uint32_t> positions;
-    size_t start = 0;
-    while (start <= list.size()) {
-        const size_t comma = std::min(list.find(',', start), list.size());
-        const std::string id = list.substr(start, comma - start);
-        start = comma + 1;
-        if (id.size() != 4 || id.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            return false;
-        const unsigned long value = std::stoul(id, nullptr, 16);
-        bool found = false;
-        for (uint32_t n = 0; const SSLCipherDescriptor* d = manager->GetDescriptor(v3, n); ++n)
-            if (d->cipherId == SSLCipherId(static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value))) {
-                positions.push_back(n);
-                found = true;
-                break;
-            }
-        if (!found)
-            return false;
-    }
-    // The manager takes the positions from the last to the first.
-    std::reverse(positions.begin(), positions.end());
-    manager->SetCiphers(v3, static_cast<uint32_t>(positions.size()), positions.data());
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,6 +140,9 @@ int main(int argc, char** argv)
     QCommandLineOption parallelOption("parallel", "Load every address at once.");
     QCommandLineOption answerOption("answer", "Answer to questions: yes, no or cancel.", "ANSWER", "cancel");
     QCommandLineOption suitesOption("suites", "Offer only these SSL 3.0/TLS suites (hex ids, in order).", "ID,...");
+    QCommandLineOption authorityOption("authority",
+                                       "Trust the certificates of PEM as authorities for the run (:warn, :deny mark them).",
+                                       "PEM[:warn][:deny]");
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
@@ -182,7 +156,7 @@ int main(int argc, char** argv)
     QCommandLineOption storedOption("stored", "After the loads, write the stored data of ADDRESS to FILE.",
                                     "ADDRESS=FILE");
     parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
-                       parallelOption, answerOption, suitesOption, messagesOption, timeoutOption, outputOption,
+                       parallelOption, answerOption, suitesOption, authorityOption, messagesOption, timeoutOption, outputOption,
                        cookiesOption, userOption, promptWaitOption, referrerOption, cacheOption, partsOption,
                        storedOption});
     if (!parser.parse(QCoreApplication::arguments()))
@@ -298,8 +272,11 @@ int main(int argc, char** argv)
         SslServerSecurity serverSecurity;
         ServerSecurity::Install(&serverSecurity);
         SecurityPreferences::Set(&prefs);
-        if (parser.isSet(suitesOption) && !OfferSuites(parser.value(suitesOption).toStdString()))
+        if (parser.isSet(suitesOption) && !OfferSuiteIds(parser.value(suitesOption).toStdString()))
             return BadUsage("--suites wants known suite ids such as 0002,0005");
+        for (const QString& authority : parser.values(authorityOption))
+            if (!AddAuthorityOption(QFile::encodeName(authority).toStdString()))
+                return BadUsage("--authority: no certificate in '" + authority.toStdString() + "'");
         SslConnectionMaker sslMaker;
         SslConnectionFactory::Install(&sslMaker);
         ToolCertificateQuestion certificateQuestion(answer == "yes");

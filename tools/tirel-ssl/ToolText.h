@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class Prefs;
 class SSLByteVector;
 
 namespace ssltool {
@@ -45,5 +46,7 @@ int DescribeCommand(const std::vector<std::string>& args);
 int ModelCommand(const std::vector<std::string>& args);
 int KeygenCommand(const std::vector<std::string>& args);
 int InstallCommand(const std::vector<std::string>& args);
+int PatternCommand(const std::vector<std::string>& args);
+int ConnectCommand(const std::vector<std::string>& args, Prefs& prefs);
 
 }  // namespace ssltool

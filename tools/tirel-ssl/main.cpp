@@ -74,6 +74,9 @@ const char kUsage[] =
     "  record protect|unprotect --version 2.0|3.0|3.1 (--suite ID | --kind KIND) --mac HEX [--key HEX] [--iv HEX]\n"
     "         [--seq N] [--type N] [--step N] RECORD...   (RECORD: hex, '-' or @FILE)\n"
     "  message [--piece N] RECORD...\n"
+    "  pattern PATTERN SUBJECT...\n"
+    "  connect [--suites ID,...] [--authority PEM[:warn][:deny]]... [--answer accept|refuse] [--resolve NAME=127.x.x.x]\n"
+    "          [--request PATH | --send FILE] [--save DIR] [--parallel] [--timeout S] HOST:PORT...\n"
     "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
     "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
 
@@ -810,7 +813,7 @@ int Random(const std::vector<std::string>& args)
     return 0;
 }
 
-int Run(const std::vector<std::string>& words)
+int Run(const std::vector<std::string>& words, Prefs& prefs)
 {
     if (words.empty())
         Fail("no command");
@@ -822,6 +825,8 @@ int Run(const std::vector<std::string>& words)
         return MessageCommand(args);
     if (command == "decode")
         return Decode(args);
+    if (command == "pattern")
+        return PatternCommand(args);
     if (!InitSSLGlobals())
         Fail("the crypto library cannot be set up");
     if (command == "digest")
@@ -854,6 +859,8 @@ int Run(const std::vector<std::string>& words)
         return Random(args);
     if (command == "record")
         return RecordCommand(args);
+    if (command == "connect")
+        return ConnectCommand(args, prefs);
     Fail("unknown command \"" + command + "\"");
 }
 
@@ -892,7 +899,7 @@ int main(int argc, char** argv)
     RandomPool::ReadRandomSeed();
     int status = 0;
     try {
-        status = Run(words);
+        status = Run(words, *prefs);
     } catch (const ssltool::UsageError& e) {
         std::fprintf(stderr, "tirel-ssl: %s\n%s", e.message.c_str(), kUsage);
         status = 2;

@@ -1,0 +1,169 @@
+// tests/ssl/tst_SslConnect.cpp
+// tirel-ssl connect against s_server and gnutls-serv on 127.0.0.1: the printed handshake, authorities, resumption and close.
+#include "tests/ssl/TlsServerPeer.h"
+#include "tests/support/TestNames.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ssltest;
+
+const std::vector<std::string> kNullSha = {"-tls1", "-cipher", "NULL-SHA:@SECLEVEL=0", "-www"};
+
+// Each pattern (a regular expression over one whole line) must match a line, in order.
+void ExpectLines(const std::string& output, const std::vector<std::string>& patterns)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        lines.push_back(output.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    size_t at = 0;
+    for (const std::string& pattern : patterns) {
+        const std::regex re(pattern);
+        while (at < lines.size() && !std::regex_match(lines[at], re))
+            ++at;
+        EXPECT_LT(at, lines.size()) << "no line \"" << pattern << "\" (in order) in\n" << output;
+        if (at < lines.size())
+            ++at;
+    }
+}
+
+std::string Connect(const ScratchFolder& folder, const std::vector<std::string>& args, int* status)
+{
+    std::vector<std::string> argv = {TIREL_SSL_TOOL, "--home", folder.Path(""), "connect", "--timeout", "20"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run(argv, status);
+}
+
+struct ConnectCase {
+    const char* name;
+    // Extra arguments; "CERT" stands for the server certificate's PEM file.
+    std::vector<std::string> args;
+    int exitStatus;
+    std::vector<std::string> lines;
+};
+
+const ConnectCase kCases[] = {
+    {"SelfSignedAcceptedWithRequest",
+     {"--suites", "0002", "--answer", "accept", "--request", "/"},
+     0,
+     {"1 hello 3\\.1 0002,00ff -", "1 server-hello 3\\.1 0002 [0-9a-f]{64}", "1 question 7 accept",
+      "1 connected 3\\.1 0002 resumed=0 level=1 \"TLS v1\\.0 0 bit No encryption \\(1024 bit RSA/SHA\\)\"",
+      "1 received [1-9][0-9]*", "1 closed"}},
+    {"SelfSignedRefused",
+     {"--suites", "0002"},
+     1,
+     {"1 hello 3\\.1 0002,00ff -", "1 question 7 refuse", "1 alert sent 2 46", "1 failed 33366"}},
+    {"AuthorityTrustedAsksNothing",
+     {"--suites", "0002", "--authority", "CERT"},
+     0,
+     {"1 server-hello 3\\.1 0002 .*", "1 connected 3\\.1 0002 resumed=0 level=1 .*", "1 received 0", "1 closed"}},
+    {"AuthorityMarkedToWarnAsks",
+     {"--suites", "0002", "--authority", "CERT:warn", "--answer", "accept"},
+     0,
+     {"1 question 4 accept", "1 connected .*", "1 closed"}},
+    {"AuthorityDeniedRefuses",
+     {"--suites", "0002", "--authority", "CERT:deny", "--answer", "accept"},
+     1,
+     {"1 alert sent 2 49", "1 failed 33366"}},
+};
+
+class ConnectToServer : public ::testing::TestWithParam<ConnectCase> {};
+
+TEST_P(ConnectToServer, PrintsTheHandshake)
+{
+    const ConnectCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    std::vector<std::string> args;
+    for (std::string arg : c.args) {
+        if (arg.rfind("CERT", 0) == 0)
+            arg = certificate.certificate + arg.substr(4);
+        args.push_back(arg);
+    }
+    args.push_back("localhost:" + std::to_string(server.Port()));
+    int status = -1;
+    const std::string output = Connect(folder, args, &status);
+    EXPECT_EQ(status, c.exitStatus) << output;
+    ExpectLines(output, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(SServer, ConnectToServer, ::testing::ValuesIn(kCases), tirel::test::NameField());
+
+// Two connections in one run: the second offers the first one's session and resumes it.
+TEST(ConnectSessions, SecondConnectionResumes)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    const std::string target = "localhost:" + std::to_string(server.Port());
+    int status = -1;
+    const std::string output =
+        Connect(folder, {"--suites", "0002", "--answer", "accept", "--request", "/", target, target}, &status);
+    EXPECT_EQ(status, 0) << output;
+    std::smatch id;
+    ASSERT_TRUE(std::regex_search(output, id, std::regex("1 server-hello 3\\.1 0002 ([0-9a-f]{64})"))) << output;
+    ExpectLines(output, {"1 connected .* resumed=0 .*", "1 closed", "2 hello 3\\.1 0002,00ff " + id[1].str(),
+                         "2 server-hello 3\\.1 0002 " + id[1].str(), "2 connected 3\\.1 0002 resumed=1 .*",
+                         "2 closed"});
+    // The certificate was accepted once: the resumed connection asks nothing.
+    EXPECT_EQ(output.find("2 question"), std::string::npos) << output;
+}
+
+// --save keeps what the server sent; --resolve points a made-up name at the loopback.
+TEST(ConnectSave, ResolvedNameSavesThePage)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "server.test", 1024, "DNS:server.test");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    int status = -1;
+    const std::string output =
+        Connect(folder,
+                {"--suites", "0002", "--answer", "accept", "--resolve", "server.test=127.0.0.1", "--request", "/",
+                 "--save", folder.Path(""), "server.test:" + std::to_string(server.Port())},
+                &status);
+    EXPECT_EQ(status, 0) << output;
+    const Bytes saved = ReadAll(folder.Path("1"));
+    const std::string page(saved.begin(), saved.end());
+    EXPECT_EQ(page.rfind("HTTP/1.0 200", 0), 0u) << page.substr(0, 200);
+    ExpectLines(output, {"1 received " + std::to_string(saved.size()), "1 closed"});
+}
+
+TEST(ConnectUsage, ResolveOutsideTheLoopbackIsRefused)
+{
+    ScratchFolder folder;
+    int status = -1;
+    const std::string output = Connect(folder, {"--resolve", "a.test=10.0.0.1", "a.test:443"}, &status);
+    EXPECT_EQ(status, 2) << output;
+}
+
+// RC4 from gnutls-serv: the suite's own text and level.
+TEST(ConnectGnutls, Rc4SuiteTextAndLevel)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.StartGnutls(certificate));
+    int status = -1;
+    const std::string output = Connect(
+        folder, {"--suites", "0005", "--answer", "accept", "--request", "/", "localhost:" + std::to_string(server.Port())},
+        &status);
+    EXPECT_EQ(status, 0) << output;
+    ExpectLines(output, {"1 hello 3\\.1 0005,00ff -", "1 server-hello 3\\.1 0005 [0-9a-f]+", "1 question 7 accept",
+                         "1 connected 3\\.1 0005 resumed=0 level=3 \"TLS v1\\.0 128 bit C4 \\(1024 bit RSA/SHA\\)\"",
+                         "1 received [1-9][0-9]*", "1 closed"});
+}
+
+}  // namespace
