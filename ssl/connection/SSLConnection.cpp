@@ -528,6 +528,10 @@ void SSLConnection::ProcessHandshakeMessage(uint8_t type, const uint8_t* body, u
             ProcessCertificate(body, length);
             return;
         }
+        if (type == 12 && m_certificateSeen && !m_keyExchangeSeen && !m_certificateRequested) {
+            ProcessServerKeyExchange(body, length);
+            return;
+        }
         if (type == 13 && m_certificateSeen) {
             m_certificateRequested = true;
             return;
@@ -707,6 +711,7 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
     }
     m_certificateSeen = false;
     m_certificateRequested = false;
+    m_keyExchangeSeen = false;
     m_state = ServerHelloSeen;
 }
 
@@ -858,6 +863,111 @@ int SSLConnection::AuthorityTrust(SSLCertificate& certificate)
         return -1;
     }
     return warns || authority->warn ? kAuthorityWarns : kAuthorityTrusted;
+}
+
+bool SSLConnection::NeedsTemporaryKey() const
+{
+    const SSLSession* session = PendingState()->session;
+    const SSLCipherDescriptor* d = session ? session->descriptor : nullptr;
+    return d && d->IsExport() && m_serverKeyBits > ExportKeyLimit();
+}
+
+int SSLConnection::ExportKeyLimit() const
+{
+    const SSLSession* session = PendingState()->session;
+    const SSLCipherDescriptor* d = session ? session->descriptor : nullptr;
+    return d && d->exportRsaLimit ? d->exportRsaLimit : 512;
+}
+
+void SSLConnection::ProcessServerKeyExchange(const uint8_t* body, uint32_t length)
+{
+    // Only an export suite whose certificate key is above the export limit takes a
+    // temporary key; any other server sending one breaks the protocol.
+    if (!NeedsTemporaryKey() || !m_serverKey) {
+        HandleAlert(2, 10);
+        return;
+    }
+    // modulus and exponent (2-byte lengths), then the signature (2-byte length).
+    uint32_t at = 0;
+    auto vector16 = [&](const uint8_t*& start, uint32_t& size) {
+        if (at + 2 > length)
+            return false;
+        size = (uint32_t(body[at]) << 8) | body[at + 1];
+        if (at + 2 + size > length)
+            return false;
+        start = body + at + 2;
+        at += 2 + size;
+        return true;
+    };
+    const uint8_t* modulus = nullptr;
+    const uint8_t* exponent = nullptr;
+    const uint8_t* signature = nullptr;
+    uint32_t modulusLength = 0, exponentLength = 0, signatureLength = 0;
+    if (!vector16(modulus, modulusLength) || !vector16(exponent, exponentLength)) {
+        HandleAlert(2, 47);
+        return;
+    }
+    const uint32_t paramsLength = at;
+    if (!vector16(signature, signatureLength) || at != length || modulusLength == 0 || exponentLength == 0) {
+        HandleAlert(2, 47);
+        return;
+    }
+    while (modulusLength > 0 && modulus[0] == 0) {
+        ++modulus;
+        --modulusLength;
+    }
+    int bits = static_cast<int>(modulusLength) * 8;
+    for (uint8_t top = modulusLength ? modulus[0] : 0; bits > 0 && !(top & 0x80); top = static_cast<uint8_t>(top << 1))
+        --bits;
+    // A temporary key above the export limit is what export rules forbid.
+    if (bits > ExportKeyLimit() || bits < 256) {
+        HandleAlert(2, 47);
+        return;
+    }
+    // The signature: MD5 and SHA-1 of both randoms and the parameters, under the certificate key.
+    uint8_t digests[36];
+    const SSLConnectionState& pending = *PendingState();
+    const EVP_MD* methods[2] = {EVP_md5(), EVP_sha1()};
+    uint8_t* out = digests;
+    for (const EVP_MD* method : methods) {
+        EVP_MD_CTX* context = EVP_MD_CTX_new();
+        unsigned int size = 0;
+        const bool done = context && EVP_DigestInit_ex(context, method, nullptr) == 1 &&
+            EVP_DigestUpdate(context, pending.clientRandom.Bytes(), pending.clientRandom.Length()) == 1 &&
+            EVP_DigestUpdate(context, pending.serverRandom.Bytes(), pending.serverRandom.Length()) == 1 &&
+            EVP_DigestUpdate(context, body, paramsLength) == 1 && EVP_DigestFinal_ex(context, out, &size) == 1;
+        EVP_MD_CTX_free(context);
+        if (!done) {
+            HandleAlert(511, 336);
+            return;
+        }
+        out += size;
+    }
+    m_serverKey->SetPrivate(false);
+    if (!m_serverKey->Verify(digests, sizeof digests, signature, signatureLength)) {
+        m_serverKey->ResetError();
+        HandleAlert(2, 47);
+        return;
+    }
+    SSLPublicKey* temporary = SSLPublicKey::NewOfKind(6);
+    if (!temporary) {
+        HandleAlert(511, 336);
+        return;
+    }
+    SSLByteVector component;
+    component.AssignBytes(modulus, modulusLength);
+    temporary->SetComponent(0, component);
+    component.AssignBytes(exponent, exponentLength);
+    temporary->SetComponent(1, component);
+    if (temporary->IsRaised()) {
+        delete temporary;
+        HandleAlert(2, 47);
+        return;
+    }
+    // The pre-master secret goes under the temporary key; the text keeps the certificate's.
+    delete m_serverKey;
+    m_serverKey = temporary;
+    m_keyExchangeSeen = true;
 }
 
 bool SSLConnection::NameMatches(const std::string& host)

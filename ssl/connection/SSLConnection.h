@@ -95,6 +95,10 @@ private:
     enum { kAuthorityTrusted = 0, kAuthorityWarns = 1, kSignerUnknown = 3 };
     int AuthorityTrust(SSLCertificate& certificate);
     bool NameMatches(const std::string& host);
+    // Export rules: a certificate key above the suite's limit needs a ServerKeyExchange.
+    bool NeedsTemporaryKey() const;
+    int ExportKeyLimit() const;
+    void ProcessServerKeyExchange(const uint8_t* body, uint32_t length);
     void WriteDescription(int keyBits);
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
     // closes unless it is a warning that goes on.
@@ -139,6 +143,7 @@ private:
     int m_serverKeyBits = 0;
     bool m_certificateSeen = false;
     bool m_certificateRequested = false;
+    bool m_keyExchangeSeen = false;
     bool m_serverFinished = false;
     bool m_secureRenegotiation = false;
     // The hello offered a cached session, and the server took it up.

@@ -167,3 +167,106 @@ TEST(ConnectGnutls, Rc4SuiteTextAndLevel)
 }
 
 }  // namespace
+
+namespace {
+
+// s_server reading commands from a pipe: "r" makes it send a hello request.
+class CommandedServer {
+public:
+    ~CommandedServer()
+    {
+        if (m_input >= 0)
+            ::close(m_input);
+        if (m_child > 0) {
+            ::kill(m_child, SIGTERM);
+            waitpid(m_child, nullptr, 0);
+        }
+    }
+
+    bool Start(const ServerCertificate& certificate, const std::string& log)
+    {
+        m_port = FreeLocalPort();
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return false;
+        m_child = fork();
+        if (m_child == 0) {
+            dup2(fds[0], 0);
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, 1);
+            dup2(out, 2);
+            ::close(fds[1]);
+            execl(TIREL_OPENSSL, TIREL_OPENSSL, "s_server", "-accept", ("127.0.0.1:" + std::to_string(m_port)).c_str(),
+                  "-cert", certificate.certificate.c_str(), "-key", certificate.key.c_str(), "-tls1", "-cipher",
+                  "NULL-SHA:@SECLEVEL=0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[0]);
+        m_input = fds[1];
+        for (int i = 0; i < 100; ++i) {
+            if (PortAnswers(m_port))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    void Command(const std::string& text) { EXPECT_EQ(::write(m_input, text.data(), text.size()), ssize_t(text.size())); }
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_child = -1;
+    int m_input = -1;
+    int m_port = 0;
+};
+
+// A hello request while the connection is open: the server sent renegotiation_info, so the
+// client renegotiates (a hello without the mark, the certificate already accepted) and the
+// connection then closes in order.
+TEST(ConnectRenegotiation, HelloRequestRenegotiatesWithRenegotiationInfo)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    const std::string serverLog = folder.Path("server.log");
+    CommandedServer server;
+    ASSERT_TRUE(server.Start(certificate, serverLog));
+    const std::string ping = folder.Path("ping");
+    {
+        std::FILE* f = std::fopen(ping.c_str(), "w");
+        std::fputs("ping-from-client\n", f);
+        std::fclose(f);
+    }
+    const std::string toolLog = folder.Path("tool.log");
+    const pid_t tool = fork();
+    if (tool == 0) {
+        const int out = ::open(toolLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        execl(TIREL_SSL_TOOL, TIREL_SSL_TOOL, "--home", folder.Path("").c_str(), "connect", "--timeout", "20",
+              "--suites", "0002", "--answer", "accept", "--send", ping.c_str(),
+              ("localhost:" + std::to_string(server.Port())).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The request goes out as soon as the server has the client's bytes: within the 500 ms
+    // the tool keeps the connection open after sending.
+    bool seen = false;
+    for (int i = 0; i < 400 && !seen; ++i) {
+        const Bytes log = ReadAll(serverLog);
+        seen = std::string(log.begin(), log.end()).find("ping-from-client") != std::string::npos;
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(seen);
+    server.Command("r\n");
+    int status = -1;
+    waitpid(tool, &status, 0);
+    const Bytes bytes = ReadAll(toolLog);
+    const std::string output(bytes.begin(), bytes.end());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ExpectLines(output, {"1 hello 3\\.1 0002,00ff -", "1 question 7 accept", "1 connected .*", "1 hello 3\\.1 0002 -",
+                         "1 server-hello 3\\.1 0002 [0-9a-f]{64}", "1 alert sent 1 0", "1 closed"});
+    EXPECT_EQ(output.find("question", output.find("1 connected")), std::string::npos) << output;
+    const Bytes log = ReadAll(serverLog);
+    EXPECT_NE(std::string(log.begin(), log.end()).find("SSL_do_handshake -> 1"), std::string::npos);
+}
+
+}  // namespace

@@ -195,4 +195,130 @@ TEST_F(HandshakeInput, StopUnderTheCertificateQuestion)
 
 INSTANTIATE_TEST_SUITE_P(States, HandshakeInput, ::testing::ValuesIn(kCases), tirel::test::NameField());
 
+// Export suites: a ServerKeyExchange only when the certificate key is above the export limit,
+// with a temporary modulus within it, signed by the certificate key over both randoms.
+class AcceptingQuestion : public CertificateQuestion {
+public:
+    bool Ask(const CertificateQuestionInfo&) override { return true; }
+};
+
+struct KeyExchangeCase {
+    const char* name;
+    const char* suite;
+    int temporaryBits;
+    bool badSignature;
+    // The alert the client sends (hex), or "" when it goes on with a ClientKeyExchange.
+    const char* alert;
+    // The ClientKeyExchange body length it then sends (2 + the temporary modulus' bytes).
+    size_t keyExchangeLength;
+};
+
+const KeyExchangeCase kKeyExchanges[] = {
+    {"ExportSuiteTemporaryKeyUsed", "0003", 512, false, "", 66},
+    {"NotAnExportSuite", "0005", 512, false, "020a", 0},
+    {"TemporaryKeyAboveTheLimit", "0003", 768, false, "022f", 0},
+    {"BadSignature", "0003", 512, true, "022f", 0},
+};
+
+class KeyExchangeInput : public StoreFixture, public ::testing::WithParamInterface<KeyExchangeCase> {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        handler = std::make_unique<MessageHandler>();
+        MessageHandler::SetGlobal(handler.get());
+        CertificateQuestion::Install(&question);
+    }
+    void TearDown() override
+    {
+        connection.reset();
+        CertificateQuestion::Install(nullptr);
+        MessageHandler::SetGlobal(nullptr);
+        handler.reset();
+        StoreFixture::TearDown();
+    }
+
+    AcceptingQuestion question;
+    std::unique_ptr<MessageHandler> handler;
+    std::unique_ptr<SSLConnection> connection;
+};
+
+void WriteFile(const std::string& path, const Bytes& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+std::string Vector16(const std::string& hex)
+{
+    char length[8];
+    std::snprintf(length, sizeof length, "%04zx", hex.size() / 2);
+    return length + hex;
+}
+
+TEST_P(KeyExchangeInput, TakesOnlyAnAllowedTemporaryKey)
+{
+    const KeyExchangeCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    const std::string der = Openssl({"x509", "-in", certificate.certificate, "-outform", "DER"});
+    const std::string derHex = Hex(reinterpret_cast<const uint8_t*>(der.data()), der.size());
+    char lengths[32];
+    std::snprintf(lengths, sizeof lengths, "0b%06zx%06zx%06zx", der.size() + 6, der.size() + 3, der.size());
+    const std::string temporaryKey = folder.Path("temporary.pem");
+    Openssl({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:" + std::to_string(c.temporaryBits), "-out",
+             temporaryKey});
+    std::string modulus = Openssl({"rsa", "-in", temporaryKey, "-noout", "-modulus"});
+    modulus = modulus.substr(modulus.find('=') + 1);
+    modulus.erase(modulus.find_last_not_of("\r\n") + 1);
+    for (char& ch : modulus)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const std::string params = Vector16(modulus) + Vector16("010001");
+
+    connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
+    auto* sink = new FakeSink();
+    connection->SetSink(sink);
+    UpperMessages upper(connection->GetId());
+    ASSERT_EQ(connection->Connected(), 1);
+    RunEventLoopUntil([&] { return !sink->sent.empty(); });
+    ASSERT_FALSE(sink->sent.empty());
+    // The client random stands after the record and message headers and the version.
+    const std::string clientRandom = Hex(sink->sent[0]).substr(22, 64);
+    const std::string hashed = folder.Path("hashed");
+    WriteFile(hashed, FromHex(clientRandom + std::string(64, '1') + params));
+    const std::string md5 = Openssl({"dgst", "-md5", "-binary", hashed});
+    const std::string sha = Openssl({"dgst", "-sha1", "-binary", hashed});
+    const std::string digests = folder.Path("digests");
+    WriteFile(digests, FromHex(Hex(reinterpret_cast<const uint8_t*>((md5 + sha).data()), md5.size() + sha.size())));
+    std::string signature = OpensslBytes({"pkeyutl", "-sign", "-inkey", certificate.key, "-in", digests}, folder);
+    if (c.badSignature)
+        signature[10] = signature[10] == '0' ? '1' : '0';
+    const std::string keyExchange = params + Vector16(signature);
+    char header[16];
+    std::snprintf(header, sizeof header, "0c%06zx", keyExchange.size() / 2);
+    sink->sent.clear();
+    sink->input =
+        FromHex(Record("16", ServerHello(c.suite) + lengths + derHex + header + keyExchange + "0e000000"));
+    connection->ProcessReceivedData();
+    RunEventLoopFor(100);
+    std::string sent;
+    for (const Bytes& bytes : sink->sent)
+        sent += Hex(bytes);
+    if (*c.alert) {
+        EXPECT_NE(sent.find("1503010002" + std::string(c.alert)), std::string::npos) << sent;
+        EXPECT_TRUE(connection->HasFailed());
+    } else {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "10%06zx%04zx", c.keyExchangeLength, c.keyExchangeLength - 2);
+        EXPECT_EQ(sent.find("160301"), 0u) << sent;
+        EXPECT_NE(sent.find(expected), std::string::npos) << sent;
+        EXPECT_FALSE(connection->HasFailed());
+        EXPECT_EQ(connection->GetState(), SSLConnection::FinishedSent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Export, KeyExchangeInput, ::testing::ValuesIn(kKeyExchanges), tirel::test::NameField());
+
 }  // namespace
