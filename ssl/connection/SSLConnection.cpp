@@ -1179,6 +1179,10 @@ void SSLConnection::ProcessAlertRecord(const uint8_t* bytes, uint32_t length)
             ReportWarning(description, true);
             continue;
         }
+        if (EmptyCertificateRetryPossible()) {
+            StartEmptyCertificateRetry();
+            return;
+        }
         if (FallBackPossible()) {
             StartFallBack();
             return;
@@ -1326,6 +1330,10 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
         // The socket below closed or failed.
         if (m_retry)
             return;
+        if (EmptyCertificateRetryPossible()) {
+            StartEmptyCertificateRetry();
+            return;
+        }
         if (FallBackPossible()) {
             StartFallBack();
             return;
@@ -1382,6 +1390,35 @@ bool SSLConnection::FallBackPossible() const
     // Only while SSL 3.0 is on: else the next hello would offer a version that is off.
     return manager && manager->SSLv3Enabled() && port && !port->rejectsTls &&
         PendingState()->offeredVersion.Minor() > 0;
+}
+
+bool SSLConnection::EmptyCertificateRetryPossible() const
+{
+    if (m_failed || m_retry || m_fellBack || m_renegotiating)
+        return false;
+    if (m_state != HelloSent && m_state != ServerHelloSeen && m_state != FinishedSent && m_state != ServerChangeSeen)
+        return false;
+    const SSLSession* session = PendingState()->session;
+    SSLSessionCache* port = const_cast<SSLConnection*>(this)->PortState().State();
+    return session && session->emptyCertificateSent && PendingState()->negotiatedVersion.Minor() == 1 && port &&
+        !port->rejectsEmptyCertificate;
+}
+
+void SSLConnection::StartEmptyCertificateRetry()
+{
+    // The server would not take the empty TLS Certificate: the next handshake answers the
+    // request with the warning instead, for every later connection to the port too.
+    if (SSLSessionCache* port = PortState().State())
+        port->rejectsEmptyCertificate = true;
+    PendingState()->session->emptyCertificateAllowed = false;
+    PendingState()->session->resumable = false;
+    if (m_observer)
+        m_observer->Retrying(3, 1);
+    m_retry = true;
+    m_state = RetryRequested;
+    SetApplicationDataAllowed(false);
+    ClearQueues(true);
+    PostMessage(GetMessageHandler(), MSG_SSL_CLOSE, GetId(), 0);
 }
 
 void SSLConnection::StartFallBack()

@@ -115,6 +115,9 @@ private:
     bool FallBackPossible() const;
     // Closes and reopens the connection so that the next hello offers SSL 3.0.
     void StartFallBack();
+    // A TLS 1.0 server failed the handshake after the empty Certificate it was sent.
+    bool EmptyCertificateRetryPossible() const;
+    void StartEmptyCertificateRetry();
     void Reopen();
     std::string Title() const;
 

@@ -49,6 +49,8 @@ struct ConnectCase {
     std::vector<std::string> args;
     int exitStatus;
     std::vector<std::string> lines;
+    // Server options beyond TLS 1.0 NULL-SHA with -www.
+    std::vector<std::string> serverExtra = {};
 };
 
 const ConnectCase kCases[] = {
@@ -74,6 +76,20 @@ const ConnectCase kCases[] = {
      {"--suites", "0002", "--authority", "CERT:deny", "--answer", "accept"},
      1,
      {"1 alert sent 2 49", "1 failed 33366"}},
+    // A server that asks for a certificate takes the empty TLS Certificate.
+    {"EmptyCertificateTaken",
+     {"--suites", "0002", "--authority", "CERT", "--request", "/"},
+     0,
+     {"1 connected 3\\.1 0002 .*", "1 received [1-9][0-9]*", "1 closed"},
+     {"-verify", "1"}},
+    // One that insists fails the handshake: the connection reopens once and answers the
+    // request with the warning, and the port keeps that answer for the next connection.
+    {"EmptyCertificateRefusedRetriesOnce",
+     {"--suites", "0002", "--authority", "CERT", "localhost:PORT"},
+     1,
+     {"1 alert received 2 40", "1 retry 3\\.1", "1 hello 3\\.1 0002,00ff -", "1 alert sent 1 41", "1 failed 33366",
+      "2 hello 3\\.1 0002,00ff -", "2 alert sent 1 41", "2 failed 33366"},
+     {"-Verify", "1"}},
 };
 
 class ConnectToServer : public ::testing::TestWithParam<ConnectCase> {};
@@ -84,11 +100,15 @@ TEST_P(ConnectToServer, PrintsTheHandshake)
     ScratchFolder folder;
     ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
     TlsServerPeer server;
-    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    std::vector<std::string> options = kNullSha;
+    options.insert(options.end(), c.serverExtra.begin(), c.serverExtra.end());
+    ASSERT_TRUE(server.Start(certificate, options));
     std::vector<std::string> args;
     for (std::string arg : c.args) {
         if (arg.rfind("CERT", 0) == 0)
             arg = certificate.certificate + arg.substr(4);
+        if (arg == "localhost:PORT")
+            arg = "localhost:" + std::to_string(server.Port());
         args.push_back(arg);
     }
     args.push_back("localhost:" + std::to_string(server.Port()));
