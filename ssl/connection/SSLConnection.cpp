@@ -11,6 +11,8 @@
 #include "ssl/connection/SSLDialogCounter.h"
 #include "ssl/connection/SSLHandshakeObserver.h"
 #include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityClock.h"
+#include "ssl/handshake/SSLCertificateRequest.h"
 #include "ssl/crypto/SSLDigestHolder.h"
 #include "ssl/crypto/SSLLibDigest.h"
 #include "ssl/crypto/SSLPublicKey.h"
@@ -532,8 +534,8 @@ void SSLConnection::ProcessHandshakeMessage(uint8_t type, const uint8_t* body, u
             ProcessServerKeyExchange(body, length);
             return;
         }
-        if (type == 13 && m_certificateSeen) {
-            m_certificateRequested = true;
+        if (type == 13 && m_certificateSeen && !m_certificateRequested) {
+            ProcessCertificateRequest(body, length);
             return;
         }
         if (type == 14 && m_certificateSeen) {
@@ -712,6 +714,7 @@ void SSLConnection::ProcessServerHello(const uint8_t* body, uint32_t length)
     m_certificateSeen = false;
     m_certificateRequested = false;
     m_keyExchangeSeen = false;
+    m_clientCertificate.reset();
     m_state = ServerHelloSeen;
 }
 
@@ -863,6 +866,68 @@ int SSLConnection::AuthorityTrust(SSLCertificate& certificate)
         return -1;
     }
     return warns || authority->warn ? kAuthorityWarns : kAuthorityTrusted;
+}
+
+void SSLConnection::ProcessCertificateRequest(const uint8_t* body, uint32_t length)
+{
+    SSLCertificateRequest request;
+    uint32_t remaining = length;
+    request.Decode(body, remaining);
+    // Types this side does not know (ECDSA, 64) are passed over, not refused.
+    if (remaining != 0 || !request.Finished()) {
+        HandleAlert(2, 47);
+        return;
+    }
+    m_certificateRequested = true;
+    m_clientCertificate.reset();
+    SSLSessionCache* port = PortState().State();
+    // A certificate chosen for this port a short while ago is used again.
+    if (port)
+        if (const SSLCertificateEntry* remembered = port->TakeClientCertificate(SecurityClock::Now())) {
+            m_clientCertificate = CopyPersonalEntry(*remembered);
+            return;
+        }
+    SecurityManager* manager = SecurityManager::Live();
+    if (!manager)
+        return;
+    manager->LoadStore(SecurityManager::PersonalFile);
+    // The first personal certificate of a type the server takes, issued by an authority it
+    // names (any issuer when it names none).
+    for (uint32_t n = 0; SSLCertificateEntry* entry = manager->FindEntry(true, n); ++n) {
+        SSLCertificate* certificate = entry->Certificate();
+        if (!certificate || entry->encryptedKey.Length() == 0)
+            continue;
+        const uint32_t type = static_cast<uint32_t>(certificate->GetCertificateType(0));
+        bool typeFits = false;
+        for (uint32_t i = 0; i < request.TypeCount(); ++i)
+            typeFits = typeFits || request.Type(i) == type;
+        if (!typeFits)
+            continue;
+        bool issuerFits = request.Names().Count() == 0;
+        SSLByteVector issuer;
+        certificate->GetIssuerName(0, issuer);
+        for (uint32_t i = 0; i < request.Names().Count() && !issuerFits; ++i)
+            issuerFits = request.Names().Item(i).Equal(issuer);
+        if (!issuerFits)
+            continue;
+        m_clientCertificate = CopyPersonalEntry(*entry);
+        if (port)
+            port->RememberClientCertificate(entry, SecurityClock::Now());
+        return;
+    }
+}
+
+std::unique_ptr<SSLCertificateEntry> SSLConnection::CopyPersonalEntry(const SSLCertificateEntry& entry)
+{
+    auto copy = std::make_unique<SSLCertificateEntry>();
+    copy->nickname.Assign(entry.nickname);
+    copy->subject.Assign(entry.subject);
+    copy->certificateType = entry.certificateType;
+    copy->certificate.Assign(entry.certificate);
+    copy->keySalt.Assign(entry.keySalt);
+    copy->encryptedKey.Assign(entry.encryptedKey);
+    copy->keyId.Assign(entry.keyId);
+    return copy;
 }
 
 bool SSLConnection::NeedsTemporaryKey() const
@@ -1035,8 +1100,25 @@ void SSLConnection::ProcessServerHelloDone()
     SSLSession* session = pending.session;
     const SSLProtocolVersion& v = pending.negotiatedVersion;
     const bool tls = v.Minor() > 0;
-    if (m_certificateRequested) {
-        // No client certificate is chosen yet: TLS sends an empty list, SSL 3.0 the warning.
+    // The chosen client certificate's private key, unlocked with the security password.
+    std::unique_ptr<SSLPublicKey> clientKey;
+    if (m_certificateRequested && m_clientCertificate) {
+        if (SecurityManager* manager = SecurityManager::Live())
+            clientKey.reset(manager->LoadPrivateKeyOfEntry(*m_clientCertificate));
+        if (!clientKey)
+            m_clientCertificate.reset();
+    }
+    if (m_certificateRequested && clientKey) {
+        session->emptyCertificateSent = false;
+        const SSLByteVector& der = m_clientCertificate->certificate;
+        const uint32_t n = der.Length();
+        std::vector<uint8_t> list = {static_cast<uint8_t>((n + 3) >> 16), static_cast<uint8_t>((n + 3) >> 8),
+                                     static_cast<uint8_t>(n + 3),       static_cast<uint8_t>(n >> 16),
+                                     static_cast<uint8_t>(n >> 8),      static_cast<uint8_t>(n)};
+        list.insert(list.end(), der.Bytes(), der.Bytes() + n);
+        SendHandshakeMessage(11, list);
+    } else if (m_certificateRequested) {
+        // No client certificate fits: TLS sends an empty list, SSL 3.0 the warning.
         if (tls && session->emptyCertificateAllowed) {
             session->emptyCertificateSent = true;
             SendHandshakeMessage(11, {0, 0, 0});
@@ -1079,6 +1161,24 @@ void SSLConnection::ProcessServerHelloDone()
         return;
     }
     keys->SetSecret(SSLKeyManager::MasterSecret, session->masterSecret);
+    if (clientKey) {
+        // CertificateVerify: the MD5 and SHA-1 hashes of the handshake so far, signed.
+        uint8_t hashes[36];
+        keys->CertificateVerifyHashes(hashes, hashes + 16);
+        SSLByteVector toSign;
+        toSign.AssignBytes(hashes, sizeof hashes);
+        SSLByteVector signature;
+        clientKey->SetPrivate(true);
+        clientKey->EncryptVector(toSign, signature);
+        if (clientKey->IsRaised() || signature.Length() == 0) {
+            HandleAlert(2, 40);
+            return;
+        }
+        std::vector<uint8_t> verify = {static_cast<uint8_t>(signature.Length() >> 8),
+                                       static_cast<uint8_t>(signature.Length())};
+        verify.insert(verify.end(), signature.Bytes(), signature.Bytes() + signature.Length());
+        SendHandshakeMessage(15, verify);
+    }
     const SSLCipherDescriptor* d = session->descriptor;
     keys->ComputeKeys(session->masterSecret, pending.WriteSpec(), pending.ReadSpec(), d->IsExport(), d->exportKeyBytes);
     if (keys->IsRaised()) {

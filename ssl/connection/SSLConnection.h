@@ -5,10 +5,12 @@
 #include "ssl/connection/SSLConnectionBase.h"
 #include "ssl/vectors/SSLv2CipherKindList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class SSLCertificate;
+class SSLCertificateEntry;
 class SSLCipherDescriptor;
 class SSLHandshakeObserver;
 class SSLPublicKey;
@@ -99,6 +101,9 @@ private:
     bool NeedsTemporaryKey() const;
     int ExportKeyLimit() const;
     void ProcessServerKeyExchange(const uint8_t* body, uint32_t length);
+    // Chooses the client certificate the request allows (the port's recent one first).
+    void ProcessCertificateRequest(const uint8_t* body, uint32_t length);
+    static std::unique_ptr<SSLCertificateEntry> CopyPersonalEntry(const SSLCertificateEntry& entry);
     void WriteDescription(int keyBits);
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
     // closes unless it is a warning that goes on.
@@ -147,6 +152,8 @@ private:
     bool m_certificateSeen = false;
     bool m_certificateRequested = false;
     bool m_keyExchangeSeen = false;
+    // The personal entry (a copy) whose certificate answers the server's request.
+    std::unique_ptr<SSLCertificateEntry> m_clientCertificate;
     bool m_serverFinished = false;
     bool m_secureRenegotiation = false;
     // The hello offered a cached session, and the server took it up.

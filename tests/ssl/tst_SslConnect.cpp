@@ -290,3 +290,43 @@ TEST(ConnectRenegotiation, HelloRequestRenegotiatesWithRenegotiationInfo)
 }
 
 }  // namespace
+
+namespace {
+
+// A server that insists on a client certificate from its authority: the store's personal
+// certificate goes out with its CertificateVerify, its key unlocked with the password.
+TEST(ConnectClientCertificate, PersonalCertificateAnswersTheRequest)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    const std::string ca = folder.Path("ca.pem"), caKey = folder.Path("ca.key");
+    Openssl({"req", "-x509", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Authority", "-days", "2", "-keyout",
+             caKey, "-out", ca, "-addext", "basicConstraints=critical,CA:TRUE"});
+    const std::string clientKey = folder.Path("client.key"), request = folder.Path("client.csr");
+    const std::string client = folder.Path("client.pem");
+    Openssl({"req", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Client", "-keyout", clientKey, "-out", request});
+    Openssl({"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days", "2", "-out", client});
+    const std::string home = folder.Path("");
+    EXPECT_NE(Tool({"--home", home, "--password", "pw", "--password", "pw", "store", "import-key", clientKey})
+                  .find("import-key ok"),
+              std::string::npos);
+    EXPECT_NE(Tool({"--home", home, "--password", "pw", "install", client, "--mode", "user", "--answer", "yes",
+                    "--answer", "yes"})
+                  .find("committed 1"),
+              std::string::npos);
+    TlsServerPeer server;
+    std::vector<std::string> options = kNullSha;
+    options.insert(options.end(), {"-Verify", "1", "-CAfile", ca});
+    ASSERT_TRUE(server.Start(certificate, options));
+    int status = -1;
+    const std::string output = ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "connect", "--timeout", "20",
+                                    "--suites", "0002", "--authority", certificate.certificate, "--request", "/",
+                                    "--save", home, "localhost:" + std::to_string(server.Port())},
+                                   &status);
+    EXPECT_EQ(status, 0) << output;
+    ExpectLines(output, {"prompt 21280 .*", "1 connected 3\\.1 0002 .*", "1 closed"});
+    const Bytes page = ReadAll(folder.Path("1"));
+    EXPECT_NE(std::string(page.begin(), page.end()).find("Subject: CN=Test Client"), std::string::npos);
+}
+
+}  // namespace
