@@ -83,14 +83,14 @@ public:
         return Launch(argv);
     }
 
-    // gnutls-serv --http with RC4, triple DES and RSA key exchange allowed under TLS 1.0. It
+    // gnutls-serv --http with RC4, triple DES, MD5 MACs and RSA key exchange allowed under TLS 1.0. It
     // listens on every interface; the tests connect to 127.0.0.1 only.
     bool StartGnutls(const ServerCertificate& certificate)
     {
         m_port = FreeLocalPort();
         return Launch({"/usr/bin/gnutls-serv", "--http", "-a", "--x509certfile=" + certificate.certificate,
                        "--x509keyfile=" + certificate.key, "-p", std::to_string(m_port), "--priority",
-                       "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:%COMPAT"});
+                       "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:+MD5:%COMPAT"});
     }
 
     bool Launch(const std::vector<std::string>& argv)

@@ -169,21 +169,57 @@ TEST(ConnectUsage, ResolveOutsideTheLoopbackIsRefused)
     EXPECT_EQ(status, 2) << output;
 }
 
-// RC4 from gnutls-serv: the suite's own text and level.
-TEST(ConnectGnutls, Rc4SuiteTextAndLevel)
+// gnutls-serv with RC4, triple DES and small keys: each suite's text, and the level the key
+// size lowers (up to 645 bits level 1, up to 837 one lower).
+struct SuiteCase {
+    const char* name;
+    const char* suite;
+    int keyBits;
+    const char* connected;
+};
+
+const SuiteCase kSuites[] = {
+    {"Rc4Sha1024", "0005", 1024, "level=3 \"TLS v1\\.0 128 bit C4 \\(1024 bit RSA/SHA\\)\""},
+    {"Rc4Md5", "0004", 1024, "level=3 \"TLS v1\\.0 128 bit C4 \\(1024 bit RSA/MD5\\)\""},
+    {"TripleDesAs192Bits", "000a", 1024, "level=3 \"TLS v1\\.0 192 bit 3DES_EDE_CBC \\(1024 bit RSA/SHA\\)\""},
+    {"Key645BitsLevel1", "0005", 645, "level=1 \"TLS v1\\.0 128 bit C4 \\(645 bit RSA/SHA\\)\""},
+    {"Key700BitsOneLower", "0005", 700, "level=2 \"TLS v1\\.0 128 bit C4 \\(700 bit RSA/SHA\\)\""},
+    {"Key838BitsFull", "0005", 838, "level=3 \"TLS v1\\.0 128 bit C4 \\(838 bit RSA/SHA\\)\""},
+};
+
+class ConnectGnutls : public ::testing::TestWithParam<SuiteCase> {};
+
+TEST_P(ConnectGnutls, SuiteTextAndLevel)
 {
+    const SuiteCase& c = GetParam();
     ScratchFolder folder;
-    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    ServerCertificate certificate(folder, "localhost", c.keyBits, "DNS:localhost");
     TlsServerPeer server;
     ASSERT_TRUE(server.StartGnutls(certificate));
     int status = -1;
-    const std::string output = Connect(
-        folder, {"--suites", "0005", "--answer", "accept", "--request", "/", "localhost:" + std::to_string(server.Port())},
-        &status);
+    const std::string output =
+        Connect(folder, {"--suites", c.suite, "--answer", "accept", "--request", "/", "127.0.0.1:" + std::to_string(server.Port())},
+                &status);
     EXPECT_EQ(status, 0) << output;
-    ExpectLines(output, {"1 hello 3\\.1 0005,00ff -", "1 server-hello 3\\.1 0005 [0-9a-f]+", "1 question 7 accept",
-                         "1 connected 3\\.1 0005 resumed=0 level=3 \"TLS v1\\.0 128 bit C4 \\(1024 bit RSA/SHA\\)\"",
+    ExpectLines(output, {std::string("1 hello 3\\.1 ") + c.suite + ",00ff -",
+                         std::string("1 server-hello 3\\.1 ") + c.suite + " [0-9a-f]+", "1 question 7 accept",
+                         std::string("1 connected 3\\.1 ") + c.suite + " resumed=0 " + c.connected,
                          "1 received [1-9][0-9]*", "1 closed"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Suites, ConnectGnutls, ::testing::ValuesIn(kSuites), tirel::test::NameField());
+
+// The default s_server speaks nothing this side offers: the connection fails, without hanging.
+TEST(ConnectModernServer, FailsWith33366)
+{
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 2048, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, {"-www"}));
+    int status = -1;
+    const std::string output = Connect(folder, {"--answer", "accept", "localhost:" + std::to_string(server.Port())}, &status);
+    EXPECT_EQ(status, 1) << output;
+    ExpectLines(output, {"1 hello 3\\.1 .*", "1 alert received 2 [0-9]+", "1 failed 33366"});
 }
 
 }  // namespace
