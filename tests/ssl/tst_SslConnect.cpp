@@ -366,3 +366,44 @@ TEST(ConnectClientCertificate, PersonalCertificateAnswersTheRequest)
 }
 
 }  // namespace
+
+namespace {
+
+// tirel-window loads https pages: the question is a Yes/No box answered by --answer, and an
+// --authority for the run asks nothing.
+struct WindowCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool boxShown;
+};
+
+const WindowCase kWindowCases[] = {
+    {"QuestionAnsweredYes", {"--suites", "0002", "--answer", "yes"}, true},
+    {"AuthorityAsksNothing", {"--suites", "0002", "--authority", "CERT"}, false},
+};
+
+class WindowHttps : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(WindowHttps, PageLoads)
+{
+    const WindowCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    std::vector<std::string> argv = {TIREL_WINDOW_TOOL, "--home", folder.Path("")};
+    for (const std::string& option : c.options)
+        argv.push_back(option == "CERT" ? certificate.certificate : option);
+    argv.insert(argv.end(), {"open", "https://localhost:" + std::to_string(server.Port()) + "/", "wait", "tree"});
+    int status = -1;
+    const std::string output = ssltest::Run(argv, &status);
+    EXPECT_EQ(status, 0) << output;
+    ExpectLines(output, {"1 opened", "1 done .*"});
+    // s_server's -www page names the session it served.
+    EXPECT_NE(output.find("Cipher is NULL-SHA"), std::string::npos) << output;
+    EXPECT_EQ(output.find("1 box 21321 yes") != std::string::npos, c.boxShown) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, WindowHttps, ::testing::ValuesIn(kWindowCases), tirel::test::NameField());
+
+}  // namespace

@@ -87,6 +87,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "comm/sockets/SslConnectionFactory.h"
+#include "ssl/crypto/RandomPool.h"
+#include "ssl/crypto/SecurityPreferences.h"
+#include "ssl/seams/CertificateQuestionBox.h"
+#include "ssl/seams/SslConnectionMaker.h"
+#include "ssl/seams/SslServerSecurity.h"
+#include "ssl/store/CertificateImport.h"
+#include "ssl/store/SecurityManager.h"
+#include "ssl/store/SuiteSelection.h"
+#include "ssl/suites/SSLGlobals.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,6 +177,7 @@ int Usage(const char* message)
         std::fprintf(stderr, "tirel-window: %s\n", message);
     std::fputs("usage: tirel-window [--home DIR] [--global FILE] [--fixed FILE] [--set 'Section|Key=Value']...\n"
                "                    [--size WxH] [--answer yes|no|cancel] [--prompt TEXT] [--timeout SECONDS]\n"
+               "                    [--suites ID,...] [--authority PEM[:warn][:deny]]...\n"
                "                    COMMAND...\n"
                "                    [--restore FILE] COMMAND...\n"
                "commands: open TEXT, link URL [TARGET], back, forward, go N, reload, stop, wait, history,\n"
@@ -255,6 +267,33 @@ private:
 };
 
 // Answers every box as --answer says (OK alone for a box with only OK) and prints it.
+// https as the program has it: the SSL layer, the per-port states, and certificate questions
+// as Yes/No boxes (answered as --answer says). Made before the registry and gone after it,
+// so the server entries drop their SSL states through it.
+struct SslSetup {
+    explicit SslSetup(Prefs& prefs)
+    {
+        InitSSLGlobals();
+        SecurityPreferences::Set(&prefs);
+        ServerSecurity::Install(&security);
+        SslConnectionFactory::Install(&maker);
+        CertificateQuestion::Install(&question);
+    }
+    ~SslSetup()
+    {
+        CertificateQuestion::Install(nullptr);
+        SslConnectionFactory::Install(nullptr);
+        RandomPool::CloseRandomPool();
+        DestroySecurityManager();
+        ServerSecurity::Install(nullptr);
+        SecurityPreferences::Set(nullptr);
+        DestroySSLGlobals();
+    }
+    SslServerSecurity security;
+    SslConnectionMaker maker;
+    CertificateQuestionBox question;
+};
+
 class AnsweringDisplay : public DialogDisplay {
 public:
     explicit AnsweringDisplay(std::string answer) : m_answer(std::move(answer)) {}
@@ -859,6 +898,8 @@ int main(int argc, char** argv)
     bool stopScripts = false;
     bool hasPromptAnswer = false;
     std::string promptAnswer;
+    std::string suites;
+    std::vector<std::string> authorities;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -896,6 +937,10 @@ int main(int argc, char** argv)
             answer = value;
         } else if (arg == "--restore") {
             restoreFile = value;
+        } else if (arg == "--suites") {
+            suites = value;
+        } else if (arg == "--authority") {
+            authorities.push_back(value);
         } else if (arg == "--prompt") {
             hasPromptAnswer = true;
             promptAnswer = value;
@@ -1072,6 +1117,12 @@ int main(int argc, char** argv)
         const std::unique_ptr<Style> startupStyles = CreateStartupStyles(styles, prefs);
         ViewerList viewers;
         viewers.AddDefaultViewers();
+        SslSetup ssl(prefs);
+        if (!suites.empty() && !OfferSuiteIds(suites))
+            return Usage("--suites wants known suite ids such as 0002,0005");
+        for (const std::string& authority : authorities)
+            if (!AddAuthorityOption(authority))
+                return Usage(("--authority: no certificate in " + authority).c_str());
         UrlRegistry registry(&prefs, &viewers);
         // The images every window shares, as in the program, and their decoders.
         const ImageFormats imageFormats;
