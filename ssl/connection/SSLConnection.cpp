@@ -338,9 +338,10 @@ int SSLConnection::StartHandshake()
         const size_t n = m_clientVerifyData.size();
         const size_t extension = 1 + n;
         const size_t total = 4 + extension;
-        body.insert(body.end(), {static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total), kRenegotiationInfo[0],
-                                 kRenegotiationInfo[1], static_cast<uint8_t>(extension >> 8),
-                                 static_cast<uint8_t>(extension), static_cast<uint8_t>(n)});
+        body.insert(body.end(),
+                    {static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total), kRenegotiationInfo[0],
+                     kRenegotiationInfo[1], static_cast<uint8_t>(extension >> 8), static_cast<uint8_t>(extension),
+                     static_cast<uint8_t>(n)});
         body.insert(body.end(), m_clientVerifyData.begin(), m_clientVerifyData.end());
     }
     SendHandshakeMessage(1, body);
@@ -1113,8 +1114,8 @@ void SSLConnection::ProcessServerHelloDone()
         const SSLByteVector& der = m_clientCertificate->certificate;
         const uint32_t n = der.Length();
         std::vector<uint8_t> list = {static_cast<uint8_t>((n + 3) >> 16), static_cast<uint8_t>((n + 3) >> 8),
-                                     static_cast<uint8_t>(n + 3),       static_cast<uint8_t>(n >> 16),
-                                     static_cast<uint8_t>(n >> 8),      static_cast<uint8_t>(n)};
+                                     static_cast<uint8_t>(n + 3),         static_cast<uint8_t>(n >> 16),
+                                     static_cast<uint8_t>(n >> 8),        static_cast<uint8_t>(n)};
         list.insert(list.end(), der.Bytes(), der.Bytes() + n);
         SendHandshakeMessage(11, list);
     } else if (m_certificateRequested) {

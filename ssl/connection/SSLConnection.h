@@ -94,7 +94,11 @@ private:
     bool ConfirmServerCertificate(int mode);
     // What the store says of the chain's signer: trusted, marked to warn, or unknown; -1
     // when it refuses the chain (an alert was handled).
-    enum { kAuthorityTrusted = 0, kAuthorityWarns = 1, kSignerUnknown = 3 };
+    enum {
+        kAuthorityTrusted = 0,
+        kAuthorityWarns = 1,
+        kSignerUnknown = 3
+    };
     int AuthorityTrust(SSLCertificate& certificate);
     bool NameMatches(const std::string& host);
     // Export rules: a certificate key above the suite's limit needs a ServerKeyExchange.

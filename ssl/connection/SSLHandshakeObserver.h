@@ -12,8 +12,8 @@ public:
     virtual ~SSLHandshakeObserver();
     // The hello as sent: its version, the suite bytes (marks included) and the offered
     // session id (empty when none is offered).
-    virtual void HelloSent(uint8_t major, uint8_t minor, const uint8_t* suites, size_t suiteBytes, const uint8_t* sessionId,
-                           size_t idLength);
+    virtual void HelloSent(uint8_t major, uint8_t minor, const uint8_t* suites, size_t suiteBytes,
+                           const uint8_t* sessionId, size_t idLength);
     // The server hello as read, before it is checked.
     virtual void ServerHelloReceived(uint8_t major, uint8_t minor, const uint8_t suite[2], const uint8_t* sessionId,
                                      size_t idLength);

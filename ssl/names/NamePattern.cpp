@@ -43,7 +43,9 @@ bool FindClose(const char* text, size_t open, size_t& close)
 
 }  // namespace
 
-NamePattern::NamePattern(bool wholeSubject) : m_wholeSubject(wholeSubject) {}
+NamePattern::NamePattern(bool wholeSubject) : m_wholeSubject(wholeSubject)
+{
+}
 
 NamePattern::~NamePattern()
 {

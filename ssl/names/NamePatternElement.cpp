@@ -43,7 +43,8 @@ bool NamePatternElement::SyntaxError()
     return false;
 }
 
-size_t NamePatternElement::Parse(const char* text, size_t position, NamePatternElement* previousVariable, bool continueAfterBar)
+size_t NamePatternElement::Parse(const char* text, size_t position, NamePatternElement* previousVariable,
+                                 bool continueAfterBar)
 {
     m_previousVariable = previousVariable;
     for (;;) {

@@ -11,7 +11,15 @@
 
 class NamePatternElement : public ListElement {
 public:
-    enum Kind : uint32_t { Empty = 0, AnyString = 1, AnyCharacter = 2, CharacterClass = 3, Literal = 4, Group = 5, EndOfSubject = 6 };
+    enum Kind : uint32_t {
+        Empty = 0,
+        AnyString = 1,
+        AnyCharacter = 2,
+        CharacterClass = 3,
+        Literal = 4,
+        Group = 5,
+        EndOfSubject = 6
+    };
 
     NamePatternElement(bool wholeSubject, SSLErrorStatus* parentStatus);
     ~NamePatternElement() override;

@@ -134,9 +134,9 @@ TEST(ConnectSessions, SecondConnectionResumes)
     EXPECT_EQ(status, 0) << output;
     std::smatch id;
     ASSERT_TRUE(std::regex_search(output, id, std::regex("1 server-hello 3\\.1 0002 ([0-9a-f]{64})"))) << output;
-    ExpectLines(output, {"1 connected .* resumed=0 .*", "1 closed", "2 hello 3\\.1 0002,00ff " + id[1].str(),
-                         "2 server-hello 3\\.1 0002 " + id[1].str(), "2 connected 3\\.1 0002 resumed=1 .*",
-                         "2 closed"});
+    ExpectLines(output,
+                {"1 connected .* resumed=0 .*", "1 closed", "2 hello 3\\.1 0002,00ff " + id[1].str(),
+                 "2 server-hello 3\\.1 0002 " + id[1].str(), "2 connected 3\\.1 0002 resumed=1 .*", "2 closed"});
     // The certificate was accepted once: the resumed connection asks nothing.
     EXPECT_EQ(output.find("2 question"), std::string::npos) << output;
 }
@@ -197,14 +197,16 @@ TEST_P(ConnectGnutls, SuiteTextAndLevel)
     TlsServerPeer server;
     ASSERT_TRUE(server.StartGnutls(certificate));
     int status = -1;
-    const std::string output =
-        Connect(folder, {"--suites", c.suite, "--answer", "accept", "--request", "/", "127.0.0.1:" + std::to_string(server.Port())},
-                &status);
+    const std::string output = Connect(
+        folder,
+        {"--suites", c.suite, "--answer", "accept", "--request", "/", "127.0.0.1:" + std::to_string(server.Port())},
+        &status);
     EXPECT_EQ(status, 0) << output;
-    ExpectLines(output, {std::string("1 hello 3\\.1 ") + c.suite + ",00ff -",
-                         std::string("1 server-hello 3\\.1 ") + c.suite + " [0-9a-f]+", "1 question 7 accept",
-                         std::string("1 connected 3\\.1 ") + c.suite + " resumed=0 " + c.connected,
-                         "1 received [1-9][0-9]*", "1 closed"});
+    ExpectLines(output,
+                {std::string("1 hello 3\\.1 ") + c.suite + ",00ff -",
+                 std::string("1 server-hello 3\\.1 ") + c.suite + " [0-9a-f]+", "1 question 7 accept",
+                 std::string("1 connected 3\\.1 ") + c.suite + " resumed=0 " + c.connected, "1 received [1-9][0-9]*",
+                 "1 closed"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Suites, ConnectGnutls, ::testing::ValuesIn(kSuites), tirel::test::NameField());
@@ -217,7 +219,8 @@ TEST(ConnectModernServer, FailsWith33366)
     TlsServerPeer server;
     ASSERT_TRUE(server.Start(certificate, {"-www"}));
     int status = -1;
-    const std::string output = Connect(folder, {"--answer", "accept", "localhost:" + std::to_string(server.Port())}, &status);
+    const std::string output =
+        Connect(folder, {"--answer", "accept", "localhost:" + std::to_string(server.Port())}, &status);
     EXPECT_EQ(status, 1) << output;
     ExpectLines(output, {"1 hello 3\\.1 .*", "1 alert received 2 [0-9]+", "1 failed 33366"});
 }
@@ -267,7 +270,10 @@ public:
         return false;
     }
 
-    void Command(const std::string& text) { EXPECT_EQ(::write(m_input, text.data(), text.size()), ssize_t(text.size())); }
+    void Command(const std::string& text)
+    {
+        EXPECT_EQ(::write(m_input, text.data(), text.size()), ssize_t(text.size()));
+    }
     int Port() const { return m_port; }
 
 private:
@@ -318,8 +324,9 @@ TEST(ConnectRenegotiation, HelloRequestRenegotiatesWithRenegotiationInfo)
     const Bytes bytes = ReadAll(toolLog);
     const std::string output(bytes.begin(), bytes.end());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    ExpectLines(output, {"1 hello 3\\.1 0002,00ff -", "1 question 7 accept", "1 connected .*", "1 hello 3\\.1 0002 -",
-                         "1 server-hello 3\\.1 0002 [0-9a-f]{64}", "1 alert sent 1 0", "1 closed"});
+    ExpectLines(output,
+                {"1 hello 3\\.1 0002,00ff -", "1 question 7 accept", "1 connected .*", "1 hello 3\\.1 0002 -",
+                 "1 server-hello 3\\.1 0002 [0-9a-f]{64}", "1 alert sent 1 0", "1 closed"});
     EXPECT_EQ(output.find("question", output.find("1 connected")), std::string::npos) << output;
     const Bytes log = ReadAll(serverLog);
     EXPECT_NE(std::string(log.begin(), log.end()).find("SSL_do_handshake -> 1"), std::string::npos);
@@ -340,8 +347,10 @@ TEST(ConnectClientCertificate, PersonalCertificateAnswersTheRequest)
              caKey, "-out", ca, "-addext", "basicConstraints=critical,CA:TRUE"});
     const std::string clientKey = folder.Path("client.key"), request = folder.Path("client.csr");
     const std::string client = folder.Path("client.pem");
-    Openssl({"req", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Client", "-keyout", clientKey, "-out", request});
-    Openssl({"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days", "2", "-out", client});
+    Openssl(
+        {"req", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Client", "-keyout", clientKey, "-out", request});
+    Openssl(
+        {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days", "2", "-out", client});
     const std::string home = folder.Path("");
     EXPECT_NE(Tool({"--home", home, "--password", "pw", "--password", "pw", "store", "import-key", clientKey})
                   .find("import-key ok"),
@@ -355,10 +364,11 @@ TEST(ConnectClientCertificate, PersonalCertificateAnswersTheRequest)
     options.insert(options.end(), {"-Verify", "1", "-CAfile", ca});
     ASSERT_TRUE(server.Start(certificate, options));
     int status = -1;
-    const std::string output = ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "connect", "--timeout", "20",
-                                    "--suites", "0002", "--authority", certificate.certificate, "--request", "/",
-                                    "--save", home, "localhost:" + std::to_string(server.Port())},
-                                   &status);
+    const std::string output =
+        ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "connect", "--timeout", "20", "--suites",
+                      "0002", "--authority", certificate.certificate, "--request", "/", "--save", home,
+                      "localhost:" + std::to_string(server.Port())},
+                     &status);
     EXPECT_EQ(status, 0) << output;
     ExpectLines(output, {"prompt 21280 .*", "1 connected 3\\.1 0002 .*", "1 closed"});
     const Bytes page = ReadAll(folder.Path("1"));

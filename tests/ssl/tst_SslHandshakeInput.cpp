@@ -299,8 +299,7 @@ TEST_P(KeyExchangeInput, TakesOnlyAnAllowedTemporaryKey)
     char header[16];
     std::snprintf(header, sizeof header, "0c%06zx", keyExchange.size() / 2);
     sink->sent.clear();
-    sink->input =
-        FromHex(Record("16", ServerHello(c.suite) + lengths + derHex + header + keyExchange + "0e000000"));
+    sink->input = FromHex(Record("16", ServerHello(c.suite) + lengths + derHex + header + keyExchange + "0e000000"));
     connection->ProcessReceivedData();
     RunEventLoopFor(100);
     std::string sent;

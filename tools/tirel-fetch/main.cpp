@@ -140,9 +140,9 @@ int main(int argc, char** argv)
     QCommandLineOption parallelOption("parallel", "Load every address at once.");
     QCommandLineOption answerOption("answer", "Answer to questions: yes, no or cancel.", "ANSWER", "cancel");
     QCommandLineOption suitesOption("suites", "Offer only these SSL 3.0/TLS suites (hex ids, in order).", "ID,...");
-    QCommandLineOption authorityOption("authority",
-                                       "Trust the certificates of PEM as authorities for the run (:warn, :deny mark them).",
-                                       "PEM[:warn][:deny]");
+    QCommandLineOption authorityOption(
+        "authority", "Trust the certificates of PEM as authorities for the run (:warn, :deny mark them).",
+        "PEM[:warn][:deny]");
     QCommandLineOption messagesOption("messages", "Print every message a receiver gets.");
     QCommandLineOption timeoutOption("timeout", "Seconds a load may take (default 60).", "SECONDS", "60");
     QCommandLineOption outputOption("o", "Write the k-th address's body to FILE.", "FILE");
@@ -155,10 +155,10 @@ int main(int argc, char** argv)
     QCommandLineOption referrerOption("referrer", "Load as if followed from a document at URL.", "URL");
     QCommandLineOption storedOption("stored", "After the loads, write the stored data of ADDRESS to FILE.",
                                     "ADDRESS=FILE");
-    parser.addOptions({methodOption, dataOption, dataFileOption, typeOption, reloadOption, noCacheOption,
-                       parallelOption, answerOption, suitesOption, authorityOption, messagesOption, timeoutOption, outputOption,
-                       cookiesOption, userOption, promptWaitOption, referrerOption, cacheOption, partsOption,
-                       storedOption});
+    parser.addOptions({methodOption,     dataOption,     dataFileOption, typeOption,    reloadOption,
+                       noCacheOption,    parallelOption, answerOption,   suitesOption,  authorityOption,
+                       messagesOption,   timeoutOption,  outputOption,   cookiesOption, userOption,
+                       promptWaitOption, referrerOption, cacheOption,    partsOption,   storedOption});
     if (!parser.parse(QCoreApplication::arguments()))
         return BadUsage(parser.errorText().toStdString());
 

@@ -106,7 +106,8 @@ void ConnectClient::Start(std::function<void()> ended)
 void ConnectClient::HelloSent(uint8_t major, uint8_t minor, const uint8_t* suites, size_t suiteBytes,
                               const uint8_t* sessionId, size_t idLength)
 {
-    Line("hello " + VersionText(major, minor) + " " + SuiteList(suites, suiteBytes) + " " + HexText(sessionId, idLength));
+    Line("hello " + VersionText(major, minor) + " " + SuiteList(suites, suiteBytes) + " " +
+         HexText(sessionId, idLength));
 }
 
 void ConnectClient::ServerHelloReceived(uint8_t major, uint8_t minor, const uint8_t suite[2], const uint8_t* sessionId,

@@ -75,7 +75,8 @@ const char kUsage[] =
     "         [--seq N] [--type N] [--step N] RECORD...   (RECORD: hex, '-' or @FILE)\n"
     "  message [--piece N] RECORD...\n"
     "  pattern PATTERN SUBJECT...\n"
-    "  connect [--suites ID,...] [--authority PEM[:warn][:deny]]... [--answer accept|refuse] [--resolve NAME=127.x.x.x]\n"
+    "  connect [--suites ID,...] [--authority PEM[:warn][:deny]]... [--answer accept|refuse] [--resolve "
+    "NAME=127.x.x.x]\n"
     "          [--request PATH | --send FILE] [--save DIR] [--parallel] [--timeout S] HOST:PORT...\n"
     "  decode vector8|vector16|vector24|vector32|ids|kinds|chain|vectors16|vectors24 HEX [PIECE]\n"
     "Hex is lower-case in output, '-' for none; FILE is raw bytes.\n";
