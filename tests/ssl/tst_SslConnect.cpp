@@ -417,3 +417,80 @@ TEST_P(WindowHttps, PageLoads)
 INSTANTIATE_TEST_SUITE_P(Window, WindowHttps, ::testing::ValuesIn(kWindowCases), tirel::test::NameField());
 
 }  // namespace
+
+namespace {
+
+// Bytes a relay puts before the server's own: warnings go on in their state (one with a text
+// of its own asks in a box, answered No here, and the page still loads), empty handshake
+// records are nothing; a fatal alert ends the load with 33366.
+struct InjectCase {
+    const char* name;
+    const char* inject;
+    int exitStatus;
+    std::vector<std::string> lines;
+};
+
+const InjectCase kInjections[] = {
+    {"CertificateUnknownWarningAnsweredNo",
+     "150301000201"
+     "2e",
+     0,
+     {"box 21262 no", "result 1 load=loaded http=200 .*"}},
+    {"NoRenegotiationWarningSilent",
+     "150301000201"
+     "64",
+     0,
+     {"result 1 load=loaded http=200 .*"}},
+    {"EmptyHandshakeRecords",
+     "1603010000"
+     "1603010000",
+     0,
+     {"result 1 load=loaded http=200 .*"}},
+    {"FatalAlert",
+     "150301000202"
+     "28",
+     1,
+     {"result 1 load=failed .* id=33366 .*"}},
+};
+
+class InjectedBytes : public ::testing::TestWithParam<InjectCase> {};
+
+TEST_P(InjectedBytes, BeforeTheServerHello)
+{
+    const InjectCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    TlsServerPeer server;
+    ASSERT_TRUE(server.Start(certificate, kNullSha));
+    const std::string portFile = folder.Path("port");
+    const pid_t relay = fork();
+    if (relay == 0) {
+        execl(TIREL_PYTHON3, TIREL_PYTHON3, (std::string(TIREL_TEST_DATA) + "/injecting_proxy.py").c_str(),
+              portFile.c_str(), std::to_string(server.Port()).c_str(), c.inject, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string port;
+    for (int i = 0; i < 100 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Bytes bytes = ReadAll(portFile);
+        port.assign(bytes.begin(), bytes.end());
+    }
+    int status = -1;
+    const std::string output = port.empty()
+        ? std::string()
+        : ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", "no", "--suites",
+                        "0002", "--authority", certificate.certificate, "https://localhost:" + port + "/"},
+                       &status);
+    ::kill(relay, SIGTERM);
+    waitpid(relay, nullptr, 0);
+    ASSERT_FALSE(port.empty());
+    EXPECT_EQ(status, c.exitStatus) << output;
+    ExpectLines(output, c.lines);
+    // Only the warning with a text of its own shows a box.
+    if (c.lines.front().rfind("box", 0) != 0)
+        EXPECT_EQ(output.find("box "), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Relay, InjectedBytes, ::testing::ValuesIn(kInjections), tirel::test::NameField());
+
+}  // namespace
