@@ -93,6 +93,13 @@ public:
                        "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:+MD5:%COMPAT"});
     }
 
+    // A server program of the test's choosing on a port it picked.
+    bool Launch(const std::vector<std::string>& argv, int port)
+    {
+        m_port = port;
+        return Launch(argv);
+    }
+
     bool Launch(const std::vector<std::string>& argv)
     {
         if (::access(argv[0].c_str(), X_OK) != 0) {

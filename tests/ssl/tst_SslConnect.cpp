@@ -36,9 +36,15 @@ void ExpectLines(const std::string& output, const std::vector<std::string>& patt
     }
 }
 
-std::string Connect(const ScratchFolder& folder, const std::vector<std::string>& args, int* status)
+// "--set-ssl3" first in args turns SSL 3.0 on (a preference option before the command).
+std::string Connect(const ScratchFolder& folder, std::vector<std::string> args, int* status)
 {
-    std::vector<std::string> argv = {TIREL_SSL_TOOL, "--home", folder.Path(""), "connect", "--timeout", "20"};
+    std::vector<std::string> argv = {TIREL_SSL_TOOL, "--home", folder.Path("")};
+    if (!args.empty() && args.front() == "--set-ssl3") {
+        argv.insert(argv.end(), {"--set", "Security Prefs|Enable SSL v3=1"});
+        args.erase(args.begin());
+    }
+    argv.insert(argv.end(), {"connect", "--timeout", "20"});
     argv.insert(argv.end(), args.begin(), args.end());
     return Run(argv, status);
 }
@@ -492,5 +498,44 @@ TEST_P(InjectedBytes, BeforeTheServerHello)
 }
 
 INSTANTIATE_TEST_SUITE_P(Relay, InjectedBytes, ::testing::ValuesIn(kInjections), tirel::test::NameField());
+
+}  // namespace
+
+namespace {
+
+// NSS selfserv speaking SSL 3.0 only: with SSL 3.0 on, the TLS 1.0 hello is answered in 3.0
+// and the session's text says so.
+TEST(ConnectSelfserv, Ssl3Server)
+{
+    for (const char* tool : {"/usr/bin/selfserv", "/usr/bin/certutil", "/usr/bin/pk12util"})
+        ASSERT_EQ(::access(tool, X_OK), 0) << tool << " is missing (scripts/setup.sh installs libnss3-tools)";
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", 1024, "DNS:localhost");
+    const std::string db = folder.Path("nss");
+    const std::string p12 = folder.Path("server.p12");
+    ASSERT_EQ(std::system(("mkdir '" + db + "'").c_str()), 0);
+    int status = -1;
+    ssltest::Run({"/usr/bin/certutil", "-N", "-d", db, "--empty-password"}, &status);
+    ASSERT_EQ(status, 0);
+    Openssl({"pkcs12", "-export", "-in", certificate.certificate, "-inkey", certificate.key, "-out", p12, "-passout",
+             "pass:", "-name", "server", "-certpbe", "PBE-SHA1-3DES", "-keypbe", "PBE-SHA1-3DES", "-macalg", "sha1"});
+    ssltest::Run({"/usr/bin/pk12util", "-i", p12, "-d", db, "-W", ""}, &status);
+    ASSERT_EQ(status, 0);
+    TlsServerPeer server;
+    const int port = FreeLocalPort();
+    // selfserv listens on every interface; the client connects to 127.0.0.1 only.
+    ASSERT_TRUE(server.Launch(
+        {"/usr/bin/selfserv", "-d", db, "-n", "server", "-p", std::to_string(port), "-V", "ssl3:ssl3", "-H", "1"},
+        port));
+    const std::string output = Connect(folder,
+                                       {"--set-ssl3", "--suites", "0005", "--answer", "accept", "--resolve",
+                                        "localhost=127.0.0.1", "--request", "/", "localhost:" + std::to_string(port)},
+                                       &status);
+    EXPECT_EQ(status, 0) << output;
+    ExpectLines(output,
+                {"1 hello 3\\.1 0005,00ff -", "1 server-hello 3\\.0 0005 [0-9a-f]+", "1 question 7 accept",
+                 "1 connected 3\\.0 0005 resumed=0 level=3 \"SSL v3\\.0 128 bit C4 \\(1024 bit RSA/SHA\\)\"",
+                 "1 received [1-9][0-9]*", "1 closed"});
+}
 
 }  // namespace

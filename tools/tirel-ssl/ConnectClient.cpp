@@ -146,9 +146,12 @@ int ConnectClient::Connected()
     const uint8_t suite[2] = {session ? session->cipherId.First() : uint8_t(0),
                               session ? session->cipherId.Second() : uint8_t(0)};
     const char* text = m_ssl->GetSecurityText();
-    Line("connected " + VersionText(state->negotiatedVersion.Major(), state->negotiatedVersion.Minor()) + " " +
-         HexText(suite, 2) + " resumed=" + (m_ssl->Resumed() ? "1" : "0") +
-         " level=" + std::to_string(m_ssl->GetSecurityLevel()) + " \"" + (text ? text : "") + "\"");
+    // The session's version: the current state keeps the offered one until a renegotiation.
+    const uint8_t major = session ? session->version.Major() : state->negotiatedVersion.Major();
+    const uint8_t minor = session ? session->version.Minor() : state->negotiatedVersion.Minor();
+    Line("connected " + VersionText(major, minor) + " " + HexText(suite, 2) +
+         " resumed=" + (m_ssl->Resumed() ? "1" : "0") + " level=" + std::to_string(m_ssl->GetSecurityLevel()) + " \"" +
+         (text ? text : "") + "\"");
     if (!m_options.requestPath.empty()) {
         const std::string request = "GET " + m_options.requestPath + " HTTP/1.0\r\n\r\n";
         if (char* buffer = CopyOf(request))
