@@ -539,3 +539,39 @@ TEST(ConnectSelfserv, Ssl3Server)
 }
 
 }  // namespace
+
+namespace {
+
+// A TLS-intolerant server with SSL 3.0 on: the connection reopens once with an SSL 3.0 hello
+// that carries the fall back mark, and fails when that is refused too (the peer's alert
+// record says 3.1, above the offered 3.0: illegal_parameter).
+TEST(ConnectFallBack, RetryLineAndMarkedHello)
+{
+    ScratchFolder folder;
+    const std::string portFile = folder.Path("port");
+    const pid_t peer = fork();
+    if (peer == 0) {
+        execl(TIREL_PYTHON3, TIREL_PYTHON3, (std::string(TIREL_TEST_DATA) + "/intolerant_peer.py").c_str(),
+              portFile.c_str(), folder.Path("log").c_str(), "alert", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string port;
+    for (int i = 0; i < 100 && port.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const Bytes bytes = ReadAll(portFile);
+        port.assign(bytes.begin(), bytes.end());
+    }
+    int status = -1;
+    const std::string output = port.empty()
+        ? std::string()
+        : Connect(folder, {"--set-ssl3", "--suites", "0005", "localhost:" + port}, &status);
+    ::kill(peer, SIGTERM);
+    waitpid(peer, nullptr, 0);
+    ASSERT_FALSE(port.empty());
+    EXPECT_EQ(status, 1) << output;
+    ExpectLines(output,
+                {"1 hello 3\\.1 0005,00ff -", "1 alert received 2 40", "1 retry 3\\.0",
+                 "1 hello 3\\.0 0005,00ff,5600 -", "1 alert sent 2 47", "1 failed 33366"});
+}
+
+}  // namespace
