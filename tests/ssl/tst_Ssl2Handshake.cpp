@@ -79,9 +79,12 @@ private:
     std::string m_port;
 };
 
+// Every server of these tests shows the self-signed "localhost" certificate made in the
+// folder, trusted as the run's authority: a load that would ask a question fails.
 std::string Fetch(const ScratchFolder& folder, std::vector<std::string> options, int* status)
 {
-    std::vector<std::string> argv = {TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--answer", "yes"};
+    std::vector<std::string> argv = {
+        TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--authority", folder.Path("localhost.pem")};
     argv.insert(argv.end(), options.begin(), options.end());
     return Run(argv, status);
 }
@@ -133,7 +136,8 @@ TEST_P(Ssl2Kind, LoadsThePageOverTheKind)
     int status = -1;
     const std::string output = Fetch(folder, {"--set", kSsl2On, "-o", folder.Path("page"), server.Address()}, &status);
     EXPECT_EQ(status, 0) << output << server.Log();
-    ExpectLinesInOrder(output, {"question 7 accept", "result 1 load=loaded http=200", c.security});
+    ExpectLinesInOrder(output, {"result 1 load=loaded http=200", c.security});
+    EXPECT_EQ(Count(output, "question "), 0u) << output;
     ExpectLinesInOrder(server.Log(), {std::string("master-key ") + c.kind, "client-finished ok", "request "});
     const Bytes page = ReadAll(folder.Path("page"));
     EXPECT_NE(std::string(page.begin(), page.end()).find("SSL 2.0 page, 0 bytes posted"), std::string::npos);
@@ -214,7 +218,7 @@ TEST(Ssl2Session, SecondLoadResumes)
     EXPECT_EQ(Count(log, "resumed"), 1u) << log;
     EXPECT_EQ(Count(log, "client-finished ok"), 2u) << log;
     EXPECT_EQ(Count(log, "hello-session -"), 1u) << log;
-    EXPECT_EQ(Count(output, "question 7 accept"), 1u) << output;
+    EXPECT_EQ(Count(output, "question "), 0u) << output;
 }
 
 // What the server does in its handshake, and how the load ends.
@@ -306,9 +310,8 @@ TEST(Ssl2HelloOpensTls, OpensslServer)
         folder, {"--set", kSsl2On, "--suites", "0002", "https://localhost:" + std::to_string(server.Port()) + "/"},
         &status);
     EXPECT_EQ(status, 0) << output;
-    ExpectLinesInOrder(output,
-                       {"question 7 accept", "result 1 load=loaded http=200",
-                        "security 1 1 \"TLS v1.0 0 bit No encryption (1024 bit RSA/SHA)\""});
+    ExpectLinesInOrder(
+        output, {"result 1 load=loaded http=200", "security 1 1 \"TLS v1.0 0 bit No encryption (1024 bit RSA/SHA)\""});
     // s_server logs the v2-form record as one it cannot name, then its bytes: CLIENT-HELLO,
     // version 3.1, seven kinds (the suite as 00 00 02 first), no session, 16 challenge bytes.
     const Bytes seen = ReadAll(messages);
