@@ -107,18 +107,37 @@ TEST_F(GeneratedContent, ItemsAppendInOrderAndQuotesFollowTheDocumentsDepth)
 {
     HTMLayoutElm* div = Push(m_div);
     div->style.quotes = Decl(CSS_PROPERTY_QUOTES, {Text("<<"), Text(">>"), Text("<"), Text(">")});
-    // Two opens, three closes (the last below depth 0), and a no-open-quote that only counts.
+    // Two opens, three closes (the last without an open: a double quote that leaves the depth
+    // at 0), and a no-open-quote that only counts.
     EXPECT_EQ(
         Before({Text("a"), Function(CSS_TOKEN_ATTR, "title"), Function(CSS_TOKEN_ATTR, "missing"),
                 Keyword(CSS_VALUE_OPEN_QUOTE), Keyword(CSS_VALUE_OPEN_QUOTE), Keyword(CSS_VALUE_CLOSE_QUOTE),
                 Keyword(CSS_VALUE_CLOSE_QUOTE), Keyword(CSS_VALUE_CLOSE_QUOTE), Keyword(CSS_VALUE_NO_OPEN_QUOTE)}),
         "aT<<<>>>\"");
-    EXPECT_EQ(m_page.Document().GetData()->quoteDepth, 0);
+    EXPECT_EQ(m_page.Document().GetData()->quoteDepth, 1);
     // The depth lives in the document: a later pseudo element goes on from it.
-    EXPECT_EQ(Before({Keyword(CSS_VALUE_NO_OPEN_QUOTE), Keyword(CSS_VALUE_OPEN_QUOTE)}), "<");
+    EXPECT_EQ(Before({Keyword(CSS_VALUE_CLOSE_QUOTE), Keyword(CSS_VALUE_NO_OPEN_QUOTE), Keyword(CSS_VALUE_OPEN_QUOTE)}),
+              ">><");
     EXPECT_EQ(m_page.Document().GetData()->quoteDepth, 2);
     // Each pseudo element starts from an empty text.
     EXPECT_EQ(Before({}), "");
+}
+
+TEST_F(GeneratedContent, StrayCloseQuotesNeverShiftTheQuotesAfterThem)
+{
+    HTMLayoutElm* div = Push(m_div);
+    div->style.quotes = Decl(CSS_PROPERTY_QUOTES, {Text("<<"), Text(">>"), Text("<"), Text(">")});
+    // Ten thousand pseudo elements of a close quote without an open one, then a pair: each
+    // close is a double quote, and the pair is still the outer one.
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_EQ(Before({Keyword(CSS_VALUE_CLOSE_QUOTE)}), "\"") << i;
+    EXPECT_EQ(m_page.Document().GetData()->quoteDepth, 0);
+    EXPECT_EQ(Before({Keyword(CSS_VALUE_OPEN_QUOTE), Keyword(CSS_VALUE_CLOSE_QUOTE)}), "<<>>");
+    // Ten thousand opens nest past the pairs given: the last pair, and the depth counts them all.
+    for (int i = 0; i < 10000; ++i)
+        Before({Keyword(CSS_VALUE_NO_OPEN_QUOTE)});
+    EXPECT_EQ(Before({Keyword(CSS_VALUE_OPEN_QUOTE)}), "<");
+    EXPECT_EQ(m_page.Document().GetData()->quoteDepth, 10001);
 }
 
 TEST_F(GeneratedContent, ALevelWithBeforeRulesGoesIntoTheBeforeElementFirst)

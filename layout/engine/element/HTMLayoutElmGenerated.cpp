@@ -10,6 +10,7 @@
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -131,10 +132,15 @@ void HTMLayoutElm::LayOutGeneratedContent(HTMLayoutInfo& info)
         case CSS_TOKEN_IDENT: {
             const int keyword = static_cast<int>(item.value);
             const bool opens = keyword == CSS_VALUE_OPEN_QUOTE || keyword == CSS_VALUE_NO_OPEN_QUOTE;
-            if (!opens)
+            // A close quote without its open one is a plain double quote and leaves the depth
+            // at 0, so that later quotes of the page keep their levels.
+            const bool stray = !opens && *depth <= 0;
+            if (stray)
+                *depth = 0;
+            else if (!opens)
                 --*depth;
-            const std::string quote = GetQuoteText(*depth, opens);
-            if (opens)
+            const std::string quote = stray ? std::string("\"") : GetQuoteText(*depth, opens);
+            if (opens && *depth < INT_MAX)
                 ++*depth;
             if (keyword == CSS_VALUE_OPEN_QUOTE || keyword == CSS_VALUE_CLOSE_QUOTE)
                 info.AppendGeneratedText(quote.data(), quote.size());
