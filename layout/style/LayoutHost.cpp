@@ -1,5 +1,5 @@
 // layout/style/LayoutHost.cpp
-// The out-of-line destructor of the document interface of layout, and the plain host's image loads.
+// The out-of-line destructor of the document interface of layout, and the plain host's image loads and frames.
 #include "layout/style/LayoutHost.h"
 
 #include "url/registry/Url.h"
@@ -13,4 +13,11 @@ Image BasicLayoutHost::StartImageLoad(const Url& url)
     const char* name = url.GetRep() ? url.GetRep()->Name(URL_NAME_MASKED) : nullptr;
     imageLoads.push_back(name ? name : "");
     return loadedImage;
+}
+
+LayoutFrame* BasicLayoutHost::PlaceInlineFrame(const HtmlElement*, int x, int y, int width, int height)
+{
+    framesPlaced.push_back(std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(width) + ' ' +
+                           std::to_string(height));
+    return nullptr;
 }

@@ -9,6 +9,7 @@
 
 class HtmlElement;
 class LayoutBox;
+class LayoutFrame;
 class Url;
 
 // Implemented by the HTML document; BasicLayoutHost keeps the values itself for tools and
@@ -39,6 +40,15 @@ public:
     // cache holds for the address (it fills as the load goes on); the empty image (the
     // default) when nothing loads.
     virtual Image StartImageLoad(const Url& /*url*/) { return Image(); }
+    // Shows the inline frame of the element (an IFRAME, or an OBJECT showing a page) over the
+    // rectangle, in document units of the laid-out document: the frame is made, and starts
+    // loading, on first use and is moved there by later layouts. Null when the document shows
+    // no frames (the default).
+    virtual LayoutFrame* PlaceInlineFrame(const HtmlElement* /*element*/, int /*x*/, int /*y*/, int /*width*/,
+                                          int /*height*/)
+    {
+        return nullptr;
+    }
 };
 
 // The values kept as plain fields.
@@ -55,6 +65,8 @@ public:
     const Url* GetCurrentLinkSource() const override { return currentLinkSource; }
     void SetUsesLinkSources() override { usesLinkSources = true; }
     Image StartImageLoad(const Url& url) override;
+    // Notes the rectangle as "X Y W H" and shows no frame.
+    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height) override;
 
     bool firstLinePending = true;
     const HtmlElement* shownCard = nullptr;
@@ -68,4 +80,6 @@ public:
     // loads).
     std::vector<std::string> imageLoads;
     Image loadedImage;
+    // The rectangles of the inline frames placed, in order.
+    std::vector<std::string> framesPlaced;
 };

@@ -13,6 +13,8 @@
 #include "layout/engine/LayoutDriver.h"
 #include "layout/output/BoxDump.h"
 #include "tests/layout/StyleTestDocument.h"
+#include "url/registry/Url.h"
+#include "url/registry/UrlRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -331,6 +333,65 @@ TEST_F(ControlLayout, TypedTextIsKeptAcrossARelayoutAtAnotherWidth)
     // Released objects are deleted once.
     m_page.Info().rootBox->ReleaseObjects();
     EXPECT_EQ(FakeFormObject::live, 0);
+}
+
+TEST_F(ControlLayout, AFinalReleaseGivesBackTheAddressesTheStylesKeep)
+{
+    // Boxes that take the document's next link source keep a copy of its address in their
+    // style; the copies live in the layout's pool, so only the release gives the references back.
+    const Url source("http://127.0.0.1/next.html", nullptr, false);
+    UrlRecord* record = source.GetRep();
+    ASSERT_NE(record, nullptr);
+    const int before = record->RefCount();
+    m_page.Host().nextLinkSource = &source;
+    Parse("<p><a href=x style='use-link-source: next'>one <b>two</b></a> <a href=y style='use-link-source: "
+          "next'>three</a>");
+    LayOut(500);
+    EXPECT_GT(record->RefCount(), before) << Dump();
+
+    // An ordinary release keeps them; the final one gives each back once, twice changes nothing.
+    m_page.Info().rootBox->ReleaseObjects();
+    EXPECT_GT(record->RefCount(), before);
+    m_page.Info().rootBox->ReleaseObjects(true);
+    EXPECT_EQ(record->RefCount(), before);
+    m_page.Info().rootBox->ReleaseObjects(true);
+    EXPECT_EQ(record->RefCount(), before);
+    m_page.Host().nextLinkSource = nullptr;
+}
+
+TEST_F(ControlLayout, ControlsOfAnySizeAreHeldTo32767)
+{
+    // Measured without widgets, and with widgets as large as the sizes asked for.
+    for (const bool widgets : {false, true}) {
+        FormObjectFactory::Install(widgets ? &m_factory : nullptr);
+        Parse("<p><input type=text size=100000><textarea rows=100000 cols=100000></textarea><input type=submit "
+              "value='" +
+              std::string(5000, 'x') + "'>");
+        LayOut(500);
+        const std::vector<FormControlBox*> controls = Controls();
+        ASSERT_EQ(controls.size(), 3u) << widgets;
+        for (const FormControlBox* control : controls) {
+            EXPECT_GT(control->GetWidth(), 1000) << widgets;
+            EXPECT_LE(control->GetWidth(), 32767) << widgets;
+            EXPECT_GE(control->GetHeight(), 0) << widgets;
+            EXPECT_LE(control->GetHeight(), 32767) << widgets;
+        }
+        DropBoxes();
+        m_values.DeleteFormObjects();
+    }
+    FormObjectFactory::Install(nullptr);
+}
+
+TEST_F(ControlLayout, TenThousandNestedObjectsShowTheirInnermostContent)
+{
+    // Objects of a type nothing shows lay out their content, however deep they nest.
+    std::string html = "<p>";
+    for (int i = 0; i < 10000; ++i)
+        html += "<object type='application/x-nothing'>";
+    html += "inner";
+    Parse(html);
+    LayOut(500);
+    EXPECT_NE(Dump().find("\"inner\""), std::string::npos);
 }
 
 }  // namespace

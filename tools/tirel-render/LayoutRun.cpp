@@ -5,6 +5,7 @@
 #include "tools/tirel-render/PageLoad.h"
 #include "tools/tirel-render/PaintRun.h"
 
+#include "core/messages/MessageEvent.h"
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "core/prefs/Prefs.h"
@@ -35,12 +36,14 @@
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/documents/LayoutWatch.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
 #include "windows/window/WindowGui.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 
 #include <algorithm>
 #include <cstdio>
@@ -164,6 +167,46 @@ private:
     int m_runs = 0;
 };
 
+// The window's manager does not show the tool's page, so the load messages of the page's inline
+// frames would end there: the page takes them as its manager would pass them on.
+class FrameMessageRelay : public QObject {
+public:
+    FrameMessageRelay(FramesDocument& frames, quintptr ownId) : m_frames(frames), m_ownId(ownId) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != MessageEvent::kType)
+            return false;
+        const auto* message = static_cast<const MessageEvent*>(event);
+        switch (message->Msg()) {
+        case MSG_URL_DATA_LOADED:
+        case MSG_URL_LOADING_FAILED:
+        case MSG_URL_LOADING_FINISHED:
+        case MSG_URL_ALREADY_LOADED:
+        case MSG_HEADER_LOADED:
+        case MSG_MULTIPART_RELOAD:
+            if (message->Par1() != m_ownId && !(message->Msg() == MSG_URL_DATA_LOADED && message->Par2() != 0))
+                m_frames.HandleMessage(message->Msg(), message->Par1(), message->Par2());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    FramesDocument& m_frames;
+    quintptr m_ownId;
+};
+
+// The page's inline frames show their pages to the end (true without frames).
+bool InlineFramesComplete(FramesDocument& frames)
+{
+    const HtmlDocument* html = frames.GetHtmlDocument();
+    FrameElement* inlineFrames = html ? html->GetInlineFrames() : nullptr;
+    return !inlineFrames || inlineFrames->IsComplete();
+}
+
 // The formatting state the run waits on: the HTML document's once it exists.
 int FormatState(FramesDocument& frames)
 {
@@ -262,6 +305,8 @@ int LayoutRun::Run(std::string& out)
         // LINKed sheets load through the tool's stand-in for inline loads.
         ToolDocumentHost host(*tree, address, false, true);
         MessageHandler* handler = window->GetMessageHandler();
+        FrameMessageRelay relay(frames, Par(record->GetRep(true)));
+        handler->installEventFilter(&relay);
         auto arrived = [&] { frames.HandleMessage(MSG_URL_DATA_LOADED, Par(record->GetRep(true)), 0); };
         // Messages already posted (continuations of the format) are delivered.
         auto deliver = [&] { QCoreApplication::sendPostedEvents(handler); };
@@ -314,6 +359,19 @@ int LayoutRun::Run(std::string& out)
                 html->FormatStep(tree);
         }
 
+        // Inline frames load their pages on the real loop.
+        while (result == 0 && !InlineFramesComplete(frames)) {
+            if (deadline.hasExpired()) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "tirel-render: stopped after %d seconds (inline frames)\n",
+                             m_options.timeoutSeconds);
+                result = 1;
+                break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            host.ProcessEvents();
+        }
+
         HtmlDocument* html = frames.GetHtmlDocument();
         LayoutBox* root = html ? html->GetRootBox() : nullptr;
         const PseudoElements none;
@@ -351,6 +409,7 @@ int LayoutRun::Run(std::string& out)
         }
         frames.StopLoading(false);
         frames.SetInUse(false);
+        handler->removeEventFilter(&relay);
         device->SetOwner(manager);
     }
     window.reset();

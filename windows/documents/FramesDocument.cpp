@@ -237,6 +237,8 @@ void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
         // The frames load their own addresses with the window's handler.
         if (m_frames)
             m_frames->HandleMessage(msg, par1, par2);
+        else if (m_html)
+            m_html->HandleFrameMessage(msg, par1, par2);
         return;
     }
     switch (msg) {

@@ -25,6 +25,7 @@
 #include "windows/documents/DocumentPositions.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/LayoutWatch.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
 
@@ -76,6 +77,7 @@ HtmlDocument::~HtmlDocument()
     DropOldLayout();
     ReleaseLayoutStack();
     DropLayout(&m_rootBox, m_pool.get());
+    DropInlineFrames();
     m_inUse = false;
 }
 
@@ -86,6 +88,8 @@ void HtmlDocument::DropLayout(LayoutBox** root, MemoryPool* pool)
     {
         const CurrentPoolScope scope(pool);
         if (*root) {
+            // The widgets go and the styles' kept addresses give their references back.
+            (*root)->ReleaseObjects(true);
             LayoutBox::ReleaseSubtreeProperties(*root);
             delete *root;
         }
@@ -449,6 +453,8 @@ void HtmlDocument::StopLoading(bool keep)
             handler->SetCallback(this, MSG_FORMAT_CONTINUE, OwnId());
         }
     }
+    if (m_inlineFrames)
+        m_inlineFrames->StopLoading(keep);
     if (keep)
         CheckLoaded();
 }
@@ -482,6 +488,8 @@ void HtmlDocument::SetInUse(bool inUse)
         HideFormWidgets();
         m_inUse = false;
     }
+    if (m_inlineFrames)
+        m_inlineFrames->SetInUse(m_inUse);
 }
 
 void HtmlDocument::SetSize(int width, int height, bool reformat, bool keepLayout)
@@ -520,6 +528,7 @@ int HtmlDocument::PurgeContent()
         DropOldLayout();
         ReleaseLayoutStack();
         DropLayout(&m_rootBox, m_pool.get());
+        DropInlineFrames();
         m_formatState = LAYOUT_NO_DOCUMENT;
         m_inlineLoadsDone = false;
     }

@@ -16,6 +16,7 @@
 
 class DocumentFormValues;
 class DocumentImageList;
+class FrameElement;
 class FramesDocument;
 class LayoutWatch;
 class LogicalDocument;
@@ -226,6 +227,14 @@ public:
     // A script changed the image's SRC: the new address loads and the layout shows it.
     void ReloadElementImage(HtmlElement* element);
 
+    // Inline frames (HtmlDocumentFrames.cpp). The layout places an IFRAME's frame: made, and
+    // loading its address, on first use; moved on later layouts.
+    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height) override;
+    // The root of the inline frames (null: none placed yet); its children are the frames.
+    FrameElement* GetInlineFrames() const { return m_inlineFrames.get(); }
+    // A load message for an address other than the page's own reaches every inline frame.
+    void HandleFrameMessage(uint16_t msg, quintptr par1, quintptr par2);
+
 private:
     // One end of the selection: a leaf box, the character index in it and its x offset.
     struct SelectionPoint {
@@ -308,6 +317,12 @@ private:
     LayoutWatch* m_watch = nullptr;
     // A print copy keeps the layout it was made with: nothing formats it again.
     bool m_printCopy = false;
+    // The inline frames, children of a root without element or view.
+    std::unique_ptr<FrameElement> m_inlineFrames;
+    // Moves the inline frames to their boxes of the shown layout.
+    void MoveInlineFrames(LayoutBox* root);
+    // The frames go (with their pages) before the tree their elements belong to.
+    void DropInlineFrames();
 
     // Pointer and focus state; the boxes belong to the shown layout and are forgotten by
     // every format.

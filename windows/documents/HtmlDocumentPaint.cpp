@@ -88,6 +88,8 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     }
     box->Paint(args);
     m_paintingLive = false;
+    // The frames follow their boxes as the page scrolls and its lines align.
+    MoveInlineFrames(box);
     PaintFocusOutline();
     if (box->GetHeight() != height)
         box->SetHeight(height);

@@ -5,6 +5,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
+#include "url/names/UrlScheme.h"
 #include "url/registry/UrlRecord.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocumentManager.h"
@@ -128,6 +129,12 @@ void FrameElement::LoadFrame()
     for (Document* above = m_parentDocument; above; above = above->GetParentDocument())
         if (SameRecord(above->GetURL(), url))
             return;
+    // An inline frame of a page from the network never shows local files or the program's own
+    // pages; it stays empty without a word, as a refused image does.
+    const Url& from = m_parentDocument->GetURL();
+    if (m_inline && IsLocalUrlType(url.GetRep()->GetType()) && !from.IsEmpty() &&
+        IsNetworkUrlType(from.GetRep()->GetType()))
+        return;
     DocumentManager* parentManager = m_parentDocument->GetDocManager();
     const bool reload = parentManager && parentManager->IsReloading();
     m_manager->OpenURL(url, m_parentDocument->GetURL(), true, reload, 0, 0, false);

@@ -2,8 +2,9 @@
 // Making frame boxes.
 #include "layout/boxes/replaced/FrameBox.h"
 
-FrameBox::FrameBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry)
-    : InlineBox(element, parent, geometry, nullptr)
+FrameBox::FrameBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry,
+                   const LayoutProperties* properties)
+    : InlineBox(element, parent, geometry, properties)
 {
     PlaceAfterPrevious(false);
 }

@@ -5,11 +5,13 @@
 #include "layout/boxes/inline/InlineBox.h"
 
 class LayoutFrame;
+class LayoutProperties;
 
 class FrameBox : public InlineBox {
 public:
     // No frame yet; placed.
-    FrameBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry);
+    FrameBox(HtmlElement* element, LayoutBox* parent, const BoxGeometry* geometry,
+             const LayoutProperties* properties = nullptr);
     explicit FrameBox(const FrameBox& source) : InlineBox(source), m_frame(source.m_frame) {}
 
     int GetType() const override { return KindFrame; }

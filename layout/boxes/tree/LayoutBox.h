@@ -140,10 +140,11 @@ public:
     // Form state around a new layout, over the box and its whole subtree in document order
     // (LayoutBoxFormState.cpp): records each control's value (and clears its changed flag when
     // asked) and each image's state; hands every kept widget to the list; deletes the widgets
-    // and forgets embedded objects.
+    // and forgets embedded objects; with final (the boxes go) also releases the addresses their
+    // styles keep, once each however many styles share the record.
     void SaveState(DocumentFormValues& list, bool clearChanged);
     void StoreFormObjects(DocumentFormValues& list);
-    void ReleaseObjects();
+    void ReleaseObjects(bool final = false);
     // What one box adds to the above; nothing for most boxes.
     virtual void SaveOwnState(DocumentFormValues& /*list*/, bool /*clearChanged*/) {}
     virtual void StoreOwnFormObject(DocumentFormValues& /*list*/) {}

@@ -2,6 +2,9 @@
 // Walks that save a box tree's form values, hand its widgets to the form value list and release its objects.
 #include "layout/boxes/tree/LayoutBox.h"
 
+#include "doc/style/BoxStyle.h"
+#include "url/registry/Url.h"
+
 namespace {
 
 // Every box of the subtree in document order, the root first, without recursion.
@@ -28,7 +31,21 @@ void LayoutBox::StoreFormObjects(DocumentFormValues& list)
     ForEachInSubtree(this, [&](LayoutBox* box) { box->StoreOwnFormObject(list); });
 }
 
-void LayoutBox::ReleaseObjects()
+void LayoutBox::ReleaseObjects(bool final)
 {
-    ForEachInSubtree(this, [](LayoutBox* box) { box->ReleaseOwnObjects(); });
+    ForEachInSubtree(this, [final](LayoutBox* box) {
+        box->ReleaseOwnObjects();
+        if (!final)
+            return;
+        // The kept address lives in the layout's pool, where no destructor runs: its record's
+        // references go here. Styles share extra records, so the first release clears it.
+        BoxStyle* style = box->GetStyle();
+        if (!style || !(style->fontWord & BoxStyle::kHoldsUrl))
+            return;
+        if (BoxExtra* extra = style->Extra(); extra && extra->url) {
+            extra->url->Release();
+            extra->url = nullptr;
+        }
+        style->fontWord &= ~BoxStyle::kHoldsUrl;
+    });
 }

@@ -266,17 +266,21 @@ public:
     // CSS or the decoded image (a wait while an unsized image loads), or its alternative text.
     void LayOutReplacedContent(HTMLayoutInfo& info);
     bool IsReplacedImage() const;
-    // What an EMBED or OBJECT shows: an embedded object, an applet, an image, or (an OBJECT
-    // nothing else fits) its own content.
+    // What an EMBED, OBJECT or IFRAME shows: an embedded object, an applet, an image, an inline
+    // frame, or (an OBJECT nothing else fits) its own content.
     enum class EmbeddedKind {
         None,
         Embed,
         Applet,
         ObjectImage,
-        ObjectContent
+        ObjectContent,
+        Frame
     };
     EmbeddedKind GetEmbeddedKind() const;
     void ShowObjectContent();
+    // Gives the frame box the inline frame the document shows at its place (none without a
+    // document that shows frames).
+    void PlaceInlineFrame(HTMLayoutInfo& info, class FrameBox* box);
     // INPUT (but images), SELECT, KEYGEN and TEXTAREA (HTMLayoutElmFormControl.cpp): a box as
     // large as the control's widget, or as the device measures the control while no widget
     // layer makes one; a hidden INPUT makes none.

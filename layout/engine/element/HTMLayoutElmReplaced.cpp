@@ -1,11 +1,12 @@
 // layout/engine/element/HTMLayoutElmReplaced.cpp
-// Images of IMG and image INPUTs: their sizes from attributes, CSS or the decoded image, their boxes, or their alternative text.
+// Replaced content: images of IMG and image INPUTs, embedded objects and inline frames, sized from attributes, CSS, the decoded image or defaults, their boxes, or their alternative text.
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/AltTextBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/inline/WrapperBox.h"
 #include "layout/boxes/replaced/EmbedBox.h"
+#include "layout/boxes/replaced/FrameBox.h"
 #include "layout/boxes/replaced/ImageBox.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/element/HTMLayoutElm.h"
@@ -18,11 +19,16 @@
 #include "doc/document/LogicalDocumentData.h"
 #include "url/registry/Url.h"
 #include "url/registry/UrlRecord.h"
+#include "url/registry/UrlRegistry.h"
+#include "core/viewers/ContentType.h"
+#include "core/viewers/Viewer.h"
+#include "core/viewers/ViewerList.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <strings.h>
 #include <string>
 
@@ -32,6 +38,9 @@ constexpr int kInputImage = 7;
 constexpr int kWhiteSpaceNormal = 14;
 constexpr int kWhiteSpacePreWrap = 157;
 constexpr int kMaxSize = 32767;
+// The size of an inline frame that names none.
+constexpr int kFrameWidth = 300;
+constexpr int kFrameHeight = 150;
 
 int Used(int16_t value)
 {
@@ -61,12 +70,46 @@ bool StartsWithNoCase(const char* text, const char* prefix)
     return text && strncasecmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-// What an OBJECT of this TYPE shows: an image for image types; anything else (no plug-ins or
-// documents in objects yet) shows the OBJECT's own content.
-HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type)
+// What an OBJECT shows by the viewer the viewer list names for its type (TYPE, else the MIME
+// type its DATA loaded with), failing that for the extension of its DATA's path: a page of the
+// kinds the program shows itself (HTML, XML, WML, text) in a frame, an image as an image, a
+// plug-in's type as an embedded object; anything else shows the OBJECT's own content.
+HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
 {
-    return StartsWithNoCase(type, "image/") ? HTMLayoutElm::EmbeddedKind::ObjectImage
-                                            : HTMLayoutElm::EmbeddedKind::ObjectContent;
+    UrlRegistry* registry = UrlRegistry::Current();
+    const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
+    UrlRecord* record = data && !data->IsEmpty() ? data->GetRep() : nullptr;
+    if ((!type || !*type) && record && record->GetLoadStatus(true) == URL_LOADED)
+        type = record->GetMimeType();
+    const Viewer* viewer = viewers && type && *type ? viewers->FindByType(type) : nullptr;
+    if (!viewer && viewers && record) {
+        const std::unique_ptr<char[]> extension(record->GetFileExtension(true));
+        if (extension && *extension.get())
+            viewer = viewers->FindById(viewers->GetIdByExtension(extension.get()));
+    }
+    if (!viewer)
+        return StartsWithNoCase(type, "image/") ? HTMLayoutElm::EmbeddedKind::ObjectImage
+                                                : HTMLayoutElm::EmbeddedKind::ObjectContent;
+    if (viewer->action() == ActionPlugin)
+        return HTMLayoutElm::EmbeddedKind::Embed;
+    if (viewer->action() != ActionShow)
+        return HTMLayoutElm::EmbeddedKind::ObjectContent;
+    switch (viewer->contentType()) {
+    case ContentHtml:
+    case ContentXml:
+    case ContentWml:
+    case ContentText:
+        return HTMLayoutElm::EmbeddedKind::Frame;
+    case ContentWbmp:
+    case ContentGif:
+    case ContentJpeg:
+    case ContentXbm:
+    case ContentBmp:
+    case ContentPng:
+        return HTMLayoutElm::EmbeddedKind::ObjectImage;
+    default:
+        return HTMLayoutElm::EmbeddedKind::ObjectContent;
+    }
 }
 
 bool IsLoading(const Url* url)
@@ -89,19 +132,23 @@ HTMLayoutElm::EmbeddedKind HTMLayoutElm::GetEmbeddedKind() const
         return EmbeddedKind::None;
     if (element->Type() == HE_EMBED)
         return EmbeddedKind::Embed;
+    // Only reached while inline frames are on: IFRAME is atomic then and never otherwise.
+    if (element->Type() == HE_IFRAME)
+        return EmbeddedKind::Frame;
     if (element->Type() != HE_OBJECT)
         return EmbeddedKind::None;
     // An applet by its code type, else its type, else (without a type) a Java class.
     const char* codeType = element->GetStringAttr(ATTR_CODETYPE);
     const char* type = element->GetTypeText();
     const char* classId = element->GetStringAttr(ATTR_CLASSID);
+    const Url* data = element->GetUrlAttr(ATTR_DATA);
     if (codeType && *codeType)
-        return EqualsNoCase(codeType, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type);
+        return EqualsNoCase(codeType, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type, data);
     if (type && *type)
-        return EqualsNoCase(type, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type);
+        return EqualsNoCase(type, "application/java") ? EmbeddedKind::Applet : ObjectKindByType(type, data);
     if (classId && StartsWithNoCase(classId, "java:"))
         return EmbeddedKind::Applet;
-    return ObjectKindByType(type);
+    return ObjectKindByType(type, data);
 }
 
 void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
@@ -111,6 +158,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     const EmbeddedKind kind = GetEmbeddedKind();
     const bool embed = kind == EmbeddedKind::Embed || kind == EmbeddedKind::Applet;
     const bool object = kind == EmbeddedKind::ObjectImage;
+    const bool frame = kind == EmbeddedKind::Frame;
     if (kind == EmbeddedKind::ObjectContent) {
         ShowObjectContent();
         return;
@@ -120,7 +168,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         contentDone = 1;
         return;
     }
-    bool showAlt = !info.showImages && !embed;
+    bool showAlt = !info.showImages && !embed && !frame;
 
     // Insets: margins, and paddings with borders, on each axis.
     LayoutProperties* p = MakeLayoutProperties(info, false);
@@ -147,7 +195,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     int h = autoH ? 0 : ClampSize(static_cast<long long>(style.height) - vm - vi);
 
     // The image, from the image cache (the host starts its load when it is not there yet).
-    const Url* url = embed ? nullptr : element->GetImageURL();
+    const Url* url = embed || frame ? nullptr : element->GetImageURL();
     Image image;
     if (object && !info.showImages) {
         ShowObjectContent();
@@ -169,6 +217,11 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
             w = 150;
         if (h <= 0)
             h = 150;
+    } else if (frame) {
+        if (autoW)
+            w = kFrameWidth;
+        if (autoH)
+            h = kFrameHeight;
     } else if (!showAlt && (autoW || autoH)) {
         const int iw = rep ? rep->GetWidth() : -1;
         const int ih = rep ? rep->GetHeight() : -1;
@@ -255,6 +308,8 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         LayoutBox* made = nullptr;
         if (embed) {
             made = new EmbedBox(const_cast<HtmlElement*>(element), parent, &geometry, properties, nullptr);
+        } else if (frame) {
+            made = new FrameBox(const_cast<HtmlElement*>(element), parent, &geometry, properties);
         } else if (showAlt) {
             made = new AltTextBox(const_cast<HtmlElement*>(element), parent, alt, altLength, 1, &geometry, properties);
             made->PlaceAfterPrevious(false);
@@ -267,6 +322,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         made->SetFlag(LayoutBox::FlagClosed, true);
         return made;
     };
+    LayoutBox* innerBox = nullptr;
 
     if (hi == 0 && vi == 0) {
         BoxGeometry geometry;
@@ -276,7 +332,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         geometry.fixedHeight = 1;
         geometry.ascent = geometry.height;
         geometry.descent = 0;
-        makeInner(container, geometry, p);
+        innerBox = makeInner(container, geometry, p);
     } else {
         BoxGeometry outer;
         outer.width = ClampSize(static_cast<long long>(hm) + w + hi);
@@ -295,11 +351,22 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         inner.fixedHeight = 1;
         inner.ascent = h;
         inner.descent = 0;
-        makeInner(wrapper, inner, nullptr);
+        innerBox = makeInner(wrapper, inner, nullptr);
         wrapper->SetFlag(LayoutBox::FlagClosed, true);
     }
     LayoutProperties::Release(p);
+    if (frame && innerBox)
+        PlaceInlineFrame(info, static_cast<FrameBox*>(innerBox));
     contentDone = 1;
+}
+
+void HTMLayoutElm::PlaceInlineFrame(HTMLayoutInfo& info, FrameBox* box)
+{
+    if (!info.document)
+        return;
+    // The box's place now; painting moves the frame again once the line has aligned its boxes.
+    box->SetFrame(info.document->PlaceInlineFrame(element, box->GetAbsX(), static_cast<int>(box->GetAbsY()),
+                                                  box->GetWidth(), static_cast<int>(box->GetHeight())));
 }
 
 void HTMLayoutElm::ShowObjectContent()

@@ -1,0 +1,90 @@
+// windows/documents/HtmlDocumentFrames.cpp
+// The HTML document's inline frames: made and moved for the layout's frame boxes, told of load messages, dropped with the page.
+#include "windows/documents/HtmlDocument.h"
+
+#include "layout/boxes/tree/LayoutBox.h"
+#include "layout/devices/OutputDevice.h"
+#include "windows/documents/FramesDocument.h"
+#include "windows/frames/FrameElement.h"
+#include "windows/manager/DocumentManager.h"
+#include "windows/window/Window.h"
+
+namespace {
+
+// Where a view of this document's frames goes: frame views are children of the window's view,
+// so a document shown in a frame adds that frame's place.
+void AddOwnFramePosition(const Document& document, int* x, int* y)
+{
+    DocumentManager* manager = document.GetDocManager();
+    if (FrameElement* frame = manager ? manager->GetFrameElement() : nullptr) {
+        *x += frame->GetAbsX();
+        *y += frame->GetAbsY();
+    }
+}
+
+}  // namespace
+
+LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height)
+{
+    Window* window = GetWindow();
+    // A print copy paints its page alone; a document without window shows no views.
+    if (!element || !window || !m_frames || m_printCopy)
+        return nullptr;
+    if (!m_inlineFrames)
+        m_inlineFrames = std::make_unique<FrameElement>(m_frames->TakeFrameNumber(), 0, 0, m_width, m_height, m_frames,
+                                                        nullptr, nullptr, FrameElement::kRelativeSize, 1, true,
+                                                        nullptr);
+    // The frame's place in the window's view: the layout's place less the scroll position.
+    int viewX = x - m_scrollX;
+    int viewY = y - m_scrollY;
+    AddOwnFramePosition(*this, &viewX, &viewY);
+
+    for (FrameElement* frame = m_inlineFrames->FirstChildFrame(); frame; frame = frame->NextFrame()) {
+        if (frame->GetElement() != element)
+            continue;
+        // A later layout moves the frame; a page it shows that is not formatted formats now.
+        frame->SetGeometry(viewX, viewY, width, height);
+        if (m_inUse)
+            frame->SetInUse(true);
+        if (Document* shown = frame->GetCurrentDocument(); shown && !shown->IsFormatted()) {
+            shown->StartReading();
+            frame->FormatFrames(0, 0);
+        }
+        return frame;
+    }
+
+    auto* frame = new FrameElement(m_frames->TakeFrameNumber(), viewX, viewY, width, height, m_frames,
+                                   const_cast<HtmlElement*>(element), window->GetOutputDevice(),
+                                   FrameElement::kPixelSize, width, true, m_inlineFrames.get());
+    m_inlineFrames->AppendFrame(frame);
+    frame->SetGeometry(viewX, viewY, width, height);
+    // Borders on every side; the address loads unless a document above shows it.
+    frame->DistributeFrameSizes(true, true, true, nullptr);
+    frame->ShowViews(m_inUse, false);
+    return frame;
+}
+
+void HtmlDocument::HandleFrameMessage(uint16_t msg, quintptr par1, quintptr par2)
+{
+    if (m_inlineFrames)
+        m_inlineFrames->HandleMessage(msg, par1, par2);
+}
+
+void HtmlDocument::MoveInlineFrames(LayoutBox* root)
+{
+    OutputDevice* device = GetOutputDevice();
+    if (!m_inlineFrames || !root || !device)
+        return;
+    int ownX = 0, ownY = 0;
+    AddOwnFramePosition(*this, &ownX, &ownY);
+    // The boxes give document places; the frames keep places in the window's view.
+    root->MoveFrames(device, false, m_scrollX - ownX, m_scrollY - ownY);
+}
+
+void HtmlDocument::DropInlineFrames()
+{
+    if (!m_inlineFrames)
+        return;
+    m_inlineFrames->HideFrames(true);
+    m_inlineFrames.reset();
+}
