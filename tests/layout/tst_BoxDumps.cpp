@@ -479,6 +479,28 @@ TEST_F(PageServer, ANetworkPageGetsNoLocalSheet)
     EXPECT_NE(run.out.find("      block DIV 8 8 768 0 "), std::string::npos) << run.out;
 }
 
+TEST_F(PageServer, ANetworkPagesFramesShowItsPagesButNoLocalFile)
+{
+    const std::string local = Write("local.html", "<body><p>local</p>");
+    Write("page.html", "<iframe src=sub.html width=100 height=50></iframe><iframe src=\"file://" + local +
+                           "\" width=100 height=50></iframe><iframe src=page.html></iframe>");
+    Write("sub.html", "<body><p>served</p>");
+    ASSERT_TRUE(m_peer.StartFixture("page_peer.py", {m_dir.path()}));
+    const ToolRun run = Run({QStringLiteral("--set"), QStringLiteral("Extensions|IFrames=1"), QStringLiteral("--boxes"),
+                             QStringLiteral("--timeout"), QStringLiteral("20")},
+                            Address("/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    // The served frame shows its page; the local file and the page itself load in none.
+    const size_t first = run.out.find("[frame 1]\n");
+    const size_t second = run.out.find("[frame 2]\nnone\n[frame 3]\nnone\n");
+    ASSERT_NE(first, std::string::npos) << run.out;
+    ASSERT_NE(second, std::string::npos) << run.out;
+    EXPECT_NE(run.out.substr(first, second - first).find("\"served\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"local\""), std::string::npos) << run.out;
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) >= 2; }));
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
+}
+
 TEST_F(PageServer, AnAddressThatDoesNotLoadIsAnError)
 {
     // Nothing listens on port 1.

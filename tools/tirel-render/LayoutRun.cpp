@@ -207,6 +207,30 @@ bool InlineFramesComplete(FramesDocument& frames)
     return !inlineFrames || inlineFrames->IsComplete();
 }
 
+// The box dumps of the pages the page's inline frames show, in the frames' order: "[frame N]"
+// and the page's boxes, or "none" for a frame that shows no page.
+std::string DumpFramePages(const HtmlDocument* html)
+{
+    std::string out;
+    FrameElement* inlineFrames = html ? html->GetInlineFrames() : nullptr;
+    int number = 0;
+    for (FrameElement* frame = inlineFrames ? inlineFrames->FirstChildFrame() : nullptr; frame;
+         frame = frame->NextFrame()) {
+        out += "[frame " + std::to_string(++number) + "]\n";
+        Document* shown = frame->GetCurrentDocument();
+        const HtmlDocument* page = shown ? shown->GetHtmlDocument() : nullptr;
+        if (!page || !page->GetRootBox()) {
+            out += "none\n";
+            continue;
+        }
+        // The dump without its own heading.
+        const std::string boxes = DumpBoxes(page->GetRootBox(), page->GetPseudoElements());
+        const size_t heading = boxes.find('\n');
+        out += heading == std::string::npos ? boxes : boxes.substr(heading + 1);
+    }
+    return out;
+}
+
 // The formatting state the run waits on: the HTML document's once it exists.
 int FormatState(FramesDocument& frames)
 {
@@ -376,8 +400,10 @@ int LayoutRun::Run(std::string& out)
         LayoutBox* root = html ? html->GetRootBox() : nullptr;
         const PseudoElements none;
         const PseudoElements& pseudo = html ? html->GetPseudoElements() : none;
-        if (m_options.boxes)
+        if (m_options.boxes) {
             out += DumpBoxes(root, pseudo);
+            out += DumpFramePages(html);
+        }
         if (!m_options.at.empty())
             out += DescribeBoxesAt(root, m_options.at, pseudo);
         if (!m_options.png.empty()) {

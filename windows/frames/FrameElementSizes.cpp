@@ -5,6 +5,7 @@
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/devices/OutputDevice.h"
+#include "url/names/UrlParts.h"
 #include "url/names/UrlScheme.h"
 #include "url/registry/UrlRecord.h"
 #include "windows/documents/FramesDocument.h"
@@ -12,6 +13,7 @@
 #include "windows/window/Window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -27,11 +29,19 @@ HtmlElement* NextFrameChild(HtmlElement* element)
     return element;
 }
 
+// One page: the same record, or the same address (a page kept in a record of its own, such as
+// a form's answer, still names its address).
 bool SameRecord(const Url& a, const Url& b)
 {
     if (a.IsEmpty() || b.IsEmpty())
         return false;
-    return a.GetRep() == b.GetRep() || a.GetRep()->GetRep(true) == b.GetRep()->GetRep(true);
+    if (a.GetRep() == b.GetRep() || a.GetRep()->GetRep(true) == b.GetRep()->GetRep(true))
+        return true;
+    // Names may come from one shared buffer: the first is copied.
+    const char* name = a.GetRep()->Name(URL_NAME_MASKED);
+    const std::string first = name ? name : "";
+    const char* second = b.GetRep()->Name(URL_NAME_MASKED);
+    return !first.empty() && second && first == second;
 }
 
 }  // namespace
