@@ -15,7 +15,7 @@ Image BasicLayoutHost::StartImageLoad(const Url& url)
     return loadedImage;
 }
 
-LayoutFrame* BasicLayoutHost::PlaceInlineFrame(const HtmlElement*, int x, int y, int width, int height)
+LayoutFrame* BasicLayoutHost::PlaceInlineFrame(const HtmlElement*, const Url*, int x, int y, int width, int height)
 {
     framesPlaced.push_back(std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(width) + ' ' +
                            std::to_string(height));

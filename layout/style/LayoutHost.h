@@ -40,12 +40,13 @@ public:
     // cache holds for the address (it fills as the load goes on); the empty image (the
     // default) when nothing loads.
     virtual Image StartImageLoad(const Url& /*url*/) { return Image(); }
-    // Shows the inline frame of the element (an IFRAME, or an OBJECT showing a page) over the
-    // rectangle, in document units of the laid-out document: the frame is made, and starts
-    // loading, on first use and is moved there by later layouts. Null when the document shows
-    // no frames (the default).
-    virtual LayoutFrame* PlaceInlineFrame(const HtmlElement* /*element*/, int /*x*/, int /*y*/, int /*width*/,
-                                          int /*height*/)
+    // Shows the inline frame of the element (an IFRAME, an OBJECT showing a page, an element
+    // replaced by a page) over the rectangle, in document units of the laid-out document: the
+    // frame is made, and starts loading the address (null: the element's SRC or DATA), on first
+    // use and is moved there by later layouts. Null when the document shows no frames (the
+    // default).
+    virtual LayoutFrame* PlaceInlineFrame(const HtmlElement* /*element*/, const Url* /*url*/, int /*x*/, int /*y*/,
+                                          int /*width*/, int /*height*/)
     {
         return nullptr;
     }
@@ -66,7 +67,8 @@ public:
     void SetUsesLinkSources() override { usesLinkSources = true; }
     Image StartImageLoad(const Url& url) override;
     // Notes the rectangle as "X Y W H" and shows no frame.
-    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height) override;
+    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, const Url* url, int x, int y, int width,
+                                  int height) override;
 
     bool firstLinePending = true;
     const HtmlElement* shownCard = nullptr;

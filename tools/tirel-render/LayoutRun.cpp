@@ -277,8 +277,8 @@ int LayoutRun::Run(std::string& out)
         }
     }
     UrlRecord* record = address.GetRep();
-    record->SetMimeType("text/html");
-    record->SetContentType(UrlLoadState::ContentTypeFromMime("text/html", nullptr, addressText.c_str()));
+    record->SetMimeType(m_options.mimeType.c_str());
+    record->SetContentType(UrlLoadState::ContentTypeFromMime(m_options.mimeType.c_str(), nullptr, addressText.c_str()));
     // The charset the page's own scan chooses is named up front, as a server's header would
     // name it: the scan holds the first 1024 bytes back, and pieces are to reach the parser as
     // they come.

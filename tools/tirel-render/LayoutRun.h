@@ -11,6 +11,8 @@ class Prefs;
 
 struct LayoutRunOptions {
     std::string file;
+    // The MIME type the page arrives with (--type): an XML or WML page is parsed as such.
+    std::string mimeType = "text/html";
     // Pieces of this many bytes (0: as the data comes), or of random sizes from the seed.
     size_t chunk = 0;
     long seed = -1;

@@ -55,7 +55,7 @@ int Usage(const std::string& message = std::string())
         "                    [--step-rows]\n"
         "                    [--chunks N | --random-chunks SEED] [--budget N] [--boxes] [--text] [--png FILE "
         "[--full]]\n"
-        "                    [--at X,Y]... [--repeat N] [URL|FILE]\n"
+        "                    [--at X,Y]... [--repeat N] [--type MIME] [URL|FILE]\n"
         "       tirel-render --decode URL|FILE [--chunks N | --random-chunks SEED] [--events] [--scale WxH]... "
         "[--no-crc]\n",
         stderr);
@@ -321,6 +321,10 @@ int main(int argc, char** argv)
         } else if (arg == "--width" || arg == "--height") {
             if (!value(&v) || !ParseInt(v, 1, 16384, arg == "--width" ? &options.width : &options.height))
                 return Usage(arg + " wants a number of pixels from 1 to 16384");
+        } else if (arg == "--type") {
+            if (!value(&v) || !*v)
+                return Usage("--type wants a MIME type");
+            options.layout.mimeType = v;
         } else if (arg == "--zoom") {
             if (!value(&v) || !ParseInt(v, 20, 1000, &options.zoom))
                 return Usage("--zoom wants a percent from 20 to 1000");

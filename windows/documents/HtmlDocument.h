@@ -229,7 +229,8 @@ public:
 
     // Inline frames (HtmlDocumentFrames.cpp). The layout places an IFRAME's frame: made, and
     // loading its address, on first use; moved on later layouts.
-    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height) override;
+    LayoutFrame* PlaceInlineFrame(const HtmlElement* element, const Url* url, int x, int y, int width,
+                                  int height) override;
     // The root of the inline frames (null: none placed yet); its children are the frames.
     FrameElement* GetInlineFrames() const { return m_inlineFrames.get(); }
     // A load message for an address other than the page's own reaches every inline frame.

@@ -24,7 +24,8 @@ void AddOwnFramePosition(const Document& document, int* x, int* y)
 
 }  // namespace
 
-LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, int x, int y, int width, int height)
+LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, const Url* url, int x, int y, int width,
+                                           int height)
 {
     Window* window = GetWindow();
     // A print copy paints its page alone; a document without window shows no views.
@@ -57,6 +58,8 @@ LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, int x, i
                                    const_cast<HtmlElement*>(element), window->GetOutputDevice(),
                                    FrameElement::kPixelSize, width, true, m_inlineFrames.get());
     m_inlineFrames->AppendFrame(frame);
+    if (url)
+        frame->SetContentUrl(*url);
     frame->SetGeometry(viewX, viewY, width, height);
     // Borders on every side; the address loads unless a document above shows it.
     frame->DistributeFrameSizes(true, true, true, nullptr);

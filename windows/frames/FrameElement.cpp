@@ -18,12 +18,14 @@
 
 namespace {
 
-bool MakesView(const HtmlElement* element)
+// A FRAME, and every inline frame (an IFRAME, an OBJECT, an element its `replace` value
+// replaces by a page).
+bool MakesView(const HtmlElement* element, bool inlineFrame)
 {
     if (!element)
         return false;
     const int type = element->Type();
-    return type == HE_FRAME || type == HE_IFRAME || type == HE_OBJECT;
+    return inlineFrame || type == HE_FRAME || type == HE_IFRAME || type == HE_OBJECT;
 }
 
 // Visits the frames that show a document (those without one are descended into).
@@ -95,7 +97,7 @@ FrameElement::FrameElement(int number, int x, int y, int width, int height, Docu
 
     Window* window = parentDocument ? parentDocument->GetWindow() : nullptr;
     m_manager = std::make_unique<DocumentManager>(window, this, parentDocument);
-    if (windowDevice && MakesView(element)) {
+    if (windowDevice && MakesView(element, inlineFrame)) {
         m_device.reset(OutputDevice::Create(m_manager.get(), m_scrolling));
         m_manager->SetOutputDevice(m_device.get());
         if (window)
@@ -140,6 +142,8 @@ Document* FrameElement::GetCurrentDocument() const
 
 Url FrameElement::GetElementUrl() const
 {
+    if (!m_contentUrl.IsEmpty())
+        return m_contentUrl;
     if (!m_element)
         return Url();
     const Url* url =

@@ -159,8 +159,10 @@ public:
     OutputDevice* GetDevice() const { return m_device.get(); }
     // The manager's current document, or null.
     Document* GetCurrentDocument() const;
-    // The address the frame loads: SRC (DATA for OBJECT); empty without.
+    // The address the frame loads: the one given (an element's `replace` address), else SRC
+    // (DATA for OBJECT); empty without.
     Url GetElementUrl() const;
+    void SetContentUrl(const Url& url) { m_contentUrl = url; }
 
 private:
     // Inner-node share of DistributeFrameSizes.
@@ -195,4 +197,5 @@ private:
     HtmlElement* m_element;
     std::unique_ptr<OutputDevice> m_device;
     std::unique_ptr<std::string> m_name;
+    Url m_contentUrl;
 };

@@ -274,13 +274,19 @@ public:
         Applet,
         ObjectImage,
         ObjectContent,
-        Frame
+        Frame,
+        // An element of unknown type with a `replace` value: what its address shows decides.
+        Replaced
     };
     EmbeddedKind GetEmbeddedKind() const;
+    // The address a `content` or `replace` value names: its url(), its string, or the
+    // element's attribute its attr() names, resolved against the document's address; empty
+    // when nothing applies.
+    Url GetContentUrl(const HTMLayoutInfo& info, const CssDecl* declaration) const;
     void ShowObjectContent();
     // Gives the frame box the inline frame the document shows at its place (none without a
     // document that shows frames).
-    void PlaceInlineFrame(HTMLayoutInfo& info, class FrameBox* box);
+    void PlaceInlineFrame(HTMLayoutInfo& info, class FrameBox* box, const Url* url);
     // INPUT (but images), SELECT, KEYGEN and TEXTAREA (HTMLayoutElmFormControl.cpp): a box as
     // large as the control's widget, or as the device measures the control while no widget
     // layer makes one; a hidden INPUT makes none.

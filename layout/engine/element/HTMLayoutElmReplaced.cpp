@@ -1,5 +1,7 @@
 // layout/engine/element/HTMLayoutElmReplaced.cpp
 // Replaced content: images of IMG and image INPUTs, embedded objects and inline frames, sized from attributes, CSS, the decoded image or defaults, their boxes, or their alternative text.
+#include "doc/css/CssDecl.h"
+#include "doc/css/CssTokenizer.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
 #include "layout/boxes/inline/AltTextBox.h"
@@ -135,6 +137,9 @@ HTMLayoutElm::EmbeddedKind HTMLayoutElm::GetEmbeddedKind() const
     // Only reached while inline frames are on: IFRAME is atomic then and never otherwise.
     if (element->Type() == HE_IFRAME)
         return EmbeddedKind::Frame;
+    // Only reached with a `replace` value: an unknown element is atomic then and never otherwise.
+    if (element->Type() == HE_ANY)
+        return EmbeddedKind::Replaced;
     if (element->Type() != HE_OBJECT)
         return EmbeddedKind::None;
     // An applet by its code type, else its type, else (without a type) a Java class.
@@ -151,11 +156,51 @@ HTMLayoutElm::EmbeddedKind HTMLayoutElm::GetEmbeddedKind() const
     return ObjectKindByType(type, data);
 }
 
+Url HTMLayoutElm::GetContentUrl(const HTMLayoutInfo& info, const CssDecl* declaration) const
+{
+    UrlRegistry* registry = UrlRegistry::Current();
+    if (!declaration || !registry)
+        return Url();
+    // A url() is absolute already; a string and an attribute count from the document.
+    if (declaration->GetDeclType() == CSS_DECL_STRING) {
+        const char* address = declaration->GetStringValue();
+        return address && *address ? registry->GetUrl(address) : Url();
+    }
+    if (declaration->GetDeclType() != CSS_DECL_GEN_ARRAY || declaration->GetArrayLength() < 1 ||
+        !declaration->GetGenArray())
+        return Url();
+    const CssValueEntry& first = declaration->GetGenArray()[0];
+    const char* text = nullptr;
+    if (first.code == CSS_TOKEN_URL)
+        return first.Text() && *first.Text() ? registry->GetUrl(first.Text()) : Url();
+    if (first.code == CSS_TOKEN_STRING)
+        text = first.Text();
+    else if (first.code == CSS_TOKEN_ATTR && element && first.Text())
+        text = element->GetAttrText(first.Text());
+    if (!text || !*text)
+        return Url();
+    const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+    return registry->GetResolvedUrl(document, text, false);
+}
+
 void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
 {
     waiting = 0;
     const bool isImg = element->Type() == HE_IMG;
-    const EmbeddedKind kind = GetEmbeddedKind();
+    EmbeddedKind kind = GetEmbeddedKind();
+    // An element of unknown type shows what its `replace` address is, as an OBJECT its DATA.
+    Url replaced;
+    if (kind == EmbeddedKind::Replaced) {
+        replaced = GetContentUrl(info, style.replace);
+        kind = replaced.IsEmpty() ? EmbeddedKind::ObjectContent : ObjectKindByType(nullptr, &replaced);
+        // A page from the network never shows local files or internal pages.
+        const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+        if (!replaced.IsEmpty() && IsLocalUrlType(replaced.GetRep()->GetType()) && document &&
+            document->GetRep() && IsNetworkUrlType(document->GetRep()->GetType()))
+            kind = EmbeddedKind::ObjectContent;
+        if (kind == EmbeddedKind::Embed && !replaced.IsEmpty())
+            kind = EmbeddedKind::ObjectContent;  // no plug-in shows a replaced element
+    }
     const bool embed = kind == EmbeddedKind::Embed || kind == EmbeddedKind::Applet;
     const bool object = kind == EmbeddedKind::ObjectImage;
     const bool frame = kind == EmbeddedKind::Frame;
@@ -195,7 +240,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     int h = autoH ? 0 : ClampSize(static_cast<long long>(style.height) - vm - vi);
 
     // The image, from the image cache (the host starts its load when it is not there yet).
-    const Url* url = embed || frame ? nullptr : element->GetImageURL();
+    const Url* url = embed || frame ? nullptr : !replaced.IsEmpty() ? &replaced : element->GetImageURL();
     Image image;
     if (object && !info.showImages) {
         ShowObjectContent();
@@ -356,16 +401,16 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     }
     LayoutProperties::Release(p);
     if (frame && innerBox)
-        PlaceInlineFrame(info, static_cast<FrameBox*>(innerBox));
+        PlaceInlineFrame(info, static_cast<FrameBox*>(innerBox), replaced.IsEmpty() ? nullptr : &replaced);
     contentDone = 1;
 }
 
-void HTMLayoutElm::PlaceInlineFrame(HTMLayoutInfo& info, FrameBox* box)
+void HTMLayoutElm::PlaceInlineFrame(HTMLayoutInfo& info, FrameBox* box, const Url* url)
 {
     if (!info.document)
         return;
     // The box's place now; painting moves the frame again once the line has aligned its boxes.
-    box->SetFrame(info.document->PlaceInlineFrame(element, box->GetAbsX(), static_cast<int>(box->GetAbsY()),
+    box->SetFrame(info.document->PlaceInlineFrame(element, url, box->GetAbsX(), static_cast<int>(box->GetAbsY()),
                                                   box->GetWidth(), static_cast<int>(box->GetHeight())));
 }
 

@@ -466,7 +466,9 @@ void HTMLayoutElm::ComputeStyle(HTMLayoutInfo& info, HTMLayoutProps* target)
             s.display = 49;
     }
     const bool blockLevel = IsBlockLevelDisplay(s.display);
-    const bool plainInline = !blockLevel && !replaced && !formControl && s.display != 54;
+    // An element of unknown type that its `replace` value replaces keeps its sizes too.
+    const bool replacedByValue = type == HE_ANY && s.replace;
+    const bool plainInline = !blockLevel && !replaced && !replacedByValue && !formControl && s.display != 54;
 
     // 10. text-decoration, into the internal bits.
     {
