@@ -501,6 +501,25 @@ TEST_F(PageServer, ANetworkPagesFramesShowItsPagesButNoLocalFile)
     EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
 }
 
+TEST_F(PageServer, AnObjectWhoseDataNamesNoTypeWaitsForItsAnswer)
+{
+    // Neither TYPE nor an extension tells: the answer's type makes one object a frame and
+    // leaves the other showing its content.
+    const std::string page = "<p><object data=/thing width=100 height=50>fallback</object>"
+                             "<object data=/other width=100 height=50>other fallback</object>";
+    ASSERT_TRUE(StartPeer({Answer("text/html", page), Answer("text/html", "<p>thing page"),
+                           Answer("application/x-nothing", "xyz"), Answer("text/html", "<p>thing page")}));
+    const ToolRun run = Run({QStringLiteral("--set"), QStringLiteral("Extensions|IFrames=1"), QStringLiteral("--boxes"),
+                             QStringLiteral("--timeout"), QStringLiteral("20")},
+                            Address("/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("frame OBJECT "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\"fallback\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"other fallback\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[frame 1]\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"thing page\""), std::string::npos) << run.out;
+}
+
 TEST_F(PageServer, AnAddressThatDoesNotLoadIsAnError)
 {
     // Nothing listens on port 1.

@@ -76,11 +76,10 @@ bool StartsWithNoCase(const char* text, const char* prefix)
 // type its DATA loaded with), failing that for the extension of its DATA's path: a page of the
 // kinds the program shows itself (HTML, XML, WML, text) in a frame, an image as an image, a
 // plug-in's type as an embedded object; anything else shows the OBJECT's own content.
-HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
+const Viewer* FindObjectViewer(const char*& type, UrlRecord* record)
 {
     UrlRegistry* registry = UrlRegistry::Current();
     const ViewerList* viewers = registry ? registry->GetViewers() : nullptr;
-    UrlRecord* record = data && !data->IsEmpty() ? data->GetRep() : nullptr;
     if ((!type || !*type) && record && record->GetLoadStatus(true) == URL_LOADED)
         type = record->GetMimeType();
     const Viewer* viewer = viewers && type && *type ? viewers->FindByType(type) : nullptr;
@@ -89,6 +88,13 @@ HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
         if (extension && *extension.get())
             viewer = viewers->FindById(viewers->GetIdByExtension(extension.get()));
     }
+    return viewer;
+}
+
+HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
+{
+    UrlRecord* record = data && !data->IsEmpty() ? data->GetRep() : nullptr;
+    const Viewer* viewer = FindObjectViewer(type, record);
     if (!viewer)
         return StartsWithNoCase(type, "image/") ? HTMLayoutElm::EmbeddedKind::ObjectImage
                                                 : HTMLayoutElm::EmbeddedKind::ObjectContent;
@@ -112,6 +118,23 @@ HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
     default:
         return HTMLayoutElm::EmbeddedKind::ObjectContent;
     }
+}
+
+// An address of no type that names no viewer is loaded first: its answer's type decides. True
+// while it loads (the caller waits); false when it is known, nothing loads it, or it failed.
+bool WaitsForData(HTMLayoutInfo& info, const char* type, const Url* data)
+{
+    UrlRecord* record = data && !data->IsEmpty() ? data->GetRep() : nullptr;
+    if ((type && *type) || !record || !info.document || FindObjectViewer(type, record))
+        return false;
+    // A page from the network never reaches local files or internal pages.
+    const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+    if (IsLocalUrlType(record->GetType()) && document && document->GetRep() &&
+        IsNetworkUrlType(document->GetRep()->GetType()))
+        return false;
+    if (record->GetLoadStatus(true) == URL_NOT_LOADED)
+        info.document->StartImageLoad(*data);
+    return record->GetLoadStatus(true) == URL_LOADING;
 }
 
 bool IsLoading(const Url* url)
@@ -205,6 +228,12 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     const bool object = kind == EmbeddedKind::ObjectImage;
     const bool frame = kind == EmbeddedKind::Frame;
     if (kind == EmbeddedKind::ObjectContent) {
+        const bool object = element->Type() == HE_OBJECT;
+        if (WaitsForData(info, object ? element->GetTypeText() : nullptr,
+                         object ? element->GetUrlAttr(ATTR_DATA) : &replaced)) {
+            waiting = 1;
+            return;
+        }
         ShowObjectContent();
         return;
     }
