@@ -1377,6 +1377,9 @@ void DocumentManager::SetScale(int percent)
             ? static_cast<FramesDocument*>(document)->GetFrameTree()
             : nullptr)
         frames->SetScale(percent);
+    // So do a page's inline frames, those that show nothing included.
+    else if (HtmlDocument* html = document ? document->GetHtmlDocument() : nullptr; html && html->GetInlineFrames())
+        html->GetInlineFrames()->SetScale(percent);
     UpdateViewSize();
 }
 
