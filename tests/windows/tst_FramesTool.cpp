@@ -69,6 +69,36 @@ protected:
     int exitCode = -1;
 };
 
+TEST_F(FramesToolTest, InlineFramesLoadOnceAndFollowTheirBoxesThroughRelayoutsAndZoom)
+{
+    WritePage("inline.html", "<body style=\"margin:0\"><div style=\"height:20px\"></div>"
+                             "<iframe src=\"a.html\" width=200 height=50></iframe>"
+                             "<iframe src=\"inline.html\" width=60 height=30></iframe></body>\n");
+    const std::vector<std::string> lines =
+        Run({"--set", "Extensions|IFrames=1", "open", Url("inline.html"), "wait", "frames", "size", "150x400", "wait",
+             "frames", "zoom", "200", "wait", "frames"},
+            "1 frame");
+    EXPECT_EQ(exitCode, 0);
+    // The second frame names its own page and stays empty; the narrower view puts it on a line
+    // of its own; the frames keep their numbers and document units under the zoom. Places count
+    // the document view's margins.
+    const std::string a = " in=-1 frame name=\"\" ";
+    const std::vector<std::string> expected = {
+        "1 frames",
+        "1 frame 2" + a + "at=8,28 size=200x50 border=2 sides=tlbr url=http://127.0.0.1:P/a.html",
+        "1 frame 3" + a + "at=208,48 size=60x30 border=2 sides=tlbr url=-",
+        "1 frames",
+        "1 frame 2" + a + "at=8,28 size=200x50 border=2 sides=tlbr url=http://127.0.0.1:P/a.html",
+        "1 frame 3" + a + "at=8,78 size=60x30 border=2 sides=tlbr url=-",
+        "1 frames",
+        "1 frame 2" + a + "at=8,28 size=200x50 border=2 sides=tlbr url=http://127.0.0.1:P/a.html",
+        "1 frame 3" + a + "at=8,78 size=60x30 border=2 sides=tlbr url=-",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(Requests("inline.html"), 1);
+    EXPECT_EQ(Requests("a.html"), 1);
+}
+
 TEST_F(FramesToolTest, NestedFramesetsBuildTheTreeAndEachFrameLoadsItsPage)
 {
     const std::vector<std::string> lines = Run({"open", Url("set.html"), "wait", "frames"}, "1 frame");
