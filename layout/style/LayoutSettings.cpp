@@ -18,6 +18,7 @@ LayoutSettings LayoutSettings::FromPrefs(const Prefs* prefs, int mode)
     s.minimumFontSize = prefs->GetMinimumFontSize();
     s.plugins = prefs->GetPlugins() != 0;
     s.iframes = prefs->GetIFrames() != 0;
+    s.wbmpScale = prefs->GetWBMPScale();
     s.frames = prefs->GetFrames() != 0;
     s.linkColour = prefs->GetLinkColor();
     s.linkUseColour = prefs->GetLinkUseColor() != 0;

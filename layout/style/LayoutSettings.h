@@ -17,6 +17,8 @@ struct LayoutSettings {
     int minimumFontSize = 12;
     bool plugins = true;
     bool iframes = false;
+    // "WBMP Scale" (User Prefs), percent: images that `replace` values show grow by it.
+    int wbmpScale = 200;
     bool frames = true;
     // "Link" and "Visited link": packed colours and their switches.
     int32_t linkColour = 0xff0000;

@@ -314,6 +314,12 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
             }
             if (isImg)
                 showAlt = true;
+        } else if (!replaced.IsEmpty()) {
+            // An image a `replace` value shows (WML's small pictures) takes its own size grown
+            // by the scale preference.
+            const long long scale = std::max(1, info.settings.wbmpScale);
+            w = ClampSize(iw * scale / 100);
+            h = ClampSize(ih * scale / 100);
         } else if (!autoW && autoH) {
             h = ClampSize(static_cast<long long>(w) * ih / iw);
         } else if (autoW && !autoH) {
