@@ -482,8 +482,9 @@ TEST_F(PageServer, ANetworkPageGetsNoLocalSheet)
 TEST_F(PageServer, ANetworkPagesFramesShowItsPagesButNoLocalFile)
 {
     const std::string local = Write("local.html", "<body><p>local</p>");
-    Write("page.html", "<iframe src=sub.html width=100 height=50></iframe><iframe src=\"file://" + local +
-                           "\" width=100 height=50></iframe><iframe src=page.html></iframe>");
+    Write("page.html",
+          "<iframe src=sub.html width=100 height=50></iframe><iframe src=\"file://" + local +
+              "\" width=100 height=50></iframe><iframe src=page.html></iframe>");
     Write("sub.html", "<body><p>served</p>");
     ASSERT_TRUE(m_peer.StartFixture("page_peer.py", {m_dir.path()}));
     const ToolRun run = Run({QStringLiteral("--set"), QStringLiteral("Extensions|IFrames=1"), QStringLiteral("--boxes"),

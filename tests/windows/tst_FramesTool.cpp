@@ -71,9 +71,10 @@ protected:
 
 TEST_F(FramesToolTest, InlineFramesLoadOnceAndFollowTheirBoxesThroughRelayoutsAndZoom)
 {
-    WritePage("inline.html", "<body style=\"margin:0\"><div style=\"height:20px\"></div>"
-                             "<iframe src=\"a.html\" width=200 height=50></iframe>"
-                             "<iframe src=\"inline.html\" width=60 height=30></iframe></body>\n");
+    WritePage("inline.html",
+              "<body style=\"margin:0\"><div style=\"height:20px\"></div>"
+              "<iframe src=\"a.html\" width=200 height=50></iframe>"
+              "<iframe src=\"inline.html\" width=60 height=30></iframe></body>\n");
     const std::vector<std::string> lines =
         Run({"--set", "Extensions|IFrames=1", "open", Url("inline.html"), "wait", "frames", "size", "150x400", "wait",
              "frames", "zoom", "200", "wait", "frames"},

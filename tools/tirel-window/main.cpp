@@ -464,7 +464,8 @@ void PrintFrames(Window& window)
             PrintFrame(window, root, -1, frames->GetActiveFrame());
         // A page's inline frames, each as a frame of its own.
         HtmlDocument* html = frames->GetHtmlDocument();
-        for (FrameElement* frame = html && html->GetInlineFrames() ? html->GetInlineFrames()->FirstChildFrame() : nullptr;
+        for (FrameElement* frame = html && html->GetInlineFrames() ? html->GetInlineFrames()->FirstChildFrame()
+                                                                   : nullptr;
              frame; frame = frame->NextFrame())
             PrintFrame(window, frame, -1, frames->GetActiveFrame());
     }

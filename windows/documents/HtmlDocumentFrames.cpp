@@ -25,16 +25,16 @@ void AddOwnFramePosition(const Document& document, int* x, int* y)
 }  // namespace
 
 LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, const Url* url, int x, int y, int width,
-                                           int height)
+                                            int height)
 {
     Window* window = GetWindow();
     // A print copy paints its page alone; a document without window shows no views.
     if (!element || !window || !m_frames || m_printCopy)
         return nullptr;
     if (!m_inlineFrames)
-        m_inlineFrames = std::make_unique<FrameElement>(m_frames->TakeFrameNumber(), 0, 0, m_width, m_height, m_frames,
-                                                        nullptr, nullptr, FrameElement::kRelativeSize, 1, true,
-                                                        nullptr);
+        m_inlineFrames =
+            std::make_unique<FrameElement>(m_frames->TakeFrameNumber(), 0, 0, m_width, m_height, m_frames, nullptr,
+                                           nullptr, FrameElement::kRelativeSize, 1, true, nullptr);
     // The frame's place in the window's view: the layout's place less the scroll position.
     int viewX = x - m_scrollX;
     int viewY = y - m_scrollY;

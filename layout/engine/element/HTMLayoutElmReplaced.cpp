@@ -218,8 +218,8 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
         kind = replaced.IsEmpty() ? EmbeddedKind::ObjectContent : ObjectKindByType(nullptr, &replaced);
         // A page from the network never shows local files or internal pages.
         const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
-        if (!replaced.IsEmpty() && IsLocalUrlType(replaced.GetRep()->GetType()) && document &&
-            document->GetRep() && IsNetworkUrlType(document->GetRep()->GetType()))
+        if (!replaced.IsEmpty() && IsLocalUrlType(replaced.GetRep()->GetType()) && document && document->GetRep() &&
+            IsNetworkUrlType(document->GetRep()->GetType()))
             kind = EmbeddedKind::ObjectContent;
         if (kind == EmbeddedKind::Embed && !replaced.IsEmpty())
             kind = EmbeddedKind::ObjectContent;  // no plug-in shows a replaced element
