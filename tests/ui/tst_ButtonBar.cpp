@@ -1,6 +1,7 @@
 // tests/ui/tst_ButtonBar.cpp
 // The button bar: simple and full layouts with their separators, looks from the preferences, tiled rows, the overflow arrow and its menu, the context menu's layout entries.
 #include "tests/net/NetFixture.h"
+#include "core/prefs/PrefsFile.h"
 #include "tests/support/TestNames.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/toolbars/ButtonManager.h"
@@ -9,6 +10,7 @@
 #include "ui/toolbars/ToolBarButton.h"
 #include "ui/toolbars/ToolBarSeparator.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
@@ -260,6 +262,46 @@ TEST_F(MainButtonBarTest, WindowCommandsFollowTheActiveWindowAndOffThenTopBrings
           "previous()", "reload()", "next()", "home()", "openRemote()", "tileVertical()", "cascade()"})
         EXPECT_GE(window.metaObject()->indexOfSlot(slot), 0) << slot;
 }
+
+// Enabled and disabled buttons take the bar fonts of their state, unless the program keeps
+// the application's font.
+struct FontCase {
+    const char* name;
+    int useDefault;
+    bool enabled;
+    bool bold;
+    int pixels;
+};
+
+const FontCase kFonts[] = {
+    {"enabled takes the bar font", 0, true, false, 17},
+    {"disabled takes the disabled font", 0, false, true, 13},
+    {"default settings keep the application font", 1, false, false, 0},
+};
+
+class ButtonFontTest : public ButtonBarTest, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(ButtonFontTest, StateChoosesTheFont)
+{
+    prefs->SetUseWindowsDefaultUISettings(GetParam().useDefault);
+    prefs->Store().WriteInt("Font.UI", "Height", 17);
+    prefs->Store().WriteInt("Font.UI", "Weight", 400);
+    prefs->Store().WriteInt("Font.UIDis", "Height", 13);
+    prefs->Store().WriteInt("Font.UIDis", "Weight", 700);
+    ButtonManager& manager = Make();
+    manager.setButtonEnabled(1, !GetParam().enabled);
+    manager.setButtonEnabled(1, GetParam().enabled);
+    const QFont font = manager.button(1)->font();
+    EXPECT_EQ(manager.button(1)->isEnabled(), GetParam().enabled);
+    if (GetParam().pixels == 0) {
+        EXPECT_EQ(font, QApplication::font());
+        return;
+    }
+    EXPECT_EQ(font.bold(), GetParam().bold);
+    EXPECT_EQ(font.pixelSize(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonBar, ButtonFontTest, ::testing::ValuesIn(kFonts), NameField());
 
 }  // namespace
 }  // namespace tirel::test

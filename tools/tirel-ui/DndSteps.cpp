@@ -12,6 +12,9 @@
 #include "ui/dnd/TirelDrag.h"
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
+#include "ui/windowbar/WindowButton.h"
+#include "ui/windowbar/WindowButtonManager.h"
+#include "ui/windowbar/WindowToolBar.h"
 #include "ui/view/TirelView.h"
 #include "ui/workspace/MDIManager.h"
 
@@ -217,6 +220,15 @@ bool DndSteps::Drop(const QString& argument)
         const QList<DocumentWindow*> windows = m_main ? m_main->documentWindows() : QList<DocumentWindow*>();
         if (number >= 1 && number <= windows.size())
             target = windows[number - 1];
+        next = 2;
+    } else if (!words.isEmpty() && words[0] == QLatin1String("bar")) {
+        // The window bar itself, or (below) window N's button on it.
+        target = m_main && m_main->windowBar() ? m_main->windowBar()->manager() : nullptr;
+    } else if (words.size() > 1 && words[0] == QLatin1String("button")) {
+        const int number = words[1].toInt();
+        const QList<DocumentWindow*> windows = m_main ? m_main->documentWindows() : QList<DocumentWindow*>();
+        if (number >= 1 && number <= windows.size() && m_main->windowBar())
+            target = m_main->windowBar()->manager()->buttonOf(windows[number - 1]);
         next = 2;
     }
     if (!target || words.size() < next + 2) {

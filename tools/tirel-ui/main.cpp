@@ -1,5 +1,6 @@
 // tools/tirel-ui/main.cpp
 // tirel-ui: builds a dialog of the program, dumps it, runs --do steps on it and prints their effects.
+#include "BarSteps.h"
 #include "DndSteps.h"
 #include "HotListSteps.h"
 #include "ImageCommands.h"
@@ -19,6 +20,7 @@
 #include "ui/document/DocumentWindow.h"
 #include "ui/find/FindDialog.h"
 #include "ui/main/MainWindow.h"
+#include "ui/workspace/MDIManager.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/JanusWidget.h"
 #include "ui/dialogs/prompts/AskPasswordFrame.h"
@@ -74,6 +76,7 @@ constexpr int kUsage = 2;
         "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
         "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
         "          icon KIND INDEX | gray FILE [X,Y]...\n"
+        "          buttonbar [--width PX] [--vertical] [URL] | windowbar [--width PX] [--vertical] [TITLE...]\n"
         "          dragobject KIND [ADDRESS]... [--path TEXT] [--hotlist TEXT] [--ask TYPE]...\n"
         "          transfer URL FILE (a download into FILE; the transfer window at each refresh)\n");
     std::exit(kUsage);
@@ -384,19 +387,56 @@ enum class MainShows {
     Menus,
     FindDialog,
     FindToolBar,
-    Transfer
+    Transfer,
+    ButtonBar,
+    WindowBar
 };
+
+// The bar commands' own words: the manager's width, the bar at the left, then the address
+// (button bar) or the windows' titles (window bar).
+struct BarWords {
+    int width = 800;
+    bool vertical = false;
+    std::vector<std::string> rest;
+};
+
+BarWords ParseBarWords(Words& words)
+{
+    BarWords parsed;
+    while (!words.empty()) {
+        const std::string word = words.Next("argument");
+        if (word == "--width") {
+            parsed.width = words.NextNumber("width");
+            if (parsed.width < 0)
+                Usage("bad width");
+        } else if (word == "--vertical") {
+            parsed.vertical = true;
+        } else {
+            parsed.rest.push_back(word);
+        }
+    }
+    return parsed;
+}
 
 int RunMain(Words& words, const Options& options, char* program, MainShows shows)
 {
     const bool menus = shows == MainShows::Menus;
+    const bool bars = shows == MainShows::ButtonBar || shows == MainShows::WindowBar;
     std::string address;
     std::string download;
     std::string downloadFile;
+    BarWords barWords;
+    if (bars) {
+        barWords = ParseBarWords(words);
+        if (shows == MainShows::ButtonBar && barWords.rest.size() > 1)
+            Usage("too many arguments");
+        if (shows == MainShows::ButtonBar && !barWords.rest.empty())
+            address = barWords.rest.front();
+    }
     if (shows == MainShows::Transfer) {
         download = words.Next("URL");
         downloadFile = words.Next("FILE");
-    } else if (!words.empty()) {
+    } else if (!bars && !words.empty()) {
         address = words.Next("URL");
     }
     if (!words.empty())
@@ -435,9 +475,14 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
             return dialog && dialog->isVisible() ? static_cast<QWidget*>(dialog) : window;
         });
     DndSteps dndSteps(window, &mainSteps);
+    std::unique_ptr<BarSteps> barSteps;
+    if (bars)
+        barSteps = std::make_unique<BarSteps>(
+            window, &mainSteps, shows == MainShows::ButtonBar ? BarSteps::Kind::Buttons : BarSteps::Kind::Windows);
     runner.SetExtraSteps(
         [&](const QString& verb, const QString& argument, bool* good, int* delay) {
-            return dndSteps.Step(verb, argument, good, delay) || mainSteps.Step(verb, argument, good, delay);
+            return (barSteps && barSteps->Step(verb, argument, good, delay)) ||
+                dndSteps.Step(verb, argument, good, delay) || mainSteps.Step(verb, argument, good, delay);
         },
         [&] { mainSteps.Report(); });
     qInstallMessageHandler(PrintDebugLines);
@@ -463,7 +508,28 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
             });
             return;
         }
-        std::fputs(DumpWidgetTree(window, true).c_str(), stdout);
+        if (shows == MainShows::WindowBar) {
+            // One empty window per title in place of the start window, whose page would
+            // retitle it whenever it loads.
+            const QList<DocumentWindow*> start = window->documentWindows();
+            for (const std::string& text : barWords.rest) {
+                DocumentWindow* made = window->newDocWindow();
+                const QString title = Text(text);
+                made->setWindowTitle(title);
+                emit made->windowTitleChanged(made, title);
+            }
+            if (!barWords.rest.empty()) {
+                for (DocumentWindow* old : start)
+                    window->mdiManager()->closeWindow(old);
+            }
+            StepRunner::Spin(100);
+        }
+        if (barSteps) {
+            barSteps->Place(barWords.width, barWords.vertical);
+            std::fputs(barSteps->Dump().c_str(), stdout);
+        } else {
+            std::fputs(DumpWidgetTree(window, true).c_str(), stdout);
+        }
         if (shows == MainShows::FindDialog && window->findDialog())
             std::fputs(DumpWidgetTree(window->findDialog()).c_str(), stdout);
         std::fflush(stdout);
@@ -560,13 +626,16 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
-    if (command == "main" || command == "menus" || command == "find" || command == "findbar" || command == "transfer") {
+    if (command == "main" || command == "menus" || command == "find" || command == "findbar" || command == "transfer" ||
+        command == "buttonbar" || command == "windowbar") {
         // The program reads its own preferences from the same home.
         prefs.reset();
         const MainShows shows = command == "menus" ? MainShows::Menus
             : command == "find"                    ? MainShows::FindDialog
             : command == "findbar"                 ? MainShows::FindToolBar
             : command == "transfer"                ? MainShows::Transfer
+            : command == "buttonbar"               ? MainShows::ButtonBar
+            : command == "windowbar"               ? MainShows::WindowBar
                                                    : MainShows::Window;
         return RunMain(words, options, argv[0], shows);
     }

@@ -3,6 +3,7 @@
 #include "ui/linkbar/LinkButton.h"
 
 #include "ui/linkbar/LinkManager.h"
+#include "ui/toolbars/ShortenedText.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -64,46 +65,8 @@ void LinkButton::setText(const QString& text)
 void LinkButton::computeShownText()
 {
     const QFontMetrics metrics = fontMetrics();
-    const int limit = maxLinkWidth() - 25;
-    if (TextWidth(metrics, m_text) < limit) {
-        m_shownText = m_text;
-        return;
-    }
-    const QString dots = QStringLiteral("...");
-    const int dotsWidth = TextWidth(metrics, dots);
-    auto fits = [&](const QString& text, int room) { return TextWidth(metrics, text) <= room; };
-    if (!m_shortenInCenter) {
-        QString head;
-        for (const QChar c : m_text) {
-            if (!fits(head + c, limit - dotsWidth))
-                break;
-            head += c;
-        }
-        QString shown = head + dots;
-        while (fits(shown + QLatin1Char('.'), limit))
-            shown += QLatin1Char('.');
-        m_shownText = shown;
-        return;
-    }
-    const int half = (limit - dotsWidth) / 2;
-    QString head;
-    for (const QChar c : m_text) {
-        if (!fits(head + c, half))
-            break;
-        head += c;
-    }
-    head += dots;
-    QString tail;
-    for (qsizetype i = m_text.size() - 1; i >= 0; --i) {
-        const QString longer = m_text.mid(i, 1) + tail;
-        if (!fits(head + longer, limit))
-            break;
-        tail = longer;
-    }
-    QString extra;
-    while (fits(head + extra + QLatin1Char('.') + tail, limit))
-        extra += QLatin1Char('.');
-    m_shownText = head + extra + tail;
+    const TextMeasure width = [&metrics](const QString& text) { return TextWidth(metrics, text); };
+    m_shownText = shortenText(m_text, maxLinkWidth() - 25, m_shortenInCenter, width(m_text), width);
 }
 
 void LinkButton::updateToolTip(bool enabled, bool always)

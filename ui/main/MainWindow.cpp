@@ -21,6 +21,8 @@
 #include "ui/toolbars/ButtonManager.h"
 #include "ui/toolbars/ButtonToolBar.h"
 #include "ui/toolbars/UrlToolBar.h"
+#include "ui/windowbar/WindowButtonManager.h"
+#include "ui/windowbar/WindowToolBar.h"
 #include "ui/workspace/MDIManager.h"
 #include "ui/workspace/MDIChild.h"
 #include "ui/workspace/WorkspaceWindow.h"
@@ -145,6 +147,7 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         m_buttonBar = new ButtonToolBar(tr("Button bar"), this, this);
         addToolBar(Qt::TopToolBarArea, m_buttonBar);
         connect(m_buttonBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_buttonBar); });
+        makeWindowBar();
         m_statusBar = new StatusBar(tr("Status bar"), this);
         addToolBarBreak(Qt::BottomToolBarArea);
         addToolBar(Qt::BottomToolBarArea, m_statusBar);
@@ -553,6 +556,8 @@ void MainWindow::reconfigureToolbars()
         m_statusBar->reconfigure();
     if (m_buttonBar)
         m_buttonBar->reconfigure();
+    if (m_windowBar)
+        m_windowBar->reconfigure();
     for (DocumentWindow* window : documentWindows()) {
         if (UrlToolBar* toolbar = window->urlToolBar())
             toolbar->reconfigure();
@@ -776,9 +781,11 @@ void MainWindow::setupStatusBarMenu()
 
 void MainWindow::setupWindowBarMenu()
 {
+    // By location code: 0 off, 1 top, 2 bottom, 3 left, 4 right.
+    const int location = toolBarLocation(m_windowBar);
     const int ids[] = {10291, 10292, 10293, 10294, 10295};
     for (int code = 0; code < 5; ++code)
-        checkEntry(ids[code], code == 0);
+        checkEntry(ids[code], code == location);
 }
 
 void MainWindow::setupLinkBarMenu()
@@ -1199,6 +1206,11 @@ void MainWindow::connectActive(DocumentWindow* window)
 void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
 {
     if (deactivated) {
+        // Opened in the background: the workspace's active window keeps its mark.
+        if (m_windowBar) {
+            m_windowBar->setActive(window, false);
+            m_windowBar->setActive(m_mdi->activeWindow(), true);
+        }
         updateWindowList();
         return;
     }
@@ -1217,6 +1229,8 @@ void MainWindow::updateActivatedWindow(QWidget* window, bool deactivated)
         m_active = nullptr;
     }
     setWindowTitle(window, window ? window->windowTitle() : QString());
+    if (m_windowBar && window)
+        m_windowBar->setActive(window, window->isVisible());
     updateButtonBar();
 }
 
@@ -1240,9 +1254,10 @@ void MainWindow::updateButtonBar()
     m_buttonBar->setButtonEnabled(11, m_active && m_active->canGoForward());
 }
 
-void MainWindow::addWindowEntry(QWidget*)
+void MainWindow::addWindowEntry(QWidget* window)
 {
-    // The window bar lists the window once it exists.
+    if (m_windowBar && window)
+        m_windowBar->addButton(window);
     updateWindowList();
 }
 
@@ -1301,6 +1316,8 @@ void MainWindow::windowSelected(int id)
 
 void MainWindow::removeWindowEntry(QWidget* window)
 {
+    if (m_windowBar)
+        m_windowBar->removeButton(window);
     if (window && window == m_hotListWindow) {
         // The next floating window opens where this one was (its normal place, also when
         // the workspace showed it maximized).
@@ -1336,14 +1353,17 @@ void MainWindow::removeWindowEntry(QWidget* window)
     updateWindowList();
 }
 
-void MainWindow::updateHiddenWindow(QWidget*)
+void MainWindow::updateHiddenWindow(QWidget* window)
 {
-    // The window bar marks the window as not shown once it exists.
+    if (m_windowBar)
+        m_windowBar->setActive(window, false);
     updateWindowList();
 }
 
 void MainWindow::setWindowTitle(QWidget* window, const QString& title)
 {
+    if (window && m_windowBar)
+        m_windowBar->setButtonText(window, title);
     if (window)
         updateWindowList();
     if (window && window != m_mdi->activeWindow())
@@ -1560,4 +1580,118 @@ bool MainWindow::focusNextPrevChild(bool next)
         return true;
     }
     return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Window bar and the button bar's looks
+
+void MainWindow::makeWindowBar()
+{
+    // On a top line of its own, below the button bar.
+    m_windowBar = new WindowToolBar(tr("Window bar"), this);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_windowBar);
+    connect(m_windowBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_windowBar); });
+    connect(m_windowBar, &WindowToolBar::clicked, this, &MainWindow::slotSetWindowState);
+    connect(m_windowBar, &WindowToolBar::urlDropped, this,
+            qOverload<const QString&, QObject*, bool>(&MainWindow::openUrl));
+    connect(m_windowBar, &WindowToolBar::buttonBorderCrossed, this, &MainWindow::slotHighlightUrl);
+    // Minimized windows show as icons exactly while the bar is hidden.
+    connect(m_windowBar, &WindowToolBar::buttonsHidden, m_mdi, &MDIManager::setVisibleIcons);
+}
+
+void MainWindow::slotSetWindowState(QWidget* window, bool show)
+{
+    if (!window || !m_mdi->frameOf(window))
+        return;
+    if (show) {
+        m_mdi->showWindow(window);
+        m_mdi->activateWindow(window);
+    } else {
+        m_mdi->minimizeWindow(window);
+    }
+}
+
+void MainWindow::setWindowBarLocation(int location)
+{
+    if (!m_windowBar)
+        return;
+    m_windowBar->setLocation(location);
+    m_windowBar->manager()->updateLayout();
+}
+
+void MainWindow::windowBarTop()
+{
+    setWindowBarLocation(0);
+}
+
+void MainWindow::windowBarBottom()
+{
+    setWindowBarLocation(1);
+}
+
+void MainWindow::windowBarLeft()
+{
+    setWindowBarLocation(2);
+}
+
+void MainWindow::windowBarRight()
+{
+    setWindowBarLocation(3);
+}
+
+void MainWindow::windowBarOff()
+{
+    if (m_windowBar)
+        m_windowBar->hide();
+}
+
+void MainWindow::buttonBarShowBorder()
+{
+    buttonBarShowBorder(!(m_buttonBar && m_buttonBar->manager()->option(ButtonManager::Border)));
+}
+
+void MainWindow::buttonBarShowBorder(bool on)
+{
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::Border, on);
+    else if (Prefs* prefs = CurrentPrefs())
+        prefs->SetButtonBorder(on ? 1 : 0);
+}
+
+void MainWindow::buttonBarShowSeparators()
+{
+    buttonBarShowSeparators(!(m_buttonBar && m_buttonBar->manager()->option(ButtonManager::Separators)));
+}
+
+void MainWindow::buttonBarShowSeparators(bool on)
+{
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::Separators, on);
+    else if (Prefs* prefs = CurrentPrefs())
+        prefs->SetButtonSeparators(on ? 1 : 0);
+}
+
+void MainWindow::buttonBarShowImages()
+{
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::ImagesOnly, true);
+    else if (Prefs* prefs = CurrentPrefs())
+        prefs->SetButtonType(0);
+}
+
+void MainWindow::buttonBarShowText()
+{
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::LabelsOnly, true);
+    else if (Prefs* prefs = CurrentPrefs())
+        prefs->SetButtonType(1);
+}
+
+void MainWindow::buttonBarShowTextAndImages()
+{
+    if (m_buttonBar)
+        m_buttonBar->manager()->setOption(ButtonManager::ImagesAndLabels, true);
+    else if (Prefs* prefs = CurrentPrefs())
+        prefs->SetButtonType(2);
 }

@@ -28,6 +28,7 @@ class StatusBar;
 class ButtonToolBar;
 class Window;
 class WorkspaceWindow;
+class WindowToolBar;
 
 // Made once by main. It follows which document window of its workspace is active, routes
 // its commands to it and opens the addresses it is given. It carries the menu bar (its
@@ -82,6 +83,8 @@ public:
     bool hiddenAcceleratorsEnabled() const { return m_hiddenAccelerators; }
     StatusBar* statusBar() const { return m_statusBar; }
     ButtonToolBar* buttonBar() const { return m_buttonBar; }
+    // The bar of one button per workspace window, or null when bare.
+    WindowToolBar* windowBar() const { return m_windowBar; }
 
     // The address of a local file, its reserved characters escaped ("#" as "%23").
     static QString FileAddress(const QString& path);
@@ -216,11 +219,23 @@ public slots:
     void statusBarShowClock(bool on);
     void statusBar24HourClock();
     void statusBar24HourClock(bool on);
-    void windowBarTop() {}
-    void windowBarBottom() {}
-    void windowBarLeft() {}
-    void windowBarRight() {}
-    void windowBarOff() {}
+    void windowBarTop();
+    void windowBarBottom();
+    void windowBarLeft();
+    void windowBarRight();
+    void windowBarOff();
+    // The window bar's click: true shows and activates the window, false minimizes it.
+    void slotSetWindowState(QWidget* window, bool show);
+    // "Button Border" and "Button Separators" written and applied; without an argument the
+    // opposite of the bar's state.
+    void buttonBarShowBorder();
+    void buttonBarShowBorder(bool on);
+    void buttonBarShowSeparators();
+    void buttonBarShowSeparators(bool on);
+    // "Button Type" 0, 1 or 2 written and applied.
+    void buttonBarShowImages();
+    void buttonBarShowText();
+    void buttonBarShowTextAndImages();
     void linkBarTop() {}
     void linkBarBottom() {}
     void linkBarLeft() {}
@@ -319,4 +334,7 @@ private:
     DndFilter* m_dndFilter = nullptr;
     QPointer<WorkspaceWindow> m_transferWindow;
     QPointer<WorkspaceWindow> m_hotListWindow;
+    WindowToolBar* m_windowBar = nullptr;
+    void makeWindowBar();
+    void setWindowBarLocation(int location);
 };

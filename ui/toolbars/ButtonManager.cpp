@@ -92,6 +92,9 @@ void ButtonManager::createButtons()
         auto* button = new ToolBarButton(this, entry.name);
         button->setText(tr(entry.text));
         button->setProperty("tirelId", entry.id);
+        // The slot the button calls, for tools that report clicks.
+        if (entry.slot)
+            button->setProperty("tirelSlot", QByteArray(entry.slot));
         if (entry.image >= 0) {
             button->setToolbarImage(0, entry.image);
         } else {
@@ -418,12 +421,12 @@ QMenu* ButtonManager::contextMenu()
 {
     delete m_contextMenu;
     auto* bar = qobject_cast<CommonToolBar*>(parentWidget());
-    QMenu* menu = bar ? bar->createMenu() : new QMenu(this);
+    QMenu* menu = bar ? bar->createMenu() : nullptr;
+    // The layout entries stand between Off and Properties, a separator behind them.
+    QAction* before = menu ? menu->actions().value(bar->propertiesIndex()) : nullptr;
+    if (!menu)
+        menu = new QMenu(this);
     m_contextMenu = menu;
-    // The layout entries follow the places and Off.
-    QAction* before = nullptr;
-    if (bar)
-        menu->addSeparator();
     auto add = [&](const QString& text, bool checked) {
         auto* entry = new QAction(text, menu);
         entry->setCheckable(true);
@@ -435,6 +438,8 @@ QMenu* ButtonManager::contextMenu()
     QAction* full = add(tr("&Full layout"), option(FullLayout));
     menu->insertSeparator(before);
     QAction* tile = add(tr("Tile b&uttons"), option(Tile));
+    if (before)
+        menu->insertSeparator(before);
     connect(simple, &QAction::triggered, this, [this] { setOption(FullLayout, false); });
     connect(full, &QAction::triggered, this, [this] { setOption(FullLayout, true); });
     connect(tile, &QAction::triggered, this, [this] {

@@ -33,6 +33,7 @@ public:
     // Writes the option's preference (all but Tile) and lays the bar out again.
     void setOption(int option, bool on);
     bool option(int option) const { return option > 0 && option <= 128 && (m_options & option) == option; }
+    int options() const { return m_options; }
     void setButtonEnabled(int id, bool on);
     void setButtonPopup(int id, QMenu* menu);
     ToolBarButton* button(int id) const { return m_buttons.value(id); }

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMetaObject>
 
 CommonToolBar::CommonToolBar(const QString& label, QMainWindow* mainWindow, const char* name)
     : QToolBar(label, mainWindow),
@@ -36,28 +37,45 @@ void CommonToolBar::setLocation(int location)
     show();
 }
 
-QMenu* CommonToolBar::createMenu(int* insertAt)
+void CommonToolBar::showProperties()
 {
-    auto* menu = new QMenu(this);
+    // Only the program's main window has the preference dialog.
+    if (m_mainWindow && qstrcmp(m_mainWindow->metaObject()->className(), "MainWindow") == 0)
+        QMetaObject::invokeMethod(m_mainWindow, "preferences", Q_ARG(int, 2));
+}
+
+QMenu* CommonToolBar::createMenu(QMenu* parent)
+{
+    if (!m_mainWindow)
+        return nullptr;
+    auto* menu = new QMenu(parent ? static_cast<QWidget*>(parent) : static_cast<QWidget*>(this));
+    if (parent) {
+        parent->addSeparator();
+        menu->setTitle(tr("Toolb&ar"));
+        parent->addMenu(menu);
+    }
     QAction* title = menu->addSection(windowTitle());
     title->setProperty("tirelTitle", true);
+    menu->addSeparator();
     static const char* const kPlaces[] = {"&Top", "&Bottom", "&Left", "&Right"};
     static const Qt::ToolBarArea kAreas[] = {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea,
                                              Qt::RightToolBarArea};
-    const Qt::ToolBarArea current = m_mainWindow ? m_mainWindow->toolBarArea(this) : Qt::NoToolBarArea;
-    for (int place = 0; place < 4; ++place) {
-        if (!isAreaAllowed(kAreas[place]))
-            continue;
-        QAction* entry = menu->addAction(tr(kPlaces[place]));
+    const Qt::ToolBarArea current = m_mainWindow->toolBarArea(this);
+    auto addPlace = [&](const QString& text, int place, bool checked) {
+        QAction* entry = menu->addAction(text);
         entry->setData(place);
         entry->setCheckable(true);
-        entry->setChecked(isVisible() && current == kAreas[place]);
+        entry->setChecked(checked);
+        connect(entry, &QAction::triggered, this, [this, place] { setLocation(place); });
+    };
+    for (int place = 0; place < 4; ++place) {
+        if (isAreaAllowed(kAreas[place]))
+            addPlace(tr(kPlaces[place]), place, isVisible() && current == kAreas[place]);
     }
-    if (insertAt)
-        *insertAt = static_cast<int>(menu->actions().size());
-    QAction* off = menu->addAction(tr("&Off"));
-    off->setData(4);
-    off->setCheckable(true);
-    off->setChecked(!isVisible());
+    addPlace(tr("&Off"), 4, !isVisible());
+    menu->addSeparator();
+    m_propertiesIndex = static_cast<int>(menu->actions().size());
+    QAction* properties = menu->addAction(tr("&Properties..."));
+    connect(properties, &QAction::triggered, this, &CommonToolBar::showProperties);
     return menu;
 }

@@ -92,9 +92,10 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
     const Prefs* prefs = CurrentPrefs();
     const bool clock = prefs && prefs->GetShowClock();
     const bool hours = prefs && prefs->Get24HourClock();
-    int insertAt = 0;
-    QMenu* menu = createMenu(&insertAt);
-    QAction* before = menu->actions().value(insertAt);
+    QMenu* menu = createMenu();
+    if (!menu)
+        return true;
+    QAction* before = menu->actions().value(propertiesIndex());
     auto* showClock = new QAction(tr("Show &clock"), menu);
     showClock->setCheckable(true);
     showClock->setChecked(clock);
@@ -109,8 +110,7 @@ bool StatusBar::eventFilter(QObject* watched, QEvent* event)
         m_main->statusBarShowClock(!clock);
     else if (chosen == twentyFour)
         m_main->statusBar24HourClock(!hours);
-    else if (chosen)
-        setLocation(chosen->data().toInt());
+    // The places and Properties act through their own connections.
     delete menu;
     return true;
 }

@@ -3,9 +3,11 @@
 #include "ui/toolbars/ToolBarButton.h"
 
 #include "core/prefs/Prefs.h"
+#include "layout/devices/FontAttributes.h"
 #include "ui/toolbars/ToolbarImages.h"
 #include "url/registry/UrlRegistry.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QEvent>
 #include <QFontMetrics>
@@ -149,4 +151,21 @@ void ToolBarButton::setPopup(QMenu* menu)
     setMenu(menu);
     setPopupMode(menu ? QToolButton::InstantPopup : QToolButton::DelayedPopup);
     update();
+}
+
+void ToolBarButton::setEnabled(bool on)
+{
+    // Section numbers of the bar fonts: enabled and disabled buttons.
+    constexpr int kEnabledFont = 20220;
+    constexpr int kDisabledFont = 20222;
+    const UrlRegistry* registry = UrlRegistry::Current();
+    Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
+    if (prefs && prefs->GetUseWindowsDefaultUISettings() == 0) {
+        FontAttributes attributes(QApplication::font());
+        prefs->ReadFont(on ? kEnabledFont : kDisabledFont, attributes);
+        setFont(attributes.GetFont());
+    } else {
+        setFont(QApplication::font());
+    }
+    QToolButton::setEnabled(on);
 }

@@ -50,6 +50,10 @@ public:
     QMenu* popup() const { return m_popup; }
     void setPopup(QMenu* menu);
 
+    // Enables or disables the button with the font of its state: "Font.UI" or "Font.UIDis"
+    // unless "UseWindowsDefaultUISettings" asks for the application's font.
+    void setEnabled(bool on);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
