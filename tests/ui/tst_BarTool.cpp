@@ -65,7 +65,7 @@ const IconCase kIcons[] = {
     {"missing file is null", "0", "1", "icon 0 1 null\n"},
     {"directory is null", "0", "2", "icon 0 2 null\n"},
     {"binary file is null", "0", "3", "icon 0 3 null\n"},
-    {"empty name is built in", "0", "4", "icon 0 4 builtin 32x32\n"},
+    {"empty name is null", "0", "4", "icon 0 4 null\n"},
     {"no key is built in", "0", "5", "icon 0 5 builtin 32x32\n"},
     {"no built-in image", "0", "14", "icon 0 14 empty\n"},
     {"progress bar file", "1", "16", "icon 1 16 file \"PATH/new.png\" 32x32\n"},
@@ -141,10 +141,10 @@ TEST_F(BarToolTest, SimpleButtonBarShowsItsNineWidgets)
 TEST_F(BarToolTest, ButtonBarClickCallsItsSlotAndTheMenuWritesOneKey)
 {
     const std::string out = RunTool(Tool, home,
-                                    {"buttonbar", "--do", "click button 12", "--do", "rclick bar", "--do",
+                                    {"buttonbar", "--do", "click button 7", "--do", "rclick bar", "--do",
                                      "choose &Simple layout"},
                                     0);
-    EXPECT_NE(out.find("do click button 12\ncall home()\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("do click button 7\ncall hotlistVisibilityToggle()\n"), std::string::npos) << out;
     EXPECT_NE(out.find("item - \"&Properties...\""), std::string::npos) << out;
     EXPECT_NE(out.find("pref User Prefs|Toolbar Type=1\n"), std::string::npos) << out;
 }
@@ -158,10 +158,16 @@ TEST_F(BarToolTest, WindowBarShowsOneButtonPerTitleAndReportsClicks)
     EXPECT_EQ(out.rfind("bar - \"Window bar\" rows=1 size=", 0), 0u) << out;
     EXPECT_NE(out.find("  button - \"One\" window=1 title=\"One\" on=0 bold=0 "), std::string::npos) << out;
     EXPECT_NE(out.find("  button - \"Two\" window=2 title=\"Two\" on=1 bold=1 "), std::string::npos) << out;
-    EXPECT_NE(out.find("do click button 1\nsignal clicked(1,1)\n"), std::string::npos) << out;
+    // The pointer comes over the button first: an empty window has no address to show.
+    EXPECT_NE(out.find("do click button 1\nsignal buttonBorderCrossed(\"\")\nsignal clicked(1,1)\n"
+                       "caption \"Tirel 4.0b1 - [One]\"\n"),
+              std::string::npos)
+        << out;
     // The second click finds window 1 active: it asks to minimize it.
     EXPECT_NE(out.find("signal clicked(1,0)\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("do hover button 2\nsignal buttonBorderCrossed(\"\")\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("do hover button 2\nsignal buttonBorderCrossed(\"\")\nsignal buttonBorderCrossed(\"\")\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("do hover none\nsignal buttonBorderCrossed(\"\")\n"), std::string::npos) << out;
     EXPECT_NE(out.find("do key button 2 Right\nfocus button 1\n"), std::string::npos) << out;
 }

@@ -243,11 +243,10 @@ void BarSteps::MoveTo(QWidget* widget, const QPoint& point)
     }
 }
 
-void BarSteps::ShowPopup()
+void BarSteps::ShowPopup(QMenu* menu)
 {
     StepRunner::Spin(20);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) {
+    if (!menu || !menu->isVisible()) {
         StepRunner::Print("no menu");
         return;
     }
@@ -343,8 +342,11 @@ bool BarSteps::Step(const QString& verb, const QString& argument, bool* ok, int*
         } else if (button != Qt::RightButton) {
             QTest::mouseRelease(widget, button, modifiers, point);
         }
-        if (button == Qt::RightButton)
-            ShowPopup();
+        if (button == Qt::RightButton) {
+            QWidget* manager = Manager();
+            ShowPopup(m_kind == Kind::Buttons ? static_cast<ButtonManager*>(manager)->lastContextMenu()
+                                              : static_cast<WindowButtonManager*>(manager)->lastContextMenu());
+        }
         return true;
     }
     if (verb == QLatin1String("release")) {
@@ -397,9 +399,10 @@ bool BarSteps::Step(const QString& verb, const QString& argument, bool* ok, int*
         QWidget* widget = Resolve(QStringLiteral("arrow"), &point);
         if (!widget || widget->isHidden())
             return missing(argument);
-        if (auto* arrow = qobject_cast<ToolArrowButton*>(widget->parentWidget()))
+        auto* arrow = qobject_cast<ToolArrowButton*>(widget->parentWidget());
+        if (arrow)
             arrow->popupMenuPressed();
-        ShowPopup();
+        ShowPopup(arrow ? arrow->menu() : nullptr);
         return true;
     }
     return false;

@@ -12,6 +12,7 @@
 class ButtonToolBar;
 class MainWindow;
 class MainSteps;
+class QMenu;
 class QWidget;
 class WindowToolBar;
 
@@ -47,7 +48,8 @@ private:
     // The widget a target names and its middle; null when there is none.
     QWidget* Resolve(const QString& target, QPoint* point) const;
     void MoveTo(QWidget* widget, const QPoint& point);
-    void ShowPopup();
+    // Prints the menu and makes it the one `choose` picks from.
+    void ShowPopup(QMenu* menu);
     int WindowNumber(const QWidget* window) const;
 
     QPointer<MainWindow> m_main;

@@ -88,7 +88,10 @@ void MainSteps::Remember()
     m_caption = m_main->windowTitle();
     m_menuBar = m_main->menuBar()->isVisible();
     m_fullScreen = m_main->isFullScreen();
-    for (DocumentWindow* window : m_main->documentWindows()) {
+    // Windows closed before now are no effect of a later step.
+    const QList<DocumentWindow*> open = m_main->documentWindows();
+    std::erase_if(m_windows, [&open](const auto& entry) { return !entry.second.window || !open.contains(entry.first); });
+    for (DocumentWindow* window : open) {
         WindowState& state = m_windows[window];
         if (!state.number) {
             state.number = ++m_opened;

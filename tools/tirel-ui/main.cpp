@@ -40,6 +40,7 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -518,11 +519,20 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
                 made->setWindowTitle(title);
                 emit made->windowTitleChanged(made, title);
             }
+            QList<QPointer<DocumentWindow>> closing;
             if (!barWords.rest.empty()) {
-                for (DocumentWindow* old : start)
+                for (DocumentWindow* old : start) {
+                    closing.append(old);
                     window->mdiManager()->closeWindow(old);
+                }
             }
-            StepRunner::Spin(100);
+            // The start window is gone before the dump, so no step reports its closing.
+            for (int round = 0; round < 100; ++round) {
+                StepRunner::Spin(20);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                if (std::all_of(closing.begin(), closing.end(), [](const auto& old) { return old.isNull(); }))
+                    break;
+            }
         }
         if (barSteps) {
             barSteps->Place(barWords.width, barWords.vertical);

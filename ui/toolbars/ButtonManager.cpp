@@ -417,6 +417,11 @@ void ButtonManager::setupArrowMenu()
     m_overflowMenuDirty = false;
 }
 
+QMenu* ButtonManager::lastContextMenu() const
+{
+    return m_contextMenu;
+}
+
 QMenu* ButtonManager::contextMenu()
 {
     delete m_contextMenu;

@@ -47,6 +47,8 @@ public:
     // The bar's context menu (rebuilt on every call): the placement menu of a CommonToolBar
     // parent with the layout entries at its properties place.
     QMenu* contextMenu();
+    // The context menu built last, while it exists.
+    QMenu* lastContextMenu() const;
 
     QSize sizeHint() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -253,8 +253,10 @@ void WindowButtonManager::layoutButtons()
         button->show();
         pos += along;
     }
-    if (m_rows != oldRows) {
+    const QSize hint = sizeHint();
+    if (m_rows != oldRows || hint != m_laidOutHint) {
         // The bar takes its new size.
+        m_laidOutHint = hint;
         updateGeometry();
         if (QWidget* bar = parentWidget())
             bar->updateGeometry();
@@ -313,6 +315,11 @@ void WindowButtonManager::menuActivated(int index)
     if (index < 0 || index >= m_buttons.size())
         return;
     showDocument(reinterpret_cast<quintptr>(m_buttons[index]->workspaceWindow()), true);
+}
+
+QMenu* WindowButtonManager::lastContextMenu() const
+{
+    return m_windowMenu ? m_windowMenu.data() : m_barMenu.data();
 }
 
 QMenu* WindowButtonManager::contextMenu(WindowButton* button)

@@ -42,6 +42,8 @@ public:
     // The context menu for a right press on the button (or the bar, null), built anew: the
     // window's operation menu holding the bar menu, or the bar menu alone.
     QMenu* contextMenu(WindowButton* button);
+    // The menu the last context menu popped up, while it exists.
+    QMenu* lastContextMenu() const;
     // Drops as the bar takes them: every address opens anew.
     void dropOnBar(QDropEvent* event);
 
@@ -81,4 +83,5 @@ private:
     bool m_tileButtons = false;
     int m_rows = 1;
     int m_maxRows = 100000;
+    QSize m_laidOutHint;
 };

@@ -53,7 +53,8 @@ void WindowToolBar::reconfigure()
 
 QSize WindowToolBar::sizeHint() const
 {
-    return m_manager->sizeHint() + QSize(4, 4);
+    // At least the manager and 4 pixels each way; the bar's own margins and handle come on top.
+    return QToolBar::sizeHint().expandedTo(m_manager->sizeHint() + QSize(4, 4));
 }
 
 void WindowToolBar::showEvent(QShowEvent* event)
