@@ -35,8 +35,9 @@ protected:
         ASSERT_TRUE(indexed.save(home.filePath(QStringLiteral("buttons/indexed.gif")), "GIF") ||
                     indexed.save(home.filePath(QStringLiteral("buttons/indexed.gif")), "PNG"));
         Write("buttons/binary.png", QByteArray("\x00\x01\x02\xff garbage", 12));
-        Write("buttons/buttons.ini", "[Toolbar]\nNew=new.png\nOpen=missing.png\nSave=folder.png\nPrint=binary.png\n"
-                                     "Copy=\n[Progressbar]\nStop=new.png\n");
+        Write("buttons/buttons.ini",
+              "[Toolbar]\nNew=new.png\nOpen=missing.png\nSave=folder.png\nPrint=binary.png\n"
+              "Copy=\n[Progressbar]\nStop=new.png\n");
     }
     void Write(const char* name, const QByteArray& data)
     {
@@ -131,8 +132,9 @@ TEST_F(BarToolTest, SimpleButtonBarShowsItsNineWidgets)
             shown += "| ";
         else
             shown += line.section(QLatin1Char('"'), 3, 3).toStdString() + " ";
-        if (line.contains(QStringLiteral("\"Back\"")) || line.contains(QStringLiteral("\"Forward\"")))
+        if (line.contains(QStringLiteral("\"Back\"")) || line.contains(QStringLiteral("\"Forward\""))) {
             EXPECT_TRUE(line.contains(QStringLiteral(" enabled=0 "))) << line.toStdString();
+        }
     }
     EXPECT_EQ(shown, "New | Print Hotlist Back Reload Forward | Home ") << out;
     EXPECT_EQ(out.rfind("bar - \"Button bar\" options=", 0), 0u) << out;
@@ -140,10 +142,8 @@ TEST_F(BarToolTest, SimpleButtonBarShowsItsNineWidgets)
 
 TEST_F(BarToolTest, ButtonBarClickCallsItsSlotAndTheMenuWritesOneKey)
 {
-    const std::string out = RunTool(Tool, home,
-                                    {"buttonbar", "--do", "click button 7", "--do", "rclick bar", "--do",
-                                     "choose &Simple layout"},
-                                    0);
+    const std::string out = RunTool(
+        Tool, home, {"buttonbar", "--do", "click button 7", "--do", "rclick bar", "--do", "choose &Simple layout"}, 0);
     EXPECT_NE(out.find("do click button 7\ncall hotlistVisibilityToggle()\n"), std::string::npos) << out;
     EXPECT_NE(out.find("item - \"&Properties...\""), std::string::npos) << out;
     EXPECT_NE(out.find("pref User Prefs|Toolbar Type=1\n"), std::string::npos) << out;
@@ -174,11 +174,10 @@ TEST_F(BarToolTest, WindowBarShowsOneButtonPerTitleAndReportsClicks)
 
 TEST_F(BarToolTest, WindowBarOverflowsIntoTheArrowMenuAndTiles)
 {
-    const std::string out = RunTool(
-        Tool, home,
-        {"windowbar", "--width", "300", "A", "B", "C", "D", "--do", "menu arrow", "--do", "option 2 1", "--do",
-         "bardump"},
-        0);
+    const std::string out = RunTool(Tool, home,
+                                    {"windowbar", "--width", "300", "A", "B", "C", "D", "--do", "menu arrow", "--do",
+                                     "option 2 1", "--do", "bardump"},
+                                    0);
     EXPECT_NE(out.find("  button arrow \"\" shown=1 geom=280,0,20,"), std::string::npos) << out;
     EXPECT_NE(out.find("  item - \"C\""), std::string::npos) << out;
     EXPECT_NE(out.find("  item - \"D\""), std::string::npos) << out;
@@ -188,10 +187,10 @@ TEST_F(BarToolTest, WindowBarOverflowsIntoTheArrowMenuAndTiles)
 
 TEST_F(BarToolTest, DropOnAWindowButtonOpensThereAndOnTheBarAnew)
 {
-    const std::string out = RunTool(
-        Tool, home,
-        {"windowbar", "One", "--do", "drop button 1 uri http://127.0.0.1:9/a", "--do", "drop bar uri http://127.0.0.1:9/b"},
-        0);
+    const std::string out = RunTool(Tool, home,
+                                    {"windowbar", "One", "--do", "drop button 1 uri http://127.0.0.1:9/a", "--do",
+                                     "drop bar uri http://127.0.0.1:9/b"},
+                                    0);
     EXPECT_NE(out.find("do drop button 1 uri http://127.0.0.1:9/a\ndrop accepted\n"), std::string::npos) << out;
     EXPECT_NE(out.find("do drop bar uri http://127.0.0.1:9/b\n"), std::string::npos) << out;
     EXPECT_NE(out.find("opened window"), std::string::npos) << out;

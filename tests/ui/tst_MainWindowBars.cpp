@@ -135,9 +135,10 @@ TEST_P(LookEntryTest, EntryWritesItsKeyAndTheBarFollows)
     else if (key == "Button Separators")
         EXPECT_FALSE(manager->option(ButtonManager::Separators));
     else
-        EXPECT_EQ(manager->button(1)->look(), std::string(GetParam().value) == "0"   ? 1
-                                                  : std::string(GetParam().value) == "1" ? 2
-                                                                                         : 3);
+        EXPECT_EQ(manager->button(1)->look(),
+                  std::string(GetParam().value) == "0"       ? 1
+                      : std::string(GetParam().value) == "1" ? 2
+                                                             : 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindowBars, LookEntryTest, ::testing::ValuesIn(kLookEntries), NameField());

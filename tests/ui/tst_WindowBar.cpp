@@ -453,8 +453,9 @@ TEST_F(WindowBarTest, BarMenuHoldsTheTwoOptionsBetweenOffAndPropertiesAndTheyAre
     QStringList rows;
     for (QAction* action : menu->actions())
         rows << (action->isSeparator() && action->text().isEmpty() ? QStringLiteral("|") : action->text());
-    EXPECT_EQ(rows, QStringList({"Window bar", "|", "&Top", "&Bottom", "&Left", "&Right", "&Off", "|",
-                                 "&Shorten text in center", "Tile &buttons", "|", "&Properties..."}));
+    EXPECT_EQ(rows,
+              QStringList({"Window bar", "|", "&Top", "&Bottom", "&Left", "&Right", "&Off", "|",
+                           "&Shorten text in center", "Tile &buttons", "|", "&Properties..."}));
     menu->actions()[8]->trigger();
     EXPECT_TRUE(manager.shortenInCenter());
     EXPECT_TRUE(Button(1)->shortenInCenter());

@@ -32,9 +32,7 @@ QPoint Find(const QImage& image, QRgb colour, int fromRow = 0, int toRow = -1)
 // The top-left corner of the first square of the colour, size pixels wide; (-1, -1) if none.
 QPoint FindSquare(const QImage& image, QRgb colour, int size, int toRow)
 {
-    auto is = [&](int x, int y) {
-        return image.valid(x, y) && (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff);
-    };
+    auto is = [&](int x, int y) { return image.valid(x, y) && (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff); };
     for (int y = 0; y < std::min(toRow, image.height()); ++y)
         for (int x = 0; x < std::min(image.width(), 800); ++x)
             if (is(x, y) && is(x + size - 1, y) && is(x, y + size - 1) && is(x + size - 1, y + size - 1) &&
@@ -64,7 +62,10 @@ protected:
     {
         return RunEventLoopUntil([&] { return Caption(window) == caption; }, kWindowWaitMs);
     }
-    void Pause(int milliseconds) { RunEventLoopUntil([] { return false; }, milliseconds); }
+    void Pause(int milliseconds)
+    {
+        RunEventLoopUntil([] { return false; }, milliseconds);
+    }
     void Key(const QString& window, const QString& keys)
     {
         Keys(window, keys.split(QLatin1Char(' ')));
@@ -72,7 +73,8 @@ protected:
     }
     void Click(const QPoint& at, const char* button = "1")
     {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())});
         Pause(300);
         Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QString::fromLatin1(button)});
         Pause(500);
@@ -153,8 +155,8 @@ TEST_F(WindowBarScreenTest, BarsShowTheirImagesComeAndGoAndRaiseAndMinimizeWindo
     // A click on New opens a window; the first window's button brings that one back, and a
     // click on the active window's button minimizes it.
     Click(newButton);
-    EXPECT_TRUE(RunEventLoopUntil([&] { return Caption(main) != greenCaption && !Caption(main).isEmpty(); },
-                                  kWindowWaitMs));
+    EXPECT_TRUE(
+        RunEventLoopUntil([&] { return Caption(main) != greenCaption && !Caption(main).isEmpty(); }, kWindowWaitMs));
     const QString second = Caption(main);
     Screenshot(QStringLiteral("windowbar-two-windows.png"));
     Click(QPoint(60, buttonRow));

@@ -75,9 +75,8 @@ BarSteps::BarSteps(MainWindow* main, MainSteps* mainSteps, Kind kind)
         connect(bar, &WindowToolBar::clicked, this, [this](QWidget* window, bool on) {
             StepRunner::Print("signal clicked(" + std::to_string(WindowNumber(window)) + "," + (on ? "1" : "0") + ")");
         });
-        connect(bar, &WindowToolBar::buttonBorderCrossed, this, [](const QString& text) {
-            StepRunner::Print("signal buttonBorderCrossed(" + DumpQuoted(text) + ")");
-        });
+        connect(bar, &WindowToolBar::buttonBorderCrossed, this,
+                [](const QString& text) { StepRunner::Print("signal buttonBorderCrossed(" + DumpQuoted(text) + ")"); });
         connect(bar, &WindowToolBar::buttonsHidden, this, [](bool hidden) {
             StepRunner::Print(std::string("signal buttonsHidden(") + (hidden ? "1" : "0") + ")");
         });
@@ -146,7 +145,8 @@ std::string BarSteps::DumpButtonBar(const ButtonToolBar* bar)
                 Flag("raise", button->autoRaise()) + Flag("popup", button->popup() != nullptr) + " " +
                 Geometry(button->geometry()) + "\n";
         } else {
-            out += "  separator - \"\"" + Flag("shown", !widget->isHidden()) + " " + Geometry(widget->geometry()) + "\n";
+            out +=
+                "  separator - \"\"" + Flag("shown", !widget->isHidden()) + " " + Geometry(widget->geometry()) + "\n";
         }
     }
     return out + ArrowLine(manager->arrow());

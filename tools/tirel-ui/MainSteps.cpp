@@ -90,7 +90,8 @@ void MainSteps::Remember()
     m_fullScreen = m_main->isFullScreen();
     // Windows closed before now are no effect of a later step.
     const QList<DocumentWindow*> open = m_main->documentWindows();
-    std::erase_if(m_windows, [&open](const auto& entry) { return !entry.second.window || !open.contains(entry.first); });
+    std::erase_if(m_windows,
+                  [&open](const auto& entry) { return !entry.second.window || !open.contains(entry.first); });
     for (DocumentWindow* window : open) {
         WindowState& state = m_windows[window];
         if (!state.number) {

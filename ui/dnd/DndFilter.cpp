@@ -65,13 +65,7 @@ bool DndFilter::eventFilter(QObject* watched, QEvent* event)
         auto* drop = static_cast<QDropEvent*>(event);
         const bool control = controlPressed();
         QStringList urls;
-        if (!TirelDrag::decodeUriList(drop->mimeData(), urls)) {
-            drop->ignore();
-            return true;
-        }
-        urls = openableUrls(urls);
-        QWidget* parent = qobject_cast<QWidget*>(this->parent());
-        if (urls.isEmpty() || !confirmOpen(parent, static_cast<int>(std::min<qsizetype>(urls.size(), INT_MAX)), 0)) {
+        if (!droppedUrls(qobject_cast<QWidget*>(this->parent()), drop->mimeData(), &urls)) {
             drop->ignore();
             return true;
         }
@@ -86,6 +80,15 @@ bool DndFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool DndFilter::droppedUrls(QWidget* parent, const QMimeData* data, QStringList* urls)
+{
+    QStringList decoded;
+    if (!TirelDrag::decodeUriList(data, decoded))
+        return false;
+    *urls = openableUrls(decoded);
+    return !urls->isEmpty() && confirmOpen(parent, static_cast<int>(std::min<qsizetype>(urls->size(), INT_MAX)), 0);
 }
 
 bool DndFilter::confirmOpen(QWidget* parent, int count, int limit)

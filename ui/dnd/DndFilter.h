@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QMimeData;
 class QWidget;
 
 // Installed by the main window on its workspace and on every document window. Drags that
@@ -30,6 +31,9 @@ public:
     static bool controlPressed();
     // The addresses of the list that a drop may open, in order.
     static QStringList openableUrls(const QStringList& urls);
+    // The openable addresses a drop carries, once the user agreed to open that many; false
+    // when it carries no address list, none to open, or the user declined.
+    static bool droppedUrls(QWidget* parent, const QMimeData* data, QStringList* urls);
 
     // Tools and tests answer the Control question themselves; none: the keyboard state.
     using ControlProbe = std::function<bool()>;

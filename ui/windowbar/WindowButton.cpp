@@ -59,7 +59,7 @@ WindowButton::WindowButton(const QString& text, QWidget* window, QWidget* parent
     }
     auto* workspaceWindow = qobject_cast<WorkspaceWindow*>(window);
     m_icon = workspaceWindow && workspaceWindow->readyIcon() ? *workspaceWindow->readyIcon()
-                                                              : WorkspaceWindow::defaultReadyIcon();
+                                                             : WorkspaceWindow::defaultReadyIcon();
     setBackgroundRole(QPalette::Button);
     setFocusPolicy(Qt::TabFocus);
     setText(text);
@@ -293,13 +293,7 @@ void WindowButton::dropEvent(QDropEvent* event)
     m_dragOver = false;
     update();
     QStringList urls;
-    if (!TirelDrag::decodeUriList(event->mimeData(), urls)) {
-        event->ignore();
-        return;
-    }
-    urls = DndFilter::openableUrls(urls);
-    if (urls.isEmpty() ||
-        !DndFilter::confirmOpen(this, static_cast<int>(std::min<qsizetype>(urls.size(), INT_MAX)), 0)) {
+    if (!DndFilter::droppedUrls(this, event->mimeData(), &urls)) {
         event->ignore();
         return;
     }

@@ -225,8 +225,8 @@ void WindowButtonManager::layoutButtons()
         int& across = horizontal ? y : x;
         if (!m_tileButtons) {
             // One line, centred across it.
-            const int middle = std::max(0, ((horizontal ? height() : width()) - (horizontal ? size.height()
-                                                                                            : size.width())) / 2);
+            const int middle =
+                std::max(0, ((horizontal ? height() : width()) - (horizontal ? size.height() : size.width())) / 2);
             button->setGeometry(horizontal ? x : middle, horizontal ? middle : y, size.width(), size.height());
             button->show();
             pos += along;
@@ -392,13 +392,7 @@ void WindowButtonManager::dropOnBar(QDropEvent* event)
 {
     const bool control = DndFilter::controlPressed();
     QStringList urls;
-    if (!TirelDrag::decodeUriList(event->mimeData(), urls)) {
-        event->ignore();
-        return;
-    }
-    urls = DndFilter::openableUrls(urls);
-    if (urls.isEmpty() ||
-        !DndFilter::confirmOpen(this, static_cast<int>(std::min<qsizetype>(urls.size(), INT_MAX)), 0)) {
+    if (!DndFilter::droppedUrls(this, event->mimeData(), &urls)) {
         event->ignore();
         return;
     }
