@@ -205,6 +205,20 @@ TEST_F(ButtonBarTest, OverflowArrowListsTheButtonsCutOff)
     EXPECT_FALSE(listed.contains("New"));
 }
 
+TEST_F(ButtonBarTest, PlacesOfTheContextMenuMoveTheBarAndPropertiesComesLast)
+{
+    ButtonManager& manager = Make();
+    QMenu* menu = manager.contextMenu();
+    EXPECT_EQ(menu->actions().last()->text(), "&Properties...");
+    // The bar's own entries, then a separator, stand before it.
+    EXPECT_EQ(menu->actions().value(menu->actions().size() - 3)->text(), "Tile b&uttons");
+    EXPECT_TRUE(menu->actions().value(menu->actions().size() - 2)->isSeparator());
+    for (QAction* action : menu->actions())
+        if (action->text() == "&Bottom")
+            action->trigger();
+    EXPECT_EQ(window->toolBarArea(bar), Qt::BottomToolBarArea);
+}
+
 TEST_F(ButtonBarTest, SimpleLayoutEntryWritesOneToolbarTypeKey)
 {
     ButtonManager& manager = Make();

@@ -69,6 +69,22 @@ TEST_F(MainWindowBarsTest, ButtonsFollowTheWindowsTheirTitlesAndTheActiveOne)
     EXPECT_EQ(Buttons(), "One*");
 }
 
+TEST_F(MainWindowBarsTest, AMaximizedWindowMinimizedFromItsButtonComesBackMaximized)
+{
+    MainWindow& window = MakeMain();
+    DocumentWindow* document = window.newWin();
+    window.mdiManager()->maximizeWindow(document, true);
+    window.slotSetWindowState(document, false);
+    EXPECT_TRUE(window.mdiManager()->windowState(document) & MDIManager::Minimized);
+    window.slotSetWindowState(document, true);
+    EXPECT_TRUE(window.mdiManager()->windowState(document) & MDIManager::Maximized);
+    EXPECT_EQ(window.mdiManager()->activeWindow(), document);
+    // A window the workspace does not hold is left alone.
+    QWidget stranger;
+    window.slotSetWindowState(&stranger, true);
+    window.slotSetWindowState(nullptr, false);
+}
+
 TEST_F(MainWindowBarsTest, AVeryLongTitleIsShortenedOnTheButton)
 {
     MainWindow& window = MakeMain();

@@ -1605,7 +1605,8 @@ void MainWindow::slotSetWindowState(QWidget* window, bool show)
     if (!window || !m_mdi->frameOf(window))
         return;
     if (show) {
-        m_mdi->showWindow(window);
+        // Back from its icon in the state it had, maximized or normal.
+        m_mdi->raiseWindow(window);
         m_mdi->activateWindow(window);
     } else {
         m_mdi->minimizeWindow(window);
