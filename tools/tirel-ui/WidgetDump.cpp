@@ -12,6 +12,7 @@
 #include "ui/main/MainWindow.h"
 #include "ui/toolbars/DocProgress.h"
 #include "ui/toolbars/ToolBarButton.h"
+#include "ui/windowbar/WindowButton.h"
 #include "ui/prefs/ColorButton.h"
 #include "ui/prefs/PageWidget.h"
 
@@ -154,6 +155,11 @@ void Dumper::widget(QWidget* w, int depth)
         keys += enabled;
         if (auto* barButton = qobject_cast<ToolBarButton*>(w))
             keys += " look=" + std::to_string(barButton->look());
+        // A window-bar button: the text it shows and whether its window is the active one.
+        if (auto* windowButton = qobject_cast<WindowButton*>(w)) {
+            line(depth, "button", name, windowButton->displayText(), keys + Flag("on", windowButton->isChecked()));
+            return;
+        }
         if (auto* colour = qobject_cast<ColorButton*>(w)) {
             line(depth, "color", name, ShownText(w), enabled + " value=" + DumpQuoted(colour->color().name()));
             return;
