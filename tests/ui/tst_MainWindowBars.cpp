@@ -6,13 +6,16 @@
 #include "tests/support/TestNames.h"
 #include "ui/toolbars/ButtonManager.h"
 #include "ui/toolbars/ButtonToolBar.h"
+#include "ui/toolbars/StatusBar.h"
 #include "ui/toolbars/ToolBarButton.h"
 #include "ui/windowbar/WindowButton.h"
 #include "ui/windowbar/WindowButtonManager.h"
 #include "ui/windowbar/WindowToolBar.h"
 #include "ui/workspace/MDIManager.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,6 +86,29 @@ TEST_F(MainWindowBarsTest, AMaximizedWindowMinimizedFromItsButtonComesBackMaximi
     QWidget stranger;
     window.slotSetWindowState(&stranger, true);
     window.slotSetWindowState(nullptr, false);
+}
+
+TEST_F(MainWindowBarsTest, ButtonIconFollowsTheLoadAndButtonTipsShowInTheStatusLine)
+{
+    prefs->SetPopupButtonHelp(1);
+    MainWindow& window = MakeMain();
+    DocumentWindow* document = window.newWin();
+    WindowButton* button = ButtonOf(document);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->pixmap().cacheKey(), document->readyIcon()->cacheKey());
+    emit document->loadStarted();
+    EXPECT_EQ(button->pixmap().cacheKey(), document->downloadIcon()->cacheKey());
+    emit document->documentComplete();
+    EXPECT_EQ(button->pixmap().cacheKey(), document->readyIcon()->cacheKey());
+
+    ASSERT_NE(window.statusBar(), nullptr);
+    ToolBarButton* newButton = window.buttonBar()->manager()->button(1);
+    QStatusTipEvent shown(newButton->statusTip());
+    QApplication::sendEvent(newButton, &shown);
+    EXPECT_EQ(window.statusBar()->messageText(), QStringLiteral("New window"));
+    QStatusTipEvent gone {QString()};
+    QApplication::sendEvent(newButton, &gone);
+    EXPECT_EQ(window.statusBar()->messageText(), QString());
 }
 
 TEST_F(MainWindowBarsTest, AVeryLongTitleIsShortenedOnTheButton)

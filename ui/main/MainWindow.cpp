@@ -44,6 +44,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QSplitter>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -1695,4 +1696,19 @@ void MainWindow::buttonBarShowTextAndImages()
         m_buttonBar->manager()->setOption(ButtonManager::ImagesAndLabels, true);
     else if (Prefs* prefs = CurrentPrefs())
         prefs->SetButtonType(2);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (m_statusBar) {
+            if (tip.isEmpty())
+                m_statusBar->clear();
+            else
+                m_statusBar->message(tip);
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
 }

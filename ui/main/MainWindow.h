@@ -288,6 +288,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // Tab never leaves for a widget of an inactive workspace window.
     bool focusNextPrevChild(bool next) override;
+    // Status tips (the bar buttons' tool-tip texts) show in the program's own status bar.
+    bool event(QEvent* event) override;
 
 private:
     void setupMenuBar();
