@@ -355,6 +355,20 @@ TEST_F(WindowBarTest, TinyWidthsAndManyWindowsDoNotBreakTheLayout)
     EXPECT_TRUE(manager.arrow()->isHidden());
 }
 
+TEST_F(WindowBarTest, BarDockedAtTheSideGivesTheButtonsItsWholeHeight)
+{
+    WindowButtonManager& manager = Make(5);
+    main->resize(800, 600);
+    main->addToolBar(Qt::LeftToolBarArea, bar);
+    QApplication::processEvents();
+    EXPECT_EQ(manager.orientation(), Qt::Vertical);
+    EXPECT_GT(manager.height(), 400);
+    manager.updateLayout();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(Button(i)->isHidden()) << i;
+    EXPECT_TRUE(manager.arrow() == nullptr || manager.arrow()->isHidden());
+}
+
 TEST_F(WindowBarTest, VerticalBarStacksButtons)
 {
     WindowButtonManager& manager = Make(3);

@@ -174,6 +174,11 @@ void WindowButtonManager::showDocument(quintptr window, bool on)
 void WindowButtonManager::setOrientation(Qt::Orientation orientation)
 {
     m_orientation = orientation;
+    // The bar stretches the manager along its own direction only.
+    if (orientation == Qt::Horizontal)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    else
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     if (m_arrow)
         m_arrow->setOrientation(orientation);
     updateLayout();
