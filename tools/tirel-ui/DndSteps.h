@@ -20,8 +20,8 @@ class TirelDrag;
 // Steps: `rclick TARGET`, `mclick TARGET` (right and middle button; a context menu that opens
 // is printed and becomes the menu `choose` picks from), `drag TARGET DX DY` (press, move by
 // DX,DY, release), `drop TARGET uri ADDRESS...|raw FILE [ctrl]` (TARGET `mdi` or `window N`,
-// the document windows by creation, from 1; `bar` the window bar, `button N` window N's button on it), `answer yes|no` (the next message box), `file
-// PATH|-` (the next file dialog). TARGET is `@NAME` (a widget of the main window, its centre)
+// the document windows by creation, from 1; `bar` the window bar, `button N` window N's
+// button on it), `answer yes|no` (the next message box), `file PATH|-` (the next file dialog). TARGET is `@NAME` (a widget of the main window, its centre)
 // or `X,Y` on the active document's view. Drags never reach the platform: each started one
 // prints `drag KIND`, its formats and the data of each. Clipboard changes print
 // `clipboard "TEXT"`.
