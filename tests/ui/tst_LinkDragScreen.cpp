@@ -69,11 +69,12 @@ TEST_F(LinkDragScreenTest, ALinkDroppedOnTheWorkspaceOpensInANewWindow)
     RunEventLoopFor(500);
     Screenshot(QStringLiteral("linkdrag-before.png"));
 
-    // Press on the link, move in steps over the empty workspace, release there.
-    X({QStringLiteral("mousemove"), QStringLiteral("80"), QStringLiteral("120")});
+    // Press on the link (below the button bar and the window bar), move in steps over the
+    // empty workspace, release there.
+    X({QStringLiteral("mousemove"), QStringLiteral("80"), QStringLiteral("152")});
     X({QStringLiteral("mousedown"), QStringLiteral("1")});
     for (int x = 100; x <= 700; x += 100)
-        X({QStringLiteral("mousemove"), QString::number(x), QString::number(120 + x / 2)});
+        X({QStringLiteral("mousemove"), QString::number(x), QString::number(152 + x / 2)});
     X({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("500")});
     X({QStringLiteral("mouseup"), QStringLiteral("1")});
     EXPECT_FALSE(WaitWindow(Caption("B page")).isEmpty());
