@@ -190,6 +190,7 @@ script find-vs-grep.sh "grep -o" "" bash bench/find-vs-grep.sh "$build"
 script dom-vs-duk.sh "duk (process)" "goal reads ratio <= 10: " bash bench/dom-vs-duk.sh "$build"
 script fetch-vs-curl.sh "curl from nginx (process)" "goal ratio >= 0.9: " \
   bash bench/fetch-vs-curl.sh "$build"
+script https-vs-curl.sh "curl --tlsv1.0 NULL-SHA from nginx (process)" "goal ratio >= 0.5: " bash bench/https-vs-curl.sh "$build"
 script inline-images-vs-curl.sh "curl --parallel from nginx (process)" "goal ratio <= 2.0: " bash bench/inline-images-vs-curl.sh "$build"
 script decode-vs-pil.sh "python3-pil Image.open().load() (in process)" "goal ratio <= 1.0 for baseline and image: " bash bench/decode-vs-pil.sh "$build"
 script startup.sh "none" "" bash bench/startup.sh "$build/app/tirel"
