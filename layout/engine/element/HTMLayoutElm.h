@@ -228,6 +228,10 @@ public:
     // The table's end in the layout pass: the last row fitted to cells spanning past it, a given
     // height larger than the rows handed to the rows.
     void FitRows(TableRecord& table);
+    // Paged: the end of a row that went on over pages. A cell that ended on an earlier page
+    // gets an empty box on each later one, every part but the last reaches its page's bottom,
+    // and the row's last part becomes its box.
+    void RowAcrossPages(HTMLayoutInfo& info, TableRecord& table);
     // The measuring pass: what an element adds to its parent's widths on entry and at its end.
     void MeasureElementStart(HTMLayoutInfo& info);
     void MeasureElementEnd();

@@ -382,7 +382,8 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
     if (!container)
         container = GetContainingBox(info);
     // Paged: a container whose content reaches the page bottom goes on on the next page first.
-    if (info.paged && Parent() && container && !floats && !absolute && !pageList &&
+    // A cell starts at its row's top, wherever the cells before it ended.
+    if (info.paged && Parent() && container && !floats && !absolute && !pageList && style.display != 60 &&
         container->GetNextY() > FirstContentY(container) &&
         container->GetAbsY() + container->GetNextY() >= info.pageBottom) {
         Parent()->BreakPage(info, style.page, true, false);

@@ -36,6 +36,7 @@ constexpr int kDefaultPageMargin = 20;
 // Pages stand this far from the page set's edge and from each other.
 constexpr int kPageGap = 10;
 constexpr int kAvoid = 38;
+constexpr int kDisplayTableRow = 59;
 constexpr int kDisplayTableCell = 60;
 // Page selectors of @page declarations.
 constexpr uint32_t kFirstPage = 2049;
@@ -71,6 +72,16 @@ bool HasContentBefore(const LayoutBox* box)
         }
     }
     return false;
+}
+
+// The page a box stands on.
+const LayoutBox* PageOf(const LayoutBox* box)
+{
+    for (const LayoutBox* b = box; b; b = b->GetParentBox()) {
+        if (b->GetType() == LayoutBox::KindPage)
+            return b;
+    }
+    return nullptr;
 }
 
 bool IsInside(const LayoutBox* box, const LayoutBox* ancestor)
@@ -311,13 +322,43 @@ void HTMLayoutElm::BreakPage(HTMLayoutInfo& info, const char* pageName, bool fir
     LayoutBox* own = box && !hidden && (!parent || parent->box != box) ? box : nullptr;
     Move how = Move::kContinue;
     LayoutBox* carried = nullptr;
+    // A level whose box stands on a later page already (the table row went back to an
+    // earlier page for its next cell) keeps it, and the break goes on above it.
+    if (own && info.pageBox && PageOf(own) && PageOf(own) != info.pageBox) {
+        if (parent)
+            parent->BreakPage(info, pageName, false, always);
+        else
+            info.SetPage(info.pageIndex + 1);
+        return;
+    }
+    // A row that does not fit under what stands before it on the page moves to the next
+    // page whole, with the cells laid out so far; its cell goes on in its own box there.
+    // The levels inside the cell keep their boxes too.
+    HTMLayoutElm* cell = this;
+    while (cell && cell->style.display != kDisplayTableCell)
+        cell = cell->Parent();
+    HTMLayoutElm* row = cell ? cell->Parent() : nullptr;
+    if (row && row->style.display == kDisplayTableRow && row->box && !row->pageList && !always &&
+        HasContentBefore(row->box)) {
+        if (cell == this)
+            floatClearance = -1;
+        parent->BreakPage(info, pageName, false, always);
+        return;
+    }
+    const bool rowMovesWhole =
+        style.display == kDisplayTableRow && !pageList && !always && own && HasContentBefore(own);
     // 1. What becomes of the level's box.
-    if (own) {
+    if (own && rowMovesWhole) {
+        how = Move::kWhole;
+        own->Unlink();
+    } else if (own) {
         if (own->IsOutOfFlow() || style.display == kDisplayTableCell)
             floatClearance = -1;
         if (own->GetType() == LayoutBox::KindBlock && !always) {
             LayoutBox* last = own->GetLastChildBox();
-            const bool before = HasContentBefore(own);
+            // A cell counts what stands before its row, not the cells beside it.
+            const bool before =
+                HasContentBefore(style.display == kDisplayTableCell && parent && parent->box ? parent->box : own);
             if (style.pageBreakInside == kAvoid && before) {
                 how = Move::kWhole;
             } else if (!own->GetFirstChildBox()) {
@@ -403,14 +444,24 @@ void HTMLayoutElm::BreakPage(HTMLayoutInfo& info, const char* pageName, bool fir
         style.border[HTMLayoutProps::kTop].width = 0;
         if (style.display == kDisplayTableCell)
             style.marginLeft = 0;
+        const bool tableRow = style.display == kDisplayTableRow;
         if (!pageList) {
             pageList = new LinkedList();
             auto* entry = new PageListEntry();
             entry->page = info.pageIndex - 1;
             entry->box = own;
             entry->AppendTo(pageList);
+        } else if (tableRow) {
+            // A row that went back for its next cell has its box on this page already.
+            for (PageListEntry* e = FirstEntry(pageList); e; e = NextEntry(e)) {
+                if (e->page == info.pageIndex) {
+                    box = e->box;
+                    return;
+                }
+            }
         }
         const int x = own->GetX();
+        // The new box joins the page list (a row's cells go back to its first page and on).
         LayOutBlockBox(info);
         if (style.display == kDisplayTableCell && box)
             box->SetX(x);

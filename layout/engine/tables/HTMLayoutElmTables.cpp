@@ -3,16 +3,20 @@
 #include "doc/css/CssNames.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
+#include "core/containers/LinkedList.h"
+#include "doc/style/BoxStyle.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/PageListEntry.h"
 #include "layout/engine/tables/TableRecord.h"
 #include "layout/style/StyleDevice.h"
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 namespace {
 
@@ -185,6 +189,42 @@ void MoveChildren(LayoutBox* box, int dy)
 {
     for (LayoutBox* c = box->GetFirstChildBox(); c; c = c->GetNextBox())
         c->SetY(c->GetY() + dy);
+}
+
+// A copy of the box's records without one edge's margin, padding and border (the cell goes
+// on across a page there); boxes sharing the old records keep them.
+void ClearEdge(LayoutBox* box, bool top)
+{
+    LayoutProperties* props = box ? box->GetLayoutProperties() : nullptr;
+    if (!props)
+        return;
+    LayoutProperties* copy = props->Clone();
+    (top ? copy->marginTop : copy->marginBottom) = 0;
+    (top ? copy->paddingTop : copy->paddingBottom) = 0;
+    if (BoxBorder* border = copy->style ? copy->style->Border() : nullptr)
+        border->sides[top ? BoxBorder::Top : BoxBorder::Bottom].word &= 0xF000;
+    box->SetLayoutProperties(copy);
+    LayoutProperties::Release(copy);
+}
+
+// The row's box on each of its pages, first page first.
+std::vector<PageListEntry*> RowParts(const LinkedList* list)
+{
+    std::vector<PageListEntry*> parts;
+    for (auto* e = list ? static_cast<PageListEntry*>(list->First()) : nullptr; e;
+         e = static_cast<PageListEntry*>(e->NextElement()))
+        parts.push_back(e);
+    return parts;
+}
+
+// The box of the cell's element in a row's part, or none.
+LayoutBox* CellIn(LayoutBox* part, const HtmlElement* element)
+{
+    for (LayoutBox* c = part->GetFirstChildBox(); c; c = c->GetNextBox()) {
+        if (c->GetHtmlElement() == element)
+            return c;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -468,6 +508,14 @@ void HTMLayoutElm::CellEnd(HTMLayoutInfo& info)
             TableCell& cell = t->SlotForWrite(t->row, t->column);
             cell.baseline = static_cast<int16_t>(FirstBaseline(box));
         }
+        // Paged: the next cell of a row that goes on over pages starts at the row's top, on
+        // its first page.
+        HTMLayoutElm* row = Parent();
+        if (info.paged && row && row->style.display == kDisplayRow && row->pageList && !row->pageList->Empty()) {
+            auto* first = static_cast<PageListEntry*>(row->pageList->First());
+            row->box = first->box;
+            info.SetPage(first->page);
+        }
     }
     const int span = std::max<int>(t->Slot(t->row, t->column).colspan, 1);
     t->column += span;
@@ -529,14 +577,90 @@ void HTMLayoutElm::RowEnd(HTMLayoutInfo& info)
             cell.box->SetHeight(cell.box->GetHeight() + d);
             cell.baseline = static_cast<int16_t>(baseline);
         }
+        if (info.paged && pageList)
+            RowAcrossPages(info, *t);
         t->rows[static_cast<size_t>(r)].box = box;
         box->Close();
         t->RowHeights(box, r, false);
+        // Paged: a row that reaches past the page's bottom under what stands before it on the
+        // page goes to the next page whole.
+        if (info.paged && !pageList && box->GetAbsY() + box->GetHeight() > info.pageBottom)
+            BreakPage(info, style.page, true, false);
     }
     ++t->row;
     t->column = 0;
     if (!measuring)
         t->SkipSpannedColumns(&t->column);
+}
+
+void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
+{
+    const int r = t.row;
+    const std::vector<PageListEntry*> parts = RowParts(pageList);
+    if (parts.size() < 2) {
+        ClearPageList();
+        return;
+    }
+    std::vector<TableCell>& cells = t.rows[static_cast<size_t>(r)].cells;
+    // Each cell's element and x (a cell keeps its x on every page); slots no cell took have
+    // no element and stay on the first page.
+    std::vector<const HtmlElement*> elements(cells.size(), nullptr);
+    std::vector<int32_t> xs(cells.size(), 0);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (cells[c].startRow == r && cells[c].colspan && cells[c].box) {
+            elements[c] = cells[c].box->GetHtmlElement();
+            xs[c] = cells[c].box->GetX();
+        }
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        LayoutBox* part = parts[i]->box;
+        const bool lastPart = i + 1 == parts.size();
+        info.SetPage(parts[i]->page);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (!elements[c])
+                continue;
+            LayoutBox* own = CellIn(part, elements[c]);
+            if (!own && i > 0) {
+                // A cell that ended on an earlier page gets an empty box here, without its
+                // top edge, and its box on the page before loses its bottom edge.
+                LayoutBox* before = CellIn(parts[i - 1]->box, elements[c]);
+                if (!before)
+                    continue;
+                ClearEdge(before, false);
+                BoxGeometry geometry;
+                geometry.width = before->GetWidth();
+                geometry.fixedWidth = 1;
+                own = new BlockBox(before->GetHtmlElement(), part, true, &geometry, before->GetLayoutProperties(),
+                                   false, false);
+                ClearEdge(own, true);
+                // Under its box on the page before, level with the cells that go on there.
+                LayoutBox* beside = part->GetFirstChildBox() != own ? part->GetFirstChildBox() : nullptr;
+                own->SetX(xs[c]);
+                own->SetX(own->GetX() + before->GetAbsX() - own->GetAbsX());
+                own->SetY(beside ? beside->GetY() : 0);
+                own->SetFlag(LayoutBox::FlagFixedWidth, true);
+                own->SetFlag(LayoutBox::FlagClosed, true);
+                // The row's end steps on its last page size and align it with the others.
+                cells[c].box = own;
+            }
+            // Every part before the last reaches the page's bottom, and its cells with it.
+            if (own && !lastPart) {
+                const int32_t room = std::max<int32_t>(info.pageBottom - part->GetAbsY(), 0);
+                if (own->GetY() + own->GetHeight() < room)
+                    own->SetHeight(room - own->GetY());
+            }
+        }
+        if (!lastPart) {
+            const int32_t room = std::max<int32_t>(info.pageBottom - part->GetAbsY(), 0);
+            if (!part->IsClosed())
+                part->Close();
+            part->SetHeight(std::max(part->GetHeight(), room));
+            part->ClipToSize(room, part->GetWidth());
+        }
+    }
+    box = parts.back()->box;
+    info.SetPage(parts.back()->page);
+    ClearPageList();
 }
 
 void HTMLayoutElm::TableWidths()
