@@ -62,15 +62,25 @@ HTMLayoutElm* StartRun(LogicalDocument& document, LinkedList& stack, HTMLayoutIn
 }
 
 // A later paged run goes on on the last page made.
-void ResumePages(HTMLayoutInfo& info)
+void ResumePages(HTMLayoutInfo& info, LinkedList& stack)
 {
+    // The page of the innermost level's box: a table row's next cell may stand on a page
+    // before the last.
+    const LayoutBox* open = nullptr;
+    for (auto* r = static_cast<HTMLayoutElm*>(stack.Last()); r && !open; r = static_cast<HTMLayoutElm*>(r->PrevElement()))
+        open = r->box;
+    while (open && open->GetType() != LayoutBox::KindPage)
+        open = open->GetParentBox();
     int count = 0;
+    int at = 0;
     for (LayoutBox* c = info.rootBox->GetFirstChildBox(); c; c = c->GetNextBox()) {
         info.pageBox = c;
         ++count;
+        if (c == open)
+            at = count;
     }
     info.pageIndex = count;
-    info.SetPage(count);
+    info.SetPage(at ? at : count);
 }
 
 // The child level over the parent's child cursor, taking the parent's line and float state.
@@ -223,7 +233,9 @@ void FinishRootBox(HTMLayoutInfo& info)
     if (info.paged && info.pageBox && info.rootBox != root) {
         if (!info.pageBox->IsClosed())
             info.pageBox->Close();
-        info.FitPage(info.pageBox);
+        // Earlier pages too: a table row that went on over pages may have grown them since.
+        for (LayoutBox* page = info.rootBox->GetFirstChildBox(); page; page = page->GetNextBox())
+            info.FitPage(page);
         HTMLayoutElm::LayOutPageHeader(info, root);
         LayoutBox* pages = info.rootBox;
         pages->Close();
@@ -248,7 +260,7 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
     if (!level)
         level = StartRun(document, stack, info);
     else if (info.paged && info.rootBox && !info.pageBox && info.rootBox->GetType() == LayoutBox::KindPageSet)
-        ResumePages(info);
+        ResumePages(info, stack);
     const LogicalDocumentData* data = document.GetData();
     if (data->styleSheetsLoading > 0)
         return LAYOUT_WAIT_FOR_STYLES;
