@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -171,18 +173,74 @@ TEST(PagedLayout, ABlockTallerThanAPageStillEnds)
     EXPECT_LE(run.Pages()->CountPages(), 3);
 }
 
-TEST(PagedLayout, ATableOfThreeHundredRowsGoesOnOverPagesWithEveryRowOnce)
+// One line of a box dump: "kind NAME x y width height abs=X,Y [\"text\"]", nested by indent.
+struct DumpLine {
+    int depth = 0;
+    std::string kind;
+    std::string name;
+    int y = 0;
+    int height = 0;
+    int absY = 0;
+    std::string text;
+};
+
+std::vector<DumpLine> ParseDump(const std::string& dump)
+{
+    std::vector<DumpLine> lines;
+    std::istringstream in(dump);
+    for (std::string row; std::getline(in, row);) {
+        DumpLine line;
+        const size_t start = row.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        line.depth = static_cast<int>(start / 2);
+        std::istringstream words(row.substr(start));
+        int x = 0, width = 0;
+        words >> line.kind >> line.name >> x >> line.y >> width >> line.height;
+        const size_t abs = row.find("abs=");
+        if (abs != std::string::npos)
+            line.absY = std::stoi(row.substr(row.find(',', abs) + 1));
+        const size_t quote = row.find('"');
+        if (quote != std::string::npos)
+            line.text = row.substr(quote + 1, row.rfind('"') - quote - 1);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The printable area of the page a dump line stands on: from the content box's top padding to
+// its bottom padding (the page's top plus 40 and plus 220 here).
+struct PageArea {
+    int top = 0;
+    int bottom = 0;
+};
+
+// Each table row box with the area of its page.
+std::vector<std::pair<DumpLine, PageArea>> RowBoxes(const std::vector<DumpLine>& lines)
+{
+    std::vector<std::pair<DumpLine, PageArea>> rows;
+    PageArea area;
+    for (const DumpLine& line : lines) {
+        if (line.kind == "page")
+            area = {line.absY + 40, line.absY + 220};
+        else if (line.name == "TR")
+            rows.emplace_back(line, area);
+    }
+    return rows;
+}
+
+TEST(PagedLayout, ATableOfThreeHundredRowsGoesOnOverPagesWithEveryRowOnceAndNoneCut)
 {
     std::string html = "<table border=1>";
     for (int i = 0; i < 300; ++i)
-        html += "<tr><td>row " + std::to_string(i) + "</td><td>b</td></tr>";
+        html += "<tr><td>row " + std::to_string(i) + "</td><td>b</td><td>c</td></tr>";
     html += "</table><p>after</p>";
     for (const int budget : {0, 1}) {
         SCOPED_TRACE(budget);
         PagedRun run;
         ASSERT_EQ(run.LayOut(html, budget), LAYOUT_COMPLETE);
-        // Rows of some 25 pixels on 220-pixel pages: far more than one page.
-        EXPECT_GE(run.Pages()->CountPages(), 30);
+        // Rows of some 25 pixels on 180-pixel pages: far more than one page.
+        EXPECT_GE(run.Pages()->CountPages(), 40);
         const std::string dump = run.Dump();
         size_t last = 0;
         for (int i = 0; i < 300; ++i) {
@@ -194,20 +252,90 @@ TEST(PagedLayout, ATableOfThreeHundredRowsGoesOnOverPagesWithEveryRowOnce)
             last = at;
         }
         EXPECT_GT(dump.find("\"after\""), last);
+        // A row that does not fit moves to the next page: each stands whole inside its page.
+        const auto rows = RowBoxes(ParseDump(dump));
+        ASSERT_EQ(rows.size(), 300u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& [row, area] = rows[i];
+            EXPECT_GE(row.absY, area.top) << i;
+            EXPECT_LE(row.absY + row.height, area.bottom) << i;
+            EXPECT_GT(row.height, 20) << i;
+        }
     }
 }
 
-TEST(PagedLayout, ACellTallerThanAPageStillEnds)
+TEST(PagedLayout, ACellTallerThanAPageGoesOnOverPagesWithItsRowAndEnds)
 {
+    // 22 lines of 19 pixels in the first cell, 11 in the second: three pages of 180 pixels.
+    std::string tall, half;
+    for (int i = 1; i <= 22; ++i)
+        tall += (i > 1 ? "<br>" : "") + std::string("t") + std::to_string(i);
+    for (int i = 1; i <= 11; ++i)
+        half += (i > 1 ? "<br>" : "") + std::string("h") + std::to_string(i);
+    const std::string html = "<p>before</p><table border=1><tr><td>" + tall + "</td><td>" + half +
+        "</td><td>x</td></tr><tr><td>next</td><td>n</td><td>m</td></tr></table><p>after</p>";
+    for (const int budget : {0, 1}) {
+        SCOPED_TRACE(budget);
+        PagedRun run;
+        ASSERT_EQ(run.LayOut(html, budget), LAYOUT_COMPLETE);
+        const std::vector<DumpLine> lines = ParseDump(run.Dump());
+        std::map<std::string, const DumpLine*> texts;
+        for (const DumpLine& line : lines) {
+            if (!line.text.empty())
+                texts[line.text] = &line;
+        }
+        for (const char* text : {"t1", "t22", "h1", "h11", "x", "next", "m", "after"})
+            ASSERT_TRUE(texts.count(text)) << text;
+        // Every cell of the row starts at the row's top on its first page, each line once.
+        EXPECT_EQ(texts["h1"]->absY, texts["t1"]->absY);
+        EXPECT_EQ(texts["x"]->absY, texts["t1"]->absY);
+        EXPECT_LT(texts["t1"]->absY, texts["t22"]->absY);
+        const auto rows = RowBoxes(lines);
+        // The tall row on three pages, then the next row.
+        ASSERT_EQ(rows.size(), 4u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& [row, area] = rows[i];
+            EXPECT_GE(row.absY, area.top) << i;
+            EXPECT_LE(row.absY + row.height, area.bottom) << i;
+            // The parts before the last reach their page's bottom.
+            if (i < 2)
+                EXPECT_EQ(row.absY + row.height, area.bottom) << i;
+        }
+        EXPECT_LT(rows[0].second.top, rows[1].second.top);
+        EXPECT_LT(rows[1].second.top, rows[2].second.top);
+        // The next row follows the tall one's last part on the same page.
+        EXPECT_EQ(rows[3].second.top, rows[2].second.top);
+        EXPECT_GE(rows[3].first.absY, rows[2].first.absY + rows[2].first.height);
+        // Each part of the row holds a box for every cell, as tall as the part: the cells that
+        // ended on an earlier page have empty ones.
+        for (size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].name != "TR")
+                continue;
+            int cells = 0;
+            for (size_t j = i + 1; j < lines.size() && lines[j].depth > lines[i].depth; ++j) {
+                if (lines[j].depth != lines[i].depth + 1)
+                    continue;
+                ++cells;
+                EXPECT_EQ(lines[j].y + lines[j].height, lines[i].height) << i;
+            }
+            EXPECT_EQ(cells, 3) << i;
+        }
+    }
+}
+
+TEST(PagedLayout, ARowThatDoesNotFitUnderTheContentBeforeItMovesWhole)
+{
+    // The second row's second line would pass the first page's bottom.
     PagedRun run;
-    ASSERT_EQ(run.LayOut("<table border=1><tr><td><p style='line-height: 100px'>one<br>two<br>three<br>four</p>"
-                         "</td><td>beside</td></tr><tr><td>next</td></tr></table><p>after</p>",
-                         1),
+    ASSERT_EQ(run.LayOut("<p style='line-height: 100px'>top</p><table border=1><tr><td>one</td></tr>"
+                         "<tr><td>two<br>two<br>two<br>two</td><td>b</td></tr></table>",
+                         0),
               LAYOUT_COMPLETE);
-    EXPECT_GE(run.Pages()->CountPages(), 2);
-    const std::string dump = run.Dump();
-    for (const char* text : {"\"one\"", "\"four\"", "\"beside\"", "\"next\"", "\"after\""})
-        EXPECT_NE(dump.find(text), std::string::npos) << text;
+    const auto rows = RowBoxes(ParseDump(run.Dump()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LT(rows[0].second.top, rows[1].second.top);
+    EXPECT_EQ(rows[1].first.absY, rows[1].second.top + 2);
+    EXPECT_EQ(rows[1].first.height, 80);
 }
 
 }  // namespace

@@ -772,7 +772,8 @@ bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top
     if (style.display == kDisplayRow) {
         *left = 0;
         *right = t->collapse ? 0 : t->hSpacing;
-        *top = t->collapse ? 0 : t->vSpacing;
+        // A row's part on a later page starts at the page's top.
+        *top = t->collapse || pageList ? 0 : t->vSpacing;
         return true;
     }
     if (style.display == kDisplayCell) {
