@@ -67,7 +67,8 @@ void ResumePages(HTMLayoutInfo& info, LinkedList& stack)
     // The page of the innermost level's box: a table row's next cell may stand on a page
     // before the last.
     const LayoutBox* open = nullptr;
-    for (auto* r = static_cast<HTMLayoutElm*>(stack.Last()); r && !open; r = static_cast<HTMLayoutElm*>(r->PrevElement()))
+    for (auto* r = static_cast<HTMLayoutElm*>(stack.Last()); r && !open;
+         r = static_cast<HTMLayoutElm*>(r->PrevElement()))
         open = r->box;
     while (open && open->GetType() != LayoutBox::KindPage)
         open = open->GetParentBox();

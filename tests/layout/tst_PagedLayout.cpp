@@ -325,12 +325,14 @@ TEST(PagedLayout, ACellTallerThanAPageGoesOnOverPagesWithItsRowAndEnds)
 
 TEST(PagedLayout, ARowThatDoesNotFitUnderTheContentBeforeItMovesWhole)
 {
-    // The second row's second line would pass the first page's bottom.
+    // The second row's second line would pass the first page's bottom; with orphans 1 the
+    // cell alone would rather be cut there.
     PagedRun run;
-    ASSERT_EQ(run.LayOut("<p style='line-height: 100px'>top</p><table border=1><tr><td>one</td></tr>"
-                         "<tr><td>two<br>two<br>two<br>two</td><td>b</td></tr></table>",
-                         0),
-              LAYOUT_COMPLETE);
+    ASSERT_EQ(
+        run.LayOut("<body style='orphans: 1'><p style='line-height: 100px'>top</p><table border=1><tr><td>one</td></tr>"
+                   "<tr><td>two<br>two<br>two<br>two</td><td>b</td></tr></table>",
+                   0),
+        LAYOUT_COMPLETE);
     const auto rows = RowBoxes(ParseDump(run.Dump()));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_LT(rows[0].second.top, rows[1].second.top);
