@@ -17,6 +17,7 @@
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
 #include "layout/engine/PageListEntry.h"
+#include "layout/engine/tables/TableRecord.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/style/CssLength.h"
 #include "layout/style/StyleDevice.h"
@@ -377,6 +378,9 @@ void HTMLayoutElm::BreakPage(HTMLayoutInfo& info, const char* pageName, bool fir
         if (how == Move::kContinue) {
             ClearBoxBottomEdge(own);
             own->FitToContent(false, true);
+            // A table's box keeps its used width on the page it leaves.
+            if (ownsTableState && !measuring && Table() && Table()->boxWidth > 0)
+                own->SetWidth(Table()->boxWidth);
             style.styleFlags[1] |= HTMLayoutProps::kBrokenAcrossPages;
         } else {
             own->Unlink();
