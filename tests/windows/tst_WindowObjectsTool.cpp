@@ -378,6 +378,21 @@ TEST_F(LargeWriteTest, AMegabyteWrittenFromATimerAfterLoadIsKeptWhole)
     EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"40001 last\""}));
 }
 
+TEST_F(WindowObjectsToolTest, TextWrittenFromATimerWhileThePageStillLoadsIsKept)
+{
+    // About 40 KB served slowly (50 KB/s): the timer writes long before the page ends.
+    std::string page = "<p id=first>t<script>setTimeout(function () { document.write('<p id=w>written') }, 10)"
+                       "</script>";
+    for (int i = 0; i < 900; ++i)
+        page += "<p>filler paragraph " + std::to_string(i) + " of the slow page</p>";
+    WritePage("slowpage.html", page + "<p id=end>end");
+    const ToolRun run = Run({"open", "@P@/slow/slowpage.html", "wait", "eval",
+                             "(document.getElementById('w') != null) + ' ' + (document.getElementById('first') != "
+                             "null) + ' ' + (document.getElementById('end') != null)"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(Evals(run), (std::vector<std::string> {"string \"true true true\""}));
+}
+
 TEST_F(WindowObjectsToolTest, WritingIntoAClosedWindowFailsAsAScriptErrorAndLeavesThisPageWhole)
 {
     WritePage("opener.html", "<p id=mine>mine");

@@ -689,8 +689,17 @@ void FramesDocument::WriteText(const char* text, size_t length)
         m_writeClosed = false;
         m_tree->GetData()->PushPending();
     }
-    if (text && length)
-        m_tree->GetData()->AddWrittenText(text, length);
+    if (!text || !length)
+        return;
+    LogicalDocumentData* data = m_tree->GetData();
+    if (!data->NewestPending()) {
+        // Written while the page still loads, from outside its parse (a timer, a handler):
+        // the text goes in after what is parsed so far, in a buffer of its own (without one
+        // it was dropped), and parsing goes on shortly.
+        data->PushPending();
+        PostParseAgain();
+    }
+    data->AddWrittenText(text, length);
 }
 
 void FramesDocument::ResetWriteState()
