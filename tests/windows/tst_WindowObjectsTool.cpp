@@ -350,8 +350,9 @@ TEST_F(WindowObjectsToolTest, OpenReplaceWriteCloseMakesANewPageAndOpenLoadsAgai
 TEST_F(WindowObjectsToolTest, TextWrittenFromATimerAfterLoadIsKept)
 {
     WritePage("t.html",
-              "<p>t<script>setTimeout(function () { var s = ''; for (var i = 0; i < 2000; i++) "
-              "s += '<p>row of written text ' + i; document.write(s); document.close() }, 10)</script>");
+              "<body onload=\"go()\"><p>t<script>function go() { setTimeout(function () { var s = ''; "
+              "for (var i = 0; i < 2000; i++) "
+              "s += '<p>row of written text ' + i; document.write(s); document.close() }, 10) }</script>");
     const ToolRun run = Run({"open", "@P@/t.html", "wait", "until", "document.getElementsByTagName('p').length == 2000",
                              "eval", "document.getElementsByTagName('p').length"});
     ASSERT_EQ(run.exitCode, 0);
@@ -366,10 +367,11 @@ TEST_F(LargeWriteTest, AMegabyteWrittenFromATimerAfterLoadIsKeptWhole)
 {
     // 40,000 paragraphs of 28 bytes: 1.1 MB in one write, then a marked last paragraph in a
     // second write of the same run (the run's first write used to end it with the old page).
+    // The timer starts at onload, so the writes come after the page is complete.
     WritePage("m.html",
-              "<p>t<script>setTimeout(function () { "
+              "<body onload=\"go()\"><p>t<script>function go() { setTimeout(function () { "
               "document.write(new Array(40001).join('<p>row of written text, kept')); "
-              "document.write('<p id=last>end'); document.close() }, 10)</script>");
+              "document.write('<p id=last>end'); document.close() }, 10) }</script>");
     const ToolRun run = Run({"open", "@P@/m.html", "wait", "until", "document.getElementById('last') != null", "eval",
                              "document.getElementsByTagName('p').length + ' ' + "
                              "document.getElementById('last').id"},
