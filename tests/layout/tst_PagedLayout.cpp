@@ -298,8 +298,9 @@ TEST(PagedLayout, ACellTallerThanAPageGoesOnOverPagesWithItsRowAndEnds)
             EXPECT_GE(row.absY, area.top) << i;
             EXPECT_LE(row.absY + row.height, area.bottom) << i;
             // The parts before the last reach their page's bottom.
-            if (i < 2)
+            if (i < 2) {
                 EXPECT_EQ(row.absY + row.height, area.bottom) << i;
+            }
         }
         EXPECT_LT(rows[0].second.top, rows[1].second.top);
         EXPECT_LT(rows[1].second.top, rows[2].second.top);

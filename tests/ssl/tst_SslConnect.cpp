@@ -493,8 +493,9 @@ TEST_P(InjectedBytes, BeforeTheServerHello)
     EXPECT_EQ(status, c.exitStatus) << output;
     ExpectLines(output, c.lines);
     // Only the warning with a text of its own shows a box.
-    if (c.lines.front().rfind("box", 0) != 0)
+    if (c.lines.front().rfind("box", 0) != 0) {
         EXPECT_EQ(output.find("box "), std::string::npos) << output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Relay, InjectedBytes, ::testing::ValuesIn(kInjections), tirel::test::NameField());

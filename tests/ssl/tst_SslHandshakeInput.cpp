@@ -253,7 +253,7 @@ void WriteFile(const std::string& path, const Bytes& bytes)
 
 std::string Vector16(const std::string& hex)
 {
-    char length[8];
+    char length[24];
     std::snprintf(length, sizeof length, "%04zx", hex.size() / 2);
     return length + hex;
 }
@@ -296,7 +296,7 @@ TEST_P(KeyExchangeInput, TakesOnlyAnAllowedTemporaryKey)
     if (c.badSignature)
         signature[10] = signature[10] == '0' ? '1' : '0';
     const std::string keyExchange = params + Vector16(signature);
-    char header[16];
+    char header[24];
     std::snprintf(header, sizeof header, "0c%06zx", keyExchange.size() / 2);
     sink->sent.clear();
     sink->input = FromHex(Record("16", ServerHello(c.suite) + lengths + derHex + header + keyExchange + "0e000000"));
