@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -81,11 +82,9 @@ struct Globals {
         static char name[] = "fuzz_ssl2handshake";
         static char* argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        char pattern[] = "/tmp/tirel-fuzz-ssl2-XXXXXX";
-        const char* home = mkdtemp(pattern);
-        const std::string folder = std::string(home ? home : "/tmp") + "/.tirel";
-        ::setenv("HOME", home ? home : "/tmp", 1);
-        if (std::system(("mkdir -p '" + folder + "'").c_str()) != 0) {}
+        const std::string folder = fuzz::ScratchFolder() + "/.tirel";
+        ::setenv("HOME", fuzz::ScratchFolder().c_str(), 1);
+        std::filesystem::create_directories(folder);
         const std::string ini = folder + "/tirel.ini";
         std::ofstream(ini) << "[Security Prefs]\nEnable SSL v2=1\n";
         prefs = new Prefs(ini.c_str(), nullptr, nullptr);
