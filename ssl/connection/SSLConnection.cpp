@@ -885,7 +885,7 @@ void SSLConnection::ProcessCertificateRequest(const uint8_t* body, uint32_t leng
     // A certificate chosen for this port a short while ago is used again.
     if (port)
         if (const SSLCertificateEntry* remembered = port->TakeClientCertificate(SecurityClock::Now())) {
-            m_clientCertificate = CopyPersonalEntry(*remembered);
+            m_clientCertificate = remembered->Copy();
             return;
         }
     SecurityManager* manager = SecurityManager::Live();
@@ -911,24 +911,11 @@ void SSLConnection::ProcessCertificateRequest(const uint8_t* body, uint32_t leng
             issuerFits = request.Names().Item(i).Equal(issuer);
         if (!issuerFits)
             continue;
-        m_clientCertificate = CopyPersonalEntry(*entry);
+        m_clientCertificate = entry->Copy();
         if (port)
             port->RememberClientCertificate(entry, SecurityClock::Now());
         return;
     }
-}
-
-std::unique_ptr<SSLCertificateEntry> SSLConnection::CopyPersonalEntry(const SSLCertificateEntry& entry)
-{
-    auto copy = std::make_unique<SSLCertificateEntry>();
-    copy->nickname.Assign(entry.nickname);
-    copy->subject.Assign(entry.subject);
-    copy->certificateType = entry.certificateType;
-    copy->certificate.Assign(entry.certificate);
-    copy->keySalt.Assign(entry.keySalt);
-    copy->encryptedKey.Assign(entry.encryptedKey);
-    copy->keyId.Assign(entry.keyId);
-    return copy;
 }
 
 bool SSLConnection::NeedsTemporaryKey() const

@@ -107,7 +107,6 @@ private:
     void ProcessServerKeyExchange(const uint8_t* body, uint32_t length);
     // Chooses the client certificate the request allows (the port's recent one first).
     void ProcessCertificateRequest(const uint8_t* body, uint32_t length);
-    static std::unique_ptr<SSLCertificateEntry> CopyPersonalEntry(const SSLCertificateEntry& entry);
     void WriteDescription(int keyBits);
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
     // closes unless it is a warning that goes on.

@@ -9,28 +9,6 @@
 
 #include <new>
 
-namespace {
-
-SSLCertificateEntry* CopyEntry(const SSLCertificateEntry& entry)
-{
-    SSLCertificateEntry* copy = new (std::nothrow) SSLCertificateEntry();
-    if (!copy)
-        return nullptr;
-    copy->nickname.Assign(entry.nickname);
-    copy->subject.Assign(entry.subject);
-    copy->certificateType = entry.certificateType;
-    copy->certificate.Assign(entry.certificate);
-    copy->keySalt.Assign(entry.keySalt);
-    copy->encryptedKey.Assign(entry.encryptedKey);
-    copy->keyId.Assign(entry.keyId);
-    copy->warn = entry.warn;
-    copy->deny = entry.deny;
-    copy->builtIn = entry.builtIn;
-    return copy;
-}
-
-}  // namespace
-
 SSLSessionCache::SSLSessionCache(uint16_t port) : m_port(port)
 {
 }
@@ -127,7 +105,7 @@ void SSLSessionCache::RememberClientCertificate(const SSLCertificateEntry* entry
     ForgetClientCertificate();
     if (!entry)
         return;
-    m_certificate.reset(CopyEntry(*entry));
+    m_certificate = entry->Copy();
     if (m_certificate)
         m_lastUsed = now;
 }

@@ -1,9 +1,11 @@
 // ssl/store/SSLCertificateEntry.cpp
-// Reading and writing store entries, and their parsed certificates.
+// Reading, writing and copying store entries, and their parsed certificates.
 #include "ssl/store/SSLCertificateEntry.h"
 
 #include "ssl/certs/SSLCertificate.h"
 #include "ssl/suites/SSLGlobals.h"
+
+#include <new>
 
 namespace {
 
@@ -26,6 +28,24 @@ void WriteNative16(std::FILE* file, uint16_t value)
 
 SSLCertificateEntry::SSLCertificateEntry() = default;
 SSLCertificateEntry::~SSLCertificateEntry() = default;
+
+std::unique_ptr<SSLCertificateEntry> SSLCertificateEntry::Copy() const
+{
+    std::unique_ptr<SSLCertificateEntry> copy(new (std::nothrow) SSLCertificateEntry());
+    if (!copy)
+        return nullptr;
+    copy->nickname.Assign(nickname);
+    copy->subject.Assign(subject);
+    copy->certificateType = certificateType;
+    copy->certificate.Assign(certificate);
+    copy->keySalt.Assign(keySalt);
+    copy->encryptedKey.Assign(encryptedKey);
+    copy->keyId.Assign(keyId);
+    copy->warn = warn;
+    copy->deny = deny;
+    copy->builtIn = builtIn;
+    return copy;
+}
 
 bool SSLCertificateEntry::Read(std::FILE* file, bool personal, uint32_t version)
 {

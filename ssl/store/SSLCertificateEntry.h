@@ -24,6 +24,9 @@ public:
     SSLCertificate* Certificate();
     // Drops the parsed certificate (after the DER changed).
     void ResetCertificate();
+    // A new entry with the stored fields (not the parsed certificate, the list links or the
+    // run-only mark); null when it cannot be made.
+    std::unique_ptr<SSLCertificateEntry> Copy() const;
 
     SSLByteVector16 nickname;
     SSLByteVector16 subject;
