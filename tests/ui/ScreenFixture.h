@@ -123,6 +123,19 @@ protected:
         xvfb.waitForFinished(5000);
     }
 
+    // Waits for the program to end by itself with exit code 0. The test's own event loop may
+    // already have seen it end (a quit key followed by a pause), so an ended program counts.
+    ::testing::AssertionResult ProgramEnded(int milliseconds = 60000)
+    {
+        if (program.state() != QProcess::NotRunning && !program.waitForFinished(milliseconds))
+            return ::testing::AssertionFailure() << "the program is still running";
+        if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+            return ::testing::AssertionFailure()
+                   << "the program ended with status " << program.exitCode() << ":\n"
+                   << program.readAllStandardError().right(4000).toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // Runs a tool of the X server's display to its end; its standard output.
     QByteArray Tool(const QString& name, const QStringList& arguments)
     {

@@ -43,8 +43,7 @@ TEST_F(HotListScreenTest, F7AndDownMakeTheNextFolderActiveAndTheExitSavesIt)
     EXPECT_NE(docked.pixelColor(40, 200), before.pixelColor(40, 200));
 
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ProgramEnded());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray saved = file.readAll();
     const qsizetype first = saved.indexOf("NAME=First");

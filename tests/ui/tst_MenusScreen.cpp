@@ -89,8 +89,7 @@ TEST_F(MenusScreenTest, KeysReachTheirCommandsWithAndWithoutTheMenuBar)
     // View > Status bar > Show clock, then Ctrl+Q: the choice is saved.
     Key(main, QStringLiteral("alt+v s c"));
     Key(main, QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitCode(), 0);
+    ASSERT_TRUE(ProgramEnded());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(ini.readAll().contains("Show Clock=0"));
 }

@@ -95,9 +95,7 @@ TEST_F(ScreenTest, ShowsTheStartPageAndOpensAnAddressTypedAfterF8AndSavesAtTermi
     Screenshot(QStringLiteral("typed.png"));
 
     program.terminate();
-    ASSERT_TRUE(program.waitForFinished(20000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(ProgramEnded());
     // The windows were saved while they existed: the window with both pages of its history.
     QFile saved(home.filePath(QStringLiteral(".tirel/tirel.win")));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

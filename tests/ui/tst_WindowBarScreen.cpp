@@ -174,7 +174,7 @@ TEST_F(WindowBarScreenTest, BarsShowTheirImagesComeAndGoAndRaiseAndMinimizeWindo
     Pause(700);
     Screenshot(QStringLiteral("windowbar-simple.png"));
     Key(main, QStringLiteral("ctrl+q"));
-    ASSERT_TRUE(program.waitForFinished(60000));
+    ASSERT_TRUE(ProgramEnded());
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     const QString stored = QString::fromLocal8Bit(ini.readAll());
     EXPECT_EQ(stored.count(QStringLiteral("toolbar type"), Qt::CaseInsensitive), 1) << stored.toStdString();
