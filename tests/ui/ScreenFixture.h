@@ -130,9 +130,8 @@ protected:
         if (program.state() != QProcess::NotRunning && !program.waitForFinished(milliseconds))
             return ::testing::AssertionFailure() << "the program is still running";
         if (program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
-            return ::testing::AssertionFailure()
-                   << "the program ended with status " << program.exitCode() << ":\n"
-                   << program.readAllStandardError().right(4000).toStdString();
+            return ::testing::AssertionFailure() << "the program ended with status " << program.exitCode() << ":\n"
+                                                 << program.readAllStandardError().right(4000).toStdString();
         return ::testing::AssertionSuccess();
     }
 
