@@ -4,10 +4,15 @@
 
 #include "dom/host/DomObject.h"
 
+#include <string>
+
+class HtmlDocument;
 class HtmlElement;
 
-// Holds no state of its own. The page's element styles are not open to scripts yet, so reads
-// answer nothing and writes are kept as plain properties.
+// Holds no state of its own: every read and write of the presentation names it knows asks the
+// page's HTML document again, so a script always sees the box as it is formatted now. Names it
+// does not know (and every name while the page has no HTML document, a frameset) are plain
+// properties of the script object.
 class StyleObject : public DomObject {
 public:
     explicit StyleObject(HtmlElement* element) : m_element(element) {}
@@ -17,5 +22,9 @@ public:
     int PutName(const char* name, const ES_HostValue* value, ES_Object* thisObject, void* hostData) override;
 
 private:
+    // The HTML document of the element's page while the running script may reach that page.
+    HtmlDocument* Page() const;
+
     HtmlElement* m_element;
+    std::string m_text;  // the last text answered; the engine copies it
 };

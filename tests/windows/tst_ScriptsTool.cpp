@@ -323,7 +323,7 @@ TEST_F(ScriptsToolTest, AnEventObjectKeptAfterItsHandlerAnswersNothing)
     EXPECT_EQ(Eval(run, 3), "undefined");
 }
 
-TEST_F(ScriptsToolTest, TheStyleObjectAnswersNothingYet)
+TEST_F(ScriptsToolTest, TheStyleObjectIsOnePerElement)
 {
     WritePage("style.html", "<p id=p onclick=\"s = this.style; same = this.style == s\">p</p>");
     const ToolRun run = Run({"open", "@P@/style.html", "wait", "fire", "click", "p", "eval", "String(s)", "eval",
@@ -331,7 +331,7 @@ TEST_F(ScriptsToolTest, TheStyleObjectAnswersNothingYet)
     ASSERT_EQ(run.exitCode, 0);
     EXPECT_EQ(Eval(run, 0), "string \"[object CSSStyleDeclaration]\"");
     EXPECT_EQ(Eval(run, 1), "boolean true");
-    EXPECT_EQ(Eval(run, 2), "undefined");
+    EXPECT_EQ(Eval(run, 2), "string \"auto\"");
 }
 
 TEST_F(ScriptsToolTest, AFrameIsChosenForScriptsByItsNumber)

@@ -140,7 +140,7 @@ const StyleCase kStyleCases[] = {
     {"z_index",
      {"style", "a", "z-index", "style", "a", "z-index", "7"},
      {"1 style a z-index 1", "1 style a z-index 7"}},
-    {"z_index_of_a_static_box_stays_0", {"style", "p", "z-index", "3"}, {"1 style p z-index 0"}},
+    {"z_index_of_a_static_box_stays_auto", {"style", "p", "z-index", "3"}, {"1 style p z-index -32768"}},
     {"static_left_is_its_x", {"style", "p", "left", "25"}, {"1 style p left 25"}},
     {"no_such_element", {"style", "nothing", "color"}, {"1 style nothing none"}},
 };

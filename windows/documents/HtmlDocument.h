@@ -145,15 +145,17 @@ public:
     static bool InSameLine(const LayoutBox* a, const LayoutBox* b);
 
     // Scripts' access to an element's style (HtmlDocumentStyle.cpp), by the style sheet
-    // parser's property index: top, left, color, width, height, z-index, background and
-    // visibility. Changes go into the boxes and their style records and repaint at once.
+    // parser's property index: top, left, color, width, height, z-index, background,
+    // background-color (the same colour as background) and visibility. Changes go into the
+    // boxes and their style records and repaint at once.
     // A colour as "#rrggbb", visibility as its keyword; nothing when not set or unknown.
     std::optional<std::string> GetStyleString(const HtmlElement* element, int property) const;
-    // 0 when unknown.
+    // 0 when unknown; the z-index of a box that is not placed is kAutoZIndex.
     int GetStyleNumber(const HtmlElement* element, int property) const;
+    static constexpr int kAutoZIndex = -32768;
     // An invalid colour or an unknown keyword changes nothing.
     void SetStyleString(const HtmlElement* element, int property, const char* text);
-    // Widths are held to 0..32767, heights to 0 and more.
+    // Widths are held to 0..32767, heights to 0 and more; a colour is a number 0xRRGGBB.
     void SetStyleNumber(const HtmlElement* element, int property, int value);
     // The root box's background colour, when its style has a background record.
     void SetBackgroundColor(int32_t colour);
@@ -237,6 +239,9 @@ public:
     void HandleFrameMessage(uint16_t msg, quintptr par1, quintptr par2);
 
 private:
+    // Writes the colour (the document's own form) into the element's boxes: the text colour,
+    // or the background colour of boxes that have a background of their own.
+    void SetStyleColour(const HtmlElement* element, int property, int32_t colour);
     // One end of the selection: a leaf box, the character index in it and its x offset.
     struct SelectionPoint {
         LayoutBox* box = nullptr;

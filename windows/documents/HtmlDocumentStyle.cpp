@@ -38,6 +38,12 @@ std::string ColourText(int32_t colour)
     return text;
 }
 
+bool IsColourProperty(int property)
+{
+    return property == CSS_PROPERTY_COLOR || property == CSS_PROPERTY_BACKGROUND ||
+        property == CSS_PROPERTY_BACKGROUND_COLOR;
+}
+
 int16_t ZIndexOf(const LayoutBox* box)
 {
     return IsPositioned(box) ? box->GetStyle()->main->extra->zIndex : 0;
@@ -108,7 +114,8 @@ std::optional<std::string> HtmlDocument::GetStyleString(const HtmlElement* eleme
         if (style->colour == -1)
             return std::nullopt;
         return ColourText(style->colour);
-    case CSS_PROPERTY_BACKGROUND: {
+    case CSS_PROPERTY_BACKGROUND:
+    case CSS_PROPERTY_BACKGROUND_COLOR: {
         const BoxBackground* background = style->Background();
         if (!background || background->colour == -1)
             return std::nullopt;
@@ -140,7 +147,8 @@ int HtmlDocument::GetStyleNumber(const HtmlElement* element, int property) const
         }
         return property == CSS_PROPERTY_TOP ? static_cast<int>(box->GetY()) : box->GetX();
     case CSS_PROPERTY_Z_INDEX:
-        return ZIndexOf(box);
+        // Only placed boxes stack by a z-index; elsewhere it is "auto".
+        return IsPositioned(box) ? ZIndexOf(box) : kAutoZIndex;
     default:
         return 0;
     }
@@ -148,47 +156,64 @@ int HtmlDocument::GetStyleNumber(const HtmlElement* element, int property) const
 
 void HtmlDocument::SetStyleString(const HtmlElement* element, int property, const char* text)
 {
-    if (!text ||
-        (property != CSS_PROPERTY_COLOR && property != CSS_PROPERTY_BACKGROUND && property != CSS_PROPERTY_VISIBILITY))
+    if (!text)
+        return;
+    const int length = static_cast<int>(std::strlen(text));
+    if (IsColourProperty(property)) {
+        // An invalid colour changes nothing.
+        const int32_t colour = ParseColor(text, length, true);
+        if (colour != -1)
+            SetStyleColour(element, property, colour);
+        return;
+    }
+    if (property != CSS_PROPERTY_VISIBILITY)
         return;
     const CurrentPoolScope scope(m_pool.get());
-    const int length = static_cast<int>(std::strlen(text));
+    const int code = GetCssValueCode(text, length);
+    for (LayoutBox* box : ElementBoxes(element)) {
+        BoxStyle* style = box->GetStyle();
+        if (!style || !style->main)
+            continue;
+        const bool visible = box->IsVisible();
+        if (code == CSS_VALUE_VISIBLE && !visible) {
+            style->main->visibility = CSS_VALUE_VISIBLE;
+            RepaintBox(box);
+        } else if (code == CSS_VALUE_HIDDEN && visible) {
+            style->main->visibility = CSS_VALUE_HIDDEN;
+            // A hidden box's form controls leave the view.
+            box->ReleaseObjects();
+            RepaintBox(box);
+        }
+    }
+}
+
+void HtmlDocument::SetStyleColour(const HtmlElement* element, int property, int32_t colour)
+{
+    const CurrentPoolScope scope(m_pool.get());
     for (LayoutBox* box : ElementBoxes(element)) {
         BoxStyle* style = box->GetStyle();
         if (!style)
             continue;
-        bool changed = false;
-        if (property == CSS_PROPERTY_COLOR || property == CSS_PROPERTY_BACKGROUND) {
-            BoxBackground* background = property == CSS_PROPERTY_BACKGROUND ? style->Background() : nullptr;
-            if (property == CSS_PROPERTY_BACKGROUND && (!background || background->colour == -1))
-                continue;
-            const int32_t colour = ParseColor(text, length, true);
-            // An invalid colour changes nothing.
-            if (colour == -1)
-                continue;
-            int32_t& target = background ? background->colour : style->colour;
-            changed = target != colour;
-            target = colour;
-        } else if (style->main) {
-            const int code = GetCssValueCode(text, length);
-            const bool visible = box->IsVisible();
-            if (code == CSS_VALUE_VISIBLE && !visible) {
-                style->main->visibility = CSS_VALUE_VISIBLE;
-                changed = true;
-            } else if (code == CSS_VALUE_HIDDEN && visible) {
-                style->main->visibility = CSS_VALUE_HIDDEN;
-                // A hidden box's form controls leave the view.
-                box->ReleaseObjects();
-                changed = true;
-            }
-        }
-        if (changed)
-            RepaintBox(box);
+        // A box without a background of its own keeps none: it shows its parent's.
+        BoxBackground* background = property == CSS_PROPERTY_COLOR ? nullptr : style->Background();
+        if (property != CSS_PROPERTY_COLOR && (!background || background->colour == -1))
+            continue;
+        int32_t& target = background ? background->colour : style->colour;
+        if (target == colour)
+            continue;
+        target = colour;
+        RepaintBox(box);
     }
 }
 
 void HtmlDocument::SetStyleNumber(const HtmlElement* element, int property, int value)
 {
+    if (IsColourProperty(property)) {
+        // A number is a colour written 0xRRGGBB; anything outside that range changes nothing.
+        if (value >= 0 && value <= 0xFFFFFF)
+            SetStyleColour(element, property, ((value >> 16) & 0xFF) | (value & 0xFF00) | ((value & 0xFF) << 16));
+        return;
+    }
     const CurrentPoolScope scope(m_pool.get());
     switch (property) {
     case CSS_PROPERTY_TOP:
