@@ -76,6 +76,37 @@ TEST_F(SelectionToolTest, TheSelectionShowsInvertedAndAClickClearsItWithoutResid
     EXPECT_EQ(cleared.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(SelectionToolTest, AFocusedLinkShowsInvertedOnlyWithInvertActiveElement)
+{
+    // The link's line is the first 40 pixels; Tab focuses it; Shift+Tab past the last link
+    // wraps back to it, and the picture after a second focus must not invert twice.
+    WritePage("link.html",
+              "<body style=\"margin:0;background:white\">"
+              "<p style=\"margin:0;font-size:24px;line-height:40px\"><a href=\"b.html\">Linked words</a>"
+              " plain</p><p><a href=\"c.html\">other</a></p>");
+    const auto picture = [&](const char* name, const char* invert, std::vector<std::string> keys) {
+        std::vector<std::string> arguments {"--set", std::string("User Prefs|Invert Active Element=") + invert, "open",
+                                            "@P@/link.html", "wait"};
+        for (const std::string& key : keys)
+            arguments.insert(arguments.end(), {"key", key});
+        arguments.insert(arguments.end(), {"png", Picture(name)});
+        const ToolRun run = Run(arguments);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(Matching(run, "1 focus").size(), keys.size());
+        return QImage(QString::fromStdString(Picture(name))).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage none = picture("none.png", "1", {});
+    const QImage outlined = picture("outlined.png", "0", {"Tab"});
+    const QImage inverted = picture("inverted.png", "1", {"Tab"});
+    const QImage again = picture("again.png", "1", {"Tab", "Tab", "Tab"});
+    ASSERT_FALSE(none.isNull() || outlined.isNull() || inverted.isNull() || again.isNull());
+    const QRect linkLine(0, 0, 150, 40);
+    EXPECT_NE(outlined, none) << "the focus shows";
+    EXPECT_LT(DarkPixels(outlined, linkLine), 2 * DarkPixels(none, linkLine)) << "an outline inverts nothing";
+    EXPECT_GT(DarkPixels(inverted, linkLine), 4 * DarkPixels(none, linkLine)) << "the link's boxes show inverted";
+    EXPECT_EQ(again, inverted) << "the focus came round to the same link";
+}
+
 TEST_F(SelectionToolTest, FindSelectsEachMatchInTurnWrapsAndScrollsToIt)
 {
     std::string tall = "<title>Tall</title><body style=\"margin:0\"><p>needle one</p>";

@@ -273,6 +273,8 @@ private:
     void RepaintLinkBoxes(LayoutBox* box);
     // Draws the focused link's rectangle over a paint (HtmlDocumentPaint.cpp).
     void PaintFocusOutline();
+    // The focused link's boxes: text inverted with "Invert Active Element", else outlined.
+    void PaintFocusHighlight(OutputDevice* device);
     // A format step applies the position as soon as the layout reached it.
     void ApplyPositionInStep(bool complete);
     class DocumentPositions* Positions() const;
@@ -341,8 +343,13 @@ private:
     LayoutBox* m_focusedFormBox = nullptr;
     HtmlElement* m_focusedArea = nullptr;
     bool m_areaOutlineDrawn = false;
-    // The focused link's rectangle in document units (x0, y0, x1, y1), shown as an outline.
+    // The focused link's rectangle in document units (x0, y0, x1, y1): what a change of the
+    // focus repaints; an AREA or image button shows it as an outline.
     bool m_hasFocusRect = false;
+    // The focused link's first and last leaf boxes in document order (none for an AREA),
+    // highlighted box by box after each paint.
+    LayoutBox* m_focusFirstLeaf = nullptr;
+    LayoutBox* m_focusLastLeaf = nullptr;
     int m_focusRect[4] = {0, 0, 0, 0};
     // The selection (state only: the paint inverts it) and where the last find ended.
     SelectionPoint m_selectionStart;

@@ -105,6 +105,7 @@ void HtmlDocument::ForgetPointerState()
 {
     m_hoverLinkBox = nullptr;
     m_focusedLinkBox = nullptr;
+    m_focusFirstLeaf = m_focusLastLeaf = nullptr;
     m_focusedFormBox = nullptr;
     m_focusedArea = nullptr;
     m_areaOutlineDrawn = false;
@@ -459,6 +460,7 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
             x0 >= static_cast<long long>(m_scrollX) + m_width) {
             // Scrolled out of sight: the search starts again in the visible area.
             m_focusedLinkBox = nullptr;
+            m_focusFirstLeaf = m_focusLastLeaf = nullptr;
             m_focusedArea = nullptr;
             m_areaOutlineDrawn = false;
             fromView = true;
@@ -523,6 +525,7 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
         leaf = static_cast<LayoutBox*>(forward ? root->FirstLeaf() : root->LastLeaf());
     }
     m_focusedLinkBox = nullptr;
+    m_focusFirstLeaf = m_focusLastLeaf = nullptr;
     m_areaOutlineDrawn = false;
     bool wrapped = false;
     LogicalDocument* tree = CurrentTree();
@@ -567,6 +570,8 @@ int HtmlDocument::MoveLinkFocus(int lowest, int highest, bool forward, int* rect
                      b = NextLeafBox(b, true))
                     last = b;
                 m_focusedLinkBox = forward ? last : first;
+                m_focusFirstLeaf = first;
+                m_focusLastLeaf = last;
                 takeRect(first, last);
                 return 1;
             }

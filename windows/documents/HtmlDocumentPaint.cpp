@@ -23,6 +23,9 @@
 #include "layout/output/PlainTextWriter.h"
 #include "layout/images/DocumentImageList.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
 // Pages and their preview show backgrounds only with "Print Background".
@@ -103,12 +106,49 @@ void HtmlDocument::PaintFocusOutline()
     OutputDevice* device = GetOutputDevice();
     if (!m_hasFocusRect || !device)
         return;
-    // Until selections show it, the focused link is outlined in black around its boxes.
     const int32_t colour = device->GetColor();
     device->SetColor(0, 0, 0);
-    device->DrawRect(m_focusRect[0] - m_scrollX - 1, m_focusRect[1] - m_scrollY - 1,
-                     m_focusRect[2] - m_focusRect[0] + 2, m_focusRect[3] - m_focusRect[1] + 2);
+    if (m_focusFirstLeaf && m_focusLastLeaf)
+        PaintFocusHighlight(device);
+    else
+        device->DrawRect(m_focusRect[0] - m_scrollX - 1, m_focusRect[1] - m_scrollY - 1,
+                         m_focusRect[2] - m_focusRect[0] + 2, m_focusRect[3] - m_focusRect[1] + 2);
     device->SetColorValue(colour);
+}
+
+void HtmlDocument::PaintFocusHighlight(OutputDevice* device)
+{
+    const Prefs* prefs = UrlRegistry::Current() ? UrlRegistry::Current()->GetPrefs() : nullptr;
+    const bool invert = prefs && prefs->GetInvertActiveElement() != 0;
+    for (LayoutBox* box = m_focusFirstLeaf; box; box = static_cast<LayoutBox*>(box->NextLeaf())) {
+        // A box inside a fixed ancestor stands where it is on the screen.
+        const bool fixed = box->HasFlaggedAncestor();
+        const long long x = box->GetAbsX() - (fixed ? 0 : m_scrollX);
+        const long long y = box->GetAbsY() - (fixed ? 0 : m_scrollY);
+        const int vx = static_cast<int>(std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2));
+        const int vy = static_cast<int>(std::clamp<long long>(y, INT_MIN / 2, INT_MAX / 2));
+        const int width = box->GetWidth();
+        const int height = static_cast<int>(std::min<int32_t>(box->GetHeight(), INT_MAX / 2));
+        const bool end = box == m_focusFirstLeaf || box == m_focusLastLeaf;
+        switch (box->GetType()) {
+        case LayoutBox::KindText:
+        case LayoutBox::KindAltText:
+            // The invert runs once per paint of the region: the paint drew the text plainly.
+            if (invert)
+                device->InvertRect(vx, vy, width, height);
+            else
+                device->DrawRect(vx - 1, vy, width + 2, height + 1);
+            break;
+        case LayoutBox::KindImage:
+            if (end || (box->GetImageFlag() && box->IsVisible()))
+                device->DrawRect(vx, vy, width, height);
+            break;
+        default:
+            break;
+        }
+        if (box == m_focusLastLeaf)
+            break;
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -203,6 +203,7 @@ void HtmlDocument::ClearLinkFocus()
         device->Update(m_focusRect[0] - m_scrollX - 2, m_focusRect[1] - m_scrollY - 2,
                        m_focusRect[2] - m_focusRect[0] + 4, m_focusRect[3] - m_focusRect[1] + 4);
     m_focusedLinkBox = nullptr;
+    m_focusFirstLeaf = m_focusLastLeaf = nullptr;
     m_focusedArea = nullptr;
     m_areaOutlineDrawn = false;
     m_hasFocusRect = false;
