@@ -7,8 +7,11 @@
 #include "ui/linkbar/LinkButton.h"
 #include "ui/linkbar/LinkManager.h"
 #include "ui/linkbar/LinkToolBar.h"
+#include "core/viewers/ViewerList.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -152,6 +155,133 @@ INSTANTIATE_TEST_SUITE_P(Names, LinkButtonShortening,
                                            ShortenCase {"huge_end", 10000, false},
                                            ShortenCase {"huge_center", 10000, true}),
                          NameField());
+
+TEST_F(LinkBarTest, AVerticalBarStacksFullWidthButtonsWithTheArrowAtTheBottom)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back("Name" + std::to_string(i));
+    LinkManager& manager = Bar(names);
+    manager.setOrientation(Qt::Vertical);
+    manager.setFixedSize(130, 200);
+    manager.flushLayout();
+    int y = 0;
+    qsizetype firstHidden = -1;
+    for (qsizetype i = 0; i < manager.buttons().size(); ++i) {
+        const LinkButton* button = manager.buttons().at(i);
+        EXPECT_EQ(button->geometry(), QRect(0, y, 130, button->sizeHint().height())) << i;
+        if (button->isHidden() && firstHidden < 0)
+            firstHidden = i;
+        y += button->height();
+    }
+    ASSERT_GT(firstHidden, 0) << "twelve buttons do not fit 200 pixels";
+    const LinkButton* crossing = manager.buttons().at(firstHidden - 1);
+    EXPECT_GT(crossing->y() + crossing->height(), 200);
+    ASSERT_NE(manager.arrow(), nullptr);
+    EXPECT_EQ(manager.arrow()->geometry(), QRect(0, 180, 129, 20));
+    EXPECT_EQ(manager.arrow()->arrowType(), Qt::RightArrow);
+    // The arrow lists the buttons whose bottom edge plus 20 lies below the bar.
+    emit manager.arrowMenu()->aboutToShow();
+    int expected = 0;
+    for (const LinkButton* button : manager.buttons())
+        expected += button->y() + button->height() + 20 > 200 ? 1 : 0;
+    EXPECT_EQ(manager.arrowMenu()->actions().size(), expected);
+    // One column of the widest button, 100 high.
+    EXPECT_EQ(manager.sizeHint().height(), 100);
+    EXPECT_EQ(manager.sizeHint().width(), manager.maxButtonWidth());
+}
+
+TEST_F(LinkBarTest, AVerticalTiledBarFillsColumnsWithAGapBelowEachButton)
+{
+    LinkManager& manager = Bar({"One", "Two", "Three", "Four", "Five", "Six"});
+    manager.setOrientation(Qt::Vertical);
+    manager.setTileButtons(true);
+    const int height = manager.buttons().first()->sizeHint().height();
+    manager.setFixedSize(400, 2 * height + 2);
+    manager.flushLayout();
+    const int width = manager.maxButtonWidth();
+    // Two buttons and their gaps per column, three columns.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(manager.buttons().at(i)->geometry(),
+                  QRect((i / 2) * (width + 1), (i % 2) * (height + 1), width, height))
+            << i;
+    EXPECT_EQ(manager.lines(), 3);
+    EXPECT_EQ(manager.sizeHint().width(), 3 * width + 2);
+}
+
+TEST_F(LinkBarTest, TheBarFollowsItsDockAndItsMenuHoldsThePlacesAndTheOptions)
+{
+    QMainWindow main;
+    HotListWindowFixture::Open(false);
+    auto* placed = new LinkToolBar(&main, "linkbar");
+    main.addToolBar(Qt::TopToolBarArea, placed);
+    window->setLinkToolBar(new HotListLinkBarAdapter(window.get(), placed));
+    folder = Folder(window->mainRoot(), "Bar");
+    Bookmark(folder, "A", "http://h.example/a");
+    window->setLinkBarFolder(folder);
+    main.show();
+    placed->setLocation(2);
+    EXPECT_EQ(main.toolBarArea(placed), Qt::LeftToolBarArea);
+    EXPECT_EQ(placed->manager()->orientation(), Qt::Vertical);
+    placed->setLocation(1);
+    EXPECT_EQ(placed->manager()->orientation(), Qt::Horizontal);
+
+    QMenu* popup = placed->manager()->contextMenu(nullptr);
+    std::vector<std::string> top;
+    QMenu* options = nullptr;
+    for (QAction* action : popup->actions()) {
+        top.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        if (action->menu())
+            options = action->menu();
+    }
+    EXPECT_EQ(top,
+              (std::vector<std::string> {"Add page as new &item", "Add page to &folder", "-", "&Remove Item", "-",
+                                         "Toolb&ar"}));
+    ASSERT_NE(options, nullptr);
+    std::vector<std::string> entries;
+    for (QAction* action : options->actions())
+        entries.push_back(action->isSeparator() && action->text().isEmpty()
+                              ? "-"
+                              : action->text().toStdString() + (action->isChecked() ? "*" : ""));
+    EXPECT_EQ(entries,
+              (std::vector<std::string> {"Bookmark bar", "-", "&Top", "&Bottom*", "&Left", "&Right", "&Off", "-",
+                                         "&Shorten text in center", "Tile &buttons", "-", "&Properties..."}));
+    // Choosing a place moves the bar; the options act on the manager.
+    for (QAction* action : options->actions())
+        if (action->text() == "&Right")
+            action->trigger();
+    EXPECT_EQ(main.toolBarArea(placed), Qt::RightToolBarArea);
+    for (QAction* action : options->actions())
+        if (action->text() == "Tile &buttons")
+            action->trigger();
+    EXPECT_TRUE(placed->manager()->tileButtons());
+    window.reset();
+}
+
+TEST_F(LinkBarTest, BorderAndTipsFollowThePreferencesOnReconfigure)
+{
+    ViewerList viewers;
+    viewers.AddDefaultViewers();
+    UrlRegistry registry(prefs.get(), &viewers);
+    const std::string longName(80, 'n');
+    LinkManager& manager = Bar({"Short", longName});
+    // Both preferences are off at first.
+    EXPECT_TRUE(Button(0)->isFlat());
+    EXPECT_TRUE(Button(1)->toolTip().isEmpty());
+    prefs->SetButtonBorder(1);
+    prefs->SetPopupButtonHelp(1);
+    bar->reconfigure();
+    EXPECT_FALSE(Button(0)->isFlat());
+    EXPECT_EQ(Button(1)->toolTip().toStdString(), longName);
+    EXPECT_TRUE(Button(0)->toolTip().isEmpty()) << "a name that fits gets no tip";
+    // A button added later takes the same look.
+    Bookmark(folder, "Later", "http://h.example/later");
+    manager.flushLayout();
+    ASSERT_EQ(manager.buttons().size(), 3);
+    EXPECT_FALSE(Button(2)->isFlat());
+    window.reset();
+    bar.reset();
+}
 
 TEST_F(LinkBarTest, TipsFollowThePreferenceAndTheAlwaysFlag)
 {

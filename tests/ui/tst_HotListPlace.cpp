@@ -4,6 +4,8 @@
 #include "tests/ui/UiFixture.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/seams/HotListViewInterface.h"
+#include "ui/linkbar/LinkManager.h"
+#include "ui/linkbar/LinkToolBar.h"
 
 #include "ui/workspace/MDIChild.h"
 #include "ui/workspace/MDIManager.h"
@@ -226,6 +228,38 @@ TEST_F(FloatingHotList, DockLeftWhileHiddenOnlyChangesTheFlag)
     window.hotlistDockLeft();
     RunEventLoopFor(20);
     EXPECT_EQ(splitter->indexOf(hotList), 1);
+}
+
+// The View menu's Bookmark bar entries move the bar to each dock, turn it vertical at the
+// sides, hide it, and mark where it is.
+TEST_F(DockedHotList, TheBookmarkBarEntriesPlaceTheBarAndMarkItsPlace)
+{
+    MainWindow& window = MakeMain();
+    LinkToolBar* bar = window.linkToolBar();
+    ASSERT_NE(bar, nullptr);
+    const auto marked = [&] {
+        window.setupLinkBarMenu();
+        std::string marks;
+        for (const int id : {10271, 10272, 10273, 10274, 10275})
+            marks += window.menuEntry(id)->isChecked() ? '1' : '0';
+        return marks;
+    };
+    EXPECT_EQ(marked(), "01000") << "it starts at the top";
+    window.linkBarLeft();
+    EXPECT_EQ(window.toolBarArea(bar), Qt::LeftToolBarArea);
+    EXPECT_EQ(bar->manager()->orientation(), Qt::Vertical);
+    EXPECT_EQ(marked(), "00010");
+    window.linkBarRight();
+    EXPECT_EQ(marked(), "00001");
+    window.linkBarBottom();
+    EXPECT_EQ(bar->manager()->orientation(), Qt::Horizontal);
+    EXPECT_EQ(marked(), "00100");
+    window.linkBarOff();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(marked(), "10000");
+    window.linkBarTop();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "ui/linkbar/LinkButton.h"
 
 #include "ui/linkbar/LinkManager.h"
+#include "core/prefs/Prefs.h"
+#include "ui/prefs/ButtonHoverStyle.h"
 #include "ui/toolbars/ShortenedText.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -301,14 +304,23 @@ void LinkButton::dropEvent(QDropEvent* event)
 void LinkButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const ButtonHoverStyle& hover = ButtonHoverStyle::Global();
     const QPalette& colours = palette();
-    painter.fillRect(rect(), m_highlighted ? colours.midlight() : colours.button());
+    painter.fillRect(rect(), m_highlighted && hover.highlightBackground ? colours.midlight() : colours.button());
     if (isDown() || m_highlighted || !m_flat) {
         QStyleOptionButton option;
         option.initFrom(this);
         option.rect = rect();
         option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
+    }
+    // A bookmark under the pointer or pressed shows underlined with "Underline List Items".
+    const UrlRegistry* registry = UrlRegistry::Current();
+    const Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
+    if (!m_folder && (isDown() || m_highlighted) && prefs && prefs->GetUnderlineListItems() != 0) {
+        QFont underlined = font();
+        underlined.setUnderline(true);
+        painter.setFont(underlined);
     }
     QRect label = rect().adjusted(2, 2, -2, -2);
     if (isDown())
@@ -318,9 +330,11 @@ void LinkButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(label.left() + 2, label.top() + (label.height() - m_pixmap.height()) / 2, m_pixmap);
         label.setLeft(label.left() + m_pixmap.width() + 4);
     }
-    painter.setPen(colours.buttonText().color());
-    style()->drawItemText(&painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, colours,
-                          isEnabled(), m_shownText);
+    QPalette text = colours;
+    if (m_highlighted && hover.highlightText)
+        text.setColor(QPalette::ButtonText, hover.textColor);
+    style()->drawItemText(&painter, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text, isEnabled(),
+                          m_shownText, QPalette::ButtonText);
     if (hasFocus() || m_dropTarget) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);

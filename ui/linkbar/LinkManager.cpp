@@ -4,6 +4,9 @@
 
 #include "ui/linkbar/LinkButton.h"
 #include "ui/seams/LinkBarHotList.h"
+#include "ui/toolbars/CommonToolBar.h"
+#include "core/prefs/Prefs.h"
+#include "url/registry/UrlRegistry.h"
 
 #include <QAction>
 #include <QDropEvent>
@@ -61,6 +64,7 @@ LinkManager::LinkManager(QWidget* parent, const char* name) : QWidget(parent)
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_markerOverlay = new DropMarkerOverlay(this);
+    reconfigure();
 }
 
 LinkManager::~LinkManager()
@@ -211,14 +215,27 @@ void LinkManager::setSortMode(int column, int mode)
     }
 }
 
-void LinkManager::reconfigure(bool buttonBorder, bool toolTips)
+void LinkManager::reconfigure()
 {
-    m_buttonBorder = buttonBorder;
-    m_toolTips = toolTips;
+    const UrlRegistry* registry = UrlRegistry::Current();
+    const Prefs* prefs = registry ? registry->GetPrefs() : nullptr;
+    m_buttonBorder = prefs && prefs->GetButtonBorder() != 0;
+    m_toolTips = !prefs || prefs->GetPopupButtonHelp() != 0;
     for (LinkButton* button : std::as_const(m_buttons)) {
-        button->setFlat(!buttonBorder);
-        button->updateToolTip(toolTips);
+        button->setFlat(!m_buttonBorder);
+        button->updateToolTip(m_toolTips);
     }
+}
+
+void LinkManager::setOrientation(Qt::Orientation orientation)
+{
+    if (orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    if (m_arrow)
+        m_arrow->setArrowType(orientation == Qt::Vertical ? Qt::RightArrow : Qt::DownArrow);
+    updateGeometry();
+    scheduleLayout();
 }
 
 void LinkManager::setTileButtons(bool tile)
@@ -261,7 +278,7 @@ void LinkManager::flushLayout()
     layoutPass();
 }
 
-int LinkManager::maxButtonWidth()
+int LinkManager::maxButtonWidth() const
 {
     if (!m_widthValid) {
         m_widest = 20;
@@ -280,30 +297,45 @@ void LinkManager::resizeEvent(QResizeEvent* event)
 
 void LinkManager::layoutPass()
 {
+    const bool vertical = m_orientation == Qt::Vertical;
     int x = 0;
     int y = 0;
     int lines = 1;
     qsizetype placed = 0;
     const int tileWidth = m_tileButtons ? maxButtonWidth() : 0;
+    // A tiled vertical bar leaves a pixel between buttons.
+    const int gap = vertical && m_tileButtons ? 1 : 0;
     for (; placed < m_buttons.size(); ++placed) {
         LinkButton* button = m_buttons.at(placed);
         const QSize hint = button->sizeHint();
-        const int w = m_tileButtons ? tileWidth : hint.width();
-        if (m_tileButtons && x + w > width() && x > 0) {
+        const int w = m_tileButtons ? tileWidth : vertical ? width() : hint.width();
+        const int h = hint.height();
+        // A tiled bar starts a new row (a new column when vertical) for a button that would
+        // end beyond it, unless the line holds nothing yet.
+        const bool pastEnd = vertical ? y + h >= height() && y > 0 : x + w > width() && x > 0;
+        if (m_tileButtons && pastEnd) {
             if (lines + 1 > m_maxLines) {
-                button->setGeometry(x, y, w, hint.height());
+                button->setGeometry(x, y, w, h);
                 button->show();
                 ++placed;
                 break;
             }
-            y += hint.height();
-            x = 0;
+            if (vertical) {
+                x += w + 1;
+                y = 0;
+            } else {
+                y += h;
+                x = 0;
+            }
             ++lines;
         }
-        button->setGeometry(x, y, w, hint.height());
+        button->setGeometry(x, y, w, h);
         button->show();
-        x += w;
-        if (!m_tileButtons && x > width()) {
+        if (vertical)
+            y += h + gap;
+        else
+            x += w;
+        if (!m_tileButtons && (vertical ? y > height() : x > width())) {
             ++placed;
             break;
         }
@@ -321,18 +353,26 @@ void LinkManager::layoutPass()
     if (!m_arrow) {
         m_arrow = new QToolButton(this);
         m_arrow->setObjectName(QStringLiteral("arrow"));
-        m_arrow->setArrowType(Qt::DownArrow);
+        m_arrow->setArrowType(vertical ? Qt::RightArrow : Qt::DownArrow);
         m_arrow->setPopupMode(QToolButton::InstantPopup);
         auto* menu = new QMenu(m_arrow);
         m_arrow->setMenu(menu);
         connect(menu, &QMenu::aboutToShow, this, &LinkManager::setupArrowMenu);
     }
-    m_arrow->setGeometry(width() - kArrowWidth, 0, kArrowWidth, height());
+    if (vertical)
+        m_arrow->setGeometry(0, height() - kArrowWidth, width() - 1, kArrowWidth);
+    else
+        m_arrow->setGeometry(width() - kArrowWidth, 0, kArrowWidth, height());
+    // The rest go on beyond the end, hidden.
     for (qsizetype i = placed; i < m_buttons.size(); ++i) {
         LinkButton* button = m_buttons.at(i);
         const QSize hint = button->sizeHint();
-        button->setGeometry(x, y, m_tileButtons ? tileWidth : hint.width(), hint.height());
-        x += button->width();
+        const int w = m_tileButtons ? tileWidth : vertical ? width() : hint.width();
+        button->setGeometry(x, y, w, hint.height());
+        if (vertical)
+            y += hint.height() + gap;
+        else
+            x += w;
         button->hide();
     }
     m_arrow->show();
@@ -341,6 +381,12 @@ void LinkManager::layoutPass()
 
 QSize LinkManager::sizeHint() const
 {
+    if (m_orientation == Qt::Vertical) {
+        if (m_buttons.isEmpty())
+            return QSize(LinkButton::maxLinkWidth(), 100);
+        const int widest = maxButtonWidth();
+        return QSize(widest * m_lines + m_lines - 1, 100);
+    }
     if (m_buttons.isEmpty())
         return QSize(100, fontMetrics().height() + 11);
     return QSize(100, m_buttons.first()->sizeHint().height() * m_lines);
@@ -363,7 +409,9 @@ void LinkManager::setupArrowMenu()
         return;
     menu->clear();
     for (LinkButton* button : std::as_const(m_buttons)) {
-        if (button->x() + button->width() + kArrowWidth <= width())
+        const bool shown = m_orientation == Qt::Vertical ? button->y() + button->height() + kArrowWidth <= height()
+                                                         : button->x() + button->width() + kArrowWidth <= width();
+        if (shown)
             continue;
         LinkBarEntry entry;
         QString text = button->text();
@@ -559,15 +607,31 @@ QMenu* LinkManager::contextMenu(LinkButton* button)
     add(tr("Add page to &folder"), 1, button && button->isFolder());
     popup->addSeparator();
     add(button && button->isFolder() ? tr("&Remove Folder") : tr("&Remove Item"), 2, button != nullptr);
-    popup->addSeparator();
-    QAction* shorten = popup->addAction(tr("&Shorten text in center"));
+    // The two options: in the bar's placement menu (its "Toolb&ar" sub-menu) before
+    // "&Properties...", or at the end of the menu when the manager stands in no placeable bar.
+    auto* bar = qobject_cast<CommonToolBar*>(parentWidget());
+    QMenu* options = bar ? bar->createMenu(popup) : nullptr;
+    QAction* before = nullptr;
+    if (options) {
+        const QList<QAction*> entries = options->actions();
+        if (bar->propertiesIndex() >= 0 && bar->propertiesIndex() < entries.size())
+            before = entries.at(bar->propertiesIndex());
+    } else {
+        popup->addSeparator();
+        options = popup;
+    }
+    QAction* shorten = new QAction(tr("&Shorten text in center"), options);
     shorten->setCheckable(true);
     shorten->setChecked(m_shortenInCenter);
     connect(shorten, &QAction::triggered, this, [this] { setShortenInCenter(!m_shortenInCenter); });
-    QAction* tile = popup->addAction(tr("Tile &buttons"));
+    QAction* tile = new QAction(tr("Tile &buttons"), options);
     tile->setCheckable(true);
     tile->setChecked(m_tileButtons);
     connect(tile, &QAction::triggered, this, [this] { setTileButtons(!m_tileButtons); });
+    options->insertAction(before, shorten);
+    options->insertAction(before, tile);
+    if (before)
+        options->insertSeparator(before);
     m_popup = popup;
     return popup;
 }

@@ -35,8 +35,11 @@ public:
     void clear();
     void sortButtons();
     void setSortMode(int column, int mode);
-    // Flat buttons unless the border is asked for; tool tips per the preference.
-    void reconfigure(bool buttonBorder, bool toolTips);
+    // From the preferences: flat buttons unless "Button Border" is on, tool tips per
+    // "Popup Button Help".
+    void reconfigure();
+    // Along the bar: rows of buttons, or columns when vertical.
+    Qt::Orientation orientation() const { return m_orientation; }
 
     const QList<LinkButton*>& buttons() const { return m_buttons; }
     QToolButton* arrow() const { return m_arrow; }
@@ -48,7 +51,8 @@ public:
     bool shortenInCenter() const { return m_shortenInCenter; }
     void setShortenInCenter(bool center);
     QRect dropMarker() const { return m_dropMarker; }
-    int maxButtonWidth();
+    // The widest button's size-hint width, at least 20 (kept until the buttons change).
+    int maxButtonWidth() const;
     // Lays out now, hidden or not (tests and tools).
     void flushLayout();
 
@@ -71,6 +75,7 @@ signals:
 
 public slots:
     void updateLayout();
+    void setOrientation(Qt::Orientation orientation);
     void setupArrowMenu();
     void buildMenuPage(QMenu* menu, int folderId);
     void reportLinkActivation(int id);
@@ -100,8 +105,8 @@ private:
     bool m_layoutPending = false;
     int m_lines = 1;
     int m_maxLines = 100000;
-    bool m_widthValid = false;
-    int m_widest = 20;
+    mutable bool m_widthValid = false;
+    mutable int m_widest = 20;
     int m_linkFolder = -1;
     QRect m_dropMarker;
     QWidget* m_markerOverlay = nullptr;
@@ -112,4 +117,5 @@ private:
     QPointer<LinkButton> m_contextButton;
     bool m_buttonBorder = false;
     bool m_toolTips = true;
+    Qt::Orientation m_orientation = Qt::Horizontal;
 };

@@ -4,11 +4,12 @@
 
 #include "ui/linkbar/LinkManager.h"
 
-LinkToolBar::LinkToolBar(QWidget* parent, const char* name) : QToolBar(tr("Bookmark bar"), parent)
+LinkToolBar::LinkToolBar(QMainWindow* mainWindow, const char* name)
+    : CommonToolBar(tr("Bookmark bar"), mainWindow, name ? name : "linkbar")
 {
-    setObjectName(QString::fromLatin1(name ? name : "linkbar"));
     m_manager = new LinkManager(this, "manager");
     addWidget(m_manager);
+    connect(this, &QToolBar::orientationChanged, m_manager, &LinkManager::setOrientation);
     connect(m_manager, &LinkManager::linkActivated, this, &LinkToolBar::linkActivated);
     connect(m_manager, &LinkManager::addCurrentPageActivated, this, &LinkToolBar::addCurrentPageActivated);
     connect(m_manager, &LinkManager::removeItemActivated, this, &LinkToolBar::removeItemActivated);
@@ -16,6 +17,11 @@ LinkToolBar::LinkToolBar(QWidget* parent, const char* name) : QToolBar(tr("Bookm
 }
 
 LinkToolBar::~LinkToolBar() = default;
+
+void LinkToolBar::reconfigure()
+{
+    m_manager->reconfigure();
+}
 
 QSize LinkToolBar::sizeHint() const
 {

@@ -2,19 +2,21 @@
 // The "Bookmark bar": a tool bar whose one widget is the link manager; it passes the hot list's calls on.
 #pragma once
 
-#include <QToolBar>
+#include "ui/toolbars/CommonToolBar.h"
 
 class LinkManager;
 
-// Until the common tool-bar class exists this is a plain tool bar; its signals come from the
-// manager unchanged.
-class LinkToolBar : public QToolBar {
+// A placeable bar (top, bottom, left or right; its placement menu is in the manager's context
+// menu); its signals come from the manager unchanged.
+class LinkToolBar : public CommonToolBar {
     Q_OBJECT
 public:
-    explicit LinkToolBar(QWidget* parent = nullptr, const char* name = "linkbar");
+    explicit LinkToolBar(QMainWindow* mainWindow = nullptr, const char* name = "linkbar");
     ~LinkToolBar() override;
 
     LinkManager* manager() const { return m_manager; }
+    // The buttons' border and tool tips from the preferences again.
+    void reconfigure();
     QSize sizeHint() const override;
 
 signals:

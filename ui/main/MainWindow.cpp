@@ -10,6 +10,7 @@
 #include "ui/toolbars/StatusBar.h"
 #include "ui/dnd/DndFilter.h"
 #include "ui/document/DocumentWindow.h"
+#include "ui/linkbar/LinkManager.h"
 #include "ui/linkbar/LinkToolBar.h"
 #include "ui/seams/HotListViewFactory.h"
 #include "ui/transfer/TransferPictures.h"
@@ -559,6 +560,8 @@ void MainWindow::reconfigureToolbars()
         m_buttonBar->reconfigure();
     if (m_windowBar)
         m_windowBar->reconfigure();
+    if (m_linkToolBar)
+        m_linkToolBar->reconfigure();
     for (DocumentWindow* window : documentWindows()) {
         if (UrlToolBar* toolbar = window->urlToolBar())
             toolbar->reconfigure();
@@ -791,9 +794,10 @@ void MainWindow::setupWindowBarMenu()
 
 void MainWindow::setupLinkBarMenu()
 {
+    const int location = toolBarLocation(m_linkToolBar);
     const int ids[] = {10271, 10272, 10273, 10274, 10275};
     for (int code = 0; code < 5; ++code)
-        checkEntry(ids[code], code == 0);
+        checkEntry(ids[code], code == location);
 }
 
 void MainWindow::setupProgressBarMenu()
@@ -1646,6 +1650,40 @@ void MainWindow::windowBarOff()
 {
     if (m_windowBar)
         m_windowBar->hide();
+}
+
+void MainWindow::setLinkBarLocation(int location)
+{
+    if (!m_linkToolBar)
+        return;
+    m_linkToolBar->setLocation(location);
+    m_linkToolBar->manager()->updateLayout();
+}
+
+void MainWindow::linkBarTop()
+{
+    setLinkBarLocation(0);
+}
+
+void MainWindow::linkBarBottom()
+{
+    setLinkBarLocation(1);
+}
+
+void MainWindow::linkBarLeft()
+{
+    setLinkBarLocation(2);
+}
+
+void MainWindow::linkBarRight()
+{
+    setLinkBarLocation(3);
+}
+
+void MainWindow::linkBarOff()
+{
+    if (m_linkToolBar)
+        m_linkToolBar->hide();
 }
 
 void MainWindow::buttonBarShowBorder()

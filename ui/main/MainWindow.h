@@ -236,11 +236,11 @@ public slots:
     void buttonBarShowImages();
     void buttonBarShowText();
     void buttonBarShowTextAndImages();
-    void linkBarTop() {}
-    void linkBarBottom() {}
-    void linkBarLeft() {}
-    void linkBarRight() {}
-    void linkBarOff() {}
+    void linkBarTop();
+    void linkBarBottom();
+    void linkBarLeft();
+    void linkBarRight();
+    void linkBarOff();
     void progressBarTop();
     void progressBarBottom();
     void progressBarToggle();
@@ -339,4 +339,5 @@ private:
     WindowToolBar* m_windowBar = nullptr;
     void makeWindowBar();
     void setWindowBarLocation(int location);
+    void setLinkBarLocation(int location);
 };
