@@ -11,7 +11,10 @@
 #include "url/registry/UrlRegistry.h"
 
 #include <QFontMetrics>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -255,6 +258,37 @@ TEST_F(LinkBarTest, TheBarFollowsItsDockAndItsMenuHoldsThePlacesAndTheOptions)
         if (action->text() == "Tile &buttons")
             action->trigger();
     EXPECT_TRUE(placed->manager()->tileButtons());
+    window.reset();
+}
+
+TEST_F(LinkBarTest, ARightClickOnAButtonOpensNoMenuOfTheMainWindow)
+{
+    QMainWindow main;
+    HotListWindowFixture::Open(false);
+    auto* placed = new LinkToolBar(&main, "linkbar");
+    main.addToolBar(Qt::TopToolBarArea, placed);
+    window->setLinkToolBar(new HotListLinkBarAdapter(window.get(), placed));
+    folder = Folder(window->mainRoot(), "Bar");
+    Bookmark(folder, "A", "http://h.example/a");
+    window->setLinkBarFolder(folder);
+    main.show();
+    placed->manager()->flushLayout();
+    ASSERT_EQ(placed->manager()->buttons().size(), 1);
+    LinkButton* button = placed->manager()->buttons().first();
+    // The main window's list of bars would open as a nested loop; close whatever opened.
+    bool otherMenu = false;
+    QTimer::singleShot(300, [&] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            otherMenu = true;
+            popup->close();
+        }
+    });
+    for (QWidget* target : {static_cast<QWidget*>(button), static_cast<QWidget*>(placed->manager())}) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+    }
+    RunEventLoopFor(400);
+    EXPECT_FALSE(otherMenu);
     window.reset();
 }
 

@@ -64,6 +64,7 @@ LinkManager::LinkManager(QWidget* parent, const char* name) : QWidget(parent)
     setAcceptDrops(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_markerOverlay = new DropMarkerOverlay(this);
+    setContextMenuPolicy(Qt::PreventContextMenu);
     reconfigure();
 }
 
@@ -96,6 +97,9 @@ void LinkManager::addItem(const LinkBarEntry& entry)
         button->setMenu(makeFolderMenu(entry.id, nullptr));
     button->setShortenInCenter(m_shortenInCenter);
     button->installEventFilter(this);
+    // The right press opens the bar's own menu; the context-menu event that follows must not
+    // reach the main window, which would open its list of bars over it.
+    button->setContextMenuPolicy(Qt::PreventContextMenu);
     button->setFlat(!m_buttonBorder);
     button->updateToolTip(m_toolTips);
     connect(button, &LinkButton::dataDropped, this, &LinkManager::dropOn);
