@@ -1,5 +1,5 @@
 // bench/hotlist/bench_HotListMenus.cpp
-// The bookmark menus and the bookmark bar: the main menu of 10,000 items, a page of 5,000, 1,000 link buttons at once.
+// The bookmark menus and the bookmark bar: the main menu of 10,000 items, pages of 5,000 and 100,000, 1,000 link buttons at once.
 #include "core/prefs/Prefs.h"
 #include "hotlist/items/HotListItem.h"
 #include "hotlist/menus/BookmarkMenuBuilder.h"
@@ -63,11 +63,13 @@ void MainMenuOf10000Items(benchmark::State& state)
 }
 BENCHMARK(MainMenuOf10000Items)->Unit(benchmark::kMillisecond);
 
-void PageOf5000Bookmarks(benchmark::State& state)
+// A folder's page opened again after a change: 5,000 bookmarks, and the 100,000 of the
+// largest folder a user is expected to open.
+void PageOfBookmarks(benchmark::State& state)
 {
     Window window;
     HotListItem* big = window.Folder(window.view->mainRoot(), 0);
-    window.Bookmarks(big, 5000);
+    window.Bookmarks(big, static_cast<int>(state.range(0)));
     QMenu menu;
     window.view->setMainMenu(&menu, window.view->mainRoot());
     emit menu.aboutToShow();
@@ -78,7 +80,7 @@ void PageOf5000Bookmarks(benchmark::State& state)
         benchmark::DoNotOptimize(page->actions().size());
     }
 }
-BENCHMARK(PageOf5000Bookmarks)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageOfBookmarks)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void LinkBarOf1000Buttons(benchmark::State& state)
 {
