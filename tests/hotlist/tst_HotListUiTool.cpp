@@ -14,13 +14,13 @@ const QString Tool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-ui/tirel-ui");
 class HotListUiToolTest : public ::testing::Test {
 protected:
     // The tool's standard output, its lines of Qt's own warnings left out.
-    std::string Run(const QStringList& steps, int expectedExit = 0)
+    std::string Run(const QStringList& steps, int expectedExit = 0, const QStringList& command = {"hotlist"})
     {
         QStringList arguments = {"--home",  home.path(),          "--global", home.filePath("none"),
                                  "--fixed", home.filePath("none")};
         for (const QString& step : steps)
             arguments << "--do" << step;
-        arguments << "hotlist";
+        arguments << command;
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -83,6 +83,45 @@ TEST_F(HotListUiToolTest, AMissingTargetEndsTheRunWithOne)
 {
     const std::string out = Run({"click list 99999"}, 1);
     EXPECT_NE(out.find("no list 99999\n"), std::string::npos) << out;
+}
+
+// A bar folder of two bookmarks and a folder, as the file keeps it.
+constexpr const char* kBarFile = "Tirel Hotlist version 2.0\n\n"
+                                 "#FOLDER\n\tNAME=Bar\n\tLINKBAR FOLDER=YES\n\n"
+                                 "#URL\n\tNAME=First bookmark\n\tURL=http://first.example/\n\n"
+                                 "#URL\n\tNAME=Second\n\tURL=http://second.example/\n\n"
+                                 "#FOLDER\n\tNAME=Sub folder\n\n-\n\n-\n\n";
+
+TEST_F(HotListUiToolTest, TheBookmarkBarMovesAButtonAsksWhereADropGoesAndRemovesAnItem)
+{
+    ASSERT_TRUE(QDir(home.path()).mkpath(".tirel"));
+    QFile file(home.filePath(".tirel/tirel.adr"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kBarFile);
+    file.close();
+    const std::string out = Run(
+        {"press link 11005 middle", "move 250,10", "release", "drop link 11007 uri http://into.example/",
+         "click To &Folder", "drop bar uri http://end.example/", "menu folder 11007", "rclick link 11006", "choose 2"},
+        0, {"linkbar", "--width", "400"});
+    for (const std::string& line :
+         {std::string("bar - \"Bookmark bar\" rows=1 tile=0 center=0 geom="),
+          std::string("  button - \"First bookmark\" id=11005 folder=0 shown=1 tip=\"\" textw="),
+          std::string("  button - \"Sub folder\" id=11007 folder=1 shown=1"),
+          // The middle button drags First bookmark onto Sub folder.
+          std::string("signal moveButtonActivated(11004,11005,11007)\n"),
+          std::string("opened dialog - \"Drop destination\"\n"),
+          std::string("    button - \"To &Folder\" enabled=1 default=1\n"), std::string("drop accepted\n"),
+          std::string("menu folder \"\"\n  item - \"http://into.example/\""),
+          std::string("  item - \"Toolb&ar\" id=- enabled=1\n"),
+          std::string("      item - \"&Shorten text in center\" id=- enabled=1 checked=0\n"),
+          std::string("signal removeItemActivated(11006)\n")})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin\n" << out;
+    const QByteArray saved = Saved();
+    // Into the folder by the question's answer; onto the bar at its end.
+    const qsizetype sub = saved.indexOf("NAME=Sub folder");
+    ASSERT_GE(sub, 0) << saved.toStdString();
+    EXPECT_GT(saved.indexOf("URL=http://into.example/"), sub);
+    EXPECT_TRUE(saved.contains("URL=http://end.example/")) << saved.toStdString();
 }
 
 }  // namespace

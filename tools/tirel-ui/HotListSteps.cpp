@@ -39,6 +39,9 @@
 
 namespace {
 
+// The bookmark bar's overflow arrow takes the last 20 pixels of the bar.
+constexpr int kLinkBarArrowWidth = 20;
+
 void Print(const std::string& line)
 {
     StepRunner::Print(line);
@@ -105,6 +108,16 @@ bool HotListSteps::LinkBarStep(const QString& verb, const QStringList& words, bo
         m_linkBarWidth = words[0].toInt();
         DumpSubject();
         return m_linkBarWidth > 0;
+    }
+    if (verb == QLatin1String("move") && words.size() == 1) {
+        // The pointer to X,Y of the bar with the pressed button held; the release comes there.
+        handled = true;
+        const QStringList point = words[0].split(QLatin1Char(','));
+        if (!m_hasPress || !m_pressed.widget || point.size() != 2)
+            return false;
+        m_pressed.point = m_pressed.widget->mapFrom(manager, QPoint(point[0].toInt(), point[1].toInt()));
+        SendMove(m_pressed.widget, m_pressed.point, m_pressedButton);
+        return true;
     }
     if (verb == QLatin1String("menu") && words.value(0) == QLatin1String("arrow")) {
         handled = true;
@@ -294,8 +307,45 @@ void HotListSteps::Report()
     }
 }
 
+bool HotListSteps::FindLinkBarTarget(const QStringList& words, int& used, Target& target)
+{
+    LinkManager* manager = m_main->linkToolBar()->manager();
+    if (words[0] == QLatin1String("link")) {
+        LinkButton* button = LinkButtonById(words.value(1).toInt());
+        if (!button || button->isHidden())
+            return false;
+        target.widget = button;
+        target.point = button->rect().center();
+        used = 2;
+    } else {
+        // The bar itself: the middle of the room after the last shown button (before the arrow).
+        target.widget = manager;
+        int end = 0;
+        for (const LinkButton* button : manager->buttons())
+            if (!button->isHidden())
+                end = std::max(end, button->geometry().right() + 1);
+        const int room = manager->width() - kLinkBarArrowWidth;
+        target.point = QPoint(end < room ? (end + room) / 2 : manager->width() / 2, manager->height() / 2);
+        used = 1;
+    }
+    // An "X,Y" after the target is a point inside it.
+    const QStringList point = words.value(used).split(QLatin1Char(','));
+    bool x = false, y = false;
+    if (point.size() == 2) {
+        const QPoint at(point[0].toInt(&x), point[1].toInt(&y));
+        if (x && y) {
+            target.point = at;
+            ++used;
+        }
+    }
+    return true;
+}
+
 bool HotListSteps::FindTarget(const QStringList& words, int& used, Target& target)
 {
+    if (!words.isEmpty() && m_linkBarWidth > 0 && m_main->linkToolBar() &&
+        (words[0] == QLatin1String("link") || words[0] == QLatin1String("bar")))
+        return FindLinkBarTarget(words, used, target);
     if (words.isEmpty() || (words[0] != QLatin1String("tree") && words[0] != QLatin1String("list")))
         return false;
     HotListTreeView* view = words[0] == QLatin1String("tree") ? m_window->dirTreeView() : m_window->entryTreeView();
@@ -354,6 +404,7 @@ bool HotListSteps::Mouse(const QStringList& words, bool press, bool release, boo
     }
     if (press) {
         m_pressed = target;
+        m_pressedButton = button;
         m_hasPress = true;
         QTest::mousePress(target.widget, button, modifiers, target.point);
     }
@@ -413,8 +464,10 @@ bool HotListSteps::Drop(const QStringList& words, bool dropIt)
     HotListDrag::setSimulatedSource(source);
     QDragEnterEvent enter(target.point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target.widget, &enter);
+    // As Qt delivers them, a move starts accepted when the enter was: a widget that takes
+    // drops by its enter alone (a link button) takes them.
     QDragMoveEvent move(target.point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    move.ignore();
+    move.setAccepted(enter.isAccepted());
     QApplication::sendEvent(target.widget, &move);
     const bool accepted = move.isAccepted();
     if (!dropIt) {
@@ -612,9 +665,9 @@ bool HotListSteps::RunStep(const QString& step)
     else if (verb == QLatin1String("press"))
         ok = Mouse(words, true, false, false);
     else if (verb == QLatin1String("release")) {
-        ok = m_hasPress;
+        ok = m_hasPress && m_pressed.widget;
         if (ok) {
-            QTest::mouseRelease(m_pressed.widget, Qt::LeftButton, {}, m_pressed.point);
+            QTest::mouseRelease(m_pressed.widget, m_pressedButton, {}, m_pressed.point);
             m_hasPress = false;
         }
     } else if (verb == QLatin1String("dblclick"))

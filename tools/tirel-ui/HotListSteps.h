@@ -48,6 +48,9 @@ private:
     void Tick();
     bool RunStep(const QString& step);
     bool FindTarget(const QStringList& words, int& used, Target& target);
+    // `link ID [X,Y]` (a shown button) or `bar [X,Y]` (the bar off its buttons) in the linkbar
+    // command.
+    bool FindLinkBarTarget(const QStringList& words, int& used, Target& target);
     bool Mouse(const QStringList& words, bool press, bool release, bool dbl);
     bool Drag(const QStringList& words);
     bool Drop(const QStringList& words, bool dropIt);
@@ -76,6 +79,7 @@ private:
     std::vector<QWidget*> m_modalStack;
     QPointer<QWidget> m_lastModal;
     Target m_pressed;
+    Qt::MouseButton m_pressedButton = Qt::LeftButton;
     bool m_hasPress = false;
     QPointer<QMenu> m_lastMenu;
     QStringList m_chosen;

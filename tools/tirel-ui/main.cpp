@@ -636,6 +636,18 @@ int main(int argc, char** argv)
         HotListSteps hotList(prefs.get(), QDir::homePath());
         return hotList.Run(options.steps, options.png);
     }
+    if (command == "linkbar") {
+        int width = 800;
+        while (!words.empty()) {
+            if (words.Next("option") != "--width")
+                Usage("linkbar takes only --width PX");
+            width = words.NextNumber("width");
+            if (width <= 0)
+                Usage("bad width");
+        }
+        HotListSteps hotList(prefs.get(), QDir::homePath());
+        return hotList.RunLinkBar(options.steps, options.png, width);
+    }
     if (command == "main" || command == "menus" || command == "find" || command == "findbar" || command == "transfer" ||
         command == "buttonbar" || command == "windowbar") {
         // The program reads its own preferences from the same home.
