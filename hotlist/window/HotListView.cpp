@@ -670,6 +670,11 @@ void HotListView::setClipboard(const QList<HotListItem*>& items)
 // ---------------------------------------------------------------------------------------
 // Folders with a role
 
+QMenu* HotListView::activeFolderMenu() const
+{
+    return m_activeBuilder ? m_activeBuilder->topMenu() : nullptr;
+}
+
 void HotListView::setActiveFolderMenu(HotListItem* folder)
 {
     // A fresh menu for every folder shown; the builder lets go of the one before.

@@ -90,6 +90,7 @@ public:
     void setActiveFolderMenu(HotListItem* folder);
     void setMainMenu(QMenu* menu, HotListItem* folder);
     void setBookmarkMenu(QMenu* menu) override { setMainMenu(menu, m_mainRoot); }
+    QMenu* activeFolderMenu() const override;
     void setLinkBarFolder(HotListItem* folder);
     void clearLinkBarFolder();
     void setLinkToolBar(HotListLinkBar* linkBar);
@@ -110,6 +111,8 @@ public:
     // The context menu, made on first use and brought up to date, popped up at the point.
     void popup(const QPoint& globalPosition);
     QMenu* popupMenu();
+    // The View entry of the id (docked, floating, off, left edge, on top) through the main window.
+    void runViewCommand(int id);
     // The bar's File (0), Edit (1) and New (2) menus, made on first use.
     QMenu* barMenu(int which);
     QMenu* fileMenu() { return barMenu(0); }
@@ -205,7 +208,8 @@ public:
     static void setChooserHook(ChooserHook hook);
 
 signals:
-    // An entry of the context menu's View sub-menu, by its id, for the main window.
+    // An entry of the context menu's View sub-menu, by its id; the main window's slot of the
+    // entry runs after it.
     void viewCommand(int id);
 
 public slots:

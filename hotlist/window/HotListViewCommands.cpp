@@ -583,6 +583,22 @@ void HotListView::applyMenuRules(QMenu* menu) const
     }
 }
 
+void HotListView::runViewCommand(int id)
+{
+    emit viewCommand(id);
+    static const std::pair<int, const char*> kSlots[] = {{IdDocked, "hotlistDock"},
+                                                         {IdFloating, "hotlistFloat"},
+                                                         {IdOff, "hotlistOff"},
+                                                         {IdDockLeft, "hotlistDockLeft"},
+                                                         {IdStayOnTop, "hotlistStayOnTop"}};
+    if (!m_mainWindow)
+        return;
+    // After the menu has closed: docking and floating move this window to another parent.
+    for (const auto& [entry, slot] : kSlots)
+        if (entry == id)
+            QMetaObject::invokeMethod(m_mainWindow, slot, Qt::QueuedConnection);
+}
+
 QMenu* HotListView::popupMenu()
 {
     // The structure follows the read-only state it was built with; a change rebuilds it.
@@ -601,7 +617,7 @@ QMenu* HotListView::popupMenu()
         addMenuEntry(view, tr("Dock on &left edge"), IdDockLeft, nullptr)->setCheckable(true);
         addMenuEntry(view, tr("&Always on top"), IdStayOnTop, nullptr)->setCheckable(true);
         for (QAction* action : view->actions())
-            connect(action, &QAction::triggered, this, [this, action] { emit viewCommand(action->data().toInt()); });
+            connect(action, &QAction::triggered, this, [this, action] { runViewCommand(action->data().toInt()); });
         addMenuEntry(menu, tr("&Open"), IdOpen, &HotListView::slotGetURL);
         if (!m_readOnly) {
             auto* newMenu = new QMenu(tr("&New"), menu);

@@ -124,4 +124,26 @@ TEST_F(HotListUiToolTest, TheBookmarkBarMovesAButtonAsksWhereADropGoesAndRemoves
     EXPECT_TRUE(saved.contains("URL=http://end.example/")) << saved.toStdString();
 }
 
+TEST_F(HotListUiToolTest, TheContextMenusViewEntriesFloatTheWindowAndKeepItOnTop)
+{
+    const std::string out = Run({"show", "rclick tree", "choose 10845", "pause 300", "rclick tree", "choose 10070",
+                                 "pause 300", "rclick tree"});
+    // The marks of each menu shown, in order: docked at first, then floating, then on top.
+    const auto marks = [&](size_t from) {
+        const auto mark = [&](const std::string& entry) {
+            const size_t at = out.find(entry, from);
+            return at == std::string::npos ? '?' : out.at(out.find("checked=", at) + 8);
+        };
+        return std::string {mark("\"&Docked\" id=10844"), mark("\"&Floating\" id=10845"),
+                            mark("\"&Always on top\" id=10070")};
+    };
+    const size_t first = out.find("do rclick tree");
+    const size_t second = out.find("do rclick tree", first + 1);
+    const size_t third = out.find("do rclick tree", second + 1);
+    ASSERT_NE(third, std::string::npos) << out;
+    EXPECT_EQ(marks(first), "100");
+    EXPECT_EQ(marks(second), "010");
+    EXPECT_EQ(marks(third), "011");
+}
+
 }  // namespace

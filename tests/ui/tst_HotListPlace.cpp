@@ -6,12 +6,18 @@
 #include "ui/seams/HotListViewInterface.h"
 #include "ui/linkbar/LinkManager.h"
 #include "ui/linkbar/LinkToolBar.h"
+#include "ui/toolbars/ButtonManager.h"
+#include "ui/toolbars/ButtonToolBar.h"
+#include "ui/toolbars/ToolBarButton.h"
 
 #include "ui/workspace/MDIChild.h"
 #include "ui/workspace/MDIManager.h"
 #include "ui/workspace/WorkspaceWindow.h"
 
+#include <QMenu>
 #include <QSplitter>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +51,7 @@ public:
     void reconfigure() override {}
     void slotAddCurrent() override {}
     void setBookmarkMenu(QMenu*) override {}
+    QMenu* activeFolderMenu() const override { return m_active.get(); }
 
     bool m_docked = true;
     bool m_left = true;
@@ -52,6 +59,8 @@ public:
     bool m_top = false;
     int m_width = -1;
     QRect m_geometry;
+    // The active folder's menu the hot list has made by the time the main window asks.
+    std::unique_ptr<QMenu> m_active = std::make_unique<QMenu>();
 };
 
 class StandInFactory : public HotListViewFactory {
@@ -260,6 +269,23 @@ TEST_F(DockedHotList, TheBookmarkBarEntriesPlaceTheBarAndMarkItsPlace)
     window.linkBarTop();
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(window.toolBarArea(bar), Qt::TopToolBarArea);
+}
+
+// The button bar's Bookmarks button offers the active folder's menu: the one made at start,
+// then each the hot list announces, and none.
+TEST_F(DockedHotList, TheBookmarksButtonFollowsTheActiveFolderMenu)
+{
+    MainWindow& window = MakeMain();
+    auto* hotList = static_cast<StandInHotList*>(window.hotList());
+    ASSERT_NE(hotList, nullptr);
+    ToolBarButton* bookmarks = window.buttonBar()->manager()->button(14);
+    ASSERT_NE(bookmarks, nullptr);
+    EXPECT_EQ(bookmarks->popup(), hotList->activeFolderMenu());
+    QMenu other;
+    emit hotList->activeMenuChanged(&other);
+    EXPECT_EQ(bookmarks->popup(), &other);
+    emit hotList->activeMenuChanged(nullptr);
+    EXPECT_EQ(bookmarks->popup(), nullptr);
 }
 
 }  // namespace

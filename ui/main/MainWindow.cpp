@@ -149,6 +149,11 @@ MainWindow::MainWindow(bool bare) : QMainWindow(nullptr), m_bare(bare)
         m_buttonBar = new ButtonToolBar(tr("Button bar"), this, this);
         addToolBar(Qt::TopToolBarArea, m_buttonBar);
         connect(m_buttonBar, &CommonToolBar::hidden, this, [this] { toolBarLocationChanged(m_buttonBar); });
+        // The bar's bookmarks button offers the active folder's contents.
+        if (m_hotList) {
+            connect(m_hotList, &HotListViewInterface::activeMenuChanged, m_buttonBar, &ButtonToolBar::setBookmarkMenu);
+            m_buttonBar->setBookmarkMenu(m_hotList->activeFolderMenu());
+        }
         makeWindowBar();
         m_statusBar = new StatusBar(tr("Status bar"), this);
         addToolBarBreak(Qt::BottomToolBarArea);

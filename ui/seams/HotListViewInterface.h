@@ -38,6 +38,8 @@ public:
     virtual void slotAddCurrent() = 0;
     // The main window's bookmark menu, which the hot list fills with its main folder.
     virtual void setBookmarkMenu(QMenu* menu) = 0;
+    // The menu of the active folder's contents (null: none), as `activeMenuChanged` last gave it.
+    virtual QMenu* activeFolderMenu() const { return nullptr; }
 
 signals:
     void newUrl(const QString& url);
