@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -144,6 +148,27 @@ TEST_F(HotListUiToolTest, TheContextMenusViewEntriesFloatTheWindowAndKeepItOnTop
     EXPECT_EQ(marks(first), "100");
     EXPECT_EQ(marks(second), "010");
     EXPECT_EQ(marks(third), "011");
+}
+
+TEST_F(HotListUiToolTest, AddCurrentNeedsADocumentWindowAndAddAllTwo)
+{
+    QFile page(home.filePath("page.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<title>Page</title><p>page");
+    page.close();
+    const QString address = QUrl::fromLocalFile(home.filePath("page.html")).toString();
+    const std::string out =
+        Run({"show", "rclick tree", "open " + address, "rclick tree", "open " + address, "rclick tree"});
+    // Add current and Add all, enabled or not, in each context menu in turn.
+    std::vector<std::string> states;
+    for (size_t at = out.find("do rclick tree"); at != std::string::npos; at = out.find("do rclick tree", at + 1)) {
+        const auto enabled = [&](const std::string& entry) {
+            const size_t found = out.find(entry, at);
+            return found == std::string::npos ? '?' : out.at(out.find("enabled=", found) + 8);
+        };
+        states.push_back(std::string {enabled("id=14001"), enabled("id=14007")});
+    }
+    EXPECT_EQ(states, (std::vector<std::string> {"00", "10", "11"})) << out;
 }
 
 }  // namespace
