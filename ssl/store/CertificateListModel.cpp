@@ -5,8 +5,10 @@
 #include "ssl/certs/CertificateDescription.h"
 #include "ssl/certs/SSLCertificate.h"
 #include "ssl/certs/SSLCertificateInfo.h"
+#include "ssl/store/CertificateImport.h"
 #include "ssl/store/SSLCertificateEntry.h"
 #include "ssl/store/SecurityManager.h"
+#include "ssl/vectors/SSLCertificateChain.h"
 
 #include <QCoreApplication>
 
@@ -243,6 +245,8 @@ uint32_t CertificateListModel::DoAction(uint32_t action)
         m_accepted = false;
         return 1;
     case Delete: {
+        if (m_installOnDelete)
+            return InstallLastOfChain();
         if (m_kind != StoreList)
             return 0;
         const int32_t index = SelectedStoreIndex();
@@ -263,4 +267,22 @@ uint32_t CertificateListModel::DoAction(uint32_t action)
     default:
         return 0;
     }
+}
+
+uint32_t CertificateListModel::InstallLastOfChain()
+{
+    if (!m_chain || m_chain->Count() == 0)
+        return 0;
+    const SSLByteVector& last = m_chain->Item(m_chain->Count() - 1);
+    if (last.Length() == 0)
+        return 0;
+    SSLCertificateChain top;
+    top.Resize(1);
+    top.Item(0).AssignBytes(last.Bytes(), last.Length());
+    m_accepted = !m_currentDeny;
+    // The import works on an editing copy of its own and makes it the live store when the
+    // install succeeds; an editing copy of the settings pages is set aside meanwhile.
+    const CertificateInstallOutcome outcome = ImportCertificates(kInstallAuthority, top, m_currentWarn, m_currentDeny);
+    m_installResult = outcome.bits;
+    return 1;
 }

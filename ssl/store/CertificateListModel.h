@@ -73,11 +73,20 @@ public:
     void SetChain(const SSLCertificateChain* chain) { m_chain = chain; }
     void SetClientKeys(const std::vector<SSLCertificateEntry*>* keys) { m_clientKeys = keys; }
     void SetInfo(const SSLCertificateInfo* info) { m_info = info; }
+    // Delete then installs the last certificate of the chain as an authority instead (no mode
+    // of the table sets it; a caller that offers the install sets it).
+    void SetInstallOnDelete(bool install) { m_installOnDelete = install; }
+    bool InstallOnDelete() const { return m_installOnDelete; }
+    // The result bits of the last install through Delete (0 also when none ran).
+    uint32_t InstallResult() const { return m_installResult; }
 
 private:
     bool Personal() const { return m_listId == 1; }
     // The store index of the selected entry among those not deleted, or -1.
     int32_t SelectedStoreIndex() const;
+    // Delete with install on delete: the chain's last certificate into the store as an
+    // authority, with the current flags; 1 (the dialog closes), or 0 without a chain.
+    uint32_t InstallLastOfChain();
     void AppendConnectionLine(SSLByteVector& description) const;
 
     std::string m_cipherDescription;
@@ -97,4 +106,5 @@ private:
     bool m_currentWarn = false;
     bool m_currentDeny = false;
     bool m_accepted = false;
+    uint32_t m_installResult = 0;
 };

@@ -193,6 +193,58 @@ INSTANTIATE_TEST_SUITE_P(
                     "first/00 second/10"}),
     tirel::test::NameField());
 
+// Install on delete: Delete installs the chain's last certificate as an authority with the
+// flags last set, accepted unless denied, and the dialog closes; the store lists stay as they were.
+struct InstallCase {
+    const char* name;
+    bool warn;
+    bool allow;
+    const char* store;  // the live store's authorities afterwards: name/warn deny
+};
+
+class InstallOnDelete : public ModelStore, public ::testing::WithParamInterface<InstallCase> {};
+
+TEST_P(InstallOnDelete, InstallsTheTopOfTheChain)
+{
+    const InstallCase& c = GetParam();
+    SSLCertificateChain chain;
+    chain.Resize(2);
+    for (uint32_t n = 0; n < 2; ++n) {
+        const Bytes der = s_maker->Der(n == 0 ? "first" : "second");
+        chain.Item(n).AssignBytes(der.data(), static_cast<uint32_t>(der.size()));
+    }
+    SSLCertificate certificate;
+    certificate.SetChain(chain);
+    CertificateListModel model(7);
+    model.SetCertificate(&certificate);
+    model.SetChain(&chain);
+    model.SetInstallOnDelete(true);
+    model.SetSelected(1);
+    model.SetFlags(c.warn, c.allow);
+    EXPECT_EQ(model.DoAction(CertificateListModel::Delete), 1u);
+    EXPECT_EQ(model.Accepted(), c.allow);
+    EXPECT_EQ(model.InstallResult(), 0u);
+    ASSERT_NE(SecurityManager::Live(), nullptr);
+    EXPECT_EQ(Names(*SecurityManager::Live()), c.store);
+    // The store file holds it too: a fresh run finds it.
+    auto fresh = Load();
+    EXPECT_EQ(Names(*fresh), c.store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Model, InstallOnDelete,
+                         ::testing::Values(InstallCase {"allowed without warning", false, true, "second CA/00"},
+                                           InstallCase {"warned", true, true, "second CA/10"},
+                                           InstallCase {"denied", false, false, "second CA/01"}),
+                         tirel::test::NameField());
+
+TEST_F(ModelStore, InstallOnDeleteWithoutAChainDoesNothing)
+{
+    CertificateListModel model(7);
+    model.SetInstallOnDelete(true);
+    EXPECT_EQ(model.DoAction(CertificateListModel::Delete), 0u);
+    EXPECT_FALSE(model.Accepted());
+}
+
 TEST_F(ModelStore, DescriptionShowsTheStoreFlagsOfTheSelectedEntry)
 {
     EditCopyWith({"first", "second"});

@@ -206,6 +206,8 @@ int ModelCommand(const std::vector<std::string>& args)
                       static_cast<uint8_t>(ParseNumber(text.substr(dot + 1), "minor", 255)));
         } else if (option == "--cipher") {
             model.SetCipherDescription(value("--cipher"));
+        } else if (option == "--install-on-delete") {
+            model.SetInstallOnDelete(true);
         } else {
             break;
         }
@@ -252,6 +254,8 @@ int ModelCommand(const std::vector<std::string>& args)
                                                  : (Fail("--do wants ok, cancel or delete"), 0u);
             const uint32_t result = model.DoAction(action);
             std::printf("action %s result=%u selected=%d\n", ActionName(action), result, model.Selected());
+            if (action == CertificateListModel::Delete && model.InstallOnDelete() && result == 1)
+                std::printf("installed %u accepted=%d\n", model.InstallResult(), model.Accepted() ? 1 : 0);
         } else if (option == "--commit") {
             commit = true;
         } else {
