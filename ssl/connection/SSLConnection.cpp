@@ -49,7 +49,8 @@
 
 namespace {
 
-constexpr uint16_t kOwnMessages[] = {MSG_SSL_DELIVER_DATA, MSG_SSL_CLOSE};
+// MSG_SSL_DELIVER_DATA is registered by the base (it drains after a close from below).
+constexpr uint16_t kOwnMessages[] = {MSG_SSL_CLOSE};
 // A handshake message larger than this is refused before it is gathered.
 constexpr uint32_t kLargestMessage = 1u << 20;
 constexpr uint8_t kRenegotiationInfo[] = {0xFF, 0x01};
@@ -101,7 +102,7 @@ SSLConnection::SSLConnection(MessageHandler* handler, ServerEntry* server, uint1
     : SSLConnectionBase(handler, server, port)
 {
     if (MessageHandler* own = GetMessageHandler())
-        own->SetCallbackList(this, GetId(), kOwnMessages, 2);
+        own->SetCallbackList(this, GetId(), kOwnMessages, 1);
 }
 
 SSLConnection::~SSLConnection()
@@ -880,6 +881,11 @@ void SSLConnection::ProcessCertificateRequest(const uint8_t* body, uint32_t leng
         return;
     }
     m_certificateRequested = true;
+    ChooseClientCertificate(request);
+}
+
+void SSLConnection::ChooseClientCertificate(const SSLCertificateRequest& request)
+{
     m_clientCertificate.reset();
     SSLSessionCache* port = PortState().State();
     // A certificate chosen for this port a short while ago is used again.
@@ -916,6 +922,29 @@ void SSLConnection::ProcessCertificateRequest(const uint8_t* body, uint32_t leng
             port->RememberClientCertificate(entry, SecurityClock::Now());
         return;
     }
+}
+
+std::unique_ptr<SSLPublicKey> SSLConnection::UnlockClientKey(bool& stopped)
+{
+    stopped = false;
+    std::unique_ptr<SSLPublicKey> key;
+    if (!m_clientCertificate)
+        return key;
+    // The password prompt runs its own event loop: like the other dialogs it holds every
+    // connection (no deletion, no step), and a stop under it ends this handshake.
+    const State before = m_state;
+    if (SecurityManager* manager = SecurityManager::Live()) {
+        SSLDialogCounter::Scope dialog;
+        key.reset(manager->LoadPrivateKeyOfEntry(*m_clientCertificate));
+    }
+    if (m_state != before || m_failed || Closed()) {
+        stopped = true;
+        key.reset();
+        return key;
+    }
+    if (!key)
+        m_clientCertificate.reset();
+    return key;
 }
 
 bool SSLConnection::NeedsTemporaryKey() const
@@ -1091,10 +1120,10 @@ void SSLConnection::ProcessServerHelloDone()
     // The chosen client certificate's private key, unlocked with the security password.
     std::unique_ptr<SSLPublicKey> clientKey;
     if (m_certificateRequested && m_clientCertificate) {
-        if (SecurityManager* manager = SecurityManager::Live())
-            clientKey.reset(manager->LoadPrivateKeyOfEntry(*m_clientCertificate));
-        if (!clientKey)
-            m_clientCertificate.reset();
+        bool stopped = false;
+        clientKey = UnlockClientKey(stopped);
+        if (stopped)
+            return;
     }
     if (m_certificateRequested && clientKey) {
         session->emptyCertificateSent = false;
@@ -1364,6 +1393,7 @@ void SSLConnection::ReportClose()
     if (m_reported)
         return;
     m_reported = true;
+    EndDrain();
     // A fall back that failed too does not keep the host on SSL 3.0 for the run.
     if (m_failed && m_fellBack)
         if (SSLSessionCache* port = PortState().State())
@@ -1409,6 +1439,7 @@ void SSLConnection::Stop()
     if (PendingState()->session && !PendingState()->session->valid)
         PendingState()->session->resumable = false;
     m_state = Idle;
+    EndDrain();
     ProtocolLayer::Stop();
 }
 
@@ -1442,8 +1473,14 @@ void SSLConnection::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
                 PostMessage(handler, msg, GetId(), par2);
             return;
         }
-        // The end of the stream: the layer above reads what is left and meets the close.
+        // The end of the stream: the layer above reads what is left and meets the close. What
+        // is still being opened, or what the layer above has not read yet, drains through
+        // MSG_SSL_DELIVER_DATA until it is read.
         ProcessReceivedData();
+        if (!EndOfStreamReported() && !m_closeFromAbove && (m_state == Open || m_state == ClosingOpen)) {
+            m_state = ClosingOpen;
+            BeginDrain();
+        }
         return;
     }
     if (par1 != GetId())

@@ -11,6 +11,7 @@
 
 class SSLCertificate;
 class SSLCertificateEntry;
+class SSLCertificateRequest;
 class SSLCipherDescriptor;
 class SSLHandshakeObserver;
 class SSLPublicKey;
@@ -105,8 +106,12 @@ private:
     bool NeedsTemporaryKey() const;
     int ExportKeyLimit() const;
     void ProcessServerKeyExchange(const uint8_t* body, uint32_t length);
-    // Chooses the client certificate the request allows (the port's recent one first).
     void ProcessCertificateRequest(const uint8_t* body, uint32_t length);
+    // Chooses the client certificate the request allows (the port's recent one first).
+    void ChooseClientCertificate(const SSLCertificateRequest& request);
+    // The chosen certificate's private key, unlocked with the security password (null when
+    // the prompt was cancelled); stopped when the connection was stopped under the prompt.
+    std::unique_ptr<SSLPublicKey> UnlockClientKey(bool& stopped);
     void WriteDescription(int keyBits);
     // Handles the alert: reports nothing for fatal ones, sends what the version allows, and
     // closes unless it is a warning that goes on.
@@ -186,6 +191,9 @@ private:
     void ProcessServerFinished(const SSLv2HandshakeMessage& message);
 
     std::vector<uint8_t> m_v2Challenge;
+    // The server's certificate (DER), which the client-certificate response covers.
+    std::vector<uint8_t> m_v2ServerCertificate;
+    std::vector<uint8_t> m_v2CertificateChallenge;
     std::vector<uint8_t> m_v2ConnectionId;
     SSLv2CipherKindList m_offeredKinds;
     bool m_v2ClientFinishedSent = false;

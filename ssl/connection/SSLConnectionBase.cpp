@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr uint16_t kMessages[] = {MSG_SSL_PROCESS_OUTGOING, MSG_SSL_PROCESS_INCOMING, MSG_SSL_PASS_DATA_UP};
+constexpr uint16_t kMessages[] = {MSG_SSL_PROCESS_OUTGOING, MSG_SSL_PROCESS_INCOMING, MSG_SSL_PASS_DATA_UP,
+                                  MSG_SSL_DELIVER_DATA};
+// The drain's first look, and the mark of the final one.
+constexpr quintptr kDrainFirst = 2;
+constexpr quintptr kDrainFinal = 1;
 constexpr uint32_t kSmallestBuffer = 4096;
 constexpr uint32_t kLargestBuffer = 32768;
 constexpr int kHeldChunks = 15;
@@ -67,9 +71,9 @@ SSLConnectionBase::SSLConnectionBase(MessageHandler* handler, ServerEntry* serve
         m_security->AddReference();
     }
     if (MessageHandler* own = GetMessageHandler())
-        own->SetCallbackList(this, GetId(), kMessages, 3);
+        own->SetCallbackList(this, GetId(), kMessages, 4);
     if (MessageHandler* global = MessageHandler::Global(); global && global != GetMessageHandler())
-        global->SetCallbackList(this, GetId(), kMessages, 3);
+        global->SetCallbackList(this, GetId(), kMessages, 4);
 }
 
 SSLConnectionBase::~SSLConnectionBase()
@@ -323,6 +327,9 @@ void SSLConnectionBase::ProcessMessage(uint16_t msg, quintptr par1, quintptr par
     case MSG_SSL_PASS_DATA_UP:
         CommLayer::ProcessReceivedData();
         break;
+    case MSG_SSL_DELIVER_DATA:
+        ContinueDrain(par2);
+        break;
     default:
         break;
     }
@@ -354,24 +361,61 @@ size_t SSLConnectionBase::ReadData(char* buffer, size_t size)
     if (!NothingPending(true)) {
         if (m_rawFill > 0 && !GetMessageHandler())
             Stop();
-    } else if (!m_closeReported) {
-        m_closeReported = true;
-        uint16_t msg = MSG_COMM_CLOSED;
-        quintptr code = 0;
-        if (m_incoming) {
-            // The stream ended inside a record.
-            DeleteRecord(m_incoming);
-            msg = MSG_COMM_ERROR;
-            code = kCloseInsideRecord;
-        }
-        if (!SSLDialogCounter::Holding())
-            Stop();
-        if (MessageHandler* handler = GetMessageHandler())
-            PostMessage(handler, msg, GetId(), code);
+    } else {
+        ReportEndOfStream();
     }
     if (!m_plaintext.Empty())
         PostMessage(HandlerOrGlobal(), MSG_SSL_PASS_DATA_UP, GetId(), 0);
     return copied;
+}
+
+void SSLConnectionBase::ReportEndOfStream()
+{
+    if (m_closeReported)
+        return;
+    m_closeReported = true;
+    m_draining = false;
+    uint16_t msg = MSG_COMM_CLOSED;
+    quintptr code = 0;
+    if (m_incoming) {
+        // The stream ended inside a record.
+        DeleteRecord(m_incoming);
+        msg = MSG_COMM_ERROR;
+        code = kCloseInsideRecord;
+    }
+    if (!SSLDialogCounter::Holding())
+        Stop();
+    if (MessageHandler* handler = GetMessageHandler())
+        PostMessage(handler, msg, GetId(), code);
+}
+
+void SSLConnectionBase::BeginDrain()
+{
+    if (m_draining || m_closeReported)
+        return;
+    m_draining = true;
+    PostMessage(GetMessageHandler(), MSG_SSL_DELIVER_DATA, GetId(), kDrainFirst);
+}
+
+void SSLConnectionBase::ContinueDrain(quintptr step)
+{
+    if (!m_draining || m_closeReported)
+        return;
+    if ((step & 0xFF) == kDrainFinal && NothingPending(true)) {
+        // The layer above did not come to read the end: it is told now.
+        ReportEndOfStream();
+        return;
+    }
+    // Records a dialog kept unparsed are parsed now; the layer above reads what is there, and
+    // reading the last of it reports the end.
+    ProcessReceivedData();
+    if (!Closed())
+        CommLayer::ProcessReceivedData();
+    if (!m_draining || m_closeReported)
+        return;
+    const bool nothing = NothingPending(true) && !(m_rawFill > 0 && (m_flagsA & kReading));
+    PostDelayedMessage(GetMessageHandler(), MSG_SSL_DELIVER_DATA, GetId(), nothing ? kDrainFinal : 0,
+                       nothing ? kDrainFinalMs : kDrainPendingMs);
 }
 
 bool SSLConnectionBase::QueuesEmpty() const

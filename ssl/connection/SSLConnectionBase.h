@@ -40,6 +40,10 @@ public:
     // MSG_COMM_ERROR's text id when the stream ends inside a record.
     static constexpr quintptr kCloseInsideRecord = 32864;
     static constexpr int kDialogDelayMs = 500;
+    // The drain after a close from below: data goes up every 128 ms while some is pending;
+    // once nothing is, a last look 512 ms later reports the end if the layer above has not.
+    static constexpr int kDrainPendingMs = 128;
+    static constexpr int kDrainFinalMs = 512;
 
     SSLConnectionBase(MessageHandler* handler, ServerEntry* server, uint16_t port);
     ~SSLConnectionBase() override;
@@ -83,9 +87,21 @@ public:
     ServerEntry* Server() const { return m_server; }
     uint16_t Port() const { return m_port; }
 
+    // The lower layer closed while records were still being opened or read: the data goes up
+    // through MSG_SSL_DELIVER_DATA until the layer above has read it all (it then meets the end
+    // in ReadData), or the final look reports the end. Nothing happens once the end is reported.
+    void BeginDrain();
+    bool Draining() const { return m_draining; }
+    // A stop ends the drain: no later look touches the connection's queues.
+    void EndDrain() { m_draining = false; }
+    bool EndOfStreamReported() const { return m_closeReported; }
+
 protected:
     // Appends a decrypted application data record for the layer above and tells it.
     void DeliverPlaintext(SSLRecord* record);
+    // Tells the layer above, once, that the stream ended: MSG_COMM_CLOSED, or MSG_COMM_ERROR
+    // with 32864 when it ended inside a record; the sink is stopped unless a dialog is open.
+    void ReportEndOfStream();
     // True while a fall back retry runs (the handshake layer's).
     virtual bool RetryRunning() const { return false; }
 
@@ -94,6 +110,8 @@ private:
     void DispatchRecord(SSLRecord* record);
     void ScheduleIncoming();
     void ProcessIncoming();
+    // One look of the drain (par2: 2 the first, 0 while data was pending, 1 the final one).
+    void ContinueDrain(quintptr step);
     void ProcessOutgoing(bool fromMessage);
     SSLRecord* AssembleRecord(LinkedList& queue);
     void SendRecord();
@@ -108,6 +126,7 @@ private:
     bool m_kickAgain = false;
     // The end of the stream was reported to the layer above (once).
     bool m_closeReported = false;
+    bool m_draining = false;
     uint8_t m_flagsB = 0;
     uint32_t m_readPosition = 0;
     LinkedList m_plaintext;

@@ -8,6 +8,7 @@
 #include "ssl/crypto/SSLLibDigest.h"
 #include "ssl/crypto/SSLPublicKey.h"
 #include "ssl/crypto/SSLSymmetricCipher.h"
+#include "ssl/handshake/SSLCertificateRequest.h"
 #include "ssl/handshake/SSLv2HandshakeMessage.h"
 #include "ssl/items/SSLRandom.h"
 #include "ssl/keys/SSLCipherSpec.h"
@@ -15,6 +16,7 @@
 #include "ssl/records/SSLRecord.h"
 #include "ssl/sessions/SSLSession.h"
 #include "ssl/sessions/SSLSessionCache.h"
+#include "ssl/store/SSLCertificateEntry.h"
 #include "ssl/store/SecurityManager.h"
 #include "ssl/suites/SSLCipherDescriptor.h"
 #include "ssl/suites/SSLGlobals.h"
@@ -321,6 +323,7 @@ void SSLConnection::ProcessServerHelloV2(const SSLv2HandshakeMessage& message)
     if (m_failed || m_state != ServerHelloSeen || IsRaised())
         return;
     m_v2RequestAllowed = true;
+    m_v2ServerCertificate.assign(message.certificate.Bytes(), message.certificate.Bytes() + length);
     if (!SendClientMasterKey())
         return;
     if (!DeriveKeysV2()) {
@@ -446,13 +449,52 @@ void SSLConnection::ProcessRequestCertificate(const SSLv2HandshakeMessage& messa
         HandleAlert(2, 47);
         return;
     }
+    m_v2CertificateChallenge.assign(message.opaque.Bytes(), message.opaque.Bytes() + message.opaque.Length());
+    // Candidates as for a TLS request of RSA signing certificates naming no authority.
+    SSLCertificateRequest request;
+    request.Resize(1, 0);
+    request.SetType(0, 1);
+    ChooseClientCertificate(request);
     SendClientCertificateV2();
 }
 
 void SSLConnection::SendClientCertificateV2()
 {
-    // No personal certificate is chosen yet: the warning goes out as NO-CERTIFICATE-ERROR.
-    SendAlert(1, 41);
+    bool stopped = false;
+    std::unique_ptr<SSLPublicKey> key = UnlockClientKey(stopped);
+    if (stopped)
+        return;
+    if (!key || !m_clientCertificate) {
+        // The warning goes out as NO-CERTIFICATE-ERROR.
+        SendAlert(1, 41);
+        return;
+    }
+    // The response: the MD5 of the key material, the certificate challenge and the server's
+    // certificate (the key manager's running hash), signed with the certificate's key.
+    SSLKeyManager* keys = PendingState()->KeyManager();
+    SSLByteVector challenge;
+    challenge.AssignBytes(m_v2CertificateChallenge.data(), static_cast<uint32_t>(m_v2CertificateChallenge.size()));
+    keys->SetSecret(SSLKeyManager::CertificateChallenge, challenge);
+    SSLByteVector serverCertificate;
+    serverCertificate.AssignBytes(m_v2ServerCertificate.data(), static_cast<uint32_t>(m_v2ServerCertificate.size()));
+    keys->SetSecret(SSLKeyManager::ServerCertificate, serverCertificate);
+    SSLByteVector digestInfo;
+    keys->GetSecret(SSLKeyManager::CertificateResponse, digestInfo);
+    SSLv2HandshakeMessage message;
+    message.SetType(SSLv2HandshakeMessage::ClientCertificate);
+    message.certificateType = 1;
+    const SSLByteVector& der = m_clientCertificate->certificate;
+    message.certificate.AssignBytes(der.Bytes(), der.Length());
+    key->SetPrivate(true);
+    SSLByteVector signature;
+    if (digestInfo.Length() > 0)
+        key->EncryptVector(digestInfo, signature);
+    if (keys->IsRaised() || key->IsRaised() || signature.Length() == 0) {
+        HandleAlert(2, 40);
+        return;
+    }
+    message.response.AssignBytes(signature.Bytes(), signature.Length());
+    SendSSLv2Message(message);
 }
 
 void SSLConnection::SendClientFinishedV2()

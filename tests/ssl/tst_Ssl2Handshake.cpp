@@ -66,6 +66,7 @@ public:
     }
     bool Running() const { return !m_port.empty(); }
     std::string Address(const std::string& path = "/") const { return "https://localhost:" + m_port + path; }
+    std::string HostPort() const { return "localhost:" + m_port; }
     std::string Log() const
     {
         const Bytes bytes = ReadAll(m_folder.Path("ssl2.log"));
@@ -258,6 +259,48 @@ TEST_P(Ssl2Mode, EndsTheLoadAsTheServerDecides)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, Ssl2Mode, ::testing::ValuesIn(kModes), tirel::test::NameField());
+
+// REQUEST-CERTIFICATE with a personal certificate in the store: its key is unlocked with the
+// security password and CLIENT-CERTIFICATE carries the certificate and a response the server
+// verifies under its key (MD5 of the key material, the challenge and the server certificate).
+TEST(Ssl2ClientCertificate, PersonalCertificateAnswersTheRequest)
+{
+    ScratchFolder folder;
+    Ssl2Server server(folder, "request-certificate");
+    ASSERT_TRUE(server.Running());
+    const std::string ca = folder.Path("ca.pem"), caKey = folder.Path("ca.key");
+    Openssl({"req", "-x509", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Authority", "-days", "2", "-keyout",
+             caKey, "-out", ca, "-addext", "basicConstraints=critical,CA:TRUE"});
+    const std::string clientKey = folder.Path("client.key"), request = folder.Path("client.csr");
+    const std::string client = folder.Path("client.pem");
+    Openssl(
+        {"req", "-newkey", "rsa:1024", "-nodes", "-subj", "/CN=Test Client", "-keyout", clientKey, "-out", request});
+    Openssl(
+        {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days", "2", "-out", client});
+    const std::string home = folder.Path("");
+    int status = -1;
+    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "--password", "pw", "store", "import-key",
+                   clientKey},
+                  &status)
+                  .find("import-key ok"),
+              std::string::npos);
+    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "install", client, "--mode", "user", "--answer",
+                   "yes", "--answer", "yes"},
+                  &status)
+                  .find("committed 1"),
+              std::string::npos);
+    const std::string output =
+        ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--set", kSsl2On, "--password", "pw", "connect", "--timeout", "20",
+             "--authority", folder.Path("localhost.pem"), "--request", "/", server.HostPort()},
+            &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("1 connected 2.0"), std::string::npos) << output;
+    EXPECT_NE(output.find("prompt 21280"), std::string::npos) << output;
+    const std::string log = server.Log();
+    EXPECT_NE(log.find("client-certificate ok"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no-certificate-error"), std::string::npos) << log;
+    EXPECT_NE(log.find("request "), std::string::npos) << log;
+}
 
 // A 48 KB form body over DES with 32 KB network buffers: it leaves in several SSL 2.0
 // records and arrives whole.

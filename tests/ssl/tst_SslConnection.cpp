@@ -41,6 +41,40 @@ public:
     std::vector<std::string> seen;
 };
 
+// The layer above: reads everything it is told of, unless it is holding back.
+class ReadingUpper : public CommLayer {
+public:
+    explicit ReadingUpper(CommLayer* lower) : CommLayer(nullptr, nullptr), m_lower(lower) {}
+    void HandleCallback(uint16_t, quintptr, quintptr) override {}
+    void SetCallbacks(MessageTarget*, MessageTarget*) override {}
+    int Load() override { return 1; }
+    int ConnectionEstablished() override { return 1; }
+    void SendData(char* buffer, size_t) override { delete[] buffer; }
+    size_t ReadData(char*, size_t) override { return 0; }
+    int ProcessReceivedData() override
+    {
+        ++told;
+        if (holding)
+            return 1;
+        char buffer[1000];
+        for (size_t n; (n = m_lower->ReadData(buffer, sizeof buffer)) > 0;)
+            text.append(buffer, n);
+        return 1;
+    }
+    void CloseConnection() override {}
+    bool IsFlagSet() override { return false; }
+    bool Closed() override { return false; }
+    void Stop() override {}
+    void SetFlag(int) override {}
+
+    bool holding = false;
+    int told = 0;
+    std::string text;
+
+private:
+    CommLayer* m_lower;
+};
+
 class ConnectionTest : public StoreFixture {
 protected:
     void SetUp() override
@@ -245,6 +279,103 @@ INSTANTIATE_TEST_SUITE_P(Connection, ConnectionClose,
                                            CloseCase {"inside a record", "170301000568", "33328 32864"},
                                            CloseCase {"inside a header", "1703", "33328 32864"}),
                          tirel::test::NameField());
+
+// The lower layer closed while data was still on its way up: the drain delivers it and
+// reports the end once the layer above has read it, or on its final look.
+class ConnectionDrain : public ConnectionTest {
+protected:
+    void SetUp() override
+    {
+        ConnectionTest::SetUp();
+        Make();
+        upper = std::make_unique<ReadingUpper>(connection.get());
+        connection->SetUpperLayer(upper.get());
+        messages = std::make_unique<UpperMessages>(connection->GetId());
+        connection->SetApplicationDataAllowed(true);
+    }
+    void TearDown() override
+    {
+        messages.reset();
+        connection->SetUpperLayer(nullptr);
+        upper.reset();
+        ConnectionTest::TearDown();
+    }
+    bool Reported() const { return !messages->got.empty(); }
+
+    std::unique_ptr<ReadingUpper> upper;
+    std::unique_ptr<UpperMessages> messages;
+};
+
+TEST_F(ConnectionDrain, RecordsThatArriveUnderADialogAreReadAfterIt)
+{
+    sink->input = FromHex("17030100026869" "17030100023132");
+    sink->closed = true;
+    {
+        SSLDialogCounter::Scope dialog;
+        // Nothing is parsed under the dialog, and nothing is reported.
+        connection->ProcessReceivedData();
+        connection->BeginDrain();
+        tirel::test::RunEventLoopFor(150);
+        EXPECT_FALSE(Reported());
+    }
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return Reported(); }));
+    EXPECT_EQ(upper->text, "hi12");
+    tirel::test::RunEventLoopFor(50);
+    EXPECT_EQ(messages->got, (std::vector<std::string> {"33330 0"}));
+    EXPECT_FALSE(connection->Draining());
+    EXPECT_GE(sink->stops, 1);
+}
+
+TEST_F(ConnectionDrain, DataTheLayerAboveHeldBackGoesUpEvery128Ms)
+{
+    upper->holding = true;
+    sink->input = FromHex("17030100026869");
+    sink->closed = true;
+    connection->ProcessReceivedData();
+    connection->BeginDrain();
+    QElapsedTimer timer;
+    timer.start();
+    tirel::test::RunEventLoopFor(300);
+    EXPECT_FALSE(Reported());
+    // The first look comes at once, then one every 128 ms.
+    EXPECT_GE(upper->told, 3);
+    EXPECT_LE(upper->told, 5);
+    upper->holding = false;
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return Reported(); }));
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_EQ(upper->text, "hi");
+    EXPECT_EQ(messages->got, (std::vector<std::string> {"33330 0"}));
+}
+
+TEST_F(ConnectionDrain, TheFinalLookReportsAnEndTheLayerAboveNeverRead)
+{
+    // Nothing is pending and the layer above does not come to read: 512 ms later the end goes up.
+    upper->holding = true;
+    sink->input = FromHex("170301000568");
+    sink->closed = true;
+    connection->ProcessReceivedData();
+    QElapsedTimer timer;
+    timer.start();
+    connection->BeginDrain();
+    ASSERT_TRUE(tirel::test::RunEventLoopUntil([&] { return Reported(); }));
+    EXPECT_GE(timer.elapsed(), 500);
+    EXPECT_EQ(messages->got, (std::vector<std::string> {"33328 32864"}));
+}
+
+TEST_F(ConnectionDrain, AStopEndsTheDrain)
+{
+    upper->holding = true;
+    sink->input = FromHex("17030100026869");
+    sink->closed = true;
+    connection->ProcessReceivedData();
+    connection->BeginDrain();
+    tirel::test::RunEventLoopFor(50);
+    connection->EndDrain();
+    const int told = upper->told;
+    tirel::test::RunEventLoopFor(300);
+    EXPECT_EQ(upper->told, told);
+    EXPECT_FALSE(Reported());
+}
 
 TEST_F(ConnectionTest, MessagesWaitHalfASecondWhileADialogIsOpen)
 {

@@ -3,7 +3,10 @@
 #include "core/messages/MessageHandler.h"
 #include "core/messages/MessageNumbers.h"
 #include "ssl/connection/SSLConnection.h"
+#include "ssl/connection/SSLDialogCounter.h"
 #include "ssl/seams/CertificateQuestion.h"
+#include "ssl/store/SSLCertificateEntry.h"
+#include "ssl/store/SecurityManager.h"
 #include "tests/ssl/TlsServerPeer.h"
 #include "tests/ssl/FakeSslSink.h"
 #include "tests/ssl/StoreFixture.h"
@@ -316,6 +319,88 @@ TEST_P(KeyExchangeInput, TakesOnlyAnAllowedTemporaryKey)
         EXPECT_FALSE(connection->HasFailed());
         EXPECT_EQ(connection->GetState(), SSLConnection::FinishedSent);
     }
+}
+
+// The user stops the load while the security password prompt for the client certificate's
+// key is open: the prompt holds the connection (no deletion, no state change under it), and
+// once it returns the stopped handshake sends nothing and stays ended.
+class StoppingPassword : public PasswordPrompt {
+public:
+    bool AskPassword(int textId, const char*, SSLByteVector& out) override
+    {
+        asked.push_back(textId);
+        if (connection) {
+            heldWhileOpen = SSLDialogCounter::Holding() && !connection->SafeToDelete();
+            connection->Stop();
+        }
+        out.AssignString("pw");
+        return true;
+    }
+    SSLConnection* connection = nullptr;
+    bool heldWhileOpen = false;
+    std::vector<int> asked;
+};
+
+TEST_F(KeyExchangeInput, StopUnderThePasswordPromptOfTheClientCertificate)
+{
+    ScratchFolder folder;
+    ServerCertificate server(folder, "localhost", 1024, "DNS:localhost");
+    ServerCertificate client(folder, "Test Client", 1024);
+    const std::string serverDer = Openssl({"x509", "-in", server.certificate, "-outform", "DER"});
+    const std::string clientDer = Openssl({"x509", "-in", client.certificate, "-outform", "DER"});
+    const std::string keyDer = Openssl({"rsa", "-in", client.key, "-traditional", "-outform", "DER"});
+    ASSERT_FALSE(serverDer.empty());
+    ASSERT_FALSE(clientDer.empty());
+    ASSERT_FALSE(keyDer.empty());
+    // The personal entry: the key under the password, then its certificate; the password is
+    // asked again at every use.
+    SecurityManager* manager = SecurityManager::LiveOrCreate();
+    ASSERT_NE(manager, nullptr);
+    manager->SetPasswordMode(1);
+    passwords.answers = {"pw", "pw", "pw"};
+    SSLSecretVector privateKey;
+    privateKey.AssignBytes(reinterpret_cast<const uint8_t*>(keyDer.data()), static_cast<uint32_t>(keyDer.size()));
+    SSLByteVector keyId;
+    keyId.Resize(20);
+    keyId.Wipe(7);
+    ASSERT_TRUE(manager->StorePersonalKey(privateKey, keyId, "client"));
+    SSLCertificateEntry* entry = manager->FindEntry(true, 0);
+    ASSERT_NE(entry, nullptr);
+    entry->certificate.AssignBytes(reinterpret_cast<const uint8_t*>(clientDer.data()),
+                                   static_cast<uint32_t>(clientDer.size()));
+    entry->ResetCertificate();
+    ASSERT_FALSE(manager->HasCachedKey());
+
+    connection = std::make_unique<SSLConnection>(MessageHandler::Global(), nullptr, 443);
+    auto* sink = new FakeSink();
+    connection->SetSink(sink);
+    StoppingPassword prompt;
+    prompt.connection = connection.get();
+    PasswordPrompt::Install(&prompt);
+    UpperMessages upper(connection->GetId());
+    ASSERT_EQ(connection->Connected(), 1);
+    RunEventLoopUntil([&] { return !sink->sent.empty(); });
+    sink->sent.clear();
+    char lengths[32];
+    std::snprintf(lengths, sizeof lengths, "0b%06zx%06zx%06zx", serverDer.size() + 6, serverDer.size() + 3,
+                  serverDer.size());
+    const std::string derHex = Hex(reinterpret_cast<const uint8_t*>(serverDer.data()), serverDer.size());
+    // Certificate request: one type (RSA signing), no authority names; then the hello done.
+    sink->input = FromHex(Record("16", ServerHello("0005") + lengths + derHex + "0d0000040101" "0000" "0e000000"));
+    connection->ProcessReceivedData();
+    RunEventLoopFor(100);
+    PasswordPrompt::Install(&passwords);
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_TRUE(prompt.heldWhileOpen);
+    EXPECT_FALSE(SSLDialogCounter::Holding());
+    EXPECT_EQ(connection->GetState(), SSLConnection::Idle);
+    EXPECT_TRUE(sink->sent.empty());
+    EXPECT_GE(sink->stops, 1);
+    EXPECT_TRUE(connection->SafeToDelete());
+    // Nothing later revives it.
+    RunEventLoopFor(50);
+    EXPECT_EQ(connection->GetState(), SSLConnection::Idle);
+    EXPECT_TRUE(sink->sent.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Export, KeyExchangeInput, ::testing::ValuesIn(kKeyExchanges), tirel::test::NameField());
