@@ -937,7 +937,7 @@ std::unique_ptr<SSLPublicKey> SSLConnection::UnlockClientKey(bool& stopped)
         SSLDialogCounter::Scope dialog;
         key.reset(manager->LoadPrivateKeyOfEntry(*m_clientCertificate));
     }
-    if (m_state != before || m_failed || Closed()) {
+    if (m_state != before || m_failed || LowerClosed()) {
         stopped = true;
         key.reset();
         return key;
@@ -1374,7 +1374,7 @@ void SSLConnection::Shutdown()
     if (!m_closeBegun) {
         SetApplicationDataAllowed(false);
         SSLKeyManager* keys = CurrentState()->KeyManager();
-        if (!Closed() && keys && keys->SendsCloseNotify() && !m_failed)
+        if (!LowerClosed() && keys && keys->SendsCloseNotify() && !m_failed)
             SendAlert(1, 0);
         m_closeBegun = true;
     }

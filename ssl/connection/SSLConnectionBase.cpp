@@ -161,7 +161,7 @@ int SSLConnectionBase::ProcessReceivedData()
     if (m_flagsB & kInReceive)
         return 0;
     m_flagsB |= kInReceive;
-    if (m_raw && m_rawFill < m_capacity && !Closed()) {
+    if (m_raw && m_rawFill < m_capacity && !LowerClosed()) {
         const size_t got =
             ProtocolLayer::ReadData(reinterpret_cast<char*>(m_raw.get()) + m_rawFill, m_capacity - m_rawFill);
         m_rawFill += static_cast<uint32_t>(std::min<size_t>(got, m_capacity - m_rawFill));
@@ -172,7 +172,7 @@ int SSLConnectionBase::ProcessReceivedData()
     m_rawFill -= used;
     m_flagsB &= static_cast<uint8_t>(~kInReceive);
     // At the end of the stream the layer above reads, and meets the close in ReadData.
-    if (Closed())
+    if (LowerClosed())
         CommLayer::ProcessReceivedData();
     return 1;
 }
@@ -351,7 +351,7 @@ size_t SSLConnectionBase::ReadData(char* buffer, size_t size)
             m_readPosition = 0;
         }
     }
-    if (!Closed()) {
+    if (!LowerClosed()) {
         if (!(m_flagsA & kIncomingPosted))
             ScheduleIncoming();
         if (!m_plaintext.Empty())
@@ -409,13 +409,24 @@ void SSLConnectionBase::ContinueDrain(quintptr step)
     // Records a dialog kept unparsed are parsed now; the layer above reads what is there, and
     // reading the last of it reports the end.
     ProcessReceivedData();
-    if (!Closed())
+    if (!LowerClosed())
         CommLayer::ProcessReceivedData();
     if (!m_draining || m_closeReported)
         return;
     const bool nothing = NothingPending(true) && !(m_rawFill > 0 && (m_flagsA & kReading));
     PostDelayedMessage(GetMessageHandler(), MSG_SSL_DELIVER_DATA, GetId(), nothing ? kDrainFinal : 0,
                        nothing ? kDrainFinalMs : kDrainPendingMs);
+}
+
+bool SSLConnectionBase::Closed()
+{
+    if (!LowerClosed())
+        return false;
+    if (m_closeReported)
+        return true;
+    // A record cut off by the close never completes; anything else still goes up.
+    return m_plaintext.Empty() && m_protected.Empty() && !m_decrypting && !m_dispatching &&
+        !(m_rawFill > 0 && (m_flagsA & kReading));
 }
 
 bool SSLConnectionBase::QueuesEmpty() const
@@ -428,7 +439,7 @@ bool SSLConnectionBase::NothingPending(bool allowRecordInHand) const
 {
     if (RetryRunning() || SSLDialogCounter::Holding())
         return false;
-    return const_cast<SSLConnectionBase*>(this)->Closed() && m_plaintext.Empty() && m_protected.Empty() &&
+    return LowerClosed() && m_plaintext.Empty() && m_protected.Empty() &&
         !m_decrypting && !m_dispatching && (allowRecordInHand || !m_incoming);
 }
 
@@ -502,7 +513,7 @@ void SSLConnectionBase::SendRecord()
 {
     if (!m_sending)
         return;
-    if (Closed()) {
+    if (LowerClosed()) {
         DeleteRecord(m_sending);
         return;
     }

@@ -56,6 +56,12 @@ public:
     int ProcessReceivedData() override;
     // Application data from the layer above: sent once the handshake allows it.
     void SendData(char* buffer, size_t length) override;
+    // To the layer above the stream has ended only once the lower layer closed and everything
+    // received has gone up (a body read to its length must not meet a close while its last
+    // records are still being opened).
+    bool Closed() override;
+    // The lower layer (the socket) is closed.
+    bool LowerClosed() const { return const_cast<SSLConnectionBase*>(this)->ProtocolLayer::Closed(); }
 
     // A record for the handshake layer, which takes it (content type 20-23, 509).
     virtual void ProcessRecord(SSLRecord* record, uint32_t contentType) = 0;

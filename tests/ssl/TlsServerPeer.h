@@ -85,12 +85,23 @@ public:
 
     // gnutls-serv --http with RC4, triple DES, MD5 MACs and RSA key exchange allowed under TLS 1.0. It
     // listens on every interface; the tests connect to 127.0.0.1 only.
-    bool StartGnutls(const ServerCertificate& certificate)
+    // With a body file, every request gets it as a 200 response (HTTP/1.0, Content-Length,
+    // then the close).
+    bool StartGnutls(const ServerCertificate& certificate, const std::string& body = "")
     {
         m_port = FreeLocalPort();
-        return Launch({"/usr/bin/gnutls-serv", "--http", "-a", "--x509certfile=" + certificate.certificate,
-                       "--x509keyfile=" + certificate.key, "-p", std::to_string(m_port), "--priority",
-                       "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:+MD5:%COMPAT"});
+        std::vector<std::string> argv = {"/usr/bin/gnutls-serv",
+                                         "--http",
+                                         "-a",
+                                         "--x509certfile=" + certificate.certificate,
+                                         "--x509keyfile=" + certificate.key,
+                                         "-p",
+                                         std::to_string(m_port),
+                                         "--priority",
+                                         "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:+MD5:%COMPAT"};
+        if (!body.empty())
+            argv.push_back("--httpdata=" + body);
+        return Launch(argv);
     }
 
     // A server program of the test's choosing on a port it picked.

@@ -200,4 +200,35 @@ TEST_P(SuiteText, ShowsTheSuitesTextAndLevel)
 
 INSTANTIATE_TEST_SUITE_P(Gnutls, SuiteText, ::testing::ValuesIn(kSuites), tirel::test::NameField());
 
+// A body with a Content-Length that the server sends and closes at once: the socket is closed
+// while its last records are still being opened, and the body still arrives whole.
+class BodyBeforeTheClose : public ::testing::TestWithParam<SuiteCase> {};
+
+TEST_P(BodyBeforeTheClose, ArrivesWhole)
+{
+    const SuiteCase& c = GetParam();
+    ScratchFolder folder;
+    ServerCertificate certificate(folder, "localhost", c.keyBits, "DNS:localhost");
+    Bytes body(300 * 1000);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<uint8_t>((i * 7919) >> 3);
+    const std::string bodyFile = folder.Write("body.bin", body);
+    TlsServerPeer server;
+    ASSERT_TRUE(server.StartGnutls(certificate, bodyFile));
+    int status = -1;
+    const std::string output =
+        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--authority",
+                      certificate.certificate, "--suites", c.suite, "-o", folder.Path("out.bin"),
+                      "https://localhost:" + std::to_string(server.Port()) + "/"},
+                     &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("load=loaded http=200 id=0 bytes=300000"), std::string::npos) << output;
+    EXPECT_EQ(ReadAll(folder.Path("out.bin")), body);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gnutls, BodyBeforeTheClose,
+                         ::testing::Values(SuiteCase {"Rc4", "0005", 1024, ""},
+                                           SuiteCase {"TripleDes", "000a", 1024, ""}),
+                         tirel::test::NameField());
+
 }  // namespace
