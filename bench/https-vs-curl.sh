@@ -4,7 +4,9 @@
 # Usage: bench/https-vs-curl.sh [BUILD_DIR]   (default build-dev; a Release build measures what users get)
 # TIREL_BENCH_MB sets the size of the body in MB (default 10).
 # Each side runs five times, alternating; the line is "null-sha curl=S tirel=S ratio=R" with
-# the median seconds and R = curl / tirel (the goal is 0.5 or more).
+# the median seconds and R = curl / tirel (the goal is 0.5 or more). Then the same body from
+# gnutls-serv (--httpdata) over RC4-SHA and 3DES-SHA, which curl's library no longer offers:
+# "rc4-sha tirel=S mbps=M" and "3des-sha tirel=S mbps=M", the median of five and MB/s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build-dev}"
@@ -12,16 +14,18 @@ megabytes="${TIREL_BENCH_MB:-10}"
 fetch="$build/tools/tirel-fetch/tirel-fetch"
 [ -x "$fetch" ] || { echo "build $fetch first" >&2; exit 2; }
 command -v curl > /dev/null || { echo "curl is missing (scripts/setup.sh installs it)" >&2; exit 2; }
+command -v gnutls-serv > /dev/null || { echo "gnutls-serv is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 nginx="$(command -v nginx || echo /usr/sbin/nginx)"
 [ -x "$nginx" ] || { echo "nginx is missing (scripts/setup.sh installs it)" >&2; exit 2; }
 
 work="$(mktemp -d)"
 pid=""
+gnutls_pid=""
 cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || true
-  fi
+  for p in $pid $gnutls_pid; do
+    kill "$p" 2> /dev/null || true
+    wait "$p" 2> /dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -89,3 +93,33 @@ curl, tirel = [float(t) for t in sys.argv[1].split()], [float(t) for t in sys.ar
 c, t = statistics.median(curl), statistics.median(tirel)
 print("null-sha curl=%.3f tirel=%.3f ratio=%.2f" % (c, t, c / t))
 PY
+
+# RC4-SHA and 3DES-SHA from gnutls-serv, which serves the body with its own headers. It listens
+# on every interface; the client connects to localhost (127.0.0.1) only.
+gnutls_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+gnutls-serv --http -q -a --x509certfile="$work/cert.pem" --x509keyfile="$work/key.pem" -p "$gnutls_port" \
+  --priority "NORMAL:+VERS-TLS1.0:+ARCFOUR-128:+3DES-CBC:+RSA:+SHA1:%COMPAT" --httpdata="$work/root/body.bin" \
+  > "$work/tmp/gnutls.log" 2>&1 &
+gnutls_pid=$!
+for _ in $(seq 100); do
+  python3 -c "import socket,sys; socket.create_connection(('127.0.0.1', $gnutls_port), 1)" 2> /dev/null && break
+  sleep 0.05
+done
+for suite in rc4-sha:0005 3des-sha:000a; do
+  name="${suite%%:*}"
+  id="${suite##*:}"
+  times=()
+  for _ in 1 2 3 4 5; do
+    rm -f "$work/out.tirel"
+    times+=("$(seconds "$fetch" --home "$work/home" --global "$work/none" --fixed "$work/none" \
+      --suites "$id" --authority "$work/cert.pem" --timeout 3600 -o "$work/out.tirel" "https://localhost:$gnutls_port/")")
+    cmp "$work/root/body.bin" "$work/out.tirel" || { echo "$name: the body differs" >&2; exit 1; }
+  done
+  python3 - "$name" "$megabytes" "${times[*]}" <<'PY'
+import statistics
+import sys
+name, megabytes, times = sys.argv[1], float(sys.argv[2]), [float(t) for t in sys.argv[3].split()]
+t = statistics.median(times)
+print("%s tirel=%.3f mbps=%.1f" % (name, t, megabytes / t))
+PY
+done

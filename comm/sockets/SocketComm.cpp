@@ -243,6 +243,11 @@ int SocketComm::CreateSocket()
     linger off {1, 0};
     const bool lingerSet =
         ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &off, sizeof off) == 0 || errno == ENOPROTOOPT;
+    // Small writes leave at once: an SSL handshake flight goes out as several records, and
+    // the last of them would otherwise wait for the peer's delayed acknowledgement (about
+    // 40 ms per handshake). A system that refuses the option still works, only slower.
+    const int noDelay = 1;
+    ::setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (!lingerSet || flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0) {
         Close();

@@ -286,7 +286,12 @@ void SSLConnectionBase::ProcessIncoming()
     m_flagsA &= static_cast<uint8_t>(~kIncomingPosted);
     if (!ReadProtected() || !m_decrypting)
         return;
-    SSLRecord* plain = m_decrypting->UnprotectStep(*m_current->ReadSpec(), kStepBytes);
+    // The steps of one record run in one message (a record is at most nine steps): a posted
+    // message per 2048 bytes made the event loop's wake-ups cost more than the decryption.
+    SSLRecord* plain = nullptr;
+    do
+        plain = m_decrypting->UnprotectStep(*m_current->ReadSpec(), kStepBytes);
+    while (!plain && m_decrypting->Unprotecting());
     if (!plain && m_decrypting->Unprotecting()) {
         ScheduleIncoming();
         return;
