@@ -273,7 +273,7 @@ TEST(PagedLayout, ACellTallerThanAPageGoesOnOverPagesWithItsRowAndEnds)
     for (int i = 1; i <= 11; ++i)
         half += (i > 1 ? "<br>" : "") + std::string("h") + std::to_string(i);
     const std::string html = "<p>before</p><table border=1><tr><td>" + tall + "</td><td>" + half +
-        "</td><td>x</td></tr><tr><td>next</td><td>n</td><td>m</td></tr></table><p>after</p>";
+        "</td><td valign=top>x</td></tr><tr><td>next</td><td>n</td><td>m</td></tr></table><p>after</p>";
     for (const int budget : {0, 1}) {
         SCOPED_TRACE(budget);
         PagedRun run;

@@ -242,7 +242,7 @@ public:
     // columns; false when the level is no table part.
     bool TablePartGeometry(int* outer, int* left, int* right, int* top);
     // After a cell's box is made: the cell record takes the box, its height and flags.
-    void RecordCellBox();
+    void RecordCellBox(const HTMLayoutInfo& info);
     // A table's end: its caption beside it moves to the table's top, middle or bottom.
     void PlaceSideCaption();
     // Generated content: the counters of the element's counter-reset and counter-increment,

@@ -565,7 +565,7 @@ void HTMLayoutElm::LayOutBlockBox(HTMLayoutInfo& info)
         }
         made->SetY(besideTable->GetY());
     }
-    RecordCellBox();
+    RecordCellBox(info);
     LoadBoxBackground(info, pageBackground ? pageBackground : made);
     // A table or atomic block of auto width stands clear of the floats already: its content
     // needs no float list. A box with a background over pending floats is marked.

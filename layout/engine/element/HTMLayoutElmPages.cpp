@@ -419,6 +419,9 @@ void HTMLayoutElm::BreakPage(HTMLayoutInfo& info, const char* pageName, bool fir
     case Move::kWhole:
         own->Into(container);
         own->PlaceAfterPrevious(false);
+        // The cells of a row moved whole stand on the new page now.
+        if (style.display == kDisplayTableRow && Table() && !measuring)
+            Table()->MoveRowCells(Table()->row, info.pageIndex);
         break;
     case Move::kRelay: {
         // The element starts again on the new page: its boxes go, and its parent stays at it.

@@ -35,6 +35,7 @@ constexpr uint16_t kDisplayColumn = 62;
 constexpr int kCaptionTop = 68;
 constexpr int kCaptionBottom = 69;
 constexpr int kVerticalMiddle = 84;
+constexpr int kVerticalBottom = 69;
 constexpr int kAlignBaseline = 80;
 constexpr int kEmptyCellsShow = 8;
 constexpr int kBorderCollapse = 5;
@@ -225,6 +226,82 @@ LayoutBox* CellIn(LayoutBox* part, const HtmlElement* element)
             return c;
     }
     return nullptr;
+}
+
+// Paged: the cell's box on a later page joins the boxes its record keeps by page.
+void AddCellPart(TableRecord& t, TableCell& cell, int page, LayoutBox* box)
+{
+    if (cell.pagesIndex < 0) {
+        std::vector<TableCellPart> parts = t.CellParts(cell);
+        cell.pagesIndex = static_cast<int32_t>(t.cellPages.size());
+        t.cellPages.push_back(std::move(parts));
+    }
+    t.cellPages[static_cast<size_t>(cell.pagesIndex)].push_back({page, box});
+}
+
+// The top and bottom of the box's children, false when it has none or one is out of the flow.
+bool ContentExtent(const LayoutBox* box, int64_t* top, int64_t* bottom)
+{
+    *top = INT64_MAX;
+    *bottom = INT64_MIN;
+    for (const LayoutBox* b = box->GetFirstChildBox(); b; b = b->GetNextBox()) {
+        if (b->IsOutOfFlow() || b->IsFixed())
+            return false;
+        *top = std::min<int64_t>(*top, b->GetY());
+        *bottom = std::max<int64_t>(*bottom, int64_t(b->GetY()) + b->GetHeight());
+    }
+    return *top != INT64_MAX;
+}
+
+// Paged: a cell of one box in a row that went on over pages, aligned middle or bottom, takes
+// its place over the row's whole height: its content goes to the part of the row that holds
+// that place (the middle of the row, or its end), as near it as the part allows, when it fits
+// into that part; it stays on the first page otherwise. lastHeight is the height the cells
+// that go on take in the last part.
+void AlignOneBoxCell(const std::vector<LayoutBox*>& boxes, int align, int32_t lastHeight)
+{
+    LayoutBox* from = boxes.front();
+    int64_t top = 0, bottom = 0;
+    if (!ContentExtent(from, &top, &bottom))
+        return;
+    const int64_t content = bottom - top;
+    std::vector<int64_t> insets(boxes.size()), room(boxes.size());
+    int64_t total = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        int insetTop = 0, insetLeft = 0, insetRight = 0, insetBottom = 0;
+        boxes[i]->GetInsets(&insetTop, &insetLeft, &insetRight, &insetBottom);
+        const int64_t height = i + 1 == boxes.size() ? lastHeight - boxes[i]->GetY() : boxes[i]->GetHeight();
+        insets[i] = insetTop;
+        room[i] = std::max<int64_t>(height - insetTop - insetBottom, 0);
+        total += room[i];
+    }
+    const int64_t place = align == kVerticalBottom ? total - content : (total - content) / 2;
+    int64_t start = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (place >= start + room[i] && i + 1 < boxes.size()) {
+            start += room[i];
+            continue;
+        }
+        if (content > room[i])
+            return;
+        const int64_t at = insets[i] + std::clamp<int64_t>(place - start, 0, room[i] - content);
+        LayoutBox* to = boxes[i];
+        for (LayoutBox* b = from->GetFirstChildBox(); b;) {
+            LayoutBox* next = b->GetNextBox();
+            const int64_t y = b->GetY() - top + at;
+            if (to != from) {
+                b->Unlink();
+                b->Into(to);
+            }
+            b->SetY(static_cast<int32_t>(y));
+            b = next;
+        }
+        // In the last part the box already reaches the row's end: the row's end steps leave
+        // its content where it is.
+        if (i + 1 == boxes.size() && to->GetY() + to->GetHeight() < lastHeight)
+            to->SetHeight(lastHeight - to->GetY());
+        return;
+    }
 }
 
 }  // namespace
@@ -503,6 +580,16 @@ void HTMLayoutElm::CellEnd(HTMLayoutInfo& info)
     if (measuring) {
         MeasureCell();
     } else if (box) {
+        // A cell that went on over pages keeps its boxes by page in its record.
+        if (info.paged && pageList && !pageList->Empty() && t->row < t->RowCount()) {
+            TableCell& cell = t->SlotForWrite(t->row, t->column);
+            std::vector<TableCellPart> parts;
+            for (const PageListEntry* e : RowParts(pageList))
+                parts.push_back({e->page, e->box});
+            cell.page = parts.front().page;
+            cell.pagesIndex = static_cast<int32_t>(t->cellPages.size());
+            t->cellPages.push_back(std::move(parts));
+        }
         CloseBox(info);
         if (t->row < t->RowCount()) {
             TableCell& cell = t->SlotForWrite(t->row, t->column);
@@ -606,10 +693,13 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
     // no element and stay on the first page.
     std::vector<const HtmlElement*> elements(cells.size(), nullptr);
     std::vector<int32_t> xs(cells.size(), 0);
+    // The cells whose content stands in one box, on the row's first page.
+    std::vector<bool> oneBox(cells.size(), false);
     for (size_t c = 0; c < cells.size(); ++c) {
         if (cells[c].startRow == r && cells[c].colspan && cells[c].box) {
             elements[c] = cells[c].box->GetHtmlElement();
             xs[c] = cells[c].box->GetX();
+            oneBox[c] = cells[c].pagesIndex < 0;
         }
     }
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -641,6 +731,7 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
                 own->SetFlag(LayoutBox::FlagFixedWidth, true);
                 own->SetFlag(LayoutBox::FlagClosed, true);
                 // The row's end steps on its last page size and align it with the others.
+                AddCellPart(t, cells[c], parts[i]->page, own);
                 cells[c].box = own;
             }
             // Every part before the last reaches the page's bottom, and its cells with it.
@@ -657,6 +748,23 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
             part->SetHeight(std::max(part->GetHeight(), room));
             part->ClipToSize(room, part->GetWidth());
         }
+    }
+    // The cells of one box that align middle or bottom take their place over the whole row.
+    LayoutBox* last = parts.back()->box;
+    int32_t lastHeight = 0;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (elements[c] && !oneBox[c] && cells[c].box && cells[c].box->GetParentBox() == last)
+            lastHeight = std::max(lastHeight, cells[c].box->GetY() + cells[c].box->GetHeight());
+    }
+    for (size_t c = 0; c < cells.size(); ++c) {
+        const int align = cells[c].verticalAlign;
+        if (!elements[c] || !oneBox[c] || (align != kVerticalMiddle && align != kVerticalBottom))
+            continue;
+        std::vector<LayoutBox*> boxes;
+        for (const TableCellPart& part : t.CellParts(cells[c]))
+            boxes.push_back(part.box);
+        if (boxes.size() == parts.size())
+            AlignOneBoxCell(boxes, align, lastHeight);
     }
     box = parts.back()->box;
     info.SetPage(parts.back()->page);
@@ -795,12 +903,15 @@ bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top
     return false;
 }
 
-void HTMLayoutElm::RecordCellBox()
+void HTMLayoutElm::RecordCellBox(const HTMLayoutInfo& info)
 {
     TableRecord* t = Table();
     if (!t || measuring || style.display != kDisplayCell || !box || t->row >= t->RowCount())
         return;
     TableCell& cell = t->SlotForWrite(t->row, t->column);
+    // A cell going on over pages keeps the page of its first box.
+    if (!pageList)
+        cell.page = info.pageIndex;
     cell.box = box;
     cell.height = style.height;
     if (cell.rowspan > 1)

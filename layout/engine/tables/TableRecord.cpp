@@ -125,6 +125,34 @@ void ResolveBorder(TableBorder& a, TableBorder& b, bool preferB, bool writeBack)
         b = result;
 }
 
+std::vector<TableCellPart> TableRecord::CellParts(const TableCell& cell) const
+{
+    if (cell.pagesIndex >= 0 && static_cast<size_t>(cell.pagesIndex) < cellPages.size())
+        return cellPages[static_cast<size_t>(cell.pagesIndex)];
+    if (!cell.box)
+        return {};
+    return {TableCellPart {cell.page, cell.box}};
+}
+
+void TableRecord::MoveRowCells(int r, int page)
+{
+    if (r < 0 || r >= RowCount())
+        return;
+    for (TableCell& cell : rows[static_cast<size_t>(r)].cells) {
+        if (cell.startRow == r && cell.colspan && cell.pagesIndex < 0)
+            cell.page = page;
+    }
+}
+
+LayoutBox* TableRecord::CellBoxOnPage(const TableCell& cell, int page) const
+{
+    for (const TableCellPart& part : CellParts(cell)) {
+        if (part.page == page)
+            return part.box;
+    }
+    return nullptr;
+}
+
 const TableCell& TableRecord::Slot(int r, int c) const
 {
     if (r < 0 || r >= RowCount() || c < 0)

@@ -35,6 +35,12 @@ void ResolveBorder(TableBorder& a, TableBorder& b, bool preferB, bool writeBack)
 // double 8, solid 7, dashed 6, dotted 5, ridge 4, outset 3, groove 2, inset 1, any other 0.
 int BorderStylePriority(int style);
 
+// One box of a cell on one page of a paged layout.
+struct TableCellPart {
+    int page = 0;
+    LayoutBox* box = nullptr;
+};
+
 // One slot of a row: the cell that starts there, or one covered by a cell to its left
 // (colspan 0) or from a row above (start row before this row).
 struct TableCell {
@@ -50,6 +56,10 @@ struct TableCell {
     int32_t height = INT32_MIN;
     LayoutBox* box = nullptr;
     TableBorderSet borders;
+    // Paged layout: the page the cell's first box stands on, and its boxes by page (an index
+    // into the record's cellPages, -1 while the cell has one page only).
+    int32_t page = 0;
+    int32_t pagesIndex = -1;
 };
 
 struct TableColumn {
@@ -115,7 +125,16 @@ public:
     // The used width of the table's box (borders and paddings included), once known.
     int boxWidth = 0;
 
+    // Paged layout: the boxes of the cells that went on over pages, first page first.
+    std::vector<std::vector<TableCellPart>> cellPages;
+
     int RowCount() const { return static_cast<int>(rows.size()); }
+    // Paged layout: the cell's boxes by page, first page first (its one box when it has one page).
+    std::vector<TableCellPart> CellParts(const TableCell& cell) const;
+    // Paged layout: the cells that start in row r stand on the page now (their row moved whole).
+    void MoveRowCells(int r, int page);
+    // The cell's box on the page, or none.
+    LayoutBox* CellBoxOnPage(const TableCell& cell, int page) const;
     // The slot (row r, column c); slots past a row's array read as a free cell starting there.
     const TableCell& Slot(int r, int c) const;
     TableCell& SlotForWrite(int r, int c);
