@@ -232,6 +232,10 @@ public:
     // gets an empty box on each later one, every part but the last reaches its page's bottom,
     // and the row's last part becomes its box.
     void RowAcrossPages(HTMLayoutInfo& info, TableRecord& table);
+    // Paged: at a row's end, a cell spanning into the row from an earlier page goes on in the
+    // row on this page: its box there reaches its page's bottom and loses its bottom edge, the
+    // content passing that bottom moves into a new box of the cell at the row's top.
+    void FitSpanningCells(HTMLayoutInfo& info, TableRecord& table);
     // The measuring pass: what an element adds to its parent's widths on entry and at its end.
     void MeasureElementStart(HTMLayoutInfo& info);
     void MeasureElementEnd();

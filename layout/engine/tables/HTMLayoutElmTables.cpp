@@ -7,6 +7,7 @@
 #include "doc/style/BoxStyle.h"
 #include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/LineBox.h"
+#include "layout/properties/CopyBoxStyle.h"
 #include "layout/properties/LayoutProperties.h"
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
@@ -192,20 +193,63 @@ void MoveChildren(LayoutBox* box, int dy)
         c->SetY(c->GetY() + dy);
 }
 
-// A copy of the box's records without one edge's margin, padding and border (the cell goes
-// on across a page there); boxes sharing the old records keep them.
+// The edge's margin, padding and border leave the records (the cell goes on across a page
+// there).
+void ClearEdgeOf(LayoutProperties* props, bool top)
+{
+    (top ? props->marginTop : props->marginBottom) = 0;
+    (top ? props->paddingTop : props->paddingBottom) = 0;
+    if (BoxBorder* border = props->style ? props->style->Border() : nullptr)
+        border->sides[top ? BoxBorder::Top : BoxBorder::Bottom].word &= 0xF000;
+}
+
+// A copy of the box's records without one edge's margin, padding and border; boxes sharing
+// the old records keep them. A finished box holds only its style: it takes a copy of the
+// style without that edge's border.
 void ClearEdge(LayoutBox* box, bool top)
 {
-    LayoutProperties* props = box ? box->GetLayoutProperties() : nullptr;
-    if (!props)
+    if (!box)
         return;
-    LayoutProperties* copy = props->Clone();
-    (top ? copy->marginTop : copy->marginBottom) = 0;
-    (top ? copy->paddingTop : copy->paddingBottom) = 0;
-    if (BoxBorder* border = copy->style ? copy->style->Border() : nullptr)
-        border->sides[top ? BoxBorder::Top : BoxBorder::Bottom].word &= 0xF000;
-    box->SetLayoutProperties(copy);
-    LayoutProperties::Release(copy);
+    if (LayoutProperties* props = box->GetLayoutProperties()) {
+        LayoutProperties* copy = props->Clone();
+        ClearEdgeOf(copy, top);
+        box->SetLayoutProperties(copy);
+        LayoutProperties::Release(copy);
+        return;
+    }
+    if (BoxStyle* copy = CopyOfBoxStyle(box->GetStyle())) {
+        if (BoxBorder* border = copy->Border())
+            border->sides[top ? BoxBorder::Top : BoxBorder::Bottom].word &= 0xF000;
+        box->SetStyle(copy);
+    }
+}
+
+// The records of a cell's box on a later page, from its box on the page before: a copy of
+// them (or, from a finished box, of its style) without the top edge. The caller releases them.
+LayoutProperties* ContinuedCellProperties(const LayoutBox* from)
+{
+    LayoutProperties* props = nullptr;
+    if (const LayoutProperties* full = from->GetLayoutProperties()) {
+        props = full->Clone();
+    } else {
+        props = LayoutProperties::New();
+        props->style = CopyOfBoxStyle(from->GetStyle());
+    }
+    ClearEdgeOf(props, true);
+    return props;
+}
+
+// The box's top and bottom insets: paddings and borders (a finished box answers its borders).
+void VerticalInsets(const LayoutBox* box, int* top, int* bottom)
+{
+    if (const LayoutProperties* props = box->GetLayoutProperties()) {
+        *top = props->GetTopInset();
+        *bottom = props->GetBottomInset();
+        return;
+    }
+    const BoxBorder* border = box->GetStyle() ? box->GetStyle()->Border() : nullptr;
+    *top = border ? border->sides[BoxBorder::Top].word & BoxBorder::kWidthMask : 0;
+    *bottom = border ? border->sides[BoxBorder::Bottom].word & BoxBorder::kWidthMask : 0;
 }
 
 // The row's box on each of its pages, first page first.
@@ -268,8 +312,8 @@ void AlignOneBoxCell(const std::vector<LayoutBox*>& boxes, int align, int32_t la
     std::vector<int64_t> insets(boxes.size()), room(boxes.size());
     int64_t total = 0;
     for (size_t i = 0; i < boxes.size(); ++i) {
-        int insetTop = 0, insetLeft = 0, insetRight = 0, insetBottom = 0;
-        boxes[i]->GetInsets(&insetTop, &insetLeft, &insetRight, &insetBottom);
+        int insetTop = 0, insetBottom = 0;
+        VerticalInsets(boxes[i], &insetTop, &insetBottom);
         const int64_t height = i + 1 == boxes.size() ? lastHeight - boxes[i]->GetY() : boxes[i]->GetHeight();
         insets[i] = insetTop;
         room[i] = std::max<int64_t>(height - insetTop - insetBottom, 0);
@@ -673,6 +717,8 @@ void HTMLayoutElm::RowEnd(HTMLayoutInfo& info)
         // page goes to the next page whole.
         if (info.paged && !pageList && box->GetAbsY() + box->GetHeight() > info.pageBottom)
             BreakPage(info, style.page, true, false);
+        if (info.paged)
+            FitSpanningCells(info, *t);
     }
     ++t->row;
     t->column = 0;
@@ -716,13 +762,13 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
                 LayoutBox* before = CellIn(parts[i - 1]->box, elements[c]);
                 if (!before)
                     continue;
-                ClearEdge(before, false);
                 BoxGeometry geometry;
                 geometry.width = before->GetWidth();
                 geometry.fixedWidth = 1;
-                own = new BlockBox(before->GetHtmlElement(), part, true, &geometry, before->GetLayoutProperties(),
-                                   false, false);
-                ClearEdge(own, true);
+                LayoutProperties* props = ContinuedCellProperties(before);
+                own = new BlockBox(before->GetHtmlElement(), part, true, &geometry, props, false, false);
+                LayoutProperties::Release(props);
+                ClearEdge(before, false);
                 // Under its box on the page before, level with the cells that go on there.
                 LayoutBox* beside = part->GetFirstChildBox() != own ? part->GetFirstChildBox() : nullptr;
                 own->SetX(xs[c]);
@@ -769,6 +815,80 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
     box = parts.back()->box;
     info.SetPage(parts.back()->page);
     ClearPageList();
+}
+
+void HTMLayoutElm::FitSpanningCells(HTMLayoutInfo& info, TableRecord& t)
+{
+    const int r = t.row;
+    const int page = info.pageIndex;
+    bool cut = false;
+    for (size_t c = 0; c < t.rows[static_cast<size_t>(r)].cells.size(); ++c) {
+        const TableCell slot = t.rows[static_cast<size_t>(r)].cells[c];
+        if (slot.colspan == 0 || slot.startRow >= r || slot.startRow < 0)
+            continue;
+        TableCell& cell = t.SlotForWrite(slot.startRow, static_cast<int>(c));
+        const std::vector<TableCellPart> parts = t.CellParts(cell);
+        if (parts.empty() || parts.back().page == page || !parts.back().box)
+            continue;
+        LayoutBox* from = parts.back().box;
+        // Its box on the page before reaches that page's bottom; its content stands from the
+        // top again, and what passes the bottom goes on in the new box.
+        info.SetPage(parts.back().page);
+        const int32_t room = std::max<int32_t>(info.pageBottom - from->GetAbsY(), 0);
+        info.SetPage(page);
+        int64_t top = 0, bottom = 0;
+        int insetTop = 0, insetBottom = 0;
+        VerticalInsets(from, &insetTop, &insetBottom);
+        std::vector<LayoutBox*> carried;
+        if (ContentExtent(from, &top, &bottom)) {
+            MoveChildren(from, static_cast<int>(insetTop - top));
+            for (LayoutBox* b = from->GetFirstChildBox(); b; b = b->GetNextBox()) {
+                if (b->GetY() + b->GetHeight() > room)
+                    carried.push_back(b);
+            }
+        }
+        BoxGeometry geometry;
+        geometry.width = from->GetWidth();
+        geometry.fixedWidth = 1;
+        LayoutProperties* props = ContinuedCellProperties(from);
+        LayoutBox* to = new BlockBox(from->GetHtmlElement(), box, true, &geometry, props, false, false);
+        LayoutProperties::Release(props);
+        ClearEdge(from, false);
+        from->SetHeight(room);
+        // Level with the row's other cells, at the cell's x, in the row's order of cells.
+        LayoutBox* beside = box->GetFirstChildBox() != to ? box->GetFirstChildBox() : to->GetNextBox();
+        const LayoutProperties* rowProps = box->GetLayoutProperties();
+        to->SetX(from->GetAbsX() - box->GetAbsX());
+        to->SetY(beside ? beside->GetY() : rowProps ? rowProps->marginTop : 0);
+        for (LayoutBox* b = box->GetFirstChildBox(); b; b = b->GetNextBox()) {
+            if (b != to && b->GetX() > to->GetX()) {
+                to->Unlink();
+                to->InsertBefore(b);
+                break;
+            }
+        }
+        to->SetFlag(LayoutBox::FlagFixedWidth, true);
+        to->SetFlag(LayoutBox::FlagClosed, true);
+        to->SetFlag(LayoutBox::FlagNotCounted, true);
+        VerticalInsets(to, &insetTop, &insetBottom);
+        int64_t height = insetTop;
+        if (!carried.empty()) {
+            const int32_t first = carried.front()->GetY();
+            for (LayoutBox* b : carried) {
+                const int64_t y = int64_t(b->GetY()) - first + insetTop;
+                b->Unlink();
+                b->Into(to);
+                b->SetY(static_cast<int32_t>(y));
+                height = std::max<int64_t>(height, y + b->GetHeight());
+            }
+        }
+        to->SetHeight(static_cast<int32_t>(height + insetBottom));
+        AddCellPart(t, cell, page, to);
+        cell.box = to;
+        cut = true;
+    }
+    if (cut)
+        t.RowHeights(box, r, false);
 }
 
 void HTMLayoutElm::TableWidths()
