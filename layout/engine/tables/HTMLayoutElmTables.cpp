@@ -795,6 +795,13 @@ void HTMLayoutElm::RowAcrossPages(HTMLayoutInfo& info, TableRecord& t)
             part->ClipToSize(room, part->GetWidth());
         }
     }
+    // A cell whose content goes on over pages runs on from the top of each part; on the last
+    // part one aligned bottom ends with the row, one aligned middle stays at the top (its
+    // content is already cut where the pages end).
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (elements[c] && !oneBox[c] && cells[c].verticalAlign == kVerticalMiddle)
+            cells[c].verticalAlign = kCaptionTop;
+    }
     // The cells of one box that align middle or bottom take their place over the whole row.
     LayoutBox* last = parts.back()->box;
     int32_t lastHeight = 0;
