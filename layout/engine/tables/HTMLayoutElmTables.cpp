@@ -1016,6 +1016,9 @@ bool HTMLayoutElm::TablePartGeometry(int* outer, int* left, int* right, int* top
         t->CellGeometry(t->column, &margin, &width);
         if (t->collapse) {
             TakeCollapsedBorders(*t, t->row, t->column, &style);
+            // A cell going on on a later page draws its top edge on its first page only.
+            if (pageList)
+                style.border[HTMLayoutProps::kTop].width = 0;
         } else if (!element->FirstChild() && style.emptyCells != kEmptyCellsShow) {
             // A cell without content shows no borders unless empty-cells asks for them.
             for (auto& side : style.border)
