@@ -1061,4 +1061,26 @@ void HTMLayoutElm::PlaceSideCaption()
     else if (rest > 0 && t->captionVerticalAlign == kVerticalMiddle)
         y += rest / 2;
     caption->SetY(y);
+    // A caption taller than its table: what follows the table starts below the caption. An
+    // empty box in the flow under the table holds the room (a larger bottom margin of the table
+    // would be collapsed away).
+    LayoutBox* container = box->GetParentBox();
+    const int64_t below = int64_t(caption->GetY()) + caption->GetHeight() - (int64_t(box->GetY()) + box->GetHeight());
+    if (below <= 0 || !container || t->captionRoomBox)
+        return;
+    BoxGeometry geometry;
+    geometry.width = 0;
+    geometry.height = static_cast<int32_t>(std::min<int64_t>(below, INT16_MAX));
+    geometry.fixedWidth = 1;
+    // The room is the box's bottom padding: margins after it do not collapse through it.
+    LayoutProperties* props = LayoutProperties::New();
+    props->paddingBottom = static_cast<int16_t>(geometry.height);
+    LayoutBox* room = new BlockBox(nullptr, container, true, &geometry, props, false, false);
+    LayoutProperties::Release(props);
+    room->SetX(box->GetX());
+    room->SetY(box->GetY() + box->GetHeight());
+    room->SetFlag(LayoutBox::FlagFixedWidth, true);
+    room->SetFlag(LayoutBox::FlagFixedHeight, true);
+    room->SetFlag(LayoutBox::FlagClosed, true);
+    t->captionRoomBox = room;
 }

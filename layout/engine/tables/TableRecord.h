@@ -122,6 +122,8 @@ public:
     bool captionTaken = false;
     // A caption beside the table (left or right side), placed when the table's box closes.
     LayoutBox* sideCaptionBox = nullptr;
+    // The empty box under the table that keeps what follows below a caption taller than it.
+    LayoutBox* captionRoomBox = nullptr;
     // The used width of the table's box (borders and paddings included), once known.
     int boxWidth = 0;
 
