@@ -321,3 +321,42 @@ INSTANTIATE_TEST_SUITE_P(Table, KeptBorderCase, testing::ValuesIn(kKeptCases),
                          [](const testing::TestParamInfo<KeptCase>& info) { return NameFromText(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Paged layout: a cell's boxes by page. Boxes are only compared here, never touched.
+TEST(TableCellPages, ACellAnswersItsBoxOnEachPageAndMovesWithItsRowOnlyWhileOnOnePage)
+{
+    TableRecord t;
+    t.NewColumn(nullptr, 0);
+    t.NewColumn(nullptr, 0);
+    t.NewRow();
+    TableBorderSet none;
+    t.AddCell(1, 1, none, 80);
+    t.AddCell(1, 1, none, 80);
+    auto* first = reinterpret_cast<LayoutBox*>(0x1000);
+    auto* second = reinterpret_cast<LayoutBox*>(0x2000);
+    auto* third = reinterpret_cast<LayoutBox*>(0x3000);
+    t.SlotForWrite(0, 0).box = first;
+    t.SlotForWrite(0, 0).page = 2;
+    t.SlotForWrite(0, 1).box = third;
+    t.SlotForWrite(0, 1).page = 2;
+    t.SlotForWrite(0, 1).pagesIndex = 0;
+    t.cellPages.push_back({{2, second}, {3, third}});
+    const TableCell& oneBox = t.Slot(0, 0);
+    const TableCell& cut = t.Slot(0, 1);
+
+    EXPECT_EQ(t.CellBoxOnPage(oneBox, 2), first);
+    EXPECT_EQ(t.CellBoxOnPage(oneBox, 3), nullptr);
+    EXPECT_EQ(t.CellBoxOnPage(cut, 2), second);
+    EXPECT_EQ(t.CellBoxOnPage(cut, 3), third);
+    ASSERT_EQ(t.CellParts(cut).size(), 2u);
+
+    // The row moved whole to page 4: the cell of one box goes with it, the cut one keeps its pages.
+    t.MoveRowCells(0, 4);
+    EXPECT_EQ(t.CellBoxOnPage(t.Slot(0, 0), 4), first);
+    EXPECT_EQ(t.CellBoxOnPage(t.Slot(0, 1), 2), second);
+    EXPECT_EQ(t.Slot(0, 1).page, 2);
+}
+
+}  // namespace
