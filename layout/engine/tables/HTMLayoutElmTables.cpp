@@ -348,6 +348,33 @@ void AlignOneBoxCell(const std::vector<LayoutBox*>& boxes, int align, int32_t la
     }
 }
 
+// Paged: the cells spanning rows that end in row r and were cut over pages align middle or
+// bottom over all their boxes, as a one-box cell of a cut row does, while their content still
+// stands in their first box.
+void AlignSpanningCells(TableRecord& t, int r)
+{
+    const size_t count = t.rows[static_cast<size_t>(r)].cells.size();
+    for (size_t c = 0; c < count; ++c) {
+        const TableCell slot = t.rows[static_cast<size_t>(r)].cells[c];
+        if (slot.colspan == 0 || slot.startRow >= r || slot.startRow < 0 || slot.rowspan != 1)
+            continue;
+        const TableCell& cell = t.Slot(slot.startRow, static_cast<int>(c));
+        const int align = cell.verticalAlign;
+        if (cell.pagesIndex < 0 || (align != kVerticalMiddle && align != kVerticalBottom))
+            continue;
+        std::vector<LayoutBox*> boxes;
+        bool onlyFirst = true;
+        for (const TableCellPart& part : t.CellParts(cell)) {
+            onlyFirst = onlyFirst && part.box && (boxes.empty() || !part.box->GetFirstChildBox());
+            boxes.push_back(part.box);
+        }
+        if (boxes.size() < 2 || !onlyFirst)
+            continue;
+        LayoutBox* last = boxes.back();
+        AlignOneBoxCell(boxes, align, last->GetY() + last->GetHeight());
+    }
+}
+
 }  // namespace
 
 bool HTMLayoutElm::EnsureTableParent(HTMLayoutInfo& info)
@@ -717,8 +744,10 @@ void HTMLayoutElm::RowEnd(HTMLayoutInfo& info)
         // page goes to the next page whole.
         if (info.paged && !pageList && box->GetAbsY() + box->GetHeight() > info.pageBottom)
             BreakPage(info, style.page, true, false);
-        if (info.paged)
+        if (info.paged) {
             FitSpanningCells(info, *t);
+            AlignSpanningCells(*t, r);
+        }
     }
     ++t->row;
     t->column = 0;
