@@ -921,6 +921,8 @@ void HTMLayoutElm::FitSpanningCells(HTMLayoutInfo& info, TableRecord& t)
         to->SetHeight(static_cast<int32_t>(height + insetBottom));
         AddCellPart(t, cell, page, to);
         cell.box = to;
+        // Its content stands from the top of its first box again.
+        cell.grownUnaligned = 0;
         cut = true;
     }
     if (cut)

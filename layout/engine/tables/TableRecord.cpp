@@ -634,11 +634,17 @@ void TableRecord::RowHeights(LayoutBox* rowBox, int r, bool lastRow)
             } else if (bottom < rowHeight) {
                 const int32_t d = rowHeight - bottom;
                 box->SetHeight(box->GetHeight() + d);
+                // A cell spanning further rows grows row by row; its content moves once, at
+                // the row it ends in, by all it grew.
                 if (slot.rowspan == 1 || lastRow) {
+                    const int32_t grown = d + cell.grownUnaligned;
+                    cell.grownUnaligned = 0;
                     if (cell.verticalAlign == kAlignMiddle)
-                        MoveContent(box, d / 2);
+                        MoveContent(box, grown / 2);
                     else if (cell.verticalAlign == kAlignBottom)
-                        MoveContent(box, d);
+                        MoveContent(box, grown);
+                } else {
+                    cell.grownUnaligned += d;
                 }
             }
         }

@@ -60,6 +60,9 @@ struct TableCell {
     // into the record's cellPages, -1 while the cell has one page only).
     int32_t page = 0;
     int32_t pagesIndex = -1;
+    // A cell spanning rows: what it grew at the rows before the one it ends in, which its
+    // content has not moved by yet (middle and bottom alignment).
+    int32_t grownUnaligned = 0;
 };
 
 struct TableColumn {
