@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,11 +82,30 @@ private:
 };
 
 // Every server of these tests shows the self-signed "localhost" certificate made in the
-// folder, trusted as the run's authority: a load that would ask a question fails.
+// folder. Before the first load it is installed into the home's store as an authority, as a
+// user installs one (tirel-ssl install, both questions answered yes), so no load asks a
+// question; a load that would ask fails.
+void InstallAuthority(const ScratchFolder& folder)
+{
+    const std::string marker = folder.Path("authority.installed");
+    if (!ReadAll(marker).empty())
+        return;
+    int status = -1;
+    const std::string output =
+        Run({TIREL_SSL_TOOL, "--home", folder.Path(""), "--password", "pw", "--password", "pw", "install",
+             folder.Path("localhost.pem"), "--mode", "ca", "--answer", "yes", "--answer", "yes"},
+            &status);
+    ASSERT_NE(output.find("committed 1"), std::string::npos) << output;
+    std::FILE* file = std::fopen(marker.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("1\n", file);
+    std::fclose(file);
+}
+
 std::string Fetch(const ScratchFolder& folder, std::vector<std::string> options, int* status)
 {
-    std::vector<std::string> argv = {
-        TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--authority", folder.Path("localhost.pem")};
+    InstallAuthority(folder);
+    std::vector<std::string> argv = {TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20"};
     argv.insert(argv.end(), options.begin(), options.end());
     return Run(argv, status);
 }
@@ -279,20 +299,20 @@ TEST(Ssl2ClientCertificate, PersonalCertificateAnswersTheRequest)
         {"x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-days", "2", "-out", client});
     const std::string home = folder.Path("");
     int status = -1;
-    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "--password", "pw", "store", "import-key",
-                   clientKey},
-                  &status)
+    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "--password", "pw", "store",
+                            "import-key", clientKey},
+                           &status)
                   .find("import-key ok"),
               std::string::npos);
-    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "install", client, "--mode", "user", "--answer",
-                   "yes", "--answer", "yes"},
-                  &status)
+    EXPECT_NE(ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--password", "pw", "install", client, "--mode", "user",
+                            "--answer", "yes", "--answer", "yes"},
+                           &status)
                   .find("committed 1"),
               std::string::npos);
     const std::string output =
-        ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--set", kSsl2On, "--password", "pw", "connect", "--timeout", "20",
-             "--authority", folder.Path("localhost.pem"), "--request", "/", server.HostPort()},
-            &status);
+        ssltest::Run({TIREL_SSL_TOOL, "--home", home, "--set", kSsl2On, "--password", "pw", "connect", "--timeout",
+                      "20", "--authority", folder.Path("localhost.pem"), "--request", "/", server.HostPort()},
+                     &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("1 connected 2.0"), std::string::npos) << output;
     EXPECT_NE(output.find("prompt 21280"), std::string::npos) << output;
