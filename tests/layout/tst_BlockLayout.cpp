@@ -64,11 +64,11 @@ std::vector<std::string> LineCases()
 // Boxes and their compact records come from the document's pool, as in a window.
 class BlockRun {
 public:
-    BlockRun() : m_memory(0, 0)
+    explicit BlockRun(const char* address = "http://h/dir/page.html") : m_memory(0, 0)
     {
         m_memory.SetLayoutRecordFactory(&m_maker);
         m_previousPool = m_memory.SetCurrentPool(&m_pool);
-        m_page.Start();
+        m_page.Start(address);
     }
     ~BlockRun()
     {
@@ -836,6 +836,46 @@ TEST(MarkerImage, AMarkerWaitingForItsImageIsNotCountedTwice)
     EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
     EXPECT_NE(run.Dump().find("\"1\""), std::string::npos) << run.Dump();
 }
+
+struct EmbedSourceCase {
+    const char* name;
+    const char* page;     // the page's own address
+    const char* element;  // the EMBED or OBJECT
+    bool showImages;
+    std::vector<std::string> loads;  // the addresses the layout asks the host for
+};
+
+const EmbedSourceCase kEmbedSourceCases[] = {
+    {"network_page_loads_its_source", "http://h/dir/page.html", "<embed src=clip.swf>", true, {"http://h/dir/clip.swf"}},
+    {"network_page_never_loads_a_file", "http://h/dir/page.html", "<embed src=file:///tmp/clip.swf>", true, {}},
+    {"local_page_loads_a_file", "file://localhost/tmp/page.html", "<embed src=clip.swf>", true,
+     {"file://localhost/tmp/clip.swf"}},
+    {"images_off_load_nothing", "http://h/dir/page.html", "<embed src=clip.swf>", false, {}},
+    {"no_source_loads_nothing", "http://h/dir/page.html", "<embed width=20>", true, {}},
+};
+
+class EmbedSource : public testing::TestWithParam<EmbedSourceCase> {};
+
+TEST_P(EmbedSource, LoadsThroughTheHostUnlessTheAddressIsRefused)
+{
+    const EmbedSourceCase& c = GetParam();
+    BlockRun run(c.page);
+    run.Info().showImages = c.showImages ? 1 : 0;
+    run.Feed(std::string("<body><p>") + c.element, false);
+    EXPECT_EQ(run.Run(0), LAYOUT_COMPLETE);
+    EXPECT_EQ(run.Host().imageLoads, c.loads);
+    // The box is the same whatever the source does: 150 a side unless sized.
+    if (c.showImages) {
+        const LayoutBox* box = run.Info().rootBox;
+        while (box && box->GetType() != LayoutBox::KindEmbed)
+            box = static_cast<const LayoutBox*>(box->Next());
+        ASSERT_NE(box, nullptr) << run.Dump();
+        EXPECT_EQ(box->GetHeight(), 150) << run.Dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EmbedSource, testing::ValuesIn(kEmbedSourceCases),
+                         [](const testing::TestParamInfo<EmbedSourceCase>& info) { return info.param.name; });
 
 // The first box of an element of the type, in document order.
 LayoutBox* FirstBoxOf(LayoutBox* root, int type)

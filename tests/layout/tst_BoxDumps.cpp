@@ -502,6 +502,23 @@ TEST_F(PageServer, ANetworkPagesFramesShowItsPagesButNoLocalFile)
     EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
 }
 
+TEST_F(PageServer, AnEmbedsSourceLoadsButNoLocalFile)
+{
+    const std::string local = Write("local.swf", "local data");
+    ASSERT_TRUE(StartPeer({Answer("text/html", "<p><embed src=clip.swf width=20 height=10><embed src=\"file://" + local +
+                                                   "\" width=20 height=10>"),
+                           Answer("application/x-shockwave-flash", "clip data")}));
+    const ToolRun run =
+        Run({QStringLiteral("--boxes"), QStringLiteral("--timeout"), QStringLiteral("20")}, Address("/page.html"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("embed EMBED 0 0 20 10 abs=8,8"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("embed EMBED 20 0 20 10 abs=28,8"), std::string::npos) << run.out;
+    // The page and the served source: the local file is never asked for.
+    EXPECT_TRUE(tirel::test::RunEventLoopUntil([this] { return m_peer.CountLines(QStringLiteral("REQUEST")) >= 2; }));
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST")), 2);
+    EXPECT_EQ(m_peer.CountLines(QStringLiteral("REQUEST 2 GET /clip.swf ")), 1);
+}
+
 TEST_F(PageServer, AnObjectWhoseDataNamesNoTypeWaitsForItsAnswer)
 {
     // Neither TYPE nor an extension tells: the answer's type makes one object a frame and

@@ -292,6 +292,9 @@ public:
     // when nothing applies.
     Url GetContentUrl(const HTMLayoutInfo& info, const CssDecl* declaration) const;
     void ShowObjectContent();
+    // The data an embedded object loads: an EMBED's SRC, a plug-in OBJECT's DATA; null for
+    // applets.
+    const Url* GetEmbeddedDataUrl(EmbeddedKind kind) const;
     // Gives the frame box the inline frame the document shows at its place (none without a
     // document that shows frames).
     void PlaceInlineFrame(HTMLayoutInfo& info, class FrameBox* box, const Url* url);

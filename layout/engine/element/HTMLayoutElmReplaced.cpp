@@ -120,6 +120,15 @@ HTMLayoutElm::EmbeddedKind ObjectKindByType(const char* type, const Url* data)
     }
 }
 
+// A page from the network never reaches local files or internal pages: not as a frame's page,
+// an image, an embedded object's data, nor a `replace` address.
+bool IsRefusedAddress(const HTMLayoutInfo& info, const Url& url)
+{
+    const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
+    return url.GetRep() && IsLocalUrlType(url.GetRep()->GetType()) && document && document->GetRep() &&
+        IsNetworkUrlType(document->GetRep()->GetType());
+}
+
 // An address of no type that names no viewer is loaded first: its answer's type decides. True
 // while it loads (the caller waits); false when it is known, nothing loads it, or it failed.
 bool WaitsForData(HTMLayoutInfo& info, const char* type, const Url* data)
@@ -127,10 +136,7 @@ bool WaitsForData(HTMLayoutInfo& info, const char* type, const Url* data)
     UrlRecord* record = data && !data->IsEmpty() ? data->GetRep() : nullptr;
     if ((type && *type) || !record || !info.document || FindObjectViewer(type, record))
         return false;
-    // A page from the network never reaches local files or internal pages.
-    const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
-    if (IsLocalUrlType(record->GetType()) && document && document->GetRep() &&
-        IsNetworkUrlType(document->GetRep()->GetType()))
+    if (IsRefusedAddress(info, *data))
         return false;
     if (record->GetLoadStatus(true) == URL_NOT_LOADED)
         info.document->StartImageLoad(*data);
@@ -216,10 +222,7 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     if (kind == EmbeddedKind::Replaced) {
         replaced = GetContentUrl(info, style.replace);
         kind = replaced.IsEmpty() ? EmbeddedKind::ObjectContent : ObjectKindByType(nullptr, &replaced);
-        // A page from the network never shows local files or internal pages.
-        const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
-        if (!replaced.IsEmpty() && IsLocalUrlType(replaced.GetRep()->GetType()) && document && document->GetRep() &&
-            IsNetworkUrlType(document->GetRep()->GetType()))
+        if (!replaced.IsEmpty() && IsRefusedAddress(info, replaced))
             kind = EmbeddedKind::ObjectContent;
         if (kind == EmbeddedKind::Embed && !replaced.IsEmpty())
             kind = EmbeddedKind::ObjectContent;  // no plug-in shows a replaced element
@@ -268,21 +271,16 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
     int w = autoW ? 0 : style.width;
     int h = autoH ? 0 : ClampSize(static_cast<long long>(style.height) - vm - vi);
 
-    // The image, from the image cache (the host starts its load when it is not there yet).
-    const Url* url = embed || frame ? nullptr : !replaced.IsEmpty() ? &replaced : element->GetImageURL();
+    // The image, from the image cache (the host starts its load when it is not there yet); an
+    // EMBED's source and a plug-in OBJECT's data load the same way, but their size stays theirs.
+    const Url* url = frame ? nullptr : !replaced.IsEmpty() ? &replaced : embed ? GetEmbeddedDataUrl(kind) : element->GetImageURL();
     Image image;
     if (object && !info.showImages) {
         ShowObjectContent();
         return;
     }
-    if (!showAlt && url && !url->IsEmpty() && url->GetRep() && info.document) {
-        // A page from the network never reaches local files or internal pages.
-        const Url* document = info.documentData ? info.documentData->documentUrl : nullptr;
-        const bool refused = IsLocalUrlType(url->GetRep()->GetType()) && document && document->GetRep() &&
-            IsNetworkUrlType(document->GetRep()->GetType());
-        if (!refused)
-            image = info.document->StartImageLoad(*url);
-    }
+    if (!showAlt && url && !url->IsEmpty() && url->GetRep() && info.document && !IsRefusedAddress(info, *url))
+        image = info.document->StartImageLoad(*url);
     ImageRep* rep = image.IsEmpty() ? nullptr : image.Rep();
 
     // Intrinsic sizes: embedded objects are 150 a side unless told otherwise.
@@ -447,6 +445,16 @@ void HTMLayoutElm::PlaceInlineFrame(HTMLayoutInfo& info, FrameBox* box, const Ur
     // The box's place now; painting moves the frame again once the line has aligned its boxes.
     box->SetFrame(info.document->PlaceInlineFrame(element, url, box->GetAbsX(), static_cast<int>(box->GetAbsY()),
                                                   box->GetWidth(), static_cast<int>(box->GetHeight())));
+}
+
+const Url* HTMLayoutElm::GetEmbeddedDataUrl(EmbeddedKind kind) const
+{
+    // An applet OBJECT names classes, not data; an APPLET became an EMBED without a source.
+    if (element->Type() == HE_EMBED)
+        return element->GetEmbedSrc();
+    if (element->Type() == HE_OBJECT && kind == EmbeddedKind::Embed)
+        return element->GetUrlAttr(ATTR_DATA);
+    return nullptr;
 }
 
 void HTMLayoutElm::ShowObjectContent()
