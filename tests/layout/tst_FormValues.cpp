@@ -5,6 +5,7 @@
 #include "doc/tree/ElementDevice.h"
 #include "doc/tree/FormObjectFactory.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/block/BlockBox.h"
 #include "layout/boxes/inline/LineBox.h"
 #include "layout/boxes/replaced/DocumentFormValues.h"
 #include "layout/boxes/replaced/FormControlBox.h"
@@ -332,6 +333,38 @@ TEST_F(ControlLayout, TypedTextIsKeptAcrossARelayoutAtAnotherWidth)
 
     // Released objects are deleted once.
     m_page.Info().rootBox->ReleaseObjects();
+    EXPECT_EQ(FakeFormObject::live, 0);
+}
+
+TEST_F(ControlLayout, ACopiedControlWithoutAWidgetTakesTheKeptOne)
+{
+    FormObjectFactory::Install(&m_factory);
+    Parse("<form><input type=text name=a value=start><input type=text name=b></form>");
+    LayoutBox* root = LayOut(500);
+    std::vector<FormControlBox*> controls = Controls();
+    ASSERT_EQ(controls.size(), 2u);
+    FormObject* first = controls[0]->GetFormObjectPointer();
+    ASSERT_NE(first, nullptr);
+    // The first widget is kept by the values; the second stays with its box.
+    m_values.AddValue(controls[0]->GetHtmlElement()->GetFormElementId(), first);
+    m_values.SetFormObject(controls[0]->GetHtmlElement()->GetFormElementId(), controls[0]->TakeFormObject());
+    FormObject* second = controls[1]->GetFormObjectPointer();
+
+    BoxGeometry geometry;
+    auto* copy = new BlockBox(nullptr, nullptr, false, &geometry, nullptr, false, false);
+    EXPECT_GT(copy->CopyChildrenFrom(&Info(), root), 0);
+    std::vector<FormControlBox*> copies;
+    for (LayoutBox* b = copy; b; b = static_cast<LayoutBox*>(b->Next()))
+        if (b->GetType() == LayoutBox::KindFormControl)
+            copies.push_back(static_cast<FormControlBox*>(b));
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0]->GetFormObjectPointer(), first);
+    EXPECT_EQ(copies[1]->GetFormObjectPointer(), second);
+    EXPECT_EQ(controls[1]->GetFormObjectPointer(), nullptr);
+    EXPECT_EQ(m_values.TakeFormObject(controls[0]->GetHtmlElement()->GetFormElementId()), nullptr);
+    EXPECT_EQ(m_factory.texts.size(), 2u);  // no widget was made for the copies
+    LayoutBox::ReleaseSubtreeProperties(copy);
+    delete copy;
     EXPECT_EQ(FakeFormObject::live, 0);
 }
 

@@ -402,7 +402,7 @@ TEST_F(LayoutBoxes, CopiesTakeWidgetsObjectsAndADeepCopyOfTheStyle)
     control->SetX(11);
     control->SetFlag(FormControlBox::FlagLowered, true);
 
-    auto* copy = new FormControlBox(*control);
+    auto* copy = new FormControlBox(*control, nullptr);
     EXPECT_EQ(copy->GetFormObjectPointer(), widget);
     EXPECT_EQ(control->GetFormObjectPointer(), nullptr);
     EXPECT_EQ(copy->GetX(), 11);

@@ -25,8 +25,12 @@ FormControlBox::FormControlBox(HtmlElement* element, LayoutBox* parent, FormObje
     PlaceAfterPrevious(false);
 }
 
-FormControlBox::FormControlBox(FormControlBox& source) : InlineBox(source), m_formObject(source.TakeFormObject())
+FormControlBox::FormControlBox(FormControlBox& source, DocumentFormValues* values)
+    : InlineBox(source),
+      m_formObject(source.TakeFormObject())
 {
+    if (!m_formObject && values && m_element)
+        m_formObject = values->TakeFormObject(m_element->GetFormElementId());
 }
 
 FormControlBox::~FormControlBox()

@@ -14,9 +14,9 @@ public:
     // A hidden input aligns at the top; flag bit 3 from `whiteSpace`; placed.
     FormControlBox(HtmlElement* element, LayoutBox* parent, FormObject* formObject, const BoxGeometry* geometry,
                    const LayoutProperties* properties, bool whiteSpace);
-    // Takes the source's widget over: the source keeps none. When the source had none, the
-    // copier gives the copy the widget the form values keep for the element.
-    explicit FormControlBox(FormControlBox& source);
+    // Takes the source's widget over: the source keeps none. When the source had none, the copy
+    // takes the widget the form values keep for the element (when values are given).
+    FormControlBox(FormControlBox& source, DocumentFormValues* values);
     // Deletes the widget the box still holds.
     ~FormControlBox() override;
 

@@ -208,7 +208,7 @@ LayoutBox* CopyOf(LayoutBox* c, HTMLayoutInfo* info)
     case LayoutBox::KindImage:
         return new ImageBox(*static_cast<ImageBox*>(c));
     case LayoutBox::KindFormControl:
-        return new FormControlBox(*static_cast<FormControlBox*>(c));
+        return new FormControlBox(*static_cast<FormControlBox*>(c), info ? info->formValues : nullptr);
     case LayoutBox::KindEmbed:
         return new EmbedBox(*static_cast<EmbedBox*>(c));
     case LayoutBox::KindRule:
@@ -222,7 +222,6 @@ LayoutBox* CopyOf(LayoutBox* c, HTMLayoutInfo* info)
     case LayoutBox::KindFrame:
         return new FrameBox(*static_cast<FrameBox*>(c));
     default:
-        (void)info;
         return nullptr;
     }
 }
