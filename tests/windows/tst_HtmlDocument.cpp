@@ -3,6 +3,7 @@
 #include "tests/windows/StyledWindowFixture.h"
 
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/devices/DeviceView.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/engine/LayoutDriver.h"
 #include "layout/images/DocumentImageList.h"
@@ -15,8 +16,10 @@
 #include "tests/support/FixtureFiles.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/HtmlDocument.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -82,6 +85,32 @@ TEST_F(HtmlDocumentTest, ALongPageFormatsABudgetAtATimeThroughContinuationMessag
     EXPECT_EQ(html->GetContentHeight(), 25016);
     EXPECT_EQ(document->GetContentHeight(), 25016);
     EXPECT_EQ(html->GetContentWidth(), 784);
+}
+
+TEST_F(HtmlDocumentTest, AnInlineFrameWhoseElementLosesItsBoxIsHiddenUntilItHasOneAgain)
+{
+    prefs->SetIFrames(1);
+    HtmlDocument* html = Load("<p>a<iframe src=sub.html width=100 height=50></iframe>");
+    ASSERT_TRUE(FormatToTheEnd(html));
+    ASSERT_NE(html->GetInlineFrames(), nullptr);
+    FrameElement* frame = html->GetInlineFrames()->FirstChildFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto shown = [frame] {
+        const DeviceView* view = frame->GetDevice() ? frame->GetDevice()->GetView() : nullptr;
+        return view && !const_cast<DeviceView*>(view)->Widget()->isHidden();
+    };
+    EXPECT_TRUE(shown());
+    // Without inline frames the IFRAME lays out its content and has no frame box.
+    prefs->SetIFrames(0);
+    html->Format(0, 0, 0, 0);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_FALSE(shown());
+    // The same frame comes back with its box.
+    prefs->SetIFrames(1);
+    html->Format(0, 0, 0, 0);
+    ASSERT_TRUE(FormatToTheEnd(html));
+    EXPECT_EQ(html->GetInlineFrames()->FirstChildFrame(), frame);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(HtmlDocumentTest, AShortPageIsCompleteInTheFirstFormat)

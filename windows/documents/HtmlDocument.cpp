@@ -325,6 +325,7 @@ bool HtmlDocument::RunFormatStep(LogicalDocument* tree)
             if (m_showingOldLayout)
                 m_fullRepaint = true;
             DropOldLayout();
+            HideUnplacedFrames();
         }
     }
     if (m_positionApplied) {
@@ -488,8 +489,7 @@ void HtmlDocument::SetInUse(bool inUse)
         HideFormWidgets();
         m_inUse = false;
     }
-    if (m_inlineFrames)
-        m_inlineFrames->SetInUse(m_inUse);
+    SetFramesInUse(m_inUse);
 }
 
 void HtmlDocument::SetSize(int width, int height, bool reformat, bool keepLayout)

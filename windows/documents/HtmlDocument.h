@@ -331,6 +331,12 @@ private:
     void MoveInlineFrames(LayoutBox* root);
     // The frames go (with their pages) before the tree their elements belong to.
     void DropInlineFrames();
+    // A complete layout hides the frames whose elements have no frame box in it (an IFRAME
+    // laid out as content, an element the layout no longer shows); placing one shows it again.
+    void HideUnplacedFrames();
+    // Every inline frame the layout shows is marked in use or not; hidden ones stay hidden.
+    void SetFramesInUse(bool inUse);
+    std::vector<FrameElement*> m_hiddenFrames;
 
     // Pointer and focus state; the boxes belong to the shown layout and are forgotten by
     // every format.

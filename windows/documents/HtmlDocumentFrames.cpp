@@ -2,12 +2,16 @@
 // The HTML document's inline frames: made and moved for the layout's frame boxes, told of load messages, dropped with the page.
 #include "windows/documents/HtmlDocument.h"
 
+#include "layout/boxes/replaced/FrameBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
+
+#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -45,8 +49,15 @@ LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, const Ur
             continue;
         // A later layout moves the frame; a page it shows that is not formatted formats now.
         frame->SetGeometry(viewX, viewY, width, height);
+        const auto hidden = std::find(m_hiddenFrames.begin(), m_hiddenFrames.end(), frame);
+        const bool wasHidden = hidden != m_hiddenFrames.end();
+        if (wasHidden)
+            m_hiddenFrames.erase(hidden);
         if (m_inUse)
             frame->SetInUse(true);
+        // A frame hidden by an earlier layout gets its view back.
+        if (wasHidden)
+            frame->ShowViews(m_inUse, false);
         if (Document* shown = frame->GetCurrentDocument(); shown && !shown->IsFormatted()) {
             shown->StartReading();
             frame->FormatFrames(0, 0);
@@ -84,8 +95,39 @@ void HtmlDocument::MoveInlineFrames(LayoutBox* root)
     root->MoveFrames(device, false, m_scrollX - ownX, m_scrollY - ownY);
 }
 
+void HtmlDocument::HideUnplacedFrames()
+{
+    if (!m_inlineFrames || !m_inlineFrames->FirstChildFrame())
+        return;
+    // The frames the layout's boxes hold, placed by this layout or copied from an old one.
+    std::unordered_set<const LayoutFrame*> placed;
+    for (TreeNode* node = m_rootBox; node; node = node->Next()) {
+        const auto* box = static_cast<const LayoutBox*>(node);
+        if (box->GetType() == LayoutBox::KindFrame && static_cast<const FrameBox*>(box)->GetFrame())
+            placed.insert(static_cast<const FrameBox*>(box)->GetFrame());
+    }
+    m_hiddenFrames.clear();
+    for (FrameElement* frame = m_inlineFrames->FirstChildFrame(); frame; frame = frame->NextFrame()) {
+        if (placed.count(frame))
+            continue;
+        m_hiddenFrames.push_back(frame);
+        frame->SetInUse(false);
+    }
+}
+
+void HtmlDocument::SetFramesInUse(bool inUse)
+{
+    if (!m_inlineFrames)
+        return;
+    for (FrameElement* frame = m_inlineFrames->FirstChildFrame(); frame; frame = frame->NextFrame()) {
+        if (!inUse || std::find(m_hiddenFrames.begin(), m_hiddenFrames.end(), frame) == m_hiddenFrames.end())
+            frame->SetInUse(inUse);
+    }
+}
+
 void HtmlDocument::DropInlineFrames()
 {
+    m_hiddenFrames.clear();
     if (!m_inlineFrames)
         return;
     m_inlineFrames->HideFrames(true);
