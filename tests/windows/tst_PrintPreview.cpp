@@ -4,6 +4,7 @@
 
 #include "layout/boxes/block/PageBox.h"
 #include "layout/boxes/tree/LayoutBox.h"
+#include "layout/devices/DeviceView.h"
 #include "layout/devices/OutputDevice.h"
 #include "layout/devices/PageDevice.h"
 #include "layout/engine/LayoutDriver.h"
@@ -11,8 +12,13 @@
 #include "windows/documents/FramesDocument.h"
 #include "windows/documents/HtmlDocument.h"
 #include "windows/manager/DocHistoryEntry.h"
+#include "windows/frames/FrameElement.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/PrintJob.h"
+
+#include <QAbstractScrollArea>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +133,54 @@ TEST_F(PrintPreviewTest, OpeningAnAddressLeavesThePreview)
     EXPECT_EQ(manager->GetPrintDocument(), nullptr);
     EXPECT_EQ(window->GetPrintDevice(), nullptr);
     manager->StopLoading(false);
+}
+
+TEST_F(PrintPreviewTest, AnInlineFrameIsPrintedFromACopyOfItsPage)
+{
+    prefs->SetIFrames(1);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile sub(dir.filePath(QStringLiteral("sub.html")));
+    ASSERT_TRUE(sub.open(QIODevice::WriteOnly));
+    sub.write("<p>framed page</p>");
+    sub.close();
+    const std::string address = "file://" + dir.filePath(QStringLiteral("doc.html")).toStdString();
+    RefreshingPage* page = Show("<p>before<iframe src=sub.html width=200 height=80></iframe>", address.c_str());
+    HtmlDocument* html = page->GetHtmlDocument();
+    ASSERT_NE(html->GetInlineFrames(), nullptr);
+    FrameElement* frame = html->GetInlineFrames()->FirstChildFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(RunEventLoopUntil(
+        [&] { return frame->GetCurrentDocument() && frame->GetCurrentDocument()->IsComplete(); }, 10000));
+    Document* framed = frame->GetCurrentDocument();
+    EXPECT_TRUE(window->HasInlineFrames());
+
+    ASSERT_TRUE(window->TogglePrintMode(true));
+    HtmlDocument* copy = manager->GetCurrentDoc()->GetHtmlDocument();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->GetInlineFrames(), nullptr);
+    FrameElement* printed = copy->GetInlineFrames()->FirstChildFrame();
+    ASSERT_NE(printed, nullptr);
+    // The copy's frame takes the shown frame's number, has no view, and prints a copy of the
+    // shown frame's page, which stays as it was.
+    EXPECT_EQ(printed->GetNumber(), frame->GetNumber());
+    EXPECT_EQ(printed->NextFrame(), nullptr);
+    EXPECT_EQ(printed->GetDevice(), nullptr);
+    Document* printedPage = printed->GetCurrentDocument();
+    ASSERT_NE(printedPage, nullptr);
+    EXPECT_NE(printedPage, framed);
+    EXPECT_GE(printedPage->GetPageCount(), 1);
+    EXPECT_EQ(frame->GetCurrentDocument(), framed);
+    // The shown frame's view does not stand over the preview.
+    const auto viewShown = [frame] {
+        const DeviceView* view = frame->GetDevice() ? frame->GetDevice()->GetView() : nullptr;
+        return view && !const_cast<DeviceView*>(view)->Widget()->isHidden();
+    };
+    EXPECT_FALSE(viewShown());
+
+    ASSERT_TRUE(window->TogglePrintMode(true));
+    EXPECT_EQ(frame->GetCurrentDocument(), framed);
+    EXPECT_TRUE(viewShown());
 }
 
 }  // namespace

@@ -235,6 +235,9 @@ public:
                                   int height) override;
     // The root of the inline frames (null: none placed yet); its children are the frames.
     FrameElement* GetInlineFrames() const { return m_inlineFrames.get(); }
+    // The views of the inline frames the layout shows go (a print preview covers the page) or
+    // come back.
+    void ShowInlineFrameViews(bool show);
     // A load message for an address other than the page's own reaches every inline frame.
     void HandleFrameMessage(uint16_t msg, quintptr par1, quintptr par2);
 
@@ -337,6 +340,12 @@ private:
     // Every inline frame the layout shows is marked in use or not; hidden ones stay hidden.
     void SetFramesInUse(bool inUse);
     std::vector<FrameElement*> m_hiddenFrames;
+    // While a print copy is laid out, the document it copies: its inline frames give the
+    // copy's frames their numbers and pages.
+    HtmlDocument* m_printSource = nullptr;
+    // The print copy's frame for an element: a frame without a view whose manager prints a
+    // copy of the page the shown document's frame of that element shows.
+    LayoutFrame* PlacePrintedFrame(const HtmlElement* element, int x, int y, int width, int height);
 
     // Pointer and focus state; the boxes belong to the shown layout and are forgotten by
     // every format.

@@ -32,7 +32,11 @@ LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, const Ur
                                             int height)
 {
     Window* window = GetWindow();
-    // A print copy paints its page alone; a document without window shows no views.
+    if (window)
+        window->MarkInlineFrames();
+    if (m_printSource)
+        return PlacePrintedFrame(element, x, y, width, height);
+    // A document without window shows no views.
     if (!element || !window || !m_frames || m_printCopy)
         return nullptr;
     if (!m_inlineFrames)
@@ -75,6 +79,29 @@ LayoutFrame* HtmlDocument::PlaceInlineFrame(const HtmlElement* element, const Ur
     // Borders on every side; the address loads unless a document above shows it.
     frame->DistributeFrameSizes(true, true, true, nullptr);
     frame->ShowViews(m_inUse, false);
+    return frame;
+}
+
+LayoutFrame* HtmlDocument::PlacePrintedFrame(const HtmlElement* element, int x, int y, int width, int height)
+{
+    FrameElement* source = nullptr;
+    if (FrameElement* shown = m_printSource->GetInlineFrames()) {
+        for (FrameElement* frame = shown->FirstChildFrame(); frame && !source; frame = frame->NextFrame())
+            source = frame->GetElement() == element ? frame : nullptr;
+    }
+    // A frame whose page is not there yet prints empty.
+    if (!element || !source || !source->GetCurrentDocument() || !m_frames)
+        return nullptr;
+    if (!m_inlineFrames)
+        m_inlineFrames =
+            std::make_unique<FrameElement>(m_frames->TakeFrameNumber(), 0, 0, m_width, m_height, m_frames, nullptr,
+                                           nullptr, FrameElement::kRelativeSize, 1, true, nullptr);
+    // No view: the page's copy paints into the frame's box with the rest of the page.
+    auto* frame = new FrameElement(source->GetNumber(), x, y, width, height, m_frames, const_cast<HtmlElement*>(element),
+                                   nullptr, FrameElement::kPixelSize, width, true, m_inlineFrames.get());
+    m_inlineFrames->AppendFrame(frame);
+    frame->SetGeometry(x, y, width, height);
+    frame->DistributeFrameSizes(true, true, false, source);
     return frame;
 }
 
@@ -122,6 +149,16 @@ void HtmlDocument::SetFramesInUse(bool inUse)
     for (FrameElement* frame = m_inlineFrames->FirstChildFrame(); frame; frame = frame->NextFrame()) {
         if (!inUse || std::find(m_hiddenFrames.begin(), m_hiddenFrames.end(), frame) == m_hiddenFrames.end())
             frame->SetInUse(inUse);
+    }
+}
+
+void HtmlDocument::ShowInlineFrameViews(bool show)
+{
+    if (!m_inlineFrames)
+        return;
+    for (FrameElement* frame = m_inlineFrames->FirstChildFrame(); frame; frame = frame->NextFrame()) {
+        if (!show || std::find(m_hiddenFrames.begin(), m_hiddenFrames.end(), frame) == m_hiddenFrames.end())
+            frame->ShowViews(show, !show);
     }
 }
 

@@ -180,7 +180,9 @@ int HtmlDocument::SetupPrintCopy(OutputDevice* device, Document* sourceDocument,
     info.pageTitle = tree->GetTitle();
     info.pageUrl = address.c_str();
     LinkedList stack;
+    m_printSource = source;
     LayOutElements(*tree, stack, info, nullptr, 0);
+    m_printSource = nullptr;
     ::ReleaseLayoutStack(stack);
     delete[] info.generatedText;
     m_rootBox = info.rootBox;

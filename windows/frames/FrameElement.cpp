@@ -6,12 +6,17 @@
 #include "core/messages/MessageNumbers.h"
 #include "doc/html/HtmlNames.h"
 #include "doc/tree/HtmlElement.h"
+#include "layout/boxes/tree/LayoutBox.h"
 #include "layout/devices/OutputDevice.h"
+#include "layout/devices/PageDevice.h"
 #include "url/registry/UrlRecord.h"
 #include "url/registry/UrlRegistry.h"
 #include "windows/documents/FramesDocument.h"
 #include "windows/manager/DocumentManager.h"
 #include "windows/window/Window.h"
+
+#include <QPainter>
+#include <QRect>
 
 #include <algorithm>
 #include <cstring>
@@ -474,6 +479,31 @@ void FrameElement::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
 
 // ---------------------------------------------------------------------------------------
 // Painting into a device
+
+void FrameElement::PaintInBox(OutputDevice* device, int x, int32_t y, int width, int32_t height)
+{
+    // A frame with a view paints in it; a printed frame's page is its manager's print copy.
+    Document* document = !m_device && m_manager ? m_manager->GetPrintDocument() : nullptr;
+    QPainter* painter = device ? device->GetPainter() : nullptr;
+    if (!document || !painter || width <= 0 || height <= 0)
+        return;
+    // A page device paints a page's content at its place less the printable area's corner:
+    // the content's top-left corner goes to the box's.
+    int shiftX = 0;
+    int shiftY = 0;
+    if (const LayoutBox* page = document->GetPage(1); page && page->GetFirstChildBox()) {
+        const auto* pages = dynamic_cast<const PageDevice*>(device);
+        shiftX = (pages ? pages->GetPageLeft() : 0) - page->GetFirstChildBox()->GetX();
+        shiftY = (pages ? pages->GetPageTop() : 0) - static_cast<int>(page->GetFirstChildBox()->GetY());
+    }
+    const int left = device->Scale(x);
+    const int top = device->Scale(y);
+    painter->save();
+    painter->setClipRect(QRect(left, top, device->Scale(width), device->Scale(height)), Qt::IntersectClip);
+    painter->translate(device->Scale(static_cast<int64_t>(x) + shiftX), device->Scale(static_cast<int64_t>(y) + shiftY));
+    document->PaintOnDevice(device, 1);
+    painter->restore();
+}
 
 void FrameElement::Paint(OutputDevice* device, int clipX, int clipY, int clipWidth, int clipHeight)
 {

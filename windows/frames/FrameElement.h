@@ -72,6 +72,8 @@ public:
     // What the layout asks of an inline frame.
     bool GetParentFramePosition(int* x, int32_t* y) const override;
     void SetPosition(int x, int32_t y, int scrollX, int32_t scrollY) override;
+    // A frame printed with its page (no view of its own) paints its manager's print copy there.
+    void PaintInBox(OutputDevice* device, int x, int32_t y, int width, int32_t height) override;
 
     // Views and use.
     void ShowViews(bool show, bool drop);

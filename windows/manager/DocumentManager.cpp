@@ -1425,6 +1425,8 @@ bool DocumentManager::SetPrintMode(bool on, int, Document* source)
         // The frames of the page shown keep their documents; their views give way to the copy.
         if (FrameElement* frames = SourceFrameTree())
             frames->ShowViews(false, true);
+        else if (HtmlDocument* html = SourceHtmlDocument())
+            html->ShowInlineFrameViews(false);
         m_printDocument->UpdateScrollbars();
         if (m_device)
             m_device->RefreshView();
@@ -1437,6 +1439,8 @@ bool DocumentManager::SetPrintMode(bool on, int, Document* source)
         // The page shows again as it was.
         if (FrameElement* frames = SourceFrameTree())
             frames->ShowViews(true, false);
+        else if (HtmlDocument* html = SourceHtmlDocument())
+            html->ShowInlineFrameViews(true);
         if (Document* document = GetCurrentDoc())
             document->UpdateScrollbars();
         if (m_device)
@@ -1455,6 +1459,14 @@ FrameElement* DocumentManager::SourceFrameTree() const
     Document* document = GetCurrentEntryDoc();
     return document && document->GetKind() == kFramesDocument ? static_cast<FramesDocument*>(document)->GetFrameTree()
                                                               : nullptr;
+}
+
+HtmlDocument* DocumentManager::SourceHtmlDocument() const
+{
+    Document* document = GetCurrentEntryDoc();
+    return document && document->GetKind() == kFramesDocument
+        ? static_cast<FramesDocument*>(document)->GetHtmlDocument()
+        : nullptr;
 }
 
 bool DocumentManager::IsPrintPreview() const

@@ -16,6 +16,7 @@
 class DocHistoryEntry;
 class Document;
 class FrameElement;
+class HtmlDocument;
 class FramesDocument;
 class OutputDevice;
 class Window;
@@ -146,6 +147,9 @@ public:
 private:
     // The frame tree of the current entry's frameset page, or null.
     FrameElement* SourceFrameTree() const;
+    // The HTML document of the page shown (null for a frameset or another kind), whose inline
+    // frames give way to a print preview.
+    HtmlDocument* SourceHtmlDocument() const;
     struct QueuedMessage {
         uint16_t msg;
         quintptr par1;

@@ -177,6 +177,9 @@ public:
     bool TogglePrintMode(bool preview);
     bool IsPrintPreview() const { return m_printPreview; }
     bool IsPrinting() const { return m_printing; }
+    // Set once a document of the window placed an inline frame.
+    void MarkInlineFrames() { m_hasInlineFrames = true; }
+    bool HasInlineFrames() const { return m_hasInlineFrames; }
     // The print job's device (null without a job).
     PageDevice* GetPrintDevice() const;
     const PrintJob* GetPrintJob() const { return m_printJob.get(); }
@@ -235,6 +238,7 @@ private:
     std::string m_title;
     bool m_printPreview = false;
     bool m_printing = false;
+    bool m_hasInlineFrames = false;
     std::unique_ptr<PrintJob> m_printJob;
     bool m_closing = false;
     int m_kind = 0;

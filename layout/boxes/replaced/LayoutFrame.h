@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class OutputDevice;
+
 // Implemented by the windows library's frames (FrameElement); the layout only places them.
 class LayoutFrame {
 public:
@@ -14,4 +16,7 @@ public:
     virtual bool GetParentFramePosition(int* x, int32_t* y) const = 0;
     // Moves the frame's view to (x, y), in view pixels, with the document's scroll position.
     virtual void SetPosition(int x, int32_t y, int scrollX, int32_t scrollY) = 0;
+    // Paints the frame's page into its box at (x, y), view units of the device, when the frame
+    // has no view of its own (a frame printed with its page); a frame with a view does nothing.
+    virtual void PaintInBox(OutputDevice* /*device*/, int /*x*/, int32_t /*y*/, int /*width*/, int32_t /*height*/) {}
 };

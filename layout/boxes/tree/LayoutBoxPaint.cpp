@@ -15,6 +15,8 @@
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
 #include "layout/boxes/replaced/FormControlBox.h"
+#include "layout/boxes/replaced/FrameBox.h"
+#include "layout/boxes/replaced/LayoutFrame.h"
 #include "layout/boxes/tree/LayoutBox.h"
 #include "layout/boxes/tree/PaintArgs.h"
 #include "layout/devices/OutputDevice.h"
@@ -830,8 +832,14 @@ bool LayoutBox::PaintContent(const PaintArgs& args, int x, int32_t y, bool inLin
             widget->SetPosition(x - args.viewX, static_cast<int>(y - args.viewY) + lowered);
         }
         return NoSelectionStart(args);
+    case KindFrame:
+        // A frame with a view of its own paints itself; one printed with the page (print and
+        // print preview) paints its page into the box here.
+        if (LayoutFrame* frame = static_cast<FrameBox*>(this)->GetFrame())
+            frame->PaintInBox(args.device, x - args.viewX, y - args.viewY, GetWidth(), GetHeight());
+        return NoSelectionStart(args);
     default:
-        // Form widgets and frames paint themselves; embedded objects show nothing.
+        // Form widgets paint themselves; embedded objects show nothing.
         return NoSelectionStart(args);
     }
 }
