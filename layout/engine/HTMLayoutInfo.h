@@ -68,6 +68,8 @@ struct HTMLayoutInfo {
     // the call chain may still read them, so the driver releases them when the run ends. Null
     // outside a run: such a level is released at once.
     LinkedList* retiredLevels = nullptr;
+    // Told of every style the run computes (null: nobody listens).
+    class LayoutStyleObserver* styleObserver = nullptr;
 
     // Read once per run: the preferences of the document's mode, the CSS mode itself (0
     // document mode, 1 user mode), the document's text colour and the pseudo elements.

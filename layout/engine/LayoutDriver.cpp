@@ -1,6 +1,7 @@
 // layout/engine/LayoutDriver.cpp
 // The layout stack walk: computing styles, laying out, descending into children and finishing levels.
 #include "layout/engine/LayoutDriver.h"
+#include "layout/engine/LayoutStyleObserver.h"
 
 #include "core/containers/LinkedList.h"
 #include "doc/document/CascadeRunScope.h"
@@ -283,6 +284,8 @@ int LayOutElements(LogicalDocument& document, LinkedList& stack, HTMLayoutInfo& 
             level->RestyleAncestors(info);
         if (!level->styleComputed) {
             level->ComputeStyle(info, nullptr);
+            if (info.styleObserver)
+                info.styleObserver->StyleComputed(*level, info);
             const int ws = level->style.whiteSpace;
             if (level->element->IsText() && level->atLineStart && ws != kWhiteSpacePre && ws != kWhiteSpacePreLine &&
                 level->element->IsWhitespaceText()) {

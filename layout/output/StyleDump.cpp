@@ -13,13 +13,19 @@
 #include "doc/tree/TextData.h"
 #include "layout/engine/element/HTMLayoutElm.h"
 #include "layout/engine/HTMLayoutInfo.h"
+#include "layout/engine/LayoutDriver.h"
+#include "layout/engine/LayoutStyleObserver.h"
 #include "layout/engine/StyleWalk.h"
+#include "layout/boxes/tree/LayoutBox.h"
+#include "core/containers/LinkedList.h"
 
 #include <cfloat>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -227,6 +233,20 @@ void PrintBoxStyle(std::string& out, const BoxStyle* style)
     }
 }
 
+// A record's computed style, then the box style of its first box (none for the hidden,
+// display none and atomic ones).
+void PrintRecord(std::string& out, Printer& printer, HTMLayoutElm& record, HTMLayoutInfo& info, bool atomic)
+{
+    PrintStyle(printer, record);
+    if (!record.Parent()) {
+        PrintBoxStyle(out, MakeRootBoxStyle(info));
+    } else if (!record.hidden && record.style.display != 1 && !atomic) {
+        LayoutProperties* properties = record.MakeLayoutProperties(info, false);
+        PrintBoxStyle(out, properties->style);
+        LayoutProperties::Release(properties);
+    }
+}
+
 }  // namespace
 
 std::string DumpComputedStyles(const LogicalDocument& document, HTMLayoutInfo& info)
@@ -250,14 +270,104 @@ std::string DumpComputedStyles(const LogicalDocument& document, HTMLayoutInfo& i
     CurrentPoolScope scope(&pool);
     WalkComputedStyles(document, info, [&](HTMLayoutElm& record) {
         out += std::to_string(numbers[record.element]) + ' ' + ElementLabel(record.element) + '\n';
-        PrintStyle(printer, record);
-        if (!record.Parent()) {
-            PrintBoxStyle(out, MakeRootBoxStyle(info));
-        } else if (!record.hidden && record.style.display != 1 && !record.atomic) {
-            LayoutProperties* properties = record.MakeLayoutProperties(info, false);
-            PrintBoxStyle(out, properties->style);
-            LayoutProperties::Release(properties);
-        }
+        PrintRecord(out, printer, record, info, record.atomic != 0);
     });
+    return out;
+}
+
+namespace {
+
+// Prints each level's style the first time the run computes it.
+class StylePrinter : public LayoutStyleObserver {
+public:
+    StylePrinter(std::string& out, const HtmlElement* root) : m_out(out), m_printer(out)
+    {
+        int counter = 0;
+        for (const HtmlElement* e = root; e; e = e->NextInTree()) {
+            if (!e->IsText())
+                m_numbers[e] = ++counter;
+        }
+    }
+
+    void StyleComputed(HTMLayoutElm& level, HTMLayoutInfo& info) override
+    {
+        const HtmlElement* e = level.element;
+        if (!e || e->IsText())
+            return;
+        // The element a pseudo or anonymous level stands for, and its suffix.
+        const char* suffix = PseudoSuffix(e, info.pseudo);
+        const HtmlElement* named = e;
+        if (suffix) {
+            named = nullptr;
+            for (const HTMLayoutElm* up = level.Parent(); up && !named; up = up->Parent()) {
+                if (up->element && !PseudoSuffix(up->element, info.pseudo))
+                    named = up->element;
+            }
+        }
+        if (!m_seen.insert({e, named}).second)
+            return;
+        const auto found = named ? m_numbers.find(named) : m_numbers.end();
+        m_out += std::to_string(found == m_numbers.end() ? 0 : found->second) + ' ' +
+            (named ? ElementLabel(named) : std::string("-")) + (suffix ? suffix : "") + '\n';
+        level.ApplyFont(info);
+        PrintRecord(m_out, m_printer, level, info, level.IsAtomic(info));
+    }
+
+private:
+    static const char* PseudoSuffix(const HtmlElement* e, const PseudoElements& pseudo)
+    {
+        if (e == pseudo.before)
+            return "::before";
+        if (e == pseudo.after)
+            return "::after";
+        if (e == pseudo.firstLine)
+            return "::first-line";
+        if (e == pseudo.firstLetter)
+            return "::first-letter";
+        if (e == pseudo.generatedText)
+            return " (generated text)";
+        if (e == pseudo.table)
+            return " (TABLE)";
+        if (e == pseudo.row)
+            return " (TR)";
+        if (e == pseudo.cell)
+            return " (TD)";
+        return nullptr;
+    }
+
+    std::string& m_out;
+    Printer m_printer;
+    std::unordered_map<const HtmlElement*, int> m_numbers;
+    std::set<std::pair<const HtmlElement*, const HtmlElement*>> m_seen;
+};
+
+}  // namespace
+
+std::string DumpLayoutStyles(LogicalDocument& document, HTMLayoutInfo& info)
+{
+    std::string out = "[style]\n";
+    if (!document.GetRoot())
+        return out;
+    std::optional<MemoryManager> ownManager;
+    if (!MemoryManager::Instance())
+        ownManager.emplace(0, 0);
+    MemoryPool pool;
+    CurrentPoolScope scope(&pool);
+    StylePrinter printer(out, document.GetRoot());
+    LayoutStyleObserver* kept = info.styleObserver;
+    info.styleObserver = &printer;
+    LinkedList stack;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        const int status = LayOutElements(document, stack, info, nullptr, 0);
+        if (status != LAYOUT_BUDGET_USED)
+            break;
+    }
+    ReleaseLayoutStack(stack);
+    info.styleObserver = kept;
+    if (LayoutBox* root = info.rootBox) {
+        LayoutBox::ReleaseSubtreeProperties(root);
+        delete root;
+        info.rootBox = nullptr;
+    }
     return out;
 }

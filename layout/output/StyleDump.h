@@ -15,3 +15,10 @@ struct HTMLayoutInfo;
 // and two blanks in each field of its computed style, its line height, state flags and
 // hidden flag. The run information must name the document's data, a device and a host.
 std::string DumpComputedStyles(const LogicalDocument& document, HTMLayoutInfo& info);
+
+// The same lines printed from a layout run of the document: each level's style as the run first
+// computes it, in the order it does, text levels left out. Pseudo levels print as their
+// element's "N LABEL::before" (::after, ::first-line, ::first-letter), generated text and the
+// anonymous table levels as "N LABEL (TABLE)" ((TR), (TD)) under the element they stand in.
+// The run's boxes are dropped at its end.
+std::string DumpLayoutStyles(LogicalDocument& document, HTMLayoutInfo& info);

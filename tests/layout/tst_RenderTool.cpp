@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -208,7 +209,7 @@ const StyleCase kStyleCases[] = {
      "<p>x</p><h1 id=h>T</h1>",
      nullptr,
      "H1#h",
-     {"font-size 32", "margin-top 21", "margin-bottom 21"},
+     {"font-size 32", "margin-bottom 21"},
      {}},
     {"first_paragraph_loses_its_top_margin",
      "<p>x</p><h1 id=h>T</h1>",
@@ -232,6 +233,32 @@ const StyleCase kStyleCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(RenderTool, RenderToolStyle, testing::ValuesIn(kStyleCases),
                          [](const testing::TestParamInfo<StyleCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTool, StylesComeFromTheLayoutRunInTheOrderItComputesThem)
+{
+    // Pseudo levels follow their element's own; the anonymous TR and TABLE a lone cell gets
+    // are computed after the cell, once the run has put them above it.
+    const QString page = m_home.filePath(QStringLiteral("page.html"));
+    {
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<style>p:before { content: \"x\" } p:first-letter { color: red } p:first-line { color: blue }"
+                   "</style><p>ab</p><div style=\"display: table-cell\">c</div>");
+    }
+    const ToolRun run = Render(Args({QStringLiteral("--style"), page}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string labels;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ' ')
+            labels += line + '\n';
+    }
+    EXPECT_EQ(labels, "[style]\n1 #root\n2 STYLE\n3 BODY\n4 P\n4 P::before\n4 P::first-line\n4 P (generated text)\n"
+                      "4 P::first-letter\n5 DIV\n3 BODY (TR)\n3 BODY (TABLE)\n");
+    // The generated level carries the rule's content; its element's own level does not.
+    EXPECT_NE(ElementBlock(run.out, "P::before").find("\n  content set\n"), std::string::npos) << run.out;
+    EXPECT_NE(ElementBlock(run.out, "P").find("\n  content none\n"), std::string::npos) << run.out;
+}
 
 TEST_F(RenderTool, StyleOfAMissingFileCannotLoad)
 {

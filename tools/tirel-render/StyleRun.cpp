@@ -1,5 +1,5 @@
 // tools/tirel-render/StyleRun.cpp
-// tirel-render --style: a document loaded as tirel-parse loads it, and the computed style of each element on the tool's device.
+// tirel-render --style: a document loaded as tirel-parse loads it, laid out on the tool's device, and the style of each level as the layout run computed it.
 #include "tools/tirel-render/StyleRun.h"
 
 #include "comm/sockets/CommEvent.h"
@@ -40,7 +40,7 @@ std::string ComputedStyles(LogicalDocument& document, const Url& address, Prefs&
     info.documentTextColour = document.GetData()->textColor;
     info.viewWidth = device.GetRenderingViewWidth();
     info.viewHeight = device.GetRenderingViewHeight();
-    return DumpComputedStyles(document, info);
+    return DumpLayoutStyles(document, info);
 }
 
 bool IsAddress(const std::string& text)
