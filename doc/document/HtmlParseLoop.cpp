@@ -119,12 +119,23 @@ int HtmlElement::ParseRawTextContent(LogicalDocumentData& data, const char*& pos
     const char* start = nullptr;
     int32_t length = 0;
     const int code = SkipToEndTag(data.pending, endTag, scan, start, length, end, moreData);
+    if (code == kTokenNone && moreData && Type() == HE_TEXTAREA && length > kMaxTagWait) {
+        // Held, and the scan goes on after it (inside a comment when the text ends in one).
+        data.heldTextAreaText.append(start, static_cast<size_t>(length));
+        position = start + length;
+        return kTokenNone;
+    }
     if (code == kTokenNone && moreData) {
         data.pending.inComment = 0;  // the next call scans from the start again
         return kTokenNone;
     }
     // With the end tag, or at the end of the data (the text is kept all the same).
-    if (length > 0 || code != kTokenNone) {
+    if (!data.heldTextAreaText.empty()) {
+        std::string whole = std::move(data.heldTextAreaText);
+        data.heldTextAreaText.clear();
+        whole.append(start, static_cast<size_t>(length));
+        AppendChild(ConstructText(data, whole.data(), static_cast<int>(whole.size()), false, false, false, false));
+    } else if (length > 0 || code != kTokenNone) {
         HtmlElement* text = ConstructText(data, start, length, false, Type() == HE_TITLE, false, false);
         AppendChild(text);
     }

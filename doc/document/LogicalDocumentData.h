@@ -50,6 +50,10 @@ struct LogicalDocumentData {
     // The tokenizer state of this document: frames parse interleaved.
     PendingToken pending;
     TokenAttribute attributes[kAttributeSlots];
+    // The raw text of the open TEXTAREA taken so far while its end tag is still to come: a
+    // long one is taken in pieces, so that it never fills the reader's buffer, and becomes
+    // one text element at its end.
+    std::string heldTextAreaText;
 
     std::vector<InlineEntry> inlines;
     bool isindex = false;

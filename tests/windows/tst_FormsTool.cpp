@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,49 @@ std::vector<std::string> Values(const ToolRun& run)
             out.push_back(line.substr(0, line.find(" at=")));
     return out;
 }
+
+// A TEXTAREA longer than the window's read buffer: the controls after it are there and the
+// submission sends its text whole.
+class LongTextAreaTest : public FormsToolTest, public testing::WithParamInterface<int> {};
+
+TEST_P(LongTextAreaTest, KeepsTheControlsAfterItAndSendsItsTextWhole)
+{
+    const int lines = GetParam();
+    std::string content;
+    std::string sent = "t=";
+    for (int i = 0; i < lines; ++i) {
+        content += std::string(99, 'l') + "\n";
+        sent += std::string(99, 'l') + "%0A";
+    }
+    sent += "&after=a";
+    const ToolRun run = RunOnPage("<form method=post action=\"/p\"><textarea name=t rows=2 cols=10>" + content +
+                                      "</textarea><input name=after value=a><input type=submit></form><p>end",
+                                  {"controls", "press", "3", "wait"}, "180");
+    ASSERT_EQ(run.exitCode, 0) << Dump(run);
+    const std::vector<std::string> controls = Values(run);
+    ASSERT_EQ(controls.size(), 3u) << Dump(run);
+    // Each line shows as its 99 letters and "\\x0A".
+    EXPECT_EQ(controls[0].size(), std::string("1 control 1 textarea \"t\" value=\"\"").size() + 103u * lines);
+    EXPECT_EQ(controls[1], "1 control 2 text \"after\" value=\"a\"");
+    EXPECT_EQ(controls[2].rfind("1 control 3 submit ", 0), 0u);
+    const std::vector<std::string> peerLines = PeerLinesAfterPage();
+    ASSERT_GE(peerLines.size(), 4u);
+    EXPECT_EQ(peerLines[0], "REQUEST POST /p HTTP/1.1");
+    EXPECT_EQ(peerLines[2], "LENGTH " + std::to_string(sent.size()));
+    // The LENGTH line holds the body's size; the peer's line also shows the CR LF sent after it.
+    const std::string body = "BODY " + sent;
+    const size_t differs =
+        static_cast<size_t>(std::mismatch(body.begin(), body.end(), peerLines[3].begin(), peerLines[3].end()).first -
+                            body.begin());
+    EXPECT_EQ(differs, body.size()) << "the peer read " << peerLines[3].size() << " bytes of the body line, "
+                                    << body.size() << " expected, the first difference at " << differs;
+}
+
+// About 100 KB and 1 MB of text.
+INSTANTIATE_TEST_SUITE_P(Sizes, LongTextAreaTest, testing::Values(1024, 10486),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param * 100) + "_bytes";
+                         });
 
 TEST_F(FormsToolTest, ValuesLastOverRelayoutBackAndForwardAndResetsRestoreTheFirstOnes)
 {
