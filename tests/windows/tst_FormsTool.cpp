@@ -132,6 +132,12 @@ const SubmitCase kSubmitCases[] = {
      {"press", "4", "wait"},
      "1 submit GET http://127.0.0.1:P/s?a=on",
      "REQUEST GET /s?a=on HTTP/1.1"},
+    {"file field sends its name with an empty value whatever the page gives",
+     "<form action=\"/s\"><input type=file name=f value=\"/etc/passwd\"><input name=q value=v>"
+     "<input type=submit></form>",
+     {"press", "3", "wait"},
+     "1 submit GET http://127.0.0.1:P/s?f=&q=v",
+     "REQUEST GET /s?f=&q=v HTTP/1.1"},
     {"radio group keeps one choice",
      "<form action=\"/s\"><input type=radio name=r value=a checked><input type=radio name=r value=b>"
      "<input type=radio name=z value=c checked><input type=submit></form>",
@@ -214,6 +220,21 @@ TEST_F(FormsToolTest, ControlsAreListedWithTypeNameValueStateAndPlace)
     ASSERT_EQ(std::sscanf(controls[0].c_str() + heads[0].size(), "%d,%d,%dx%d", &x, &y, &w, &h), 4);
     EXPECT_GT(w, 20);
     EXPECT_GT(h, 10);
+}
+
+// A file field has no widget and takes no room: its value is empty and no file is read.
+TEST_F(FormsToolTest, AFileFieldIsListedWithoutWidgetOrValue)
+{
+    const ToolRun run = RunOnPage("<form action=\"/s\"><input type=file name=f value=\"/etc/passwd\">"
+                                  "<input name=q value=v></form>",
+                                  {"controls"});
+    ASSERT_EQ(run.exitCode, 0);
+    const std::vector<std::string> controls = Matching(run, "1 control ");
+    ASSERT_EQ(controls.size(), 2u) << Dump(run);
+    const std::string head = "1 control 1 file \"f\" value=\"\" at=";
+    ASSERT_EQ(controls[0].substr(0, head.size()), head);
+    EXPECT_EQ(controls[0].substr(controls[0].size() - 4), ",0x0") << controls[0];
+    EXPECT_EQ(controls[1].rfind("1 control 2 text \"q\" value=\"v\" at=", 0), 0u);
 }
 
 TEST_F(FormsToolTest, PostSendsTheUrlencodedBodyWithItsTypeAndLength)

@@ -113,10 +113,11 @@ const char* TypeName(const HtmlElement* element)
     default:
         break;
     }
-    static const char* const kNames[] = {"text",   "text",  "checkbox", "radio", "submit", "reset",
-                                         "hidden", "image", "password", "file",  "button"};
+    // INPUT TYPE numbers: 9 is a button without widget, 10 a push button, 11 a file field.
+    static const char* const kNames[] = {"text",   "text",  "checkbox", "radio",  "submit", "reset",
+                                         "hidden", "image", "password", "button", "button", "file"};
     const int type = element->GetInputType();
-    return type >= 1 && type <= 10 ? kNames[type] : "text";
+    return type >= 1 && type <= 11 ? kNames[type] : "text";
 }
 
 std::string Quoted(const std::string& text)
