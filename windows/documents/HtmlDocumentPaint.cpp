@@ -76,6 +76,8 @@ int HtmlDocument::Display(int x0, int y0, int x1, int y1)
     args.images = m_images.get();
     args.restoreBackground = GetFrameId() != -1;
     args.printBackground = PrintsBackgrounds();
+    // The preview paints the print copy's pages, laid out without widgets, on the screen.
+    args.drawControls = m_printCopy;
     args.viewX = m_scrollX;
     args.viewY = m_scrollY;
     args.clipX = x0;
@@ -221,6 +223,7 @@ int HtmlDocument::PaintOnDevice(OutputDevice* device, int number)
     args.device = device;
     args.images = m_images.get();
     args.printBackground = PrintsBackgrounds();
+    args.drawControls = m_printCopy || paged;
     args.clipWidth = device->GetRenderingViewWidth();
     args.clipHeight = device->GetRenderingViewHeight();
     if (!paged) {

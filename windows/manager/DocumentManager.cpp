@@ -1427,6 +1427,9 @@ bool DocumentManager::SetPrintMode(bool on, int, Document* source)
             frames->ShowViews(false, true);
         else if (HtmlDocument* html = SourceHtmlDocument())
             html->ShowInlineFrameViews(false);
+        // The page's widgets would stay over the sheets; its next paint shows them again.
+        if (HtmlDocument* html = document->GetHtmlDocument())
+            html->HideFormWidgets();
         m_printDocument->UpdateScrollbars();
         if (m_device)
             m_device->RefreshView();

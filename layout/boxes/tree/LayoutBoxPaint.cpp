@@ -15,6 +15,7 @@
 #include "layout/boxes/inline/TextBox.h"
 #include "layout/boxes/inline/TextTransform.h"
 #include "layout/boxes/replaced/FormControlBox.h"
+#include "layout/boxes/replaced/FormControlDrawing.h"
 #include "layout/boxes/replaced/FrameBox.h"
 #include "layout/boxes/replaced/LayoutFrame.h"
 #include "layout/boxes/tree/LayoutBox.h"
@@ -826,10 +827,15 @@ bool LayoutBox::PaintContent(const PaintArgs& args, int x, int32_t y, bool inLin
     case KindImage:
         return PaintImage(this, args, x, y, inLink);
     case KindFormControl:
-        // The widget paints itself: it only moves to where its box is.
+        // The widget paints itself: it only moves to where its box is. Paged layouts get no
+        // widgets; their controls are drawn.
         if (FormObject* widget = static_cast<FormControlBox*>(this)->GetFormObjectPointer()) {
             const int lowered = HasFlag(FormControlBox::FlagLowered) ? 2 : 0;
             widget->SetPosition(x - args.viewX, static_cast<int>(y - args.viewY) + lowered);
+        } else if (args.drawControls || args.device->IsPageDevice() || args.device->IsTextDevice()) {
+            const int spacing = std::max(0, args.device->GetFormControlSpacing());
+            FormControlDrawing::Draw(args.device, GetHtmlElement(), x - args.viewX, static_cast<int>(y - args.viewY),
+                                     GetWidth() - spacing, GetHeight());
         }
         return NoSelectionStart(args);
     case KindFrame:

@@ -31,6 +31,9 @@ struct PaintArgs {
     // The document's form values; form-control boxes make their widgets only while it allows.
     void* formValues = nullptr;
     bool widgetsAllowed = false;
+    // Form controls without widget are drawn (a print copy shown in preview; paged and text
+    // devices draw them always).
+    bool drawControls = false;
     // Leaving a box with a background colour always restores the device's background.
     bool restoreBackground = false;
     int offsetX = 0;
