@@ -2,6 +2,7 @@
 // The screen device: the view, sizes and zoom, fonts and text measuring, and every drawing operation.
 #include "layout/devices/OutputDevice.h"
 
+#include "layout/devices/MeasuringWidgets.h"
 #include "layout/images/Image.h"
 #include "layout/images/ImageRep.h"
 
@@ -1042,38 +1043,31 @@ QWidget* OutputDevice::MakeMetricsParent()
     return m_view ? m_view->Widget()->viewport() : nullptr;
 }
 
-namespace {
-
-// Builds a temporary widget, reads its size hint and deletes it.
-template <typename Widget, typename Setup>
-QSize HintOf(QWidget* parent, Setup setup)
+MeasuringWidgets& OutputDevice::Measuring()
 {
-    Widget widget(parent);
-    widget.hide();
-    setup(widget);
-    return widget.sizeHint();
+    if (!m_measuring)
+        m_measuring = std::make_unique<MeasuringWidgets>();
+    return *m_measuring;
 }
-
-}  // namespace
 
 int OutputDevice::GetRadioButtonHeight()
 {
-    return Unscale(HintOf<QRadioButton>(MakeMetricsParent(), [](QRadioButton&) {}).height());
+    return Unscale(Measuring().RadioButton(MakeMetricsParent())->sizeHint().height());
 }
 
 int OutputDevice::GetRadioButtonWidth()
 {
-    return Unscale(HintOf<QRadioButton>(MakeMetricsParent(), [](QRadioButton&) {}).width());
+    return Unscale(Measuring().RadioButton(MakeMetricsParent())->sizeHint().width());
 }
 
 int OutputDevice::GetCheckBoxHeight()
 {
-    return Unscale(HintOf<QCheckBox>(MakeMetricsParent(), [](QCheckBox&) {}).height());
+    return Unscale(Measuring().CheckBox(MakeMetricsParent())->sizeHint().height());
 }
 
 int OutputDevice::GetCheckBoxWidth()
 {
-    return Unscale(HintOf<QCheckBox>(MakeMetricsParent(), [](QCheckBox&) {}).width());
+    return Unscale(Measuring().CheckBox(MakeMetricsParent())->sizeHint().width());
 }
 
 int OutputDevice::ZeroColumnsWidth(int columns)
@@ -1096,7 +1090,7 @@ int OutputDevice::GetTextAreaHeight(int /*columns*/, int rows)
     // An editor's size hint is the same for any text: the rows come from its font's line
     // spacing, plus its frame and the document's margins.
     const int lines = std::clamp(rows, 1, 1000);
-    QTextEdit edit(MakeMetricsParent());
+    QTextEdit& edit = *Measuring().TextEdit(MakeMetricsParent());
     const QFontMetrics metrics(edit.font());
     const int margins = 2 * static_cast<int>(edit.document()->documentMargin());
     return Unscale(int64_t {metrics.lineSpacing()} * lines + 2 * edit.frameWidth() + margins);
@@ -1110,24 +1104,26 @@ int OutputDevice::GetTextFieldWidth(int characters)
 int OutputDevice::GetTextFieldHeight(int characters)
 {
     const int count = std::clamp(characters, 0, 4096);
-    return Unscale(HintOf<QLineEdit>(MakeMetricsParent(), [count](QLineEdit& edit) {
-                       edit.setText(QString(count, QLatin1Char('X')));
-                   }).height());
+    QLineEdit* edit = Measuring().LineEdit(MakeMetricsParent());
+    edit->setText(QString(count, QLatin1Char('X')));
+    return Unscale(edit->sizeHint().height());
+}
+
+QSize OutputDevice::ButtonHint(const char* label)
+{
+    QPushButton* button = Measuring().PushButton(MakeMetricsParent());
+    button->setText(QString::fromLatin1(label ? label : ""));
+    return button->sizeHint();
 }
 
 int OutputDevice::GetButtonWidth(const char* label)
 {
-    return Unscale(HintOf<QPushButton>(MakeMetricsParent(), [label](QPushButton& button) {
-                       button.setText(QString::fromLatin1(label ? label : ""));
-                   }).width());
+    return Unscale(ButtonHint(label).width());
 }
 
 int OutputDevice::GetButtonHeight(const char* label)
 {
-    return HintOf<QPushButton>(
-               MakeMetricsParent(),
-               [label](QPushButton& button) { button.setText(QString::fromLatin1(label ? label : "")); })
-        .height();
+    return ButtonHint(label).height();
 }
 
 int OutputDevice::GetStringWidth(const char* text)

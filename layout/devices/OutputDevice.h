@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+class MeasuringWidgets;
 class DeviceView;
 class QAbstractScrollArea;
 class DocumentManager;
@@ -213,6 +214,9 @@ public:
 private:
     void MakeView();
     QWidget* MakeMetricsParent();
+    MeasuringWidgets& Measuring();
+    // The size hint of a push button with the label.
+    QSize ButtonHint(const char* label);
     // Columns times the width of "0" in the view's font, plus the style's frame width.
     int ZeroColumnsWidth(int columns);
     int32_t BackgroundColour() const;
@@ -244,6 +248,8 @@ private:
     FontAttributes m_font;
     QFontMetrics m_metrics;
     std::unique_ptr<RadioButtonGroups> m_radioGroups;
+    // The widgets controls are measured with (made on the first measure).
+    std::unique_ptr<MeasuringWidgets> m_measuring;
     bool m_horizontalBarOn = false;
     bool m_verticalBarOn = false;
     bool m_movingContents = false;
