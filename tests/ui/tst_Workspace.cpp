@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
@@ -551,6 +552,50 @@ TEST_F(WorkspaceTest, AnAnimationWhoseWindowGoesEndsQuietly)
     Settle();
     EXPECT_TRUE(doomed.isNull());
     EXPECT_EQ(workspace->activeWindow(), windows[0].data());
+}
+
+// A plain widget made with the workspace as parent gets a frame of its own: shown at once
+// (adopted as it shows), or built and shown later (adopted only then); the workspace's own
+// parts and pop-ups of its own are no windows.
+TEST_F(WorkspaceTest, PlainChildWidgetsAreFramedAndAdoptedWhenTheyShow)
+{
+    AddMany(1);
+    auto* atOnce = new QLabel(QStringLiteral("made and shown"), workspace);
+    atOnce->setWindowTitle(QStringLiteral("Plain"));
+    atOnce->resize(200, 100);
+    atOnce->show();
+    Settle();
+    MDIChild* frame = workspace->frameOf(atOnce);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(atOnce->parentWidget(), frame);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->geometry(), QRect(40, 80, 208, 130));
+    EXPECT_EQ(workspace->activeWindow(), atOnce);
+    EXPECT_EQ(frame->titleBar()->text(), QStringLiteral("Plain"));
+
+    auto* later = new QLineEdit(workspace);
+    Settle();
+    // Wrapped but not shown: no window of the list yet.
+    EXPECT_EQ(workspace->windowList().size(), 2);
+    EXPECT_FALSE(later->isVisible());
+    later->show();
+    Settle();
+    ASSERT_NE(workspace->frameOf(later), nullptr);
+    EXPECT_TRUE(workspace->frameOf(later)->isVisible());
+    EXPECT_EQ(workspace->windowList().size(), 3);
+    EXPECT_EQ(workspace->activeWindow(), later);
+
+    auto* popup = new QMenu(workspace);
+    Settle();
+    EXPECT_EQ(workspace->frameOf(popup), nullptr);
+    // Icons of minimized frames stay icons.
+    workspace->minimizeWindow(atOnce);
+    Settle();
+    EXPECT_EQ(workspace->frameList().size(), 3);
+    // Closing the plain widget's frame takes it off the list.
+    delete atOnce;
+    Settle();
+    EXPECT_EQ(workspace->frameList().size(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "AnswerQueue.h"
 #include "MainSteps.h"
+#include "MenuDump.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
 
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,13 @@ std::string DndSteps::DescribeDrag(const TirelDrag& drag, const QStringList& ask
 
 bool DndSteps::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && m_menuWanted) {
+        // The menu a right click pops up (sub-menus open later, from it, and are not it).
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) {
+            m_menuWanted = false;
+            ShowMenu(menu);
+        }
+    }
     if (event->type() == QEvent::Show && !m_boxAnswers.isEmpty()) {
         if (auto* box = qobject_cast<QMessageBox*>(watched)) {
             const QString answer = m_boxAnswers.takeFirst();
@@ -117,31 +126,54 @@ bool DndSteps::Resolve(const QString& target, QWidget** widget, QPoint* point) c
 {
     if (!m_main)
         return false;
+    auto parsePoint = [](const QString& text, QPoint* out) {
+        const QStringList xy = text.split(QLatin1Char(','));
+        bool xOk = false;
+        bool yOk = false;
+        if (xy.size() != 2)
+            return false;
+        *out = QPoint(xy[0].toInt(&xOk), xy[1].toInt(&yOk));
+        return xOk && yOk;
+    };
     if (target.startsWith(QLatin1Char('@'))) {
-        const QString name = target.mid(1);
+        // `@NAME` or `@NAME X,Y`; names may hold blanks ("document history").
+        QString name = target.mid(1);
+        QPoint at;
+        const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
+        const bool inside = blank > 0 && parsePoint(name.mid(blank + 1), &at);
+        if (inside)
+            name = name.left(blank);
+        // Inside the active document window first (every window has its own bars), then the
+        // rest of the main window.
+        DocumentWindow* active = m_main->activeDocumentWindow();
+        QWidget* found = nullptr;
         for (QWidget* candidate : m_main->findChildren<QWidget*>()) {
-            if (candidate->objectName() == name && candidate->isVisible()) {
-                // Inside the active document window first: every window has its own bars.
-                DocumentWindow* active = m_main->activeDocumentWindow();
-                if (active && !active->isAncestorOf(candidate))
-                    continue;
-                *widget = candidate;
-                *point = candidate->rect().center();
-                return true;
+            if (candidate->objectName() != name || !candidate->isVisible())
+                continue;
+            if (!active || active->isAncestorOf(candidate)) {
+                found = candidate;
+                break;
             }
+            if (!found)
+                found = candidate;
+        }
+        if (found) {
+            // The point inside it, else its centre: the widget there takes the event, as
+            // under a real pointer.
+            if (!inside)
+                at = found->rect().center();
+            QWidget* deepest = found->childAt(at);
+            *widget = deepest ? deepest : found;
+            *point = deepest ? deepest->mapFrom(found, at) : at;
+            return true;
         }
         return false;
     }
-    const QStringList parts = target.split(QLatin1Char(','));
     DocumentWindow* active = m_main->activeDocumentWindow();
     auto* view =
         active && active->viewStack() ? qobject_cast<TirelView*>(active->viewStack()->currentWidget()) : nullptr;
-    bool xOk = false;
-    bool yOk = false;
-    if (parts.size() != 2 || !view)
-        return false;
-    const QPoint at(parts[0].toInt(&xOk), parts[1].toInt(&yOk));
-    if (!xOk || !yOk)
+    QPoint at;
+    if (!view || !parsePoint(target, &at))
         return false;
     // A frame's view lies on its frameset's viewport.
     QWidget* inner = view->viewport()->childAt(at);
@@ -161,20 +193,75 @@ bool DndSteps::Click(const QString& target, Qt::MouseButton button)
         StepRunner::Print("no " + target.toStdString());
         return false;
     }
-    QTest::mousePress(widget, button, Qt::NoModifier, point);
-    QTest::mouseRelease(widget, button, Qt::NoModifier, point);
-    QWidget* scan = widget;
-    while (scan && !qobject_cast<TirelView*>(scan))
-        scan = scan->parentWidget();
-    if (auto* view = qobject_cast<TirelView*>(scan); view && button == Qt::RightButton) {
-        if (QMenu* menu = view->contextMenu(); menu && menu->isVisible()) {
-            std::fputs(DumpMenu(menu).c_str(), stdout);
-            std::fflush(stdout);
-            connect(menu, &QMenu::triggered, menu, &QMenu::hide);
-            if (m_mainSteps)
-                m_mainSteps->SetLastMenu(menu);
-        }
+    // Queued: a menu the press opens may run its own loop (exec), inside which the next
+    // steps run; it is printed as it shows.
+    m_menuWanted = true;
+    QPointer<QWidget> guarded = widget;
+    QTimer::singleShot(0, qApp, [this, guarded, point, button] {
+        if (guarded)
+            QTest::mousePress(guarded, button, Qt::NoModifier, point);
+        if (guarded)
+            QTest::mouseRelease(guarded, button, Qt::NoModifier, point);
+        // A press that opened nothing leaves no wish for a later menu.
+        QTimer::singleShot(100, this, [this] { m_menuWanted = false; });
+    });
+    return true;
+}
+
+void DndSteps::ShowMenu(QMenu* menu)
+{
+    std::fputs(DumpMenu(menu, "-").c_str(), stdout);
+    std::fflush(stdout);
+    if (m_mainSteps)
+        m_mainSteps->SetLastMenu(menu);
+}
+
+bool DndSteps::Pointer(const QString& verb, const QString& argument)
+{
+    if (verb == QLatin1String("release")) {
+        if (m_held && m_heldButton != Qt::NoButton)
+            QTest::mouseRelease(m_held, m_heldButton, Qt::NoModifier, m_heldPoint);
+        m_held = nullptr;
+        m_heldButton = Qt::NoButton;
+        return true;
     }
+    QString target = argument;
+    const bool right = target.endsWith(QLatin1String(" right"));
+    if (right)
+        target.chop(6);
+    QWidget* widget = nullptr;
+    QPoint point;
+    if (!Resolve(target, &widget, &point)) {
+        StepRunner::Print("no " + argument.toStdString());
+        return false;
+    }
+    if (verb == QLatin1String("focus")) {
+        // The nearest widget that takes the keyboard focus, as a click there gives it.
+        QWidget* taker = widget;
+        while (taker && taker->focusPolicy() == Qt::NoFocus)
+            taker = taker->parentWidget();
+        if (!taker) {
+            StepRunner::Print("no focus " + argument.toStdString());
+            return false;
+        }
+        taker->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
+    if (verb == QLatin1String("press")) {
+        m_heldButton = right ? Qt::RightButton : Qt::LeftButton;
+        m_held = widget;
+        m_heldPoint = point;
+        QTest::mousePress(widget, m_heldButton, Qt::NoModifier, point);
+        return true;
+    }
+    // A move: a held button stays held and its widget keeps the pointer, as under a grab.
+    QWidget* receiver = m_held ? m_held.data() : widget;
+    const QPoint local = receiver == widget ? point : receiver->mapFromGlobal(widget->mapToGlobal(point));
+    QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(receiver->mapToGlobal(local)), Qt::NoButton,
+                     m_held ? Qt::MouseButtons(m_heldButton) : Qt::MouseButtons(Qt::NoButton), Qt::NoModifier);
+    QApplication::sendEvent(receiver, &move);
+    if (m_held)
+        m_heldPoint = local;
     return true;
 }
 
@@ -281,6 +368,12 @@ bool DndSteps::Step(const QString& verb, const QString& argument, bool* ok, int*
     if (verb == QLatin1String("rclick") || verb == QLatin1String("mclick")) {
         *ok = Click(argument, verb == QLatin1String("rclick") ? Qt::RightButton : Qt::MiddleButton);
         *delay = 300;
+        return true;
+    }
+    if (verb == QLatin1String("focus") || verb == QLatin1String("move") || verb == QLatin1String("press") ||
+        verb == QLatin1String("release")) {
+        *ok = Pointer(verb, argument);
+        *delay = 50;
         return true;
     }
     if (verb == QLatin1String("drag")) {

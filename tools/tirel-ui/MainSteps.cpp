@@ -5,6 +5,8 @@
 #include "StepRunner.h"
 #include "WidgetDump.h"
 
+#include "core/viewers/ProgramStarter.h"
+
 #include "ui/document/DocumentWindow.h"
 #include "ui/main/MainWindow.h"
 #include "ui/toolbars/UrlToolBar.h"
@@ -19,6 +21,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -46,16 +49,59 @@ QAction* FindEntry(QMenu* menu, const QString& target)
     return nullptr;
 }
 
+// The menus from the menu down to the entry's own (empty when the entry is not in it).
+QList<QMenu*> PathTo(QMenu* menu, QAction* entry)
+{
+    for (QAction* action : menu->actions()) {
+        if (action == entry)
+            return {menu};
+        if (QMenu* sub = action->menu()) {
+            QList<QMenu*> below = PathTo(sub, entry);
+            if (!below.isEmpty()) {
+                below.prepend(menu);
+                return below;
+            }
+        }
+    }
+    return {};
+}
+
+// Chooses the entry of a shown pop-up as a user does with the keyboard: each sub-menu on the
+// way opened, then Return on the entry. A menu run with exec returns the entry so chosen.
+void ChooseShown(QMenu* shown, QAction* entry)
+{
+    const QList<QMenu*> path = PathTo(shown, entry);
+    for (qsizetype level = 0; level + 1 < path.size(); ++level) {
+        QMenu* menu = path[level];
+        QAction* opener = path[level + 1]->menuAction();
+        menu->setActiveAction(opener);
+        if (!path[level + 1]->isVisible())
+            path[level + 1]->popup(menu->mapToGlobal(menu->actionGeometry(opener).topRight()));
+    }
+    QMenu* own = path.isEmpty() ? shown : path.last();
+    own->setActiveAction(entry);
+    QTest::keyClick(own, Qt::Key_Return);
+}
+
 }  // namespace
 
 MainSteps::MainSteps(MainWindow* main) : m_main(main)
 {
     qApp->installEventFilter(this);
+    // Outside programs are printed, never started.
+    ProgramStarter::SetHook([](const std::vector<std::string>& arguments) {
+        std::string line = "exec";
+        for (const std::string& argument : arguments)
+            line += " " + argument;
+        StepRunner::Print(line);
+        return true;
+    });
     Remember();
 }
 
 MainSteps::~MainSteps()
 {
+    ProgramStarter::SetHook(nullptr);
     qApp->removeEventFilter(this);
 }
 
@@ -212,8 +258,11 @@ bool MainSteps::Step(const QString& verb, const QString& argument, bool* ok, int
         }
         // Queued: an entry that opens a modal dialog lets the next steps run inside it.
         QPointer<QAction> guarded = entry;
-        QTimer::singleShot(0, qApp, [guarded] {
-            if (guarded)
+        QPointer<QMenu> menu = m_lastMenu;
+        QTimer::singleShot(0, qApp, [guarded, menu] {
+            if (guarded && menu && menu->isVisible())
+                ChooseShown(menu, guarded);
+            else if (guarded)
                 guarded->trigger();
         });
         *delay = 300;

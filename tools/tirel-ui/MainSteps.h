@@ -19,7 +19,9 @@ class QMenu;
 // signals to its address toolbar); `zoom N` when the zoom field asks for a factor. Effects printed after each
 // step: `caption`, `opened window`, `closed`, `load "ADDRESS" window=N`, `menubar 0|1`,
 // `fullscreen 0|1`; boxes are printed as `box "CAPTION" "TEXT"` and answered with their
-// default button, debug lines as `debug TEXT` when they come.
+// default button, debug lines as `debug TEXT` when they come, outside programs as
+// `exec PROGRAM ARG...` in place of starting them. `choose` on a shown pop-up picks the entry
+// as the keyboard does, so a menu run with exec returns it.
 class MainSteps : public QObject {
     Q_OBJECT
 public:

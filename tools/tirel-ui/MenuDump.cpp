@@ -13,7 +13,11 @@ std::string DumpMenu(const QMenu* menu, const std::string& name, int depth)
     std::string out = indent + "menu " + name + " " + DumpQuoted(menu->title()) + "\n";
     for (const QAction* action : menu->actions()) {
         if (action->isSeparator()) {
-            out += indent + "  separator - \"\"\n";
+            // A section with text is the menu's title row.
+            if (!action->text().isEmpty())
+                out += indent + "  title - " + DumpQuoted(action->text()) + "\n";
+            else
+                out += indent + "  separator - \"\"\n";
             continue;
         }
         QString text = action->text();

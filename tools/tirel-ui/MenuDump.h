@@ -8,5 +8,5 @@ class QMenu;
 
 // `menu NAME "TITLE"`, then per entry `item - "TEXT" id=N enabled=0|1` with `checked=` when
 // checkable, `shortcut="KEYS"` when the text carries one after a tab, `icon=` when the entry
-// has a kind of icon; `separator - ""`; a sub-menu's entries follow its entry, indented.
+// has a kind of icon; `separator - ""`, `title - "TEXT"` for a section with text (a title row); a sub-menu's entries follow its entry, indented.
 std::string DumpMenu(const QMenu* menu, const std::string& name, int depth = 0);

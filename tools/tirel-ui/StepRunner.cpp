@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -95,7 +96,8 @@ std::set<QWidget*> StepRunner::ShownWindows() const
 {
     std::set<QWidget*> shown;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window != m_subject)
+        // Pop-up menus are printed by the steps that open them, not as windows.
+        if (window->isVisible() && window != m_subject && !qobject_cast<QMenu*>(window))
             shown.insert(window);
     }
     return shown;

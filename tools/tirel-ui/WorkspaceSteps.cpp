@@ -57,12 +57,13 @@ const char* const kSettings[] = {"animation", "icons",      "bypass",       "fir
 
 WorkspaceSteps::WorkspaceSteps(const QSize& area, bool menuBar)
 {
-    m_top = std::make_unique<QMainWindow>();
+    m_owned = std::make_unique<QMainWindow>();
+    m_top = m_owned.get();
     m_top->setObjectName(QStringLiteral("top"));
     m_top->setWindowTitle(QStringLiteral("Tirel 4.0b1"));
-    m_workspace = new MDIManager(m_top.get(), "mdimanager");
+    m_workspace = new MDIManager(m_top, "mdimanager");
     m_top->setCentralWidget(m_workspace);
-    m_windowMenu = new QMenu(QStringLiteral("&Window"), m_top.get());
+    m_windowMenu = new QMenu(QStringLiteral("&Window"), m_top);
     m_windowMenu->addAction(QStringLiteral("&Cascade"), m_workspace, &MDIManager::cascade);
     m_windowMenu->addAction(QStringLiteral("Tile &vertically"), m_workspace, &MDIManager::tileVertical);
     m_windowMenu->addAction(QStringLiteral("Tile &horizontally"), m_workspace, &MDIManager::tileHorizontal);
@@ -71,28 +72,56 @@ WorkspaceSteps::WorkspaceSteps(const QSize& area, bool menuBar)
     if (menuBar)
         m_top->menuBar()->addMenu(m_windowMenu);
     m_workspace->setWindowMenu(m_windowMenu);
-    QObject::connect(m_workspace, &MDIManager::windowActivated, [this](QWidget* window, bool background) {
+    Watch();
+    m_top->show();
+    SetArea(area);
+}
+
+WorkspaceSteps::WorkspaceSteps(QMainWindow* top, MDIManager* workspace, QMenu* windowMenu)
+    : m_top(top),
+      m_workspace(workspace),
+      m_windowMenu(windowMenu)
+{
+    Track();
+    Watch();
+}
+
+void WorkspaceSteps::Watch()
+{
+    m_connections.append(QObject::connect(m_workspace, &MDIManager::windowActivated, [this](QWidget* window, bool background) {
         Print("signal windowActivated(" + NameOf(window) + "," + (background ? "1" : "0") + ")");
-    });
-    QObject::connect(m_workspace, &MDIManager::empty, [] { Print("signal empty()"); });
+    }));
+    m_connections.append(QObject::connect(m_workspace, &MDIManager::empty, [] { Print("signal empty()"); }));
     MDIManager::Observer observer;
     observer.outline = [](const QRect& r, int t) { Print("outline " + Rect(r) + " t=" + std::to_string(t)); };
     observer.outlineEnd = [](int t) { Print("outline end t=" + std::to_string(t)); };
     observer.grab = [](bool on) { Print(std::string("grab ") + (on ? "on" : "off")); };
     observer.pointer = [](const QPoint& p) { Print("pointer " + std::to_string(p.x()) + "," + std::to_string(p.y())); };
     m_workspace->setObserver(observer);
-    m_top->show();
-    SetArea(area);
+}
+
+void WorkspaceSteps::Track()
+{
+    for (MDIChild* frame : m_workspace->frameList()) {
+        QWidget* window = frame->windowWidget();
+        if (!window || NameOf(window) != "-")
+            continue;
+        m_windows.emplace_back(window);
+        if (auto* own = qobject_cast<WorkspaceWindow*>(window)) {
+            m_connections.append(QObject::connect(own, &WorkspaceWindow::closed,
+                                                  [this](QWidget* w) { Print("signal closed(" + NameOf(w) + ")"); }));
+            m_connections.append(QObject::connect(own, &WorkspaceWindow::hidden,
+                                                  [this](QWidget* w) { Print("signal hidden(" + NameOf(w) + ")"); }));
+        }
+    }
 }
 
 WorkspaceSteps::~WorkspaceSteps()
 {
-    m_workspace->disconnect();
+    // Only this command's own connections go: a main window's stay.
+    for (const QMetaObject::Connection& connection : m_connections)
+        QObject::disconnect(connection);
     m_workspace->setObserver({});
-    for (const QPointer<QWidget>& window : m_windows) {
-        if (window)
-            window->disconnect();
-    }
 }
 
 void WorkspaceSteps::SetArea(const QSize& size)
@@ -147,10 +176,10 @@ void WorkspaceSteps::Add(const Spec& spec)
     window->setStaysOnTop(spec.onTop);
     window->setWindowTitle(spec.title);
     m_windows.emplace_back(window);
-    QObject::connect(window, &WorkspaceWindow::closed,
-                     [this](QWidget* w) { Print("signal closed(" + NameOf(w) + ")"); });
-    QObject::connect(window, &WorkspaceWindow::hidden,
-                     [this](QWidget* w) { Print("signal hidden(" + NameOf(w) + ")"); });
+    m_connections.append(QObject::connect(window, &WorkspaceWindow::closed,
+                                          [this](QWidget* w) { Print("signal closed(" + NameOf(w) + ")"); }));
+    m_connections.append(QObject::connect(window, &WorkspaceWindow::hidden,
+                                          [this](QWidget* w) { Print("signal hidden(" + NameOf(w) + ")"); }));
     m_workspace->adoptWindow(window);
 }
 
@@ -266,6 +295,7 @@ void WorkspaceSteps::Snapshot()
 
 void WorkspaceSteps::ReportChanges()
 {
+    Track();
     for (MDIChild* frame : m_workspace->frameList()) {
         QWidget* window = frame->windowWidget();
         const std::string name = NameOf(window);
@@ -295,26 +325,39 @@ void WorkspaceSteps::DumpMenu(QMenu* menu, const std::string& head) const
     }
 }
 
+bool WorkspaceSteps::RunReported(const QString& step)
+{
+    Print("do " + step.toStdString());
+    if (!RunStep(step)) {
+        Print("missing " + step.toStdString());
+        return false;
+    }
+    StepRunner::Spin(20);
+    // Windows closed with deletion go now, as they would in the program's event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    StepRunner::Spin(5);
+    ReportChanges();
+    return true;
+}
+
 int WorkspaceSteps::Run(const QStringList& steps, const QString& png)
 {
     StepRunner::Spin(20);
+    Track();
     std::fputs(Dump().c_str(), stdout);
     std::fflush(stdout);
     Snapshot();
     bool ok = true;
     for (const QString& step : steps) {
-        Print("do " + step.toStdString());
-        if (!RunStep(step)) {
-            Print("missing " + step.toStdString());
+        if (!RunReported(step) || m_laterFailed) {
             ok = false;
             break;
         }
-        StepRunner::Spin(20);
-        // Windows closed with deletion go now, as they would in the program's event loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        StepRunner::Spin(5);
-        ReportChanges();
     }
+    // Steps still on their timers run before the end.
+    while (ok && m_laterPending > 0)
+        StepRunner::Spin(10);
+    ok = ok && !m_laterFailed;
     if (!png.isEmpty() && !m_top->grab().save(png))
         std::fprintf(stderr, "tirel-ui: cannot write %s\n", png.toLocal8Bit().constData());
     return ok ? 0 : 1;
@@ -328,7 +371,22 @@ bool WorkspaceSteps::RunStep(const QString& step)
     const QString verb = words[0];
     const QString rest = step.section(QLatin1Char(' '), 1).trimmed();
     if (verb == QLatin1String("dump")) {
+        Track();
         std::fputs(Dump().c_str(), stdout);
+        return true;
+    }
+    if (verb == QLatin1String("later") && words.size() >= 3) {
+        bool number = false;
+        const int milliseconds = words[1].toInt(&number);
+        if (!number || milliseconds < 0)
+            return false;
+        const QString later = step.section(QLatin1Char(' '), 2).trimmed();
+        ++m_laterPending;
+        QTimer::singleShot(milliseconds, m_workspace, [this, later] {
+            --m_laterPending;
+            if (!RunReported(later))
+                m_laterFailed = true;
+        });
         return true;
     }
     if (verb == QLatin1String("add")) {
@@ -344,7 +402,7 @@ bool WorkspaceSteps::RunStep(const QString& step)
         if (sequence.isEmpty())
             return false;
         for (int index = 0; index < sequence.count(); ++index) {
-            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_top.get();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : m_top;
             QTest::keyClick(focus, sequence[index].key(), sequence[index].keyboardModifiers());
         }
         StepRunner::Spin(20);
@@ -407,7 +465,7 @@ bool WorkspaceSteps::RunStep(const QString& step)
             return true;
         DumpMenu(menu, "menu action \"\" window=" + NameOf(window));
         // The menu stays for a following choose; it goes with the top-level.
-        menu->setParent(m_top.get(), Qt::Popup);
+        menu->setParent(m_top, Qt::Popup);
         menu->setObjectName(QStringLiteral("actionmenu"));
         return true;
     }
@@ -415,6 +473,8 @@ bool WorkspaceSteps::RunStep(const QString& step)
         QMenu* menu = nullptr;
         if (m_workspace->operationMenu()->isVisible())
             menu = m_workspace->operationMenu();
+        else if (m_windowMenu && m_windowMenu->isVisible())
+            menu = m_windowMenu;
         else
             menu = m_top->findChild<QMenu*>(QStringLiteral("actionmenu"));
         if (!menu)
@@ -618,8 +678,16 @@ bool WorkspaceSteps::Pointer(const QString& verb, const QStringList& words)
         Mouse(QEvent::MouseButtonDblClick, point, Qt::LeftButton);
         Mouse(QEvent::MouseButtonRelease, point, Qt::LeftButton);
     } else {
+        const bool menuBefore = m_windowMenu && m_windowMenu->isVisible();
         Mouse(QEvent::MouseButtonPress, point, button);
         Mouse(QEvent::MouseButtonRelease, point, button);
+        // The Window menu a right click on the empty workspace pops up.
+        StepRunner::Spin(20);
+        if (button == Qt::RightButton && m_windowMenu && m_windowMenu->isVisible() && !menuBefore) {
+            const QPoint at = m_workspace->mapFromGlobal(m_windowMenu->pos());
+            DumpMenu(m_windowMenu, "menu - " + DumpQuoted(m_windowMenu->title()) + " at=" + std::to_string(at.x()) +
+                         "," + std::to_string(at.y()));
+        }
     }
     return true;
 }

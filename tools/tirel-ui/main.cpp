@@ -74,7 +74,7 @@ constexpr int kUsage = 2;
         "          dialog CacheDialog|MultimediaDialog|ProxyServerConfigurationDialog|PersonalInformationDialog\n"
         "          dialog CertificatesDialog MODE | dialog SSLConfigurationDialog v2|v3\n"
         "          prefs PAGE (an id or a page name)\n"
-        "          workspace [--area WxH] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
+        "          workspace [--area WxH] [--main] [--no-menubar] [--window 'TITLE|WxH|FLAGS']... [N]\n"
         "          linkbar [--width PX] (the bookmark bar of that hot list; steps on link ID|bar)\n"
         "          icon KIND INDEX | gray FILE [X,Y]...\n"
         "          buttonbar [--width PX] [--vertical] [URL] | windowbar [--width PX] [--vertical] [TITLE...]\n"
@@ -419,6 +419,46 @@ BarWords ParseBarWords(Words& words)
     return parsed;
 }
 
+// Starts the program as its own main() does, the address given (none: its home page); its
+// main window.
+MainWindow* StartProgram(const Options& options, char* program, const std::string& address, ProgramRun& run)
+{
+    QApplication::setApplicationName(QStringLiteral("Tirel"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    std::vector<std::string> arguments {program};
+    if (!address.empty())
+        arguments.push_back("-page=" + address);
+    if (!options.size.isEmpty())
+        arguments.push_back("-geom=0,0," + std::to_string(options.size.width()) + "," +
+                            std::to_string(options.size.height()));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    Globals& g = TheGlobals();
+    g.application = qApp;
+    ProgramSetup setup;
+    setup.globalFile = options.globalFile;
+    setup.fixedFile = options.fixedFile;
+    setup.changes = options.changes;
+    std::string error;
+    if (!run.Start(*qApp, static_cast<int>(arguments.size()), argv.data(), setup, &error))
+        Usage(error);
+    MainWindow* window = g.mainWindow.get();
+    window->activateWindow();
+    return window;
+}
+
+// Ends a run StartProgram began; its preference changes are never written back.
+void FinishProgram(ProgramRun& run)
+{
+    Globals& g = TheGlobals();
+    g.prefs->Store().DropChanges();
+    run.Finish(0);
+    g.application = nullptr;
+}
+
 int RunMain(Words& words, const Options& options, char* program, MainShows shows)
 {
     const bool menus = shows == MainShows::Menus;
@@ -442,31 +482,9 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
     }
     if (!words.empty())
         Usage("too many arguments");
-    QApplication::setApplicationName(QStringLiteral("Tirel"));
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    std::vector<std::string> arguments {program};
-    if (!address.empty())
-        arguments.push_back("-page=" + address);
-    if (!options.size.isEmpty())
-        arguments.push_back("-geom=0,0," + std::to_string(options.size.width()) + "," +
-                            std::to_string(options.size.height()));
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
     Globals& g = TheGlobals();
-    g.application = qApp;
-    ProgramSetup setup;
-    setup.globalFile = options.globalFile;
-    setup.fixedFile = options.fixedFile;
-    setup.changes = options.changes;
     ProgramRun run;
-    std::string error;
-    if (!run.Start(*qApp, static_cast<int>(arguments.size()), argv.data(), setup, &error))
-        Usage(error);
-    MainWindow* window = g.mainWindow.get();
-    window->activateWindow();
+    MainWindow* window = StartProgram(options, program, address, run);
     StepRunner runner(window, g.prefs.get());
     MainSteps mainSteps(window);
     // The steps of `find` go to the find dialog while it shows.
@@ -564,16 +582,16 @@ int RunMain(Words& words, const Options& options, char* program, MainShows shows
         runner.ReportChanges();
     SavePicture(window, options.png);
     qInstallMessageHandler(nullptr);
-    g.prefs->Store().DropChanges();
-    run.Finish(0);
-    g.application = nullptr;
+    FinishProgram(run);
     return ok ? 0 : 1;
 }
 
 // A top-level with a "&Window" menu around a workspace holding N windows and the --window ones.
-int RunWorkspace(Words& words, const Options& options)
+int RunWorkspace(Words& words, const Options& options, char* program)
 {
     QSize area(800, 600);
+    bool areaGiven = false;
+    bool main = false;
     bool menuBar = true;
     int count = 0;
     std::vector<WorkspaceSteps::Spec> specs;
@@ -586,6 +604,9 @@ int RunWorkspace(Words& words, const Options& options)
             if (std::sscanf(text.c_str(), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)
                 Usage("bad area " + text);
             area = QSize(w, h);
+            areaGiven = true;
+        } else if (option == "--main") {
+            main = true;
         } else if (option == "--no-menubar") {
             menuBar = false;
         } else if (option == "--window") {
@@ -599,6 +620,38 @@ int RunWorkspace(Words& words, const Options& options)
             if (option.empty() || *end || count < 0)
                 Usage("bad count " + option);
         }
+    }
+    if (main) {
+        // The program's main window as `main` makes it; its document windows come first.
+        if (!menuBar)
+            Usage("--main keeps the menu bar");
+        ProgramRun run;
+        MainWindow* window = StartProgram(options, program, std::string(), run);
+        // Boxes are printed and answered, outside programs printed, as under `main`.
+        MainSteps mainSteps(window);
+        StepRunner::Spin(300);
+        QMenu* windowMenu = nullptr;
+        for (QMenu* menu : window->menus()) {
+            if (menu->title() == QLatin1String("&Window"))
+                windowMenu = menu;
+        }
+        int status = 0;
+        {
+            WorkspaceSteps workspace(window, window->mdiManager(), windowMenu);
+            if (areaGiven)
+                workspace.SetArea(area);
+            for (int i = 1; i <= count; ++i) {
+                WorkspaceSteps::Spec spec;
+                spec.title = QStringLiteral("Window %1").arg(i);
+                spec.size = QSize(300, 200);
+                workspace.Add(spec);
+            }
+            for (const WorkspaceSteps::Spec& spec : specs)
+                workspace.Add(spec);
+            status = workspace.Run(options.steps, options.png);
+        }
+        FinishProgram(run);
+        return status;
     }
     WorkspaceSteps workspace(area, menuBar);
     for (int i = 1; i <= count; ++i) {
@@ -668,8 +721,11 @@ int main(int argc, char** argv)
             Usage("too many arguments");
         return PrefsCommands::RunPrefs(page, context);
     }
-    if (command == "workspace")
-        return RunWorkspace(words, options);
+    if (command == "workspace") {
+        if (std::find(options.words.begin(), options.words.end(), "--main") != options.words.end())
+            prefs.reset();
+        return RunWorkspace(words, options, argv[0]);
+    }
     if (command == "dragobject") {
         std::vector<std::string> rest;
         while (!words.empty())

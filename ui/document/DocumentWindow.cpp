@@ -4,6 +4,7 @@
 #include "ui/document/DocumentWindow.h"
 
 #include "core/prefs/Prefs.h"
+#include "core/viewers/ProgramStarter.h"
 #include "ui/dialogs/prompts/SelectUnknownDocDialog.h"
 #include "layout/devices/OutputDevice.h"
 #include "ui/main/MainWindow.h"
@@ -535,6 +536,22 @@ void DocumentWindow::saveWithImages()
         m_window->SaveURLAs(m_window->GetDocManager0()->GetCurrentURL(), false, true);
 }
 
+void DocumentWindow::setUrlToolBarLayout(int layout)
+{
+    if (!m_mainWindow)
+        return;
+    for (DocumentWindow* window : m_mainWindow->documentWindows()) {
+        if (window != this && window->urlToolBar())
+            window->urlToolBar()->setButtonLayout(layout);
+    }
+}
+
+void DocumentWindow::showToolbarPreference()
+{
+    if (m_mainWindow)
+        m_mainWindow->preferences(2);
+}
+
 void DocumentWindow::slotToolbarPositionChanged(QToolBar* toolbar)
 {
     if (!m_mainWindow || !toolbar || toolbar != m_urlToolBar)
@@ -582,22 +599,8 @@ void DocumentWindow::startSourceViewer(bool frame)
     const char* configured = prefs ? prefs->GetSourceViewer() : nullptr;
     const std::string program = configured && *configured ? configured : kDefaultSourceViewer;
 
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        // Only the program runs here: no destructor, exit handler or X connection of the
-        // parent may run in the child.
-        char* const arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
-        execvp(program.c_str(), arguments);
-        if (!frame) {
-            std::printf("[tirel] Can't open file: %s\n", std::strerror(errno));
-            std::fflush(stdout);
-        }
-        _exit(255);
-    }
-    if (child < 0) {
+    if (!ProgramStarter::Start({program, path}, frame ? nullptr : "[tirel] Can't open file: %s\n", 255)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QMessageBox::critical(frame ? nullptr : window(), QStringLiteral("Tirel"), reason);
     }
-    // The parent does not wait: the program's SIGCHLD handler reaps the child.
 }

@@ -96,8 +96,10 @@ public slots:
     void slotShowFindToolBar(bool show);
     void slotSearch(const SearchParameter& parameter);
     void slotSelectAll();
-    void setUrlToolBarLayout(int) {}
-    void showToolbarPreference() {}
+    // The layout chosen on this window's address toolbar goes to every other window's.
+    void setUrlToolBarLayout(int layout);
+    // The preference dialog at its toolbar page.
+    void showToolbarPreference();
     void slotTirelHome();
     void slotTirelSupport();
     void slotTirelContact();

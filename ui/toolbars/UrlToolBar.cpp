@@ -20,10 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdio>
 
 namespace {
@@ -143,6 +147,10 @@ UrlToolBar::UrlToolBar(QMainWindow* parent, DocumentWindow* window, const char* 
     connect(m_stop, &QToolButton::clicked, this, &UrlToolBar::cancelDownload);
     connect(this, &UrlToolBar::setToolbarSecurityState, m_security, &SecurityStateButton::setSecurityState);
     connect(this, &UrlToolBar::setToolbarSecurityText, m_security, &SecurityStateButton::setSecurityText);
+
+    // A right-button press on these opens the toolbar's menu.
+    for (QWidget* filtered : std::initializer_list<QWidget*> {m_security, m_image, m_document, m_location, m_stop})
+        filtered->installEventFilter(this);
 
     showRow(false);
     m_layout = g_lastLayout < 0 ? 2 : g_lastLayout;
@@ -424,4 +432,66 @@ void UrlToolBar::reconfigure()
             button->setFixedWidth(widest);
     }
     setButtonLayout(m_layout);
+}
+
+bool UrlToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+        return QToolBar::eventFilter(watched, event);
+    runMenu();
+    return true;
+}
+
+void UrlToolBar::runMenu()
+{
+    auto* owner = qobject_cast<QMainWindow*>(parentWidget());
+    const bool shown = isVisible();
+    const bool top = owner && owner->toolBarArea(this) == Qt::TopToolBarArea;
+    QMenu menu(this);
+    auto addEntry = [](QMenu* into, const QString& text, int id, bool checked) {
+        QAction* entry = into->addAction(text);
+        entry->setData(id);
+        entry->setCheckable(true);
+        entry->setChecked(checked);
+        return entry;
+    };
+    addEntry(&menu, tr("&Top"), 3, shown && top);
+    addEntry(&menu, tr("&Bottom"), 4, shown && !top);
+    addEntry(&menu, tr("&Off"), 5, !shown);
+    menu.addSeparator();
+    QMenu* layouts = menu.addMenu(tr("Layout"));
+    addEntry(layouts, tr("&Standard"), 0, m_layout == 0);
+    addEntry(layouts, tr("&Minimal"), 1, m_layout == 1);
+    addEntry(layouts, tr("&Full"), 2, m_layout == 2);
+    menu.addSeparator();
+    menu.addAction(tr("&Properties..."))->setData(6);
+    // The toolbar may go while the menu runs (its window closed): nothing is done then.
+    QPointer<UrlToolBar> self = this;
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!self || !chosen)
+        return;
+    switch (const int id = chosen->data().toInt()) {
+    case 0:
+    case 1:
+    case 2:
+        setButtonLayout(id);
+        emit buttonLayoutChanged(id);
+        break;
+    case 3:
+    case 4:
+        // Only this window's toolbar moves; the preference stays as it is.
+        if (owner) {
+            owner->addToolBar(id == 3 ? Qt::TopToolBarArea : Qt::BottomToolBarArea, this);
+            show();
+        }
+        break;
+    case 5:
+        hide();
+        break;
+    case 6:
+        emit preferenceClicked();
+        break;
+    default:
+        break;
+    }
 }

@@ -89,9 +89,13 @@ signals:
 
 protected:
     void timerEvent(QTimerEvent* event) override;
+    // A right-button press on a state button, the location label or the stop button runs
+    // the toolbar's menu: place (top, bottom, off), layout and properties.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void historyHandler(int index);
+    void runMenu();
     void showRow(bool progress);
     void updateImages();
     qint64 elapsedSeconds() const;

@@ -140,6 +140,8 @@ QWidget* MDIChild::iconWidget()
     if (!m_icon) {
         auto* frame = new QFrame(nullptr, Qt::Widget);
         frame->setObjectName(QStringLiteral("mdiicon"));
+        // One of the workspace's own parts: never wrapped as a window.
+        frame->setProperty("tirelWorkspacePart", true);
         frame->setAutoFillBackground(true);
         frame->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
         auto* layout = new QVBoxLayout(frame);

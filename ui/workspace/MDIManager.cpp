@@ -9,6 +9,7 @@
 #include "ui/workspace/WorkspaceWindow.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -103,6 +104,41 @@ QMenu* MDIManager::buildMenu()
 void MDIManager::addWindow(WorkspaceWindow* window)
 {
     auto* frame = new MDIChild(window, this);
+    frame->hide();
+    m_pending.append(frame);
+}
+
+void MDIManager::childEvent(QChildEvent* event)
+{
+    QWidget::childEvent(event);
+    QObject* child = event->child();
+    if (event->type() == QEvent::ChildAdded && child->isWidgetType()) {
+        // Still being made: looked at once its maker is done.
+        QPointer<QWidget> guarded = static_cast<QWidget*>(child);
+        QMetaObject::invokeMethod(
+            this,
+            [this, guarded] {
+                if (guarded)
+                    wrapChild(guarded);
+            },
+            Qt::QueuedConnection);
+    } else if (event->type() == QEvent::ChildPolished && child->isWidgetType()) {
+        wrapChild(static_cast<QWidget*>(child));
+    }
+}
+
+void MDIManager::wrapChild(QWidget* widget)
+{
+    if (widget->parentWidget() != this || widget->isWindow() || widget == m_outline ||
+        qobject_cast<MDIChild*>(widget) || widget->property("tirelWorkspacePart").toBool() ||
+        m_icons.contains(QPointer<QWidget>(widget)) || frameOf(widget))
+        return;
+    for (const QPointer<MDIChild>& frame : std::as_const(m_pending)) {
+        if (frame && frame->windowWidget() == widget)
+            return;
+    }
+    // The frame takes it over hidden; a showing under way ends in the frame's adoption.
+    auto* frame = new MDIChild(widget, this);
     frame->hide();
     m_pending.append(frame);
 }

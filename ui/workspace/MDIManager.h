@@ -16,7 +16,8 @@ class QMenuBar;
 class WorkspaceOutline;
 class WorkspaceWindow;
 
-// Every window is a WorkspaceWindow wrapped in a frame (MDIChild). It reports the active window
+// Every window is wrapped in a frame (MDIChild): a WorkspaceWindow as it is made, another
+// widget made with the workspace as parent once it is built. It reports the active window
 // with windowActivated (the flag true when the activation was only reported because windows
 // open in the background) and an empty workspace with empty().
 class MDIManager : public QWidget {
@@ -158,8 +159,15 @@ protected:
     // frames behind it are never reached.
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A plain widget made with the workspace as parent is wrapped in a frame too: once it is
+    // fully built (when it is first polished, which comes before its first showing, or at
+    // the next turn of the event loop), and adopted when it first shows.
+    void childEvent(QChildEvent* event) override;
 
 private:
+    // Wraps a foreign child widget of the workspace in a hidden frame, unless it is one of
+    // the workspace's own parts, a window of its own or wrapped already.
+    void wrapChild(QWidget* widget);
     void adopt(MDIChild* frame);
     void place(MDIChild* frame);
     void minimizeChild(MDIChild* frame, bool noAnimation);

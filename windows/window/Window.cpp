@@ -10,6 +10,7 @@
 #include "core/messages/StartPage.h"
 #include "core/prefs/Prefs.h"
 #include "core/text/TextUtilities.h"
+#include "core/viewers/ProgramStarter.h"
 #include "doc/save/DocumentSaver.h"
 #include "layout/devices/OutputDevice.h"
 #include "url/loading/UrlLoadState.h"
@@ -846,19 +847,8 @@ int Window::StartExternalProgram(const char* program, const char* address)
     std::vector<std::string> arguments;
     if (!BuildMailCommand(program, address, &arguments) || arguments.empty() || !CanRun(arguments[0]))
         return 0;
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
-        return 0;
-    if (child == 0) {
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
     // The program's SIGCHLD handler reaps the child.
-    return 1;
+    return ProgramStarter::Start(arguments) ? 1 : 0;
 }
 
 void Window::AskUnknownType(const Url& url, int frameId)
