@@ -1,7 +1,9 @@
 // tests/ui/tst_UiTool.cpp
 // The tirel-ui developer tool run as a program: its dialogs, the main command and its steps, and bad usage.
 #include "tests/net/ToolProcess.h"
+#include "tests/support/LinePattern.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -111,10 +113,90 @@ TEST_F(UiToolTest, FeedShowsTheProgressRow)
 TEST_F(UiToolTest, MissingTargetsAndBadUsage)
 {
     EXPECT_NE(Run({"dialog", "base", "36", "4", "--do", "click Nothing"}, 1).find("no Nothing\n"), std::string::npos);
+    EXPECT_NE(Run({"main", "tirel:about", "--do", "move @nothing"}, 1).find("no @nothing\n"), std::string::npos);
+    EXPECT_NE(Run({"main", "tirel:about", "--do", "focus @location"}, 1).find("no focus @location\n"),
+              std::string::npos);
     Run({"main", "a", "b"}, 2);
     Run({"nothing"}, 2);
     Run({"dialog", "base", "36"}, 2);
 }
+
+// A main-window run and the lines it must print, in this order (others may come between); "*"
+// in a line matches any text. PAGE in an argument stands
+// for a small page of text in the test's home.
+struct MainCase {
+    const char* name;
+    QStringList arguments;
+    QStringList lines;
+};
+
+class MainStepsTest : public ::testing::TestWithParam<MainCase> {
+protected:
+    QTemporaryDir home;
+};
+
+TEST_P(MainStepsTest, PrintTheirEffects)
+{
+    const QString page = home.filePath(QStringLiteral("page.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><p>Hello plain words here</p></body></html>\n");
+    file.close();
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(QStringLiteral("PAGE"), page);
+    const QString out = QString::fromStdString(WithoutSizes(RunTool(Tool, home, arguments, 0)));
+    const QStringList output = out.split(QLatin1Char('\n'));
+    qsizetype at = 0;
+    for (QString line : GetParam().lines) {
+        line.replace(QStringLiteral("PAGE"), page);
+        const QRegularExpression pattern(Pattern(line));
+        while (at < output.size() && !pattern.match(output[at]).hasMatch())
+            ++at;
+        ASSERT_LT(at, output.size()) << "missing: " << line.toStdString() << "\n" << out.toStdString();
+        ++at;
+    }
+}
+
+const MainCase kMainCases[] = {
+    // The address toolbar's menu, from the location label: Top moves the bar (its dump says
+    // so), Minimal hides the zoom field and the state buttons, Off hides the bar.
+    {"address_toolbar_menu",
+     {"main", "tirel:about", "--do", "rclick @location", "--do", "choose &Top", "--do", "rclick @security 3,3", "--do",
+      "choose &Minimal", "--do", "dump", "--do", "rclick @location", "--do", "choose &Off", "--do", "dump"},
+     {"do rclick @location", "menu - \"\"", "  item - \"&Top\" id=3 enabled=1 checked=0",
+      "  item - \"&Bottom\" id=4 enabled=1 checked=1", "  item - \"&Off\" id=5 enabled=1 checked=0",
+      "  separator - \"\"", "  item - \"Layout\" id=- enabled=1", "    menu - \"Layout\"",
+      "      item - \"&Standard\" id=0 enabled=1 checked=0", "      item - \"&Minimal\" id=1 enabled=1 checked=0",
+      "      item - \"&Full\" id=2 enabled=1 checked=1", "  separator - \"\"",
+      "  item - \"&Properties...\" id=6 enabled=1", "do choose &Top", "do rclick @security 3,3",
+      "  item - \"&Top\" id=3 enabled=1 checked=1", "do choose &Minimal", "do dump",
+      "            bar \"URL toolbar\" \"\" area=top", "                  label location \"Location:\"",
+      "                  combo \"document history\" \"\" enabled=1 value=\"tirel:about\"", "do rclick @location",
+      "      item - \"&Minimal\" id=1 enabled=1 checked=1", "do choose &Off", "do dump", "widget hotlist *"}},
+    // Properties opens the preference dialog.
+    {"address_toolbar_properties",
+     {"main", "tirel:about", "--do", "rclick @location", "--do", "choose &Properties..."},
+     {"do choose &Properties...", "opened dialog preference \"Preferences\""}},
+    // The status bar's menu: its title row, and the clock switch written at once.
+    {"status_bar_menu",
+     {"--set", "User Prefs|Status Line=1", "main", "tirel:about", "--do", "rclick @Status bar", "--do",
+      "choose Show &clock"},
+     {"do rclick @Status bar", "menu - \"\"", "  title - \"Status bar\"", "  item - \"&Top\" id=0 enabled=1 checked=1",
+      "  item - \"Show &clock\" id=- enabled=1 checked=1", "do choose Show &clock", "pref User Prefs|Show Clock=0"}},
+    // The source viewer is an outside program: printed with its file, never started.
+    {"source_viewer_exec", {"main", "PAGE", "--do", "key Ctrl+F3"}, {"do key Ctrl+F3", "exec xedit PAGE"}},
+    // The focus to the zoom field by name, then a factor typed over its text.
+    {"focus_then_type", {"main", "tirel:about", "--do", "focus @zoom", "--do", "key Ctrl+A", "--do", "type 150",
+                         "--do", "key Return"},
+     {"do focus @zoom", "do key Return", "zoom 150"}},
+    // A held button stays held through the move: the text passed over is selected.
+    {"press_move_release_selects",
+     {"main", "PAGE", "--do", "press 5,5", "--do", "move 300,20", "--do", "release", "--do", "selection"},
+     {"do move 300,20", "do release", "do selection", "selection \"Hello plain words here\""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, MainStepsTest, ::testing::ValuesIn(kMainCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tirel::test

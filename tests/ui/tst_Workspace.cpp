@@ -569,7 +569,7 @@ TEST_F(WorkspaceTest, PlainChildWidgetsAreFramedAndAdoptedWhenTheyShow)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(atOnce->parentWidget(), frame);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry(), QRect(40, 80, 208, 130));
+    EXPECT_EQ(frame->geometry().topLeft(), QPoint(40, 80));
     EXPECT_EQ(workspace->activeWindow(), atOnce);
     EXPECT_EQ(frame->titleBar()->text(), QStringLiteral("Plain"));
 

@@ -1,9 +1,12 @@
 // tests/ui/tst_WorkspaceTool.cpp
 // tirel-ui workspace: the dump and the lines its steps print, run as a user runs the tool.
+#include "tests/support/LinePattern.h"
 #include "tests/support/TestNames.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,7 @@ const QString kTool = QStringLiteral(TIREL_BUILD_DIR "/tools/tirel-ui/tirel-ui")
 struct ToolCase {
     const char* name;
     QStringList arguments;
-    // Lines that must appear, in this order (others may come between them).
+    // Lines that must appear, in this order (others may come between them); "*" matches any text.
     QStringList lines;
 };
 
@@ -27,13 +30,22 @@ TEST_P(WorkspaceToolTest, PrintsTheExpectedLines)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
-    process.start(kTool, GetParam().arguments);
+    QTemporaryDir home;
+    QStringList arguments = GetParam().arguments;
+    // The program's own main window reads and writes under a home of the test's.
+    if (arguments.contains(QStringLiteral("--main")))
+        arguments = QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed",
+                                 home.filePath("none")} +
+            arguments;
+    process.start(kTool, arguments);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const QStringList output = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'));
     int at = 0;
     for (const QString& line : GetParam().lines) {
-        while (at < output.size() && output[at] != line)
+        // "*" in a line matches any text (times and sizes vary).
+        const QRegularExpression pattern(Pattern(line));
+        while (at < output.size() && !pattern.match(output[at]).hasMatch())
             ++at;
         ASSERT_LT(at, output.size()) << "missing: " << line.toStdString() << "\n"
                                      << output.join(QLatin1Char('\n')).toStdString();
@@ -67,8 +79,9 @@ const ToolCase kCases[] = {
      {"--do", "setting animation 0", "--do", "minimize 1", "--do", "actionmenu 1", "--do", "choose Restore",
       "workspace", "2"},
      {"do minimize 1", "state w1 minimized", "icon w1 0,576,200,24", "menu action \"\" window=w1",
-      "  item - \"&Restore\" enabled=1 id=1", "  item - \"&Move\" enabled=0 id=2",
-      "  item - \"Mi&nimize\" enabled=0 id=4", "  separator", "  item - \"Close\\tCtrl+W\" enabled=1 id=6",
+      "  item - \"&Restore\" id=1 enabled=1", "  item - \"&Move\" id=2 enabled=0",
+      "  item - \"Mi&nimize\" id=4 enabled=0", "  separator - \"\"",
+      "  item - \"Close\" id=6 enabled=1 shortcut=\"Ctrl+W\"",
       "do choose Restore", "state w1 normal", "icon w1 hidden"}},
     {"geometry_held_and_refused",
      {"--do", "geometry 1 -5,-5,1000000000,-3", "--do", "geometry 1 5000,5000,300,300", "workspace", "1"},
@@ -82,6 +95,30 @@ const ToolCase kCases[] = {
      {"--do", "key Alt+W", "--do", "key Alt+W", "workspace", "2"},
      {"do key Alt+W", "signal closed(w2)", "signal windowActivated(w1,0)", "do key Alt+W", "signal closed(w1)",
       "signal empty()"}},
+    // The outline of an animation, from the frame on, and its end.
+    {"outline_of_a_minimize",
+     {"--do", "minimize 1", "workspace", "2"},
+     {"do minimize 1", "outline 20,40,308,230 t=0", "outline *", "outline end t=*", "signal hidden(w1)",
+      "state w1 minimized", "icon w1 0,576,200,24"}},
+    // A step from a timer runs inside the animation: the window goes, the outline ends early.
+    {"later_close_during_an_animation",
+     {"--do", "setting interval 400", "--do", "later 60 close 2", "--do", "minimize 2", "workspace", "2"},
+     {"do minimize 2", "outline 40,80,308,230 t=0", "do close 2", "signal closed(w2)", "outline end t=*"}},
+    // A right click on the empty workspace pops up the Window menu, which choose picks from.
+    {"window_menu_on_the_empty_workspace",
+     {"--do", "setting animation 0", "--do", "setting icons 0", "--do", "rclick 700,500", "--do",
+      "choose M&inimize all", "workspace", "2"},
+     {"do rclick 700,500", "menu - \"&Window\" at=*", "  item - \"M&inimize all\" id=- enabled=1",
+      "do choose M&inimize all", "signal empty()", "state w1 minimized", "state w2 minimized"}},
+    // The program's main window: its document windows named as they come, its Window menu
+    // on a right click, with the windows' entries.
+    {"main_window_workspace",
+     {"--do", "setting animation 0", "--do", "key Ctrl+N", "--do", "normalize 2", "--do", "rclick 700,500", "--do",
+      "choose M&inimize all", "workspace", "--main"},
+     {"workspace mdimanager \"\" size=* active=w1 maximized=w1 *", "  frame w1 \"About Tirel\" * state=maximized *", "do key Ctrl+N",
+      "signal windowActivated(w2,0)", "state w2 maximized", "do normalize 2", "state w2 normal", "do rclick 700,500",
+      "menu - \"&Window\" at=*", "  item - \"M&inimize all\" id=10812 enabled=1",
+      "  item - \"Untitled\" id=40001 enabled=1 checked=1 shortcut=\"Alt+2\"", "do choose M&inimize all", "signal empty()"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorkspaceToolTest, ::testing::ValuesIn(kCases),

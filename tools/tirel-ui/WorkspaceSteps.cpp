@@ -2,6 +2,7 @@
 // The workspace command of tirel-ui: a top-level with a Window menu around a workspace, its dump and the steps on it.
 #include "WorkspaceSteps.h"
 
+#include "MenuDump.h"
 #include "StepRunner.h"
 #include "WidgetDump.h"
 
@@ -89,6 +90,8 @@ WorkspaceSteps::WorkspaceSteps(QMainWindow* top, MDIManager* workspace, QMenu* w
 void WorkspaceSteps::Watch()
 {
     m_connections.append(QObject::connect(m_workspace, &MDIManager::windowActivated, [this](QWidget* window, bool background) {
+        // A window adopted just now is named before it is reported.
+        Track();
         Print("signal windowActivated(" + NameOf(window) + "," + (background ? "1" : "0") + ")");
     }));
     m_connections.append(QObject::connect(m_workspace, &MDIManager::empty, [] { Print("signal empty()"); }));
@@ -313,16 +316,11 @@ void WorkspaceSteps::ReportChanges()
 
 void WorkspaceSteps::DumpMenu(QMenu* menu, const std::string& head) const
 {
-    Print(head);
-    if (!menu)
-        return;
-    for (QAction* action : menu->actions()) {
-        if (action->isSeparator())
-            Print("  separator");
-        else
-            Print("  item - " + DumpQuoted(action->text()) + " enabled=" + (action->isEnabled() ? "1" : "0") +
-                  (action->data().isValid() ? " id=" + std::to_string(action->data().toInt()) : std::string()));
-    }
+    // The entries as the main window's menus print them, under the workspace's own head line.
+    std::string lines = menu ? ::DumpMenu(menu, "-") : std::string();
+    lines = head + "\n" + lines.substr(std::min(lines.size(), lines.find('\n') + 1));
+    std::fputs(lines.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool WorkspaceSteps::RunReported(const QString& step)

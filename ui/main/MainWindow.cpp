@@ -594,8 +594,11 @@ void MainWindow::setupMenuBar()
         m_menus.append(built);
         if (table.id == 10400)
             m_bookmarksMenu = built;
-        else if (table.id == 10800)
+        else if (table.id == 10800) {
             m_windowMenu = built;
+            // A right click on the empty workspace opens it too.
+            m_mdi->setWindowMenu(built);
+        }
     }
     // Previous and Next start disabled.
     setEntry(10301, false);
