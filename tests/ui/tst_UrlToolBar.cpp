@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -205,6 +206,81 @@ INSTANTIATE_TEST_SUITE_P(Types, ButtonTypeTest,
                          [](const ::testing::TestParamInfo<ButtonTypeCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The four buttons of the toolbar (security, image, document, stop) after reconfigure with
+// "Progress Button Type", "Button Border" and "Button Width Type".
+struct LookCase {
+    const char* name;
+    int type;
+    int border;
+    int widthType;
+    bool bordered;
+    bool equalWidths;
+};
+
+class ReconfigureTest : public UrlToolBarTest, public ::testing::WithParamInterface<LookCase> {
+protected:
+    QList<ToolBarButton*> Buttons() const
+    {
+        QList<ToolBarButton*> buttons;
+        for (const char* name : {"security", "imageloading", "document", "stop loading"})
+            buttons.append(toolbar->findChild<ToolBarButton*>(QString::fromLatin1(name)));
+        return buttons;
+    }
+};
+
+TEST_P(ReconfigureTest, BordersAndWidthsFollowThePreferences)
+{
+    const LookCase& c = GetParam();
+    prefs->SetProgressButtonType(c.type);
+    prefs->SetButtonBorder(c.border);
+    prefs->SetButtonWidthType(c.widthType);
+    toolbar->reconfigure();
+    int widest = 0;
+    for (ToolBarButton* button : Buttons()) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->hasBorder(), c.bordered) << button->objectName().toStdString();
+        widest = std::max(widest, button->sizeHint().width());
+    }
+    for (ToolBarButton* button : Buttons()) {
+        if (c.equalWidths) {
+            EXPECT_EQ(button->minimumWidth(), widest) << button->objectName().toStdString();
+            EXPECT_EQ(button->maximumWidth(), widest) << button->objectName().toStdString();
+        } else {
+            EXPECT_EQ(button->minimumWidth(), 0) << button->objectName().toStdString();
+            EXPECT_EQ(button->maximumWidth(), QWIDGETSIZE_MAX) << button->objectName().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ReconfigureTest,
+                         ::testing::Values(LookCase {"borderless_natural", 2, 0, 0, false, false},
+                                           LookCase {"bordered_equal", 2, 1, 1, true, true},
+                                           LookCase {"text_borderless_equal", 1, 0, 1, false, true},
+                                           // Images alone keep their own widths whatever the type.
+                                           LookCase {"images_stay_natural", 0, 1, 1, true, false},
+                                           LookCase {"other_width_type_is_equal", 2, 1, 7, true, true}),
+                         [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.name); });
+
+// A second reconfigure undoes the first's fixed widths, and keeps the layout chosen meanwhile.
+TEST_F(UrlToolBarTest, ReconfigureAgainReturnsToNaturalWidthsAndKeepsTheLayout)
+{
+    prefs->SetProgressButtonType(2);
+    prefs->SetButtonWidthType(1);
+    toolbar->reconfigure();
+    auto* security = toolbar->findChild<ToolBarButton*>(QStringLiteral("security"));
+    ASSERT_NE(security, nullptr);
+    EXPECT_EQ(security->minimumWidth(), security->maximumWidth());
+    toolbar->setButtonLayout(1);
+    prefs->SetButtonWidthType(0);
+    toolbar->reconfigure();
+    EXPECT_EQ(security->maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(toolbar->buttonLayout(), 1);
+    EXPECT_FALSE(toolbar->zoomField()->isVisibleTo(toolbar));
+    EXPECT_TRUE(toolbar->findChild<QLabel*>(QStringLiteral("location"))->isVisibleTo(toolbar));
+    // The layout chosen last is the start of later toolbars: back to the usual one.
+    toolbar->setButtonLayout(2);
+}
 
 TEST(ProgressTextsTest, BytesSpeedAndClock)
 {
