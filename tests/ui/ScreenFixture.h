@@ -197,6 +197,28 @@ protected:
         }
     }
 
+    // The window's title as the X server has it.
+    QString Caption(const QString& window)
+    {
+        return QString::fromLocal8Bit(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
+            .trimmed();
+    }
+
+    bool WaitCaption(const QString& window, const QString& caption, int milliseconds = kWindowWaitMs)
+    {
+        return RunEventLoopUntil([&] { return Caption(window) == caption; }, milliseconds);
+    }
+
+    // Presses keys (xdotool names, blank-separated: a sequence) in the window, with the pauses
+    // a loaded machine needs before and after.
+    void Key(const QString& window, const QString& keys)
+    {
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+        RunEventLoopUntil([] { return false; }, 200);
+        Tool(QStringLiteral("xdotool"), QStringList {QStringLiteral("key")} + keys.split(QLatin1Char(' ')));
+        RunEventLoopUntil([] { return false; }, 300);
+    }
+
     // The whole screen as the user sees it, also kept as a PNG beside the test's home.
     QImage Screenshot(const QString& name)
     {

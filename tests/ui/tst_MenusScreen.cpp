@@ -16,22 +16,6 @@ class MenusScreenTest : public ScreenTest {
 protected:
     QString StartServer() { return StartPythonServer(QStringLiteral(TIREL_TEST_DATA "/basic_auth_server.py")); }
 
-    QString Caption(const QString& window)
-    {
-        return QString::fromLocal8Bit(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
-            .trimmed();
-    }
-    bool WaitCaption(const QString& window, const QString& caption)
-    {
-        return RunEventLoopUntil([&] { return Caption(window) == caption; }, kWindowWaitMs);
-    }
-    void Key(const QString& window, const QString& keys)
-    {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-        RunEventLoopUntil([] { return false; }, 200);
-        Tool(QStringLiteral("xdotool"), QStringList {QStringLiteral("key")} + keys.split(QLatin1Char(' ')));
-        RunEventLoopUntil([] { return false; }, 300);
-    }
     // How many requests for the path the server logged so far.
     int Requests(const QByteArray& path)
     {

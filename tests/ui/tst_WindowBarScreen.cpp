@@ -53,15 +53,6 @@ int FirstDifferentRow(const QImage& a, const QImage& b)
 
 class WindowBarScreenTest : public ScreenTest {
 protected:
-    QString Caption(const QString& window)
-    {
-        return QString::fromLocal8Bit(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), window}))
-            .trimmed();
-    }
-    bool WaitCaption(const QString& window, const QString& caption)
-    {
-        return RunEventLoopUntil([&] { return Caption(window) == caption; }, kWindowWaitMs);
-    }
     void Pause(int milliseconds)
     {
         RunEventLoopUntil([] { return false; }, milliseconds);
