@@ -29,9 +29,9 @@ protected:
     // A click on the page, so that the view and not the address field has the keys.
     void ClickPage(const QString& window)
     {
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                                         QStringLiteral("600"), QStringLiteral("350"), QStringLiteral("click"),
-                                         QStringLiteral("1")});
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("600"),
+              QStringLiteral("350"), QStringLiteral("click"), QStringLiteral("1")});
         RunEventLoopUntil([] { return false; }, 300);
     }
     // The address typed into the address field (F8) and opened.

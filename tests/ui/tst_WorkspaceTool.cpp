@@ -34,8 +34,8 @@ TEST_P(WorkspaceToolTest, PrintsTheExpectedLines)
     QStringList arguments = GetParam().arguments;
     // The program's own main window reads and writes under a home of the test's.
     if (arguments.contains(QStringLiteral("--main")))
-        arguments = QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed",
-                                 home.filePath("none")} +
+        arguments =
+            QStringList {"--home", home.path(), "--global", home.filePath("none"), "--fixed", home.filePath("none")} +
             arguments;
     process.start(kTool, arguments);
     ASSERT_TRUE(process.waitForFinished(60000));
@@ -81,8 +81,8 @@ const ToolCase kCases[] = {
      {"do minimize 1", "state w1 minimized", "icon w1 0,576,200,24", "menu action \"\" window=w1",
       "  item - \"&Restore\" id=1 enabled=1", "  item - \"&Move\" id=2 enabled=0",
       "  item - \"Mi&nimize\" id=4 enabled=0", "  separator - \"\"",
-      "  item - \"Close\" id=6 enabled=1 shortcut=\"Ctrl+W\"",
-      "do choose Restore", "state w1 normal", "icon w1 hidden"}},
+      "  item - \"Close\" id=6 enabled=1 shortcut=\"Ctrl+W\"", "do choose Restore", "state w1 normal",
+      "icon w1 hidden"}},
     {"geometry_held_and_refused",
      {"--do", "geometry 1 -5,-5,1000000000,-3", "--do", "geometry 1 5000,5000,300,300", "workspace", "1"},
      {"do geometry 1 -5,-5,1000000000,-3", "geom w1 0,0,800,96", "do geometry 1 5000,5000,300,300"}},
@@ -115,10 +115,11 @@ const ToolCase kCases[] = {
     {"main_window_workspace",
      {"--do", "setting animation 0", "--do", "key Ctrl+N", "--do", "normalize 2", "--do", "rclick 700,500", "--do",
       "choose M&inimize all", "workspace", "--main"},
-     {"workspace mdimanager \"\" size=* active=w1 maximized=w1 *", "  frame w1 \"About Tirel\" * state=maximized *", "do key Ctrl+N",
-      "signal windowActivated(w2,0)", "state w2 maximized", "do normalize 2", "state w2 normal", "do rclick 700,500",
-      "menu - \"&Window\" at=*", "  item - \"M&inimize all\" id=10812 enabled=1",
-      "  item - \"Untitled\" id=40001 enabled=1 checked=1 shortcut=\"Alt+2\"", "do choose M&inimize all", "signal empty()"}},
+     {"workspace mdimanager \"\" size=* active=w1 maximized=w1 *", "  frame w1 \"About Tirel\" * state=maximized *",
+      "do key Ctrl+N", "signal windowActivated(w2,0)", "state w2 maximized", "do normalize 2", "state w2 normal",
+      "do rclick 700,500", "menu - \"&Window\" at=*", "  item - \"M&inimize all\" id=10812 enabled=1",
+      "  item - \"Untitled\" id=40001 enabled=1 checked=1 shortcut=\"Alt+2\"", "do choose M&inimize all",
+      "signal empty()"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, WorkspaceToolTest, ::testing::ValuesIn(kCases),

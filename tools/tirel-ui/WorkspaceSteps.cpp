@@ -89,11 +89,12 @@ WorkspaceSteps::WorkspaceSteps(QMainWindow* top, MDIManager* workspace, QMenu* w
 
 void WorkspaceSteps::Watch()
 {
-    m_connections.append(QObject::connect(m_workspace, &MDIManager::windowActivated, [this](QWidget* window, bool background) {
-        // A window adopted just now is named before it is reported.
-        Track();
-        Print("signal windowActivated(" + NameOf(window) + "," + (background ? "1" : "0") + ")");
-    }));
+    m_connections.append(
+        QObject::connect(m_workspace, &MDIManager::windowActivated, [this](QWidget* window, bool background) {
+            // A window adopted just now is named before it is reported.
+            Track();
+            Print("signal windowActivated(" + NameOf(window) + "," + (background ? "1" : "0") + ")");
+        }));
     m_connections.append(QObject::connect(m_workspace, &MDIManager::empty, [] { Print("signal empty()"); }));
     MDIManager::Observer observer;
     observer.outline = [](const QRect& r, int t) { Print("outline " + Rect(r) + " t=" + std::to_string(t)); };
@@ -683,8 +684,9 @@ bool WorkspaceSteps::Pointer(const QString& verb, const QStringList& words)
         StepRunner::Spin(20);
         if (button == Qt::RightButton && m_windowMenu && m_windowMenu->isVisible() && !menuBefore) {
             const QPoint at = m_workspace->mapFromGlobal(m_windowMenu->pos());
-            DumpMenu(m_windowMenu, "menu - " + DumpQuoted(m_windowMenu->title()) + " at=" + std::to_string(at.x()) +
-                         "," + std::to_string(at.y()));
+            DumpMenu(m_windowMenu,
+                     "menu - " + DumpQuoted(m_windowMenu->title()) + " at=" + std::to_string(at.x()) + "," +
+                         std::to_string(at.y()));
         }
     }
     return true;
