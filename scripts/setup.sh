@@ -10,7 +10,7 @@ PACKAGES=(
   apache2
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps imagemagick openbox
   tzdata fonts-dejavu-core
   python3 python3-pycryptodome
   libxml2-utils python3-doc

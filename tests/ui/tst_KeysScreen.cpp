@@ -1,11 +1,12 @@
 // tests/ui/tst_KeysScreen.cpp
-// The main window's navigation, reload, stop, open, source and zoom keys in the real program on its own X server.
+// The main window's navigation, reload, stop, open, source, zoom and full-screen keys in the real program on its own X server.
 #include "tests/support/EventLoop.h"
 #include "tests/ui/ScreenFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,44 @@ TEST_F(KeysScreenTest, NavigationReloadStopOpenSourceAndZoomKeys)
 
     Key(main, QStringLiteral("ctrl+q"));
     ASSERT_TRUE(ProgramEnded());
+}
+
+// F11 under a window manager: the main window fills the screen, and F11 again gives its size
+// back.
+TEST_F(KeysScreenTest, F11FillsTheScreenUnderAWindowManager)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) << "openbox is missing";
+    QProcess manager;
+    manager.setProcessEnvironment(environment);
+    manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(manager.waitForStarted(10000));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".tirel")));
+    QFile ini(home.filePath(QStringLiteral(".tirel/tirel.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[User Prefs]\nShow Exit Dialog=0\n");
+    ini.close();
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TIREL_PROGRAM),
+                  {QStringLiteral("-geom=0,0,800,600"), QStringLiteral("-page=tirel:about")});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString main = WaitWindow(QStringLiteral("^Tirel 4.0b1"));
+    ASSERT_FALSE(main.isEmpty());
+    auto size = [&] {
+        const QString text =
+            QString::fromLatin1(Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), main}));
+        return text.section(QStringLiteral("Geometry: "), 1).trimmed();
+    };
+    RunEventLoopUntil([&] { return size() == QStringLiteral("800x600"); }, 20000);
+    ASSERT_EQ(size(), QStringLiteral("800x600"));
+    Key(main, QStringLiteral("F11"));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return size() == QStringLiteral("1024x768"); }, 20000)) << size().toStdString();
+    Screenshot(QStringLiteral("fullscreen.png"));
+    Key(main, QStringLiteral("F11"));
+    EXPECT_TRUE(RunEventLoopUntil([&] { return size() == QStringLiteral("800x600"); }, 20000)) << size().toStdString();
+    Key(main, QStringLiteral("ctrl+q"));
+    EXPECT_TRUE(ProgramEnded());
+    manager.terminate();
+    manager.waitForFinished(5000);
 }
 
 }  // namespace
