@@ -10,7 +10,7 @@ PACKAGES=(
   apache2
   zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool x11-apps imagemagick openbox
+  xvfb xauth xdotool x11-apps imagemagick
   tzdata fonts-dejavu-core
   python3 python3-pycryptodome
   libxml2-utils python3-doc
@@ -25,6 +25,7 @@ PACKAGES=(
   libjpeg-dev libpng-dev qt6-image-formats-plugins python3-pil
   gnutls-bin libnss3-tools
   xclip
+  openbox
 )
 
 missing=()
