@@ -5,6 +5,8 @@
 #include "ui/toolbars/StatusBar.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 
@@ -83,6 +85,28 @@ TEST_F(StatusBarTest, PlacesAndTheClockFollowTheMenuAndThePreferences)
             emit menu->aboutToShow();
     }
     EXPECT_TRUE(clock->isChecked());
+}
+
+// The right press opens the bar's own menu; the context-menu event that follows on its
+// message, identity or clock opens nothing else (the main window's list of bars).
+TEST_F(StatusBarTest, TheContextMenuEventAfterTheRightPressOpensNoOtherMenu)
+{
+    prefs->SetStatusLine(2);
+    prefs->SetShowClock(1);
+    MakeMain();
+    main->show();
+    QApplication::processEvents();
+    for (QWidget* target : main->statusBar()->findChildren<QLabel*>()) {
+        if (!target->isVisible())
+            continue;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), target->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << target->objectName().toStdString();
+        if (popup)
+            popup->close();
+    }
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "ui/toolbars/ToolBarButton.h"
 #include "ui/toolbars/UrlToolBar.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -280,6 +282,23 @@ TEST_F(UrlToolBarTest, ReconfigureAgainReturnsToNaturalWidthsAndKeepsTheLayout)
     EXPECT_TRUE(toolbar->findChild<QLabel*>(QStringLiteral("location"))->isVisibleTo(toolbar));
     // The layout chosen last is the start of later toolbars: back to the usual one.
     toolbar->setButtonLayout(2);
+}
+
+// The right press opens the toolbar's own menu; the context-menu event that follows on the
+// same widgets opens nothing else (the window's list of bars would open over it).
+TEST_F(UrlToolBarTest, TheContextMenuEventAfterTheRightPressOpensNoOtherMenu)
+{
+    for (const char* name : {"location", "security", "imageloading", "document"}) {
+        auto* target = toolbar->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(target, nullptr) << name;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), target->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << name;
+        if (popup)
+            popup->close();
+    }
 }
 
 TEST(ProgressTextsTest, BytesSpeedAndClock)

@@ -87,6 +87,12 @@ void StatusBar::updateClock()
 
 bool StatusBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The context-menu event that follows the right press stops here: passed on, it would
+    // reach the main window, which opens its list of bars over the bar's menu.
+    if (event->type() == QEvent::ContextMenu) {
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         return CommonToolBar::eventFilter(watched, event);
     const Prefs* prefs = CurrentPrefs();

@@ -436,6 +436,12 @@ void UrlToolBar::reconfigure()
 
 bool UrlToolBar::eventFilter(QObject* watched, QEvent* event)
 {
+    // The context-menu event that follows the right press stops here: passed on, it would
+    // reach the window, which opens its list of bars over the toolbar's menu.
+    if (event->type() == QEvent::ContextMenu) {
+        event->accept();
+        return true;
+    }
     if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         return QToolBar::eventFilter(watched, event);
     runMenu();
