@@ -1,5 +1,6 @@
 # tests/ui/data/colour_page_server.py
-# A small HTTP server on 127.0.0.1: /NAME answers a page titled NAME whose whole body is one green colour.
+# A small HTTP server on 127.0.0.1: /NAME answers a page titled NAME whose whole body is one colour: green, or
+# the colour NAME names when it is six hex digits (/ff0000 is red).
 import http.server
 import sys
 
@@ -11,8 +12,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def do_GET(self):
         name = self.path.strip("/") or "index"
-        body = ("<html><head><title>%s</title></head><body bgcolor=\"#00c000\">"
-                "<p>%s</p></body></html>" % (name, name)).encode()
+        colour = name if len(name) == 6 and all(c in "0123456789abcdef" for c in name) else "00c000"
+        body = ("<html><head><title>%s</title></head><body bgcolor=\"#%s\">"
+                "<p>%s</p></body></html>" % (name, colour, name)).encode()
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(body)))
