@@ -43,6 +43,7 @@ constexpr uint16_t MSG_COOKIES_STORED = 0x8206;           // -; -
 constexpr uint16_t MSG_SCRIPT_TIMER = 0x8220;             // task id; -  (delayed)
 constexpr uint16_t MSG_HISTORY_MOVE = 0x8221;             // -; steps
 constexpr uint16_t MSG_ELEMENT_EVENT = 0x8222;            // the frames document; event sequence
+constexpr uint16_t MSG_IMAGES_ARRIVED = 0x8223;           // the frames document; -
 constexpr uint16_t MSG_UPDATE_STATUS = 0x8228;            // -; -
 constexpr uint16_t MSG_SHOW_MESSAGE_BOX = 0x8229;         // request serial; 0  (handled in place)
 constexpr uint16_t MSG_REPORT_PROGRESS = 0x822A;          // -; -

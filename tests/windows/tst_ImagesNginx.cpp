@@ -1,11 +1,14 @@
 // tests/windows/tst_ImagesNginx.cpp
-// tirel-window and page images from nginx: a second window revalidates a stored image that nginx answers 304, and keeps its decoded copy.
+// tirel-window and page images from nginx: a second window revalidates a stored image that nginx answers 304, and keeps its decoded copy; every image of a page shows however it arrives.
 #include "tests/layout/ImageTestData.h"
 #include "tests/net/PeerProcess.h"
 #include "tests/support/EventLoop.h"
+#include "tests/support/TestNames.h"
 #include "tests/windows/WindowsToolFixture.h"
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,5 +74,81 @@ TEST_F(ImagesNginx, ASecondWindowRevalidatesAndA304KeepsTheDecodedImage)
                                          "2 imagecache 1 entries"}));
     EXPECT_FALSE(Lines(run, "1 event 16 IMG#a").empty());
 }
+
+// Every image of a page shows, however it arrives: the images that come between two layouts
+// share one, and none may be left out. Each case's images alternate with plain ones (8 x 8,
+// their own size); each image has a colour of its own, and the picture must hold all of them.
+struct ArrivalCase {
+    const char* name;
+    // The attributes of the case's images besides SRC.
+    const char* attributes;
+    // The images get their SRC from a script once the page has loaded.
+    bool afterLoad;
+};
+
+constexpr ArrivalCase kArrivalCases[] = {
+    {"OwnSize", "", false},
+    {"WidthAndHeight", "width=16 height=12", false},
+    {"WidthOnly", "width=16", false},
+    {"AfterLoadOwnSize", "", true},
+    {"AfterLoadWidthAndHeight", "width=16 height=12", true},
+};
+
+class ImageArrival : public ImagesNginx, public ::testing::WithParamInterface<ArrivalCase> {
+protected:
+    static constexpr int kPairs = 20;
+    static QColor ColourOf(int i) { return QColor(40 + i * 5, 200 - i * 4, (i * 37) % 256); }
+    // A solid 8 x 8 PNG of image i's colour.
+    void WriteImage(int i)
+    {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(ColourOf(i));
+        ASSERT_TRUE(image.save(root.filePath(QString("i%1.png").arg(i)), "PNG"));
+    }
+    QTemporaryDir pictures;
+};
+
+TEST_P(ImageArrival, EveryImageShows)
+{
+    const ArrivalCase& c = GetParam();
+    std::string page = "<body style=\"margin:0\">";
+    std::string late;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int plain = 2 * pair, own = 2 * pair + 1;
+        WriteImage(plain);
+        WriteImage(own);
+        page += "<img src=i" + std::to_string(plain) + ".png>";
+        const std::string src = "i" + std::to_string(own) + ".png";
+        page += "<img id=i" + std::to_string(own) + " " + c.attributes;
+        page += c.afterLoad ? std::string(" alt=\"\">") : " src=" + src + ">";
+        if (c.afterLoad)
+            late += "document.getElementById('i" + std::to_string(own) + "').src = '" + src + "'; ";
+    }
+    WriteRoot("arrive.html", page + "</body>");
+    const std::string picture = pictures.filePath("arrive.png").toStdString();
+    std::vector<std::string> arguments {"--size", "400x300", "open", nginxBase + "/arrive.html", "wait"};
+    if (c.afterLoad) {
+        // The loads start after the page's end; the run goes on once each image has come.
+        const std::string complete = "(function () { for (var k = 1; k < " + std::to_string(2 * kPairs) +
+            "; k += 2) if (!document.getElementById('i' + k).complete) return false; return true })()";
+        arguments.insert(arguments.end(), {"eval", late + "'set'", "until", complete, "wait"});
+    }
+    arguments.insert(arguments.end(), {"png", picture});
+    const ToolRun run = Run(arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    const QImage shown(QString::fromStdString(picture));
+    ASSERT_FALSE(shown.isNull());
+    for (int i = 0; i < 2 * kPairs; ++i) {
+        const QRgb wanted = ColourOf(i).rgb() & 0xFFFFFF;
+        int pixels = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pixels += (shown.pixel(x, y) & 0xFFFFFF) == wanted ? 1 : 0;
+        // At least the 8 x 8 of its own size.
+        EXPECT_GE(pixels, 64) << "image " << i << " does not show";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, ImageArrival, ::testing::ValuesIn(kArrivalCases), tirel::test::NameField());
 
 }  // namespace

@@ -271,6 +271,8 @@ void FramesDocument::HandleMessage(uint16_t msg, quintptr par1, quintptr par2)
 
 void FramesDocument::StopLoading(bool keep)
 {
+    // The images that arrived before the stop are laid out first, as when they came.
+    RunImageLayout();
     UrlRecord* record = GetURL().GetRep();
     if (record->GetLoadStatus(true) == URL_LOADING)
         record->StopLoading(GetMessageHandler());
@@ -314,6 +316,8 @@ void FramesDocument::RemoveCallbacks()
     // Queued element events still come, and so do the ends of inline loads.
     if (handler && !m_events.empty())
         handler->SetCallback(this, MSG_ELEMENT_EVENT, Par(this));
+    if (handler && m_imageLayoutPosted)
+        handler->SetCallback(this, MSG_IMAGES_ARRIVED, Par(this));
     if (handler && !AllInlinesDone())
         RegisterInlineStatus();
 }
@@ -399,7 +403,7 @@ int FramesDocument::IsComplete()
 
 void FramesDocument::CheckLoaded()
 {
-    if (m_onloadFired || !IsComplete() || (!m_frames && !AllInlinesDone()))
+    if (m_onloadFired || !IsComplete() || (!m_frames && !AllInlinesDone()) || m_imageLayoutPosted)
         return;
     m_onloadFired = true;
     SendWindowEvent(kOnLoad);
@@ -517,6 +521,9 @@ void FramesDocument::DestroyContent()
     if (m_switchDepth > 0)
         return;
     DropElementEvents();
+    // A layout the images asked for goes with the content.
+    m_imageLayoutPosted = false;
+    m_imageReformat = false;
     RemoveCallbacks();
     m_hasContent = false;
     m_frames.reset();

@@ -309,6 +309,11 @@ private:
     // image lays the page out again.
     void FinishedInline(InlineUrl* in, bool relayout);
     void HandleInlineStatus(quintptr urlId, quintptr par2);
+    // Images that arrived ask for layout through one posted MSG_IMAGES_ARRIVED, so that all the
+    // images that came since the last layout share one run: a stopped layout goes on, or (with
+    // reformat) a complete one is made again. The page's onload waits for that run.
+    void RequestImageLayout(bool reformat);
+    void RunImageLayout();
     void HandleInlineMoved(quintptr from, quintptr to);
 
     // Script loads that run in this document end before its environment goes.
@@ -404,6 +409,9 @@ private:
     std::unordered_map<const UrlRecord*, InlineUrl*> m_inlineIndex;
     size_t m_inlineWalk = 0;
     bool m_imagesStopped = false;
+    // A MSG_IMAGES_ARRIVED is on its way; it makes the layout again when m_imageReformat.
+    bool m_imageLayoutPosted = false;
+    bool m_imageReformat = false;
     int m_inlineCount = 0;
     int m_inlineDone = 0;
 };

@@ -145,6 +145,10 @@ void FramesDocument::HandleCallback(uint16_t msg, quintptr par1, quintptr par2)
         RunElementEvents(static_cast<uint64_t>(par2));
         return;
     }
+    if (msg == MSG_IMAGES_ARRIVED && par1 == Par(this)) {
+        RunImageLayout();
+        return;
+    }
     switch (msg) {
     case MSG_URL_LOAD_STATUS:
         HandleInlineStatus(par1, par2);

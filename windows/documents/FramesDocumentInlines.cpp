@@ -251,13 +251,40 @@ void FramesDocument::FinishedInline(InlineUrl* in, bool relayout)
         const int frameId = GetDocManager() ? GetDocManager()->GetFrameId() : -1;
         window->SetInlineSecurityState(frameId, record->GetSecurityLevel() & 0x0F);
     }
-    if (in->IsLayoutImage() && m_html) {
-        if (relayout && m_html->IsFormatted())
-            m_html->Format(0, 0, 1, 1);
-        else if (!m_html->IsFormatted() && m_html->GetFormatState() == LAYOUT_STOPPED && !m_tree.IsEmpty())
-            // The layout waited for this image's size: it goes on now.
-            m_html->FormatStep(ShownTree());
-    }
+    if (in->IsLayoutImage() && m_html)
+        RequestImageLayout(relayout);
+}
+
+void FramesDocument::RequestImageLayout(bool reformat)
+{
+    MessageHandler* handler = GetMessageHandler();
+    if (!handler || m_printCopy)
+        return;
+    m_imageReformat = m_imageReformat || reformat;
+    if (m_imageLayoutPosted)
+        return;
+    m_imageLayoutPosted = true;
+    if (!handler->HasCallback(this, MSG_IMAGES_ARRIVED, Par(this)))
+        handler->SetCallback(this, MSG_IMAGES_ARRIVED, Par(this));
+    PostMessage(handler, MSG_IMAGES_ARRIVED, Par(this), 0);
+}
+
+void FramesDocument::RunImageLayout()
+{
+    if (!m_imageLayoutPosted)
+        return;
+    const bool reformat = m_imageReformat;
+    m_imageLayoutPosted = false;
+    m_imageReformat = false;
+    if (!m_html || m_tree.IsEmpty())
+        return;
+    if (reformat && m_html->IsFormatted())
+        m_html->Format(0, 0, 1, 1);
+    else if (!m_html->IsFormatted() && m_html->GetFormatState() == LAYOUT_STOPPED)
+        // The layout waited for an image's size: it goes on now.
+        m_html->FormatStep(ShownTree());
+    if (AllInlinesDone() && m_html && m_html->IsFormatted())
+        CheckLoaded();
 }
 
 bool FramesDocument::LoadInlineURL(const Url& url)
@@ -314,7 +341,7 @@ void FramesDocument::HandleInlineStatus(quintptr urlId, quintptr par2)
                 !m_tree.IsEmpty()) {
                 const Image image = cache->GetImage(in->GetUrl());
                 if (!image.IsEmpty() && image.Rep()->HasSize())
-                    m_html->FormatStep(ShownTree());
+                    RequestImageLayout(false);
             }
             if (m_html)
                 m_html->AnimateImage(Par(record), -1);
