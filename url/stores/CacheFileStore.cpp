@@ -702,7 +702,9 @@ bool CacheFileStore::SwapOut()
             return false;
         m_name = name;
         delete[] name;
-        std::FILE* stream = OpenStream("wb");
+        // The registry has just made the file, empty: it is appended to rather than truncated,
+        // since a truncation makes the file system push the data to disk when it closes.
+        std::FILE* stream = OpenStream("ab");
         bool ok = stream && WriteMemoryData(stream);
         if (stream && std::fclose(stream) != 0)
             ok = false;
