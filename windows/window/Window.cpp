@@ -596,6 +596,7 @@ void Window::SetProgressText(int code, const char* text)
     m_lastProgressCode = code;
     const char* pattern = ProgressTemplate(code);
     if (!pattern) {
+        m_formattedCode = -1;
         SetStatusText(nullptr);
         m_progressText.clear();
         m_completionText.clear();
@@ -603,10 +604,19 @@ void Window::SetProgressText(int code, const char* text)
             m_gui->SetProgressMessage(m_progressText);
         return;
     }
+    // Every load reports its steps here: the words of the last text are kept, and the same
+    // words again leave the text as it is without making it anew.
+    const int count = code == 4 ? CountCommEvents(1) : 0;
+    if (code != kCompletedCode && code == m_formattedCode && count == m_formattedCount &&
+        m_formattedArgument == (text ? text : ""))
+        return;
+    m_formattedCode = code == kCompletedCode ? -1 : code;
+    m_formattedCount = count;
+    m_formattedArgument = text ? text : "";
     const QString argument = text ? QString::fromLatin1(text) : QString();
     QString result = QCoreApplication::translate("win_man", pattern);
     if (code == 4)
-        result = result.arg(CountCommEvents(1)).arg(argument);
+        result = result.arg(count).arg(argument);
     else if (result.contains(QLatin1String("%1")))
         result = result.arg(argument);
     if (result == m_progressText)

@@ -207,6 +207,11 @@ private:
     time_t m_loadStart = 0;
     QString m_progressText;
     QString m_completionText;
+    // What the progress text was last made from (code -1: nothing kept): the same words again
+    // make the same text, so they are not formatted again.
+    int m_formattedCode = -1;
+    int m_formattedCount = 0;
+    std::string m_formattedArgument;
     int m_linkTargetWindow = 0;
     bool m_showScrollbars = true;
     bool m_showWindowToolbars = true;
