@@ -444,8 +444,8 @@ bool SSLConnectionBase::NothingPending(bool allowRecordInHand) const
 {
     if (RetryRunning() || SSLDialogCounter::Holding())
         return false;
-    return LowerClosed() && m_plaintext.Empty() && m_protected.Empty() &&
-        !m_decrypting && !m_dispatching && (allowRecordInHand || !m_incoming);
+    return LowerClosed() && m_plaintext.Empty() && m_protected.Empty() && !m_decrypting && !m_dispatching &&
+        (allowRecordInHand || !m_incoming);
 }
 
 void SSLConnectionBase::SendData(char* buffer, size_t length)

@@ -846,9 +846,16 @@ struct EmbedSourceCase {
 };
 
 const EmbedSourceCase kEmbedSourceCases[] = {
-    {"network_page_loads_its_source", "http://h/dir/page.html", "<embed src=clip.swf>", true, {"http://h/dir/clip.swf"}},
+    {"network_page_loads_its_source",
+     "http://h/dir/page.html",
+     "<embed src=clip.swf>",
+     true,
+     {"http://h/dir/clip.swf"}},
     {"network_page_never_loads_a_file", "http://h/dir/page.html", "<embed src=file:///tmp/clip.swf>", true, {}},
-    {"local_page_loads_a_file", "file://localhost/tmp/page.html", "<embed src=clip.swf>", true,
+    {"local_page_loads_a_file",
+     "file://localhost/tmp/page.html",
+     "<embed src=clip.swf>",
+     true,
      {"file://localhost/tmp/clip.swf"}},
     {"images_off_load_nothing", "http://h/dir/page.html", "<embed src=clip.swf>", false, {}},
     {"no_source_loads_nothing", "http://h/dir/page.html", "<embed width=20>", true, {}},

@@ -505,9 +505,10 @@ TEST_F(PageServer, ANetworkPagesFramesShowItsPagesButNoLocalFile)
 TEST_F(PageServer, AnEmbedsSourceLoadsButNoLocalFile)
 {
     const std::string local = Write("local.swf", "local data");
-    ASSERT_TRUE(StartPeer({Answer("text/html", "<p><embed src=clip.swf width=20 height=10><embed src=\"file://" + local +
-                                                   "\" width=20 height=10>"),
-                           Answer("application/x-shockwave-flash", "clip data")}));
+    ASSERT_TRUE(StartPeer(
+        {Answer("text/html",
+                "<p><embed src=clip.swf width=20 height=10><embed src=\"file://" + local + "\" width=20 height=10>"),
+         Answer("application/x-shockwave-flash", "clip data")}));
     const ToolRun run =
         Run({QStringLiteral("--boxes"), QStringLiteral("--timeout"), QStringLiteral("20")}, Address("/page.html"));
     ASSERT_EQ(run.exitCode, 0) << run.err;

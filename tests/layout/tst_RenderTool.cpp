@@ -205,12 +205,7 @@ TEST_P(RenderToolStyle, PrintsEachElementsComputedStyle)
 }
 
 const StyleCase kStyleCases[] = {
-    {"heading_margins",
-     "<p>x</p><h1 id=h>T</h1>",
-     nullptr,
-     "H1#h",
-     {"font-size 32", "margin-bottom 21"},
-     {}},
+    {"heading_margins", "<p>x</p><h1 id=h>T</h1>", nullptr, "H1#h", {"font-size 32", "margin-bottom 21"}, {}},
     {"first_paragraph_loses_its_top_margin",
      "<p>x</p><h1 id=h>T</h1>",
      nullptr,
@@ -253,8 +248,9 @@ TEST_F(RenderTool, StylesComeFromTheLayoutRunInTheOrderItComputesThem)
         if (!line.empty() && line[0] != ' ')
             labels += line + '\n';
     }
-    EXPECT_EQ(labels, "[style]\n1 #root\n2 STYLE\n3 BODY\n4 P\n4 P::before\n4 P::first-line\n4 P (generated text)\n"
-                      "4 P::first-letter\n5 DIV\n3 BODY (TR)\n3 BODY (TABLE)\n");
+    EXPECT_EQ(labels,
+              "[style]\n1 #root\n2 STYLE\n3 BODY\n4 P\n4 P::before\n4 P::first-line\n4 P (generated text)\n"
+              "4 P::first-letter\n5 DIV\n3 BODY (TR)\n3 BODY (TABLE)\n");
     // The generated level carries the rule's content; its element's own level does not.
     EXPECT_NE(ElementBlock(run.out, "P::before").find("\n  content set\n"), std::string::npos) << run.out;
     EXPECT_NE(ElementBlock(run.out, "P").find("\n  content none\n"), std::string::npos) << run.out;

@@ -308,7 +308,8 @@ protected:
 
 TEST_F(ConnectionDrain, RecordsThatArriveUnderADialogAreReadAfterIt)
 {
-    sink->input = FromHex("17030100026869" "17030100023132");
+    sink->input = FromHex("17030100026869"
+                          "17030100023132");
     sink->closed = true;
     {
         SSLDialogCounter::Scope dialog;

@@ -216,11 +216,10 @@ TEST_P(BodyBeforeTheClose, ArrivesWhole)
     TlsServerPeer server;
     ASSERT_TRUE(server.StartGnutls(certificate, bodyFile));
     int status = -1;
-    const std::string output =
-        ssltest::Run({TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--authority",
-                      certificate.certificate, "--suites", c.suite, "-o", folder.Path("out.bin"),
-                      "https://localhost:" + std::to_string(server.Port()) + "/"},
-                     &status);
+    const std::string output = ssltest::Run(
+        {TIREL_FETCH_TOOL, "--home", folder.Path(""), "--timeout", "20", "--authority", certificate.certificate,
+         "--suites", c.suite, "-o", folder.Path("out.bin"), "https://localhost:" + std::to_string(server.Port()) + "/"},
+        &status);
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("load=loaded http=200 id=0 bytes=300000"), std::string::npos) << output;
     EXPECT_EQ(ReadAll(folder.Path("out.bin")), body);

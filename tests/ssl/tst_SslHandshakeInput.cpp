@@ -386,7 +386,11 @@ TEST_F(KeyExchangeInput, StopUnderThePasswordPromptOfTheClientCertificate)
                   serverDer.size());
     const std::string derHex = Hex(reinterpret_cast<const uint8_t*>(serverDer.data()), serverDer.size());
     // Certificate request: one type (RSA signing), no authority names; then the hello done.
-    sink->input = FromHex(Record("16", ServerHello("0005") + lengths + derHex + "0d0000040101" "0000" "0e000000"));
+    sink->input = FromHex(Record("16",
+                                 ServerHello("0005") + lengths + derHex +
+                                     "0d0000040101"
+                                     "0000"
+                                     "0e000000"));
     connection->ProcessReceivedData();
     RunEventLoopFor(100);
     PasswordPrompt::Install(&passwords);

@@ -314,9 +314,8 @@ TEST_P(LongTextAreaTest, KeepsTheControlsAfterItAndSendsItsTextWhole)
     EXPECT_EQ(peerLines[2], "LENGTH " + std::to_string(sent.size()));
     // The LENGTH line holds the body's size; the peer's line also shows the CR LF sent after it.
     const std::string body = "BODY " + sent;
-    const size_t differs =
-        static_cast<size_t>(std::mismatch(body.begin(), body.end(), peerLines[3].begin(), peerLines[3].end()).first -
-                            body.begin());
+    const size_t differs = static_cast<size_t>(
+        std::mismatch(body.begin(), body.end(), peerLines[3].begin(), peerLines[3].end()).first - body.begin());
     EXPECT_EQ(differs, body.size()) << "the peer read " << peerLines[3].size() << " bytes of the body line, "
                                     << body.size() << " expected, the first difference at " << differs;
 }

@@ -97,8 +97,9 @@ LayoutFrame* HtmlDocument::PlacePrintedFrame(const HtmlElement* element, int x, 
             std::make_unique<FrameElement>(m_frames->TakeFrameNumber(), 0, 0, m_width, m_height, m_frames, nullptr,
                                            nullptr, FrameElement::kRelativeSize, 1, true, nullptr);
     // No view: the page's copy paints into the frame's box with the rest of the page.
-    auto* frame = new FrameElement(source->GetNumber(), x, y, width, height, m_frames, const_cast<HtmlElement*>(element),
-                                   nullptr, FrameElement::kPixelSize, width, true, m_inlineFrames.get());
+    auto* frame =
+        new FrameElement(source->GetNumber(), x, y, width, height, m_frames, const_cast<HtmlElement*>(element), nullptr,
+                         FrameElement::kPixelSize, width, true, m_inlineFrames.get());
     m_inlineFrames->AppendFrame(frame);
     frame->SetGeometry(x, y, width, height);
     frame->DistributeFrameSizes(true, true, false, source);

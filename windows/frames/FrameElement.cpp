@@ -500,7 +500,8 @@ void FrameElement::PaintInBox(OutputDevice* device, int x, int32_t y, int width,
     const int top = device->Scale(y);
     painter->save();
     painter->setClipRect(QRect(left, top, device->Scale(width), device->Scale(height)), Qt::IntersectClip);
-    painter->translate(device->Scale(static_cast<int64_t>(x) + shiftX), device->Scale(static_cast<int64_t>(y) + shiftY));
+    painter->translate(device->Scale(static_cast<int64_t>(x) + shiftX),
+                       device->Scale(static_cast<int64_t>(y) + shiftY));
     document->PaintOnDevice(device, 1);
     painter->restore();
 }

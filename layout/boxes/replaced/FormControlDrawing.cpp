@@ -151,7 +151,8 @@ FormControlDrawing::Shown FormControlDrawing::Read(const HtmlElement* element)
         if (shown.kind == Kind::DropDown) {
             // One row: the first selected option, else the first one.
             const auto first = std::find(shown.selected.begin(), shown.selected.end(), true);
-            const size_t index = first == shown.selected.end() ? 0 : static_cast<size_t>(first - shown.selected.begin());
+            const size_t index =
+                first == shown.selected.end() ? 0 : static_cast<size_t>(first - shown.selected.begin());
             std::vector<std::string> one;
             if (index < shown.lines.size())
                 one.push_back(shown.lines[index]);
@@ -309,7 +310,8 @@ void FormControlDrawing::DrawAsText(OutputDevice* device, const Shown& shown, in
             const std::string line = index < shown.lines.size() ? shown.lines[index] : std::string();
             if (shown.kind == Kind::List) {
                 const bool on = index < shown.selected.size() && shown.selected[index];
-                DrawTextLine(device, x, middle + i * row, std::string(on ? "[*" : "[ ") + Fitted(line, cells - 3, ' ') + "]");
+                DrawTextLine(device, x, middle + i * row,
+                             std::string(on ? "[*" : "[ ") + Fitted(line, cells - 3, ' ') + "]");
             } else {
                 DrawTextLine(device, x, middle + i * row, "[" + Fitted(line, cells - 2, ' ') + "]");
             }

@@ -16,9 +16,9 @@ public:
     // What a control shows, as the drawing reads it from the element.
     struct Shown {
         enum class Kind {
-            None,      // hidden inputs: nothing
-            Field,     // a one-line field (text, password, file)
-            Button,    // submit, reset, push and BUTTON
+            None,    // hidden inputs: nothing
+            Field,   // a one-line field (text, password, file)
+            Button,  // submit, reset, push and BUTTON
             CheckBox,
             Radio,
             DropDown,  // a one-row SELECT or a KEYGEN

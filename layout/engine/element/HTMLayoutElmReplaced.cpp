@@ -273,7 +273,10 @@ void HTMLayoutElm::LayOutReplacedContent(HTMLayoutInfo& info)
 
     // The image, from the image cache (the host starts its load when it is not there yet); an
     // EMBED's source and a plug-in OBJECT's data load the same way, but their size stays theirs.
-    const Url* url = frame ? nullptr : !replaced.IsEmpty() ? &replaced : embed ? GetEmbeddedDataUrl(kind) : element->GetImageURL();
+    const Url* url = frame    ? nullptr
+        : !replaced.IsEmpty() ? &replaced
+        : embed               ? GetEmbeddedDataUrl(kind)
+                              : element->GetImageURL();
     Image image;
     if (object && !info.showImages) {
         ShowObjectContent();
