@@ -5,6 +5,7 @@
 #include "tests/support/EventLoop.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -64,11 +65,12 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing";
         ASSERT_TRUE(home.isValid());
-        // The server tells its display number on its standard output once it listens. Another
-        // server of the machine may take that display at the same moment: then this one is
-        // not the one answering at its number, and a new one is started.
+        // Each test process asks for display numbers of its own (from its process id), so a
+        // server of another test that ends at the same moment never removes the socket of a
+        // new server at its number (the program then could not connect). A number in use, or
+        // a server that does not answer, moves on to another.
         for (int attempt = 0; attempt < 5 && display.isEmpty(); ++attempt)
-            StartServer();
+            StartServer(100 + static_cast<int>((QCoreApplication::applicationPid() * 37 + attempt * 211) % 800));
         ASSERT_FALSE(display.isEmpty()) << "no X server could be started";
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
@@ -86,17 +88,25 @@ protected:
         }
     }
 
-    void StartServer()
+    void StartServer(int wanted)
     {
         xvfb.setProgram(QStringLiteral("Xvfb"));
-        xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
+        xvfb.setArguments({QStringLiteral(":%1").arg(wanted), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         xvfb.start();
         if (!xvfb.waitForStarted(5000))
             return;
-        if (!RunEventLoopUntil([this] { return xvfb.canReadLine() || xvfb.waitForReadyRead(10); }, 20000))
+        if (!RunEventLoopUntil(
+                [this] {
+                    return xvfb.canReadLine() || xvfb.state() == QProcess::NotRunning || xvfb.waitForReadyRead(10);
+                },
+                20000) ||
+            !xvfb.canReadLine()) {
+            xvfb.kill();
+            xvfb.waitForFinished(5000);
             return;
+        }
         const QString number = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine().trimmed());
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), number);
