@@ -65,12 +65,13 @@ protected:
         for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
             ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) << tool << " is missing";
         ASSERT_TRUE(home.isValid());
-        // Each test process asks for display numbers of its own (from its process id), so a
-        // server of another test that ends at the same moment never removes the socket of a
-        // new server at its number (the program then could not connect). A number in use, or
-        // a server that does not answer, moves on to another.
+        // Every server this process starts takes a display number of its own (from the
+        // process id and a count), never one an earlier test of the process used: a server
+        // that ends late removes its number's socket, and a new server at that number could
+        // then not be reached. A number in use, or a server that does not answer, moves on.
+        static int started = 0;
         for (int attempt = 0; attempt < 5 && display.isEmpty(); ++attempt)
-            StartServer(100 + static_cast<int>((QCoreApplication::applicationPid() * 37 + attempt * 211) % 800));
+            StartServer(100 + static_cast<int>((QCoreApplication::applicationPid() * 37 + started++ * 211) % 800));
         ASSERT_FALSE(display.isEmpty()) << "no X server could be started";
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display);
@@ -130,7 +131,10 @@ protected:
             program.waitForFinished(5000);
         }
         xvfb.terminate();
-        xvfb.waitForFinished(5000);
+        if (!xvfb.waitForFinished(5000)) {
+            xvfb.kill();
+            xvfb.waitForFinished(5000);
+        }
     }
 
     // Waits for the program to end by itself with exit code 0. The test's own event loop may
