@@ -62,7 +62,15 @@ TEST_F(BookmarkKeysScreenTest, TheMenuOpensItsLastBookmarkAndTheHotListDeletesAF
     Keys(main, {QStringLiteral("Up"), QStringLiteral("Return")});
     EXPECT_TRUE(RunEventLoopUntil([&] { return Caption(main).contains(QStringLiteral("[last]")); }, kWindowWaitMs))
         << Caption(main).toStdString();
-    EXPECT_TRUE(server.readAllStandardError().contains("/last\n"));
+    // The server's log comes through a pipe the test reads as its event loop runs.
+    QByteArray log;
+    EXPECT_TRUE(RunEventLoopUntil(
+        [&] {
+            log += server.readAllStandardError();
+            return log.contains("/last\n");
+        },
+        kWindowWaitMs))
+        << log.toStdString();
 
     // F7 shows the hot list on its main root; Down goes to the first folder; Delete asks, and
     // Return answers the default, Yes.
