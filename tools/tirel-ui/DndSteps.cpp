@@ -126,21 +126,12 @@ bool DndSteps::Resolve(const QString& target, QWidget** widget, QPoint* point) c
 {
     if (!m_main)
         return false;
-    auto parsePoint = [](const QString& text, QPoint* out) {
-        const QStringList xy = text.split(QLatin1Char(','));
-        bool xOk = false;
-        bool yOk = false;
-        if (xy.size() != 2)
-            return false;
-        *out = QPoint(xy[0].toInt(&xOk), xy[1].toInt(&yOk));
-        return xOk && yOk;
-    };
     if (target.startsWith(QLatin1Char('@'))) {
         // `@NAME` or `@NAME X,Y`; names may hold blanks ("document history").
         QString name = target.mid(1);
         QPoint at;
         const qsizetype blank = name.lastIndexOf(QLatin1Char(' '));
-        const bool inside = blank > 0 && parsePoint(name.mid(blank + 1), &at);
+        const bool inside = blank > 0 && StepRunner::ParsePoint(name.mid(blank + 1), &at);
         if (inside)
             name = name.left(blank);
         // Inside the active document window first (every window has its own bars), then the
@@ -173,7 +164,7 @@ bool DndSteps::Resolve(const QString& target, QWidget** widget, QPoint* point) c
     auto* view =
         active && active->viewStack() ? qobject_cast<TirelView*>(active->viewStack()->currentWidget()) : nullptr;
     QPoint at;
-    if (!view || !parsePoint(target, &at))
+    if (!view || !StepRunner::ParsePoint(target, &at))
         return false;
     // A frame's view lies on its frameset's viewport.
     QWidget* inner = view->viewport()->childAt(at);

@@ -112,10 +112,10 @@ bool HotListSteps::LinkBarStep(const QString& verb, const QStringList& words, bo
     if (verb == QLatin1String("move") && words.size() == 1) {
         // The pointer to X,Y of the bar with the pressed button held; the release comes there.
         handled = true;
-        const QStringList point = words[0].split(QLatin1Char(','));
-        if (!m_hasPress || !m_pressed.widget || point.size() != 2)
+        QPoint at;
+        if (!m_hasPress || !m_pressed.widget || !StepRunner::ParsePoint(words[0], &at))
             return false;
-        m_pressed.point = m_pressed.widget->mapFrom(manager, QPoint(point[0].toInt(), point[1].toInt()));
+        m_pressed.point = m_pressed.widget->mapFrom(manager, at);
         SendMove(m_pressed.widget, m_pressed.point, m_pressedButton);
         return true;
     }
@@ -329,15 +329,8 @@ bool HotListSteps::FindLinkBarTarget(const QStringList& words, int& used, Target
         used = 1;
     }
     // An "X,Y" after the target is a point inside it.
-    const QStringList point = words.value(used).split(QLatin1Char(','));
-    bool x = false, y = false;
-    if (point.size() == 2) {
-        const QPoint at(point[0].toInt(&x), point[1].toInt(&y));
-        if (x && y) {
-            target.point = at;
-            ++used;
-        }
-    }
+    if (StepRunner::ParsePoint(words.value(used), &target.point))
+        ++used;
     return true;
 }
 

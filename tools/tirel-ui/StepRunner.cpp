@@ -52,6 +52,20 @@ void StepRunner::Defer(const std::string& line)
     Deferred().push_back(line);
 }
 
+bool StepRunner::ParsePoint(const QString& text, QPoint* point)
+{
+    const QStringList xy = text.split(QLatin1Char(','));
+    bool xOk = false;
+    bool yOk = false;
+    if (xy.size() != 2)
+        return false;
+    const QPoint parsed(xy[0].toInt(&xOk), xy[1].toInt(&yOk));
+    if (!xOk || !yOk)
+        return false;
+    *point = parsed;
+    return true;
+}
+
 void StepRunner::Spin(int milliseconds)
 {
     QElapsedTimer timer;

@@ -2,6 +2,8 @@
 // Runs the --do steps on the front window and prints what each one caused.
 #pragma once
 
+#include <QPoint>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -55,6 +57,8 @@ public:
     }
     // Runs the event loop for the time given.
     static void Spin(int milliseconds);
+    // "X,Y" as a point; false (and the point as it was) for any other text.
+    static bool ParsePoint(const QString& text, QPoint* point);
     // Takes the windows shown and the preferences as they are now, to report changes from.
     void Begin();
     // Prints the windows opened or closed and the preferences changed since the last report.

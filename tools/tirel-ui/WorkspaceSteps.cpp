@@ -567,15 +567,6 @@ bool WorkspaceSteps::Target(const QStringList& words, int& at, QPoint& point) co
     m_targetFrame = nullptr;
     if (at >= words.size())
         return false;
-    auto parsePoint = [](const QString& text, QPoint& out) {
-        const QStringList xy = text.split(QLatin1Char(','));
-        bool okX = false;
-        bool okY = false;
-        if (xy.size() != 2)
-            return false;
-        out = QPoint(xy[0].toInt(&okX), xy[1].toInt(&okY));
-        return okX && okY;
-    };
     const QString kind = words[at];
     if (kind == QLatin1String("frame") || kind == QLatin1String("title") || kind == QLatin1String("icon")) {
         if (at + 1 >= words.size())
@@ -586,7 +577,7 @@ bool WorkspaceSteps::Target(const QStringList& words, int& at, QPoint& point) co
         at += 2;
         if (kind == QLatin1String("frame")) {
             QPoint local;
-            if (at >= words.size() || !parsePoint(words[at++], local))
+            if (at >= words.size() || !StepRunner::ParsePoint(words[at++], &local))
                 return false;
             point = frame->geometry().topLeft() + local;
             m_targetFrame = frame;
@@ -601,7 +592,7 @@ bool WorkspaceSteps::Target(const QStringList& words, int& at, QPoint& point) co
         }
         return true;
     }
-    if (!parsePoint(kind, point))
+    if (!StepRunner::ParsePoint(kind, &point))
         return false;
     ++at;
     return true;
